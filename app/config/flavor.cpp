@@ -1,0 +1,7 @@
+#include "config/flavor.h"
+
+namespace orvo {
+
+AppFlavor FlavorConfig::flavor = AppFlavor::global;
+
+}  // namespace orvo

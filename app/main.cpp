@@ -1,0 +1,61 @@
+#include "main.h"
+
+#include "config/flavor.h"
+#include "i18n/date_data.h"
+#include "i18n/l10n.h"
+#include "orvo_app.h"
+#include "platform/platform.h"
+#include "state/app_state.h"
+#include "utils/spawn.h"
+
+#include <QPointer>
+
+namespace orvo {
+
+namespace {
+QPointer<OrvoApp>& root()
+{
+    static QPointer<OrvoApp> r;
+    return r;
+}
+}  // namespace
+
+OrvoApp* rootView() { return root().data(); }
+
+QCoro::Task<> bootstrap()
+{
+    // 1–3: the window. Showing it is requested, not awaited: the spinner should be the first thing
+    // the user sees while the rest of start-up goes on.
+    if (auto* wm = platform::Registry::windowManager()) {
+        platform::WindowOptions options;
+        options.title = FlavorConfig::windowTitle();
+        QPointer<platform::WindowManager> guard(wm);
+        wm->waitUntilReadyToShow(options, [guard] {
+            if (!guard)
+                return;
+            guard->show();
+            guard->focus();
+        });
+    }
+
+    // 4: date data, in menu order.
+    for (const auto& language : i18n::languages())
+        i18n::DateData::load(language.code);
+
+    // 5: the saved interface language.
+    co_await i18n::L10n::instance().init();
+
+    // 6: the signed-in state; its server work is never awaited here.
+    AppState& state = AppState::instance();
+    spawn(state.init());
+
+    // 8: the root view.
+    auto* app = new OrvoApp(state);
+    root() = app;
+    if (auto* wm = platform::Registry::windowManager())
+        wm->setContent(app);
+    else
+        app->show();
+}
+
+}  // namespace orvo

@@ -1,0 +1,79 @@
+#include "orvo_app.h"
+
+#include "i18n/l10n.h"
+#include "state/app_state.h"
+#include "widgets/spinner.h"
+
+#include <QLabel>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace orvo {
+
+namespace {
+
+QWidget* spinnerPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("spinner"));
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(new Spinner(page), 0, Qt::AlignCenter);
+    return page;
+}
+
+QWidget* placeholderPage(const QString& name, const QString& text)
+{
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    auto* layout = new QVBoxLayout(page);
+    auto* label = new QLabel(text, page);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label, 0, Qt::AlignCenter);
+    return page;
+}
+
+}  // namespace
+
+OrvoApp::OrvoApp(AppState& state, QWidget* parent)
+    : QWidget(parent), m_state(state), m_stack(new QStackedLayout(this))
+{
+    setObjectName(QStringLiteral("orvoApp"));
+    setWindowTitle(QStringLiteral("ORVO"));
+    setAutoFillBackground(true);
+    connect(&m_state, &AppState::changed, this, &OrvoApp::rebuild);
+    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, [this] {
+        m_shownStatus = -1;
+        rebuild();
+    });
+    rebuild();
+}
+
+QString OrvoApp::currentPageName() const
+{
+    return m_page ? m_page->objectName() : QString();
+}
+
+void OrvoApp::rebuild()
+{
+    const int status = static_cast<int>(m_state.status());
+    if (status == m_shownStatus)
+        return;
+    m_shownStatus = status;
+
+    QWidget* next = nullptr;
+    switch (m_state.status()) {
+    case AuthStatus::unknown: next = spinnerPage(); break;
+    case AuthStatus::signedOut: next = placeholderPage(QStringLiteral("login"), QStringLiteral("ORVO")); break;
+    case AuthStatus::signedIn: next = placeholderPage(QStringLiteral("shell"), QStringLiteral("ORVO")); break;
+    }
+    m_stack->addWidget(next);
+    m_stack->setCurrentWidget(next);
+    if (m_page) {
+        m_stack->removeWidget(m_page);
+        m_page->deleteLater();
+    }
+    m_page = next;
+}
+
+}  // namespace orvo

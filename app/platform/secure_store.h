@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+namespace orvo::platform {
+
+// The system's credential store. Reads answer std::nullopt for a missing entry; failures of the
+// backend are the implementation's to absorb (it keeps values in memory for the run instead).
+class SecureStore {
+public:
+    virtual ~SecureStore() = default;
+
+    [[nodiscard]] virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
+    [[nodiscard]] virtual QCoro::Task<bool> write(QString key, QString value) = 0;
+    [[nodiscard]] virtual QCoro::Task<bool> remove(QString key) = 0;
+};
+
+class MemorySecureStore : public SecureStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<bool> write(QString key, QString value) override;
+    QCoro::Task<bool> remove(QString key) override;
+
+    const QHash<QString, QString>& all() const { return m_values; }
+
+private:
+    QHash<QString, QString> m_values;
+};
+
+}  // namespace orvo::platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/file_dialogs.h"
+
+#include <QPointer>
+
+class QWidget;
+
+namespace orvo::runner {
+
+// Open and save dialogs shown window-modal over the main window, without a nested event loop.
+class QtFileDialogs final : public platform::FileDialogs {
+public:
+    explicit QtFileDialogs(QWidget* parent);
+
+    QCoro::Task<QStringList> openFiles(QString title, QStringList filters, bool multiple) override;
+    QCoro::Task<QString> saveFile(QString title, QString suggestedName, QStringList filters) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};
+
+}  // namespace orvo::runner

@@ -1,0 +1,88 @@
+#include "linux/tray_qt.h"
+
+#include <QCursor>
+#include <QIcon>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+namespace orvo::runner {
+
+QtTrayService::QtTrayService() = default;
+QtTrayService::~QtTrayService() = default;
+
+bool QtTrayService::isAvailable() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+QSystemTrayIcon* QtTrayService::ensureIcon()
+{
+    if (!m_icon) {
+        m_icon = std::make_unique<QSystemTrayIcon>();
+        connect(m_icon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            switch (reason) {
+            case QSystemTrayIcon::Trigger:
+            case QSystemTrayIcon::DoubleClick:
+                Q_EMIT leftMouseDown();
+                break;
+            case QSystemTrayIcon::Context:
+                Q_EMIT rightMouseDown();
+                break;
+            default:
+                break;
+            }
+        });
+    }
+    return m_icon.get();
+}
+
+bool QtTrayService::setIcon(const QString& resourcePath)
+{
+    const QIcon icon(resourcePath);
+    if (icon.isNull())
+        return false;
+    ensureIcon()->setIcon(icon);
+    if (isAvailable())
+        m_icon->show();
+    return isAvailable();
+}
+
+bool QtTrayService::setToolTip(const QString& text)
+{
+    ensureIcon()->setToolTip(text);
+    return isAvailable();
+}
+
+bool QtTrayService::setContextMenu(const QList<platform::TrayMenuItem>& items)
+{
+    auto menu = std::make_unique<QMenu>();
+    for (const auto& item : items) {
+        if (item.isSeparator()) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(item.label);
+        action->setEnabled(!item.disabled);
+        const QString key = item.key;
+        connect(action, &QAction::triggered, this, [this, key] { Q_EMIT menuItemClicked(key); });
+    }
+    ensureIcon()->setContextMenu(menu.get());
+    m_menu = std::move(menu);  // the old menu goes only after the icon lets go of it
+    return isAvailable();
+}
+
+void QtTrayService::popUpContextMenu()
+{
+    if (m_menu)
+        m_menu->popup(QCursor::pos());
+}
+
+void QtTrayService::destroy()
+{
+    if (m_icon)
+        m_icon->hide();
+    m_icon.reset();
+    m_menu.reset();
+}
+
+}  // namespace orvo::runner

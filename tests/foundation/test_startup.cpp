@@ -1,0 +1,115 @@
+// Start-up sequence of the library against fake platform services.
+
+#include "fakes.h"
+#include "task_runner.h"
+
+#include "config/prefs.h"
+#include "i18n/date_data.h"
+#include "i18n/l10n.h"
+#include "main.h"
+#include "main_global.h"
+#include "orvo_app.h"
+#include "state/app_state.h"
+
+#include <QtTest>
+
+using namespace orvo;
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        i18n::L10n::resetForTesting();
+        AppState::resetForTesting();
+    }
+    void cleanup() { platform::Registry::reset(); }
+
+    void windowOptionsAndShowOrder()
+    {
+        auto fakes = test::installFakes();
+        test::runTask(orvo::main());
+
+        // Start-up went all the way to the root view although the window is not ready yet.
+        QVERIFY(fakes.window->options.has_value());
+        QCOMPARE(fakes.window->calls.first(), QStringLiteral("waitUntilReadyToShow"));
+        QVERIFY(fakes.window->calls.contains(QStringLiteral("setContent")));
+        QVERIFY(!fakes.window->calls.contains(QStringLiteral("show")));
+        QVERIFY(fakes.window->content);
+
+        const auto& o = *fakes.window->options;
+        QCOMPARE(o.size, QSize(1440, 880));
+        QCOMPARE(o.minimumSize, QSize(360, 600));
+        QVERIFY(o.center);
+        QVERIFY(o.hideTitleBar);
+        QVERIFY(o.transparentBackground);
+        QCOMPARE(o.title, QStringLiteral("ORVO"));
+
+        fakes.window->becomeReady();
+        const QStringList calls = fakes.window->calls;
+        const auto show = calls.indexOf(QStringLiteral("show"));
+        const auto focus = calls.indexOf(QStringLiteral("focus"));
+        QVERIFY(show > 0);
+        QVERIFY(focus > show);
+    }
+
+    void readyBeforeContentStillShows()
+    {
+        auto fakes = test::installFakes();
+        fakes.window->ready = true;  // the window is ready at once
+        test::runTask(orvo::main());
+        QCOMPARE(fakes.window->calls.mid(0, 3),
+                 (QStringList{QStringLiteral("waitUntilReadyToShow"), QStringLiteral("show"), QStringLiteral("focus")}));
+    }
+
+    void dateDataAndLanguage_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nothing stored") << QVariant() << "hy";
+        QTest::newRow("english") << QVariant(QStringLiteral("en")) << "en";
+        QTest::newRow("russian") << QVariant(QStringLiteral("ru")) << "ru";
+        QTest::newRow("unknown") << QVariant(QStringLiteral("fr")) << "hy";
+    }
+    void dateDataAndLanguage()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, expected);
+        auto fakes = test::installFakes();
+        if (stored.isValid())
+            fakes.preferences->setValue(QStringLiteral("orvo_lang"), stored);
+        test::runTask(orvo::main());
+        QCOMPARE(i18n::L10n::instance().lang(), expected);
+        for (const auto& l : i18n::languages())
+            QVERIFY2(i18n::DateData::isLoaded(l.code), qPrintable(l.code));
+        // The skeletons the date formatters use resolve to real patterns in every language.
+        QVERIFY(!i18n::DateData::pattern(QStringLiteral("hy"), QStringLiteral("yMMMd")).isEmpty());
+        QVERIFY(i18n::DateData::pattern(QStringLiteral("ru"), QStringLiteral("MMMd")).contains(QLatin1Char('d')));
+    }
+
+    void rootShowsSpinnerUntilStatusKnown()
+    {
+        auto fakes = test::installFakes();
+        test::runTask(orvo::main());
+        auto* root = qobject_cast<OrvoApp*>(fakes.window->content.data());
+        QVERIFY(root);
+        // Without a saved session the status settles as signed out.
+        QTRY_COMPARE(root->currentPageName(), QStringLiteral("login"));
+    }
+
+    void missingDesktopServicesDoNotStopStartup()
+    {
+        platform::Registry::reset();
+        // Only a window: no tray, no notifications, no keyring, no launch-at-login host.
+        auto window = std::make_unique<test::FakeWindowManager>();
+        auto* wm = window.get();
+        platform::Registry::registerWindowManager(std::move(window));
+        test::runTask(orvo::main());
+        QVERIFY(wm->content);
+        wm->becomeReady();
+        QVERIFY(wm->visible);
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "test_startup.moc"
