@@ -1,0 +1,28 @@
+#include "i18n/i18n.h"
+
+#include "i18n/date_data.h"
+#include "i18n/l10n.h"
+
+namespace orvo::i18n {
+
+QString tr(const QString& key)
+{
+    return key;
+}
+
+namespace {
+QString joined(const QDateTime& moment, const char* date)
+{
+    const QString lang = L10n::instance().lang();
+    const QString d = DateData::format(moment, lang, QString::fromLatin1(date));
+    const QString t = DateData::format(moment, lang, QStringLiteral("Hm"));
+    return d.isEmpty() ? QString() : d + QLatin1Char(' ') + t;
+}
+}  // namespace
+
+QString fmtDate(const QDateTime& m) { return DateData::format(m, L10n::instance().lang(), QStringLiteral("yMMMd")); }
+QString fmtShortDate(const QDateTime& m) { return DateData::format(m, L10n::instance().lang(), QStringLiteral("MMMd")); }
+QString fmtDateTime(const QDateTime& m) { return joined(m, "yMMMd"); }
+QString fmtShortDateTime(const QDateTime& m) { return joined(m, "MMMd"); }
+
+}  // namespace orvo::i18n
