@@ -1,0 +1,627 @@
+#include "api/api_client.h"
+
+#include "config/prefs.h"
+#include "config/server_config.h"
+#include "i18n/l10n.h"
+#include "platform/platform.h"
+#include "utils/safe_file_name.h"
+
+#include <QCoroNetworkReply>
+#include <QCoroSignal>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QUrlQuery>
+
+namespace orvo {
+
+namespace {
+
+const char* const kTokenKey = prefkeys::token;
+const char* const kRefreshKey = prefkeys::refreshToken;
+
+ApiClient*& slot()
+{
+    static ApiClient* s = nullptr;
+    return s;
+}
+
+std::optional<int> httpStatus(QNetworkReply* reply)
+{
+    const QVariant v = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toInt();
+}
+
+// Qt's own error texts quote addresses (and so queries that may carry the token): they never
+// reach the user as they are.
+QString scrubbed(QString text)
+{
+    static const QRegularExpression address(QStringLiteral(R"((?:[a-zA-Z][a-zA-Z0-9+.-]*://|www\.)\S*)"));
+    text.replace(address, QStringLiteral("the server"));
+    const qsizetype query = text.indexOf(QLatin1Char('?'));
+    if (query >= 0 && query + 1 < text.size())
+        text.truncate(query);
+    return text.trimmed();
+}
+
+bool isConnectionFailure(QNetworkReply::NetworkError e)
+{
+    switch (e) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString connectionMessage(QNetworkReply::NetworkError e)
+{
+    switch (e) {
+    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("Connection refused");
+    case QNetworkReply::RemoteHostClosedError: return QStringLiteral("Connection closed by the server");
+    case QNetworkReply::HostNotFoundError: return QStringLiteral("Server not found");
+    case QNetworkReply::TimeoutError: return QStringLiteral("Connection timed out");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError: return QStringLiteral("Network is unavailable");
+    case QNetworkReply::UnknownNetworkError: return QStringLiteral("Network unreachable");
+    default: return QStringLiteral("Proxy connection failed");
+    }
+}
+
+// The failure of a reply that brought no HTTP answer at all.
+ApiException transportFailure(QNetworkReply* reply)
+{
+    const auto e = reply->error();
+    if (isConnectionFailure(e))
+        return ApiException(QStringLiteral("Cannot reach server: ") + connectionMessage(e));
+    // Nothing else aborts our requests, so a cancelled one ran into the transfer time-out.
+    if (e == QNetworkReply::OperationCanceledError)
+        return ApiException(QStringLiteral("Network error: No answer from the server in time"));
+    return ApiException(QStringLiteral("Network error: ") + scrubbed(reply->errorString()));
+}
+
+QString errorText(const QJsonObject& envelope, const QString& fallback)
+{
+    const QJsonValue e = envelope.value(QStringLiteral("error"));
+    switch (e.type()) {
+    case QJsonValue::String: return e.toString();
+    case QJsonValue::Double: {
+        const double d = e.toDouble();
+        return d == double(qint64(d)) ? QString::number(qint64(d)) : QString::number(d);
+    }
+    case QJsonValue::Bool: return e.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(e.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(e.toArray()).toJson(QJsonDocument::Compact));
+    default: return fallback;
+    }
+}
+
+std::optional<QString> codeText(const QJsonObject& envelope)
+{
+    const QJsonValue c = envelope.value(QStringLiteral("code"));
+    if (c.isString())
+        return c.toString();
+    if (c.isDouble()) {
+        const double d = c.toDouble();
+        return d == double(qint64(d)) ? QString::number(qint64(d)) : QString::number(d);
+    }
+    if (c.isBool())
+        return c.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return std::nullopt;
+}
+
+std::optional<QString> textOrNothing(const QJsonValue& v)
+{
+    if (v.isString())
+        return v.toString();
+    return std::nullopt;
+}
+
+bool succeeded(const QJsonObject& envelope)
+{
+    const QJsonValue s = envelope.value(QStringLiteral("success"));
+    return s.isBool() && s.toBool();
+}
+
+// The reply body as a JSON object, or the failure the caller reports.
+QJsonObject decodeEnvelope(const QByteArray& body, std::optional<int> status)
+{
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        throw ApiException(QStringLiteral("Unexpected server response (HTTP %1)").arg(status.value_or(0)), status);
+    return doc.object();
+}
+
+// Quotes and line breaks would end the multipart header early.
+QString multipartFileName(QString name)
+{
+    name.replace(QLatin1Char('"'), QStringLiteral("%22"));
+    name.remove(QLatin1Char('\r'));
+    name.remove(QLatin1Char('\n'));
+    return name;
+}
+
+}  // namespace
+
+ApiClient& ApiClient::instance()
+{
+    if (!slot())
+        slot() = new ApiClient;
+    return *slot();
+}
+
+void ApiClient::resetForTesting()
+{
+    delete slot();
+    slot() = nullptr;
+}
+
+ApiClient::ApiClient()
+{
+    m_network.setAutoDeleteReplies(false);
+    // Credentials must not follow a redirect to another host.
+    m_network.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+QCoro::Task<> ApiClient::init()
+{
+    QPointer<ApiClient> self(this);
+    m_baseUrl = config::serverOrigin();
+    Prefs::setBaseUrl(m_baseUrl);
+
+    auto& secure = platform::Registry::secureStore();
+    QString tokenKey = QString::fromLatin1(kTokenKey);
+    QString refreshKey = QString::fromLatin1(kRefreshKey);
+    std::optional<QString> token = co_await secure.read(tokenKey);
+    if (!self)
+        co_return;
+    std::optional<QString> refresh = co_await secure.read(refreshKey);
+    if (!self)
+        co_return;
+
+    // Tokens an older build left in the preference store move to the secure store; no copy may
+    // stay behind in the preferences either way.
+    for (const char* key : {kTokenKey, kRefreshKey}) {
+        std::optional<QString> legacy = Prefs::legacyToken(key);
+        if (!legacy)
+            continue;
+        std::optional<QString>& target = key == kTokenKey ? token : refresh;
+        if (!target) {
+            target = legacy;
+            QString name = QString::fromLatin1(key);
+            QString value = *legacy;
+            co_await secure.write(name, value);
+            if (!self)
+                co_return;
+        }
+        Prefs::removeLegacyToken(key);
+    }
+    m_token = token;
+    m_refreshToken = refresh;
+}
+
+QUrl ApiClient::uri(QString path, const std::optional<QueryMap>& query, bool apiRoot) const
+{
+    if (!path.startsWith(QLatin1Char('/')))
+        path.prepend(QLatin1Char('/'));
+    QUrl url(m_baseUrl + (apiRoot ? QStringLiteral("/api") : QStringLiteral("/api/v1")) + path);
+    if (query && !query->isEmpty()) {
+        QUrlQuery q;
+        for (auto it = query->constBegin(); it != query->constEnd(); ++it)
+            q.addQueryItem(QString(it.key()).replace(QLatin1Char('+'), QStringLiteral("%2B")),
+                           QString(it.value()).replace(QLatin1Char('+'), QStringLiteral("%2B")));
+        url.setQuery(q);
+    }
+    return url;
+}
+
+bool ApiClient::isOwnOrigin(const QUrl& url) const
+{
+    const QUrl origin(m_baseUrl);
+    return !m_baseUrl.isEmpty() && url.scheme() == origin.scheme() && url.host() == origin.host()
+        && url.port(url.scheme() == QLatin1String("https") ? 443 : 80)
+        == origin.port(origin.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+void ApiClient::applyHeaders(QNetworkRequest& request, bool json) const
+{
+    if (json)
+        request.setRawHeader("Content-Type", "application/json");
+    request.setRawHeader("X-Language", i18n::L10n::instance().lang().toUtf8());
+    if (m_token && isOwnOrigin(request.url()))
+        request.setRawHeader("Authorization", "Bearer " + m_token->toUtf8());
+}
+
+QCoro::Task<QJsonObject> ApiClient::request(QString method, QString path, RequestOptions options)
+{
+    return send(std::move(method), std::move(path), std::move(options), true);
+}
+
+QCoro::Task<QJsonObject> ApiClient::send(QString method, QString path, RequestOptions options, bool mayRefresh)
+{
+    QPointer<ApiClient> self(this);
+    method = method.toUpper();
+    const bool withBody = method == QLatin1String("POST") || method == QLatin1String("PUT") || method == QLatin1String("PATCH");
+    const bool known = withBody || method == QLatin1String("GET") || method == QLatin1String("DELETE");
+    if (!known || (method == QLatin1String("PATCH") && mayRefresh))
+        throw ApiException(QStringLiteral("Network error: Unsupported method ") + method);
+
+    const std::optional<QueryMap> query = method == QLatin1String("PATCH") ? std::nullopt : options.query;
+    QNetworkRequest request(uri(path, query, options.apiRoot));
+    request.setTransferTimeout(m_transferTimeoutMs);
+    applyHeaders(request, true);
+    const std::optional<QString> tokenUsed = m_token;
+
+    QByteArray payload;
+    if (withBody && options.body) {
+        const QJsonValue& b = *options.body;
+        if (b.isObject())
+            payload = QJsonDocument(b.toObject()).toJson(QJsonDocument::Compact);
+        else if (b.isArray())
+            payload = QJsonDocument(b.toArray()).toJson(QJsonDocument::Compact);
+        else
+            // A bare scalar body: encoded the way JSON writes it.
+            payload = QJsonDocument(QJsonArray{b}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    }
+
+    QNetworkReply* reply = withBody ? m_network.sendCustomRequest(request, method.toLatin1(), payload)
+                                    : m_network.sendCustomRequest(request, method.toLatin1());
+    co_await reply;
+    const std::optional<int> status = httpStatus(reply);
+    const QByteArray body = reply->readAll();
+    const bool noAnswer = !status.has_value();
+    std::optional<ApiException> transport;
+    if (noAnswer)
+        transport = transportFailure(reply);
+    reply->deleteLater();
+    if (!self)
+        throw ApiException(QStringLiteral("Network error: Request cancelled"));
+    if (transport)
+        throw *transport;
+
+    const QJsonObject envelope = decodeEnvelope(body, status);
+    if (succeeded(envelope))
+        co_return envelope;
+
+    const QString error = errorText(envelope, QStringLiteral("Request failed"));
+    if (mayRefresh && status == 401 && !options.retried && m_refreshToken && error.toLower().contains(QLatin1String("expired"))) {
+        const bool refreshed = co_await tryRefresh(tokenUsed);
+        if (!self)
+            throw ApiException(error, status, codeText(envelope));
+        if (refreshed) {
+            RequestOptions again = options;
+            again.retried = true;
+            co_return co_await send(method, path, again, mayRefresh);
+        }
+    }
+    throw ApiException(error, status, codeText(envelope));
+}
+
+QCoro::Task<QJsonObject> ApiClient::get(QString path, std::optional<QueryMap> query, bool apiRoot)
+{
+    RequestOptions options;
+    options.query = std::move(query);
+    options.apiRoot = apiRoot;
+    return send(QStringLiteral("GET"), std::move(path), std::move(options), true);
+}
+
+QCoro::Task<QJsonObject> ApiClient::post(QString path, std::optional<QJsonValue> body, bool apiRoot)
+{
+    RequestOptions options;
+    options.body = std::move(body);
+    options.apiRoot = apiRoot;
+    return send(QStringLiteral("POST"), std::move(path), std::move(options), true);
+}
+
+QCoro::Task<QJsonObject> ApiClient::put(QString path, std::optional<QJsonValue> body)
+{
+    RequestOptions options;
+    options.body = std::move(body);
+    return send(QStringLiteral("PUT"), std::move(path), std::move(options), true);
+}
+
+QCoro::Task<QJsonObject> ApiClient::del(QString path)
+{
+    return send(QStringLiteral("DELETE"), std::move(path), RequestOptions{}, true);
+}
+
+QCoro::Task<QJsonObject> ApiClient::patch(QString path, QJsonObject body)
+{
+    RequestOptions options;
+    options.body = QJsonValue(std::move(body));
+    return send(QStringLiteral("PATCH"), std::move(path), std::move(options), false);
+}
+
+QCoro::Task<bool> ApiClient::tryRefresh(std::optional<QString> tokenUsed)
+{
+    // Another call already replaced the token this call was sent with: just use the new one.
+    if (m_token && m_token != tokenUsed)
+        co_return true;
+    if (m_refreshing) {
+        const bool ok = co_await qCoro(this, &ApiClient::refreshFinished);
+        co_return ok;
+    }
+    m_refreshing = true;
+    const bool ok = co_await refreshOnce();
+    m_refreshing = false;
+    Q_EMIT refreshFinished(ok);
+    co_return ok;
+}
+
+QCoro::Task<bool> ApiClient::refreshOnce()
+{
+    QPointer<ApiClient> self(this);
+    QNetworkRequest request(uri(QStringLiteral("/auth/refresh-token"), std::nullopt, false));
+    request.setTransferTimeout(m_transferTimeoutMs);
+    request.setRawHeader("Content-Type", "application/json");
+    const QJsonObject payload{{QStringLiteral("refreshToken"), m_refreshToken.value_or(QString())}};
+    QNetworkReply* reply = m_network.post(request, QJsonDocument(payload).toJson(QJsonDocument::Compact));
+    co_await reply;
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    if (!self)
+        co_return false;
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    const QJsonObject answer = doc.object();
+    if (doc.isObject() && succeeded(answer) && answer.value(QStringLiteral("token")).isString()) {
+        co_await saveTokens(answer.value(QStringLiteral("token")).toString(), textOrNothing(answer.value(QStringLiteral("refreshToken"))));
+        co_return true;
+    }
+    co_await saveTokens(std::nullopt, std::nullopt);
+    co_return false;
+}
+
+QCoro::Task<> ApiClient::saveTokens(std::optional<QString> token, std::optional<QString> refresh)
+{
+    QPointer<ApiClient> self(this);
+    auto& secure = platform::Registry::secureStore();
+    QString tokenKey = QString::fromLatin1(kTokenKey);
+    QString refreshKey = QString::fromLatin1(kRefreshKey);
+    m_token = token;
+    if (!token) {
+        m_refreshToken.reset();
+        co_await secure.remove(tokenKey);
+        co_await secure.remove(refreshKey);
+        co_return;
+    }
+    // Without a new refresh token the held one stays, in memory as in the store.
+    if (refresh)
+        m_refreshToken = refresh;
+    QString tokenValue = *token;
+    co_await secure.write(tokenKey, tokenValue);
+    if (refresh && self) {
+        QString refreshValue = *refresh;
+        co_await secure.write(refreshKey, refreshValue);
+    }
+}
+
+QString ApiClient::mediaTypeForPath(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot < 0 ? QString() : path.mid(dot + 1).toLower();
+    static const QHash<QString, QString> types{
+        {QStringLiteral("jpg"), QStringLiteral("image/jpeg")},
+        {QStringLiteral("jpeg"), QStringLiteral("image/jpeg")},
+        {QStringLiteral("png"), QStringLiteral("image/png")},
+        {QStringLiteral("gif"), QStringLiteral("image/gif")},
+        {QStringLiteral("webp"), QStringLiteral("image/webp")},
+        {QStringLiteral("bmp"), QStringLiteral("image/bmp")},
+        {QStringLiteral("heic"), QStringLiteral("image/heic")},
+        {QStringLiteral("pdf"), QStringLiteral("application/pdf")},
+        {QStringLiteral("csv"), QStringLiteral("text/csv")},
+        {QStringLiteral("xlsx"), QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")},
+        {QStringLiteral("xls"), QStringLiteral("application/vnd.ms-excel")},
+    };
+    return types.value(ext);
+}
+
+QCoro::Task<QJsonObject> ApiClient::uploadFile(QString path, QString localPath, UploadOptions options)
+{
+    auto* file = new QFile(localPath);
+    if (!file->open(QIODevice::ReadOnly)) {
+        delete file;
+        throw ApiException(QStringLiteral("Network error: Cannot read the file ") + QFileInfo(localPath).fileName());
+    }
+    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (auto it = options.fields.constBegin(); it != options.fields.constEnd(); ++it) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"").arg(multipartFileName(it.key())));
+        part.setBody(it.value().toUtf8());
+        multipart->append(part);
+    }
+    QString type = mediaTypeForPath(localPath);
+    if (type.isEmpty())
+        type = QStringLiteral("application/octet-stream");
+    const qsizetype slash = localPath.lastIndexOf(QLatin1Char('/'));
+    const QString name = slash < 0 ? localPath : localPath.mid(slash + 1);
+    QHttpPart filePart;
+    filePart.setHeader(QNetworkRequest::ContentTypeHeader, type);
+    filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                           .arg(multipartFileName(options.fileField), multipartFileName(name)));
+    filePart.setBodyDevice(file);  // streamed from disk
+    file->setParent(multipart);
+    multipart->append(filePart);
+
+    QNetworkRequest request(uri(path, std::nullopt, options.apiRoot));
+    request.setTransferTimeout(m_transferTimeoutMs);
+    applyHeaders(request, false);
+    co_return co_await runUpload(request, multipart);
+}
+
+QCoro::Task<QJsonObject> ApiClient::uploadBytes(QByteArray bytes, QString fileName)
+{
+    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/png"));
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"files\"; filename=\"%1\"").arg(multipartFileName(fileName)));
+    part.setBody(bytes);
+    multipart->append(part);
+    QNetworkRequest request(uri(QStringLiteral("/team-chat/upload"), std::nullopt, false));
+    request.setTransferTimeout(m_transferTimeoutMs);
+    applyHeaders(request, false);
+    co_return co_await runUpload(request, multipart);
+}
+
+QCoro::Task<QJsonObject> ApiClient::runUpload(QNetworkRequest request, QHttpMultiPart* multipart)
+{
+    QPointer<ApiClient> self(this);
+    QNetworkReply* reply = m_network.post(request, multipart);
+    multipart->setParent(reply);
+    co_await reply;
+    const std::optional<int> status = httpStatus(reply);
+    const QByteArray body = reply->readAll();
+    std::optional<ApiException> transport;
+    if (!status)
+        transport = transportFailure(reply);
+    reply->deleteLater();
+    if (transport)
+        throw *transport;
+    if (!self)
+        throw ApiException(QStringLiteral("Network error: Request cancelled"));
+    const QJsonObject envelope = decodeEnvelope(body, status);
+    if (succeeded(envelope))
+        co_return envelope;
+    throw ApiException(errorText(envelope, QStringLiteral("Upload failed")), status);
+}
+
+std::optional<QString> ApiClient::fileNameFromContentDisposition(const QString& header)
+{
+    const qsizetype at = header.indexOf(QLatin1String("filename="));
+    if (at < 0)
+        return std::nullopt;
+    qsizetype i = at + 9;
+    if (i < header.size() && header.at(i) == QLatin1Char('"'))
+        ++i;
+    qsizetype end = i;
+    while (end < header.size() && header.at(end) != QLatin1Char('"') && header.at(end) != QLatin1Char(';'))
+        ++end;
+    const QString raw = header.mid(i, end - i);
+    if (raw.isEmpty())
+        return std::nullopt;
+    return safeFileName(raw);
+}
+
+QCoro::Task<RawDownload> ApiClient::download(QNetworkRequest request, bool fromApi)
+{
+    QPointer<ApiClient> self(this);
+    request.setTransferTimeout(m_transferTimeoutMs);
+    QNetworkReply* reply = m_network.get(request);
+    co_await reply;
+    const std::optional<int> status = httpStatus(reply);
+    RawDownload result;
+    result.bytes = reply->readAll();
+    const QByteArray contentType = reply->rawHeader("content-type");
+    if (!contentType.isEmpty())
+        result.contentType = QString::fromLatin1(contentType);
+    const QByteArray disposition = reply->rawHeader("content-disposition");
+    std::optional<ApiException> transport;
+    if (!status)
+        transport = transportFailure(reply);
+    reply->deleteLater();
+    if (transport)
+        throw *transport;
+    if (*status < 200 || *status > 299) {
+        QString message = QStringLiteral("Download failed (HTTP %1)").arg(*status);
+        if (fromApi) {
+            const QJsonDocument doc = QJsonDocument::fromJson(result.bytes);
+            if (doc.isObject() && doc.object().contains(QStringLiteral("error")) && !doc.object().value(QStringLiteral("error")).isNull())
+                message = errorText(doc.object(), message);
+        }
+        throw ApiException(message, status);
+    }
+    if (fromApi && !disposition.isEmpty())
+        result.filename = fileNameFromContentDisposition(QString::fromUtf8(disposition));
+    co_return result;
+}
+
+QCoro::Task<RawDownload> ApiClient::getBytes(QString path, std::optional<QueryMap> query)
+{
+    QueryMap withToken = query.value_or(QueryMap{});
+    if (m_token)
+        withToken.insert(QStringLiteral("token"), *m_token);
+    QNetworkRequest request(uri(path, withToken, false));
+    applyHeaders(request, true);
+    co_return co_await download(request, true);
+}
+
+QCoro::Task<RawDownload> ApiClient::getPublicBytes(QString path)
+{
+    if (!path.startsWith(QLatin1Char('/')))
+        path.prepend(QLatin1Char('/'));
+    QNetworkRequest request(QUrl(m_baseUrl + path));
+    // A public file needs no credentials, so none are sent.
+    request.setRawHeader("Content-Type", "application/json");
+    request.setRawHeader("X-Language", i18n::L10n::instance().lang().toUtf8());
+    co_return co_await download(request, false);
+}
+
+QString ApiClient::publicUrl(const QString& pathOrUrl) const
+{
+    if (pathOrUrl.startsWith(QLatin1String("http")))
+        return pathOrUrl;
+    return m_baseUrl + (pathOrUrl.startsWith(QLatin1Char('/')) ? pathOrUrl : QLatin1Char('/') + pathOrUrl);
+}
+
+QCoro::Task<QString> ApiClient::ping()
+{
+    const QJsonObject envelope = co_await get(QStringLiteral("/app/ping"));
+    const QJsonValue v = envelope.value(QStringLiteral("api_version"));
+    if (v.isUndefined() || v.isNull())
+        co_return QStringLiteral("?");
+    if (v.isDouble())
+        co_return QString::number(v.toDouble());
+    co_return v.isString() ? v.toString() : QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
+
+QCoro::Task<QJsonObject> ApiClient::login(QString email, QString password)
+{
+    QPointer<ApiClient> self(this);
+    const QJsonObject body{{QStringLiteral("email"), email}, {QStringLiteral("password"), password}};
+    QJsonObject envelope = co_await post(QStringLiteral("/auth/login"), QJsonValue(body));
+    if (!self)
+        co_return envelope;
+    co_await saveTokens(textOrNothing(envelope.value(QStringLiteral("token"))),
+                        textOrNothing(envelope.value(QStringLiteral("refreshToken"))));
+    co_return envelope;
+}
+
+QCoro::Task<> ApiClient::logout()
+{
+    QPointer<ApiClient> self(this);
+    try {
+        co_await post(QStringLiteral("/auth/logout"));
+    } catch (const ApiException&) {
+        // Signing out locally must work with the server gone.
+    }
+    if (self)
+        co_await saveTokens(std::nullopt, std::nullopt);
+}
+
+QCoro::Task<> ApiClient::clearSession()
+{
+    co_await saveTokens(std::nullopt, std::nullopt);
+}
+
+}  // namespace orvo

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "api/api_exception.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QMap>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class QNetworkReply;
+class QNetworkRequest;
+
+namespace orvo {
+
+using QueryMap = QMap<QString, QString>;
+
+// A downloaded file, read whole into memory.
+struct RawDownload {
+    QByteArray bytes;
+    std::optional<QString> contentType;
+    std::optional<QString> filename;  // already reduced to a safe base name
+};
+
+struct RequestOptions {
+    std::optional<QueryMap> query;
+    std::optional<QJsonValue> body;
+    bool apiRoot = false;  // "/api" + path instead of "/api/v1" + path
+    bool retried = false;
+};
+
+struct UploadOptions {
+    QMap<QString, QString> fields;
+    QString fileField = QStringLiteral("file");
+    bool apiRoot = false;
+};
+
+// The program's only road to the server: one instance, JSON calls, uploads and downloads. Every
+// failure reaches the caller as ApiException.
+class ApiClient : public QObject {
+    Q_OBJECT
+public:
+    static ApiClient& instance();
+    // A fresh instance (tests); the old one is deleted.
+    static void resetForTesting();
+
+    QString baseUrl() const { return m_baseUrl; }
+    std::optional<QString> token() const { return m_token; }
+    std::optional<QString> refreshToken() const { return m_refreshToken; }
+    bool hasSession() const { return m_token && !m_token->isEmpty(); }
+
+    // Reads the fixed origin and the saved tokens; moves tokens an older build kept in the
+    // preference store into the secure store.
+    [[nodiscard]] QCoro::Task<> init();
+
+    [[nodiscard]] QCoro::Task<QJsonObject> request(QString method, QString path, RequestOptions options = {});
+    [[nodiscard]] QCoro::Task<QJsonObject> get(QString path, std::optional<QueryMap> query = std::nullopt, bool apiRoot = false);
+    [[nodiscard]] QCoro::Task<QJsonObject> post(QString path, std::optional<QJsonValue> body = std::nullopt, bool apiRoot = false);
+    [[nodiscard]] QCoro::Task<QJsonObject> put(QString path, std::optional<QJsonValue> body = std::nullopt);
+    [[nodiscard]] QCoro::Task<QJsonObject> del(QString path);
+    // Never refreshes the token and never repeats itself.
+    [[nodiscard]] QCoro::Task<QJsonObject> patch(QString path, QJsonObject body);
+
+    [[nodiscard]] QCoro::Task<QJsonObject> uploadFile(QString path, QString localPath, UploadOptions options = {});
+    // An image pasted from the clipboard, to "/team-chat/upload".
+    [[nodiscard]] QCoro::Task<QJsonObject> uploadBytes(QByteArray bytes, QString fileName);
+
+    [[nodiscard]] QCoro::Task<RawDownload> getBytes(QString path, std::optional<QueryMap> query = std::nullopt);
+    // A public server file outside "/api"; sent without credentials.
+    [[nodiscard]] QCoro::Task<RawDownload> getPublicBytes(QString path);
+
+    // An absolute address for a server-relative link; addresses beginning with "http" stay as
+    // they are.
+    QString publicUrl(const QString& pathOrUrl) const;
+    // Whether the bearer token may travel to `url` (only to the configured origin).
+    bool isOwnOrigin(const QUrl& url) const;
+
+    [[nodiscard]] QCoro::Task<QString> ping();
+    [[nodiscard]] QCoro::Task<QJsonObject> login(QString email, QString password);
+    // Never fails.
+    [[nodiscard]] QCoro::Task<> logout();
+    [[nodiscard]] QCoro::Task<> clearSession();
+
+    // Content type for an upload, from the file's extension; empty when none applies.
+    static QString mediaTypeForPath(const QString& path);
+    // The file name of a "content-disposition" header, reduced to a safe base name.
+    static std::optional<QString> fileNameFromContentDisposition(const QString& header);
+
+    // The shared network manager (the event streams use it too).
+    QNetworkAccessManager& network() { return m_network; }
+
+    // Tests: how long a JSON call may go without receiving anything.
+    void setTransferTimeoutForTesting(int ms) { m_transferTimeoutMs = ms; }
+
+Q_SIGNALS:
+    void refreshFinished(bool ok);
+
+private:
+    ApiClient();
+
+    QUrl uri(QString path, const std::optional<QueryMap>& query, bool apiRoot) const;
+    void applyHeaders(QNetworkRequest& request, bool json) const;
+    QCoro::Task<QJsonObject> send(QString method, QString path, RequestOptions options, bool mayRefresh);
+    QCoro::Task<bool> tryRefresh(std::optional<QString> tokenUsed);
+    QCoro::Task<bool> refreshOnce();
+    QCoro::Task<> saveTokens(std::optional<QString> token, std::optional<QString> refresh);
+    QCoro::Task<QJsonObject> runUpload(QNetworkRequest request, class QHttpMultiPart* multipart);
+    QCoro::Task<RawDownload> download(QNetworkRequest request, bool fromApi);
+
+    QNetworkAccessManager m_network;
+    QString m_baseUrl;
+    std::optional<QString> m_token;
+    std::optional<QString> m_refreshToken;
+    bool m_refreshing = false;
+    int m_transferTimeoutMs = 60000;
+};
+
+}  // namespace orvo
