@@ -287,10 +287,9 @@ QCoro::Task<QJsonObject> ApiClient::send(QString method, QString path, RequestOp
                                     : m_network.sendCustomRequest(request, method.toLatin1());
     co_await reply;
     const std::optional<int> status = httpStatus(reply);
-    const QByteArray body = reply->readAll();
-    const bool noAnswer = !status.has_value();
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
     std::optional<ApiException> transport;
-    if (noAnswer)
+    if (!status)
         transport = transportFailure(reply);
     reply->deleteLater();
     if (!self)
@@ -376,7 +375,7 @@ QCoro::Task<bool> ApiClient::refreshOnce()
     const QJsonObject payload{{QStringLiteral("refreshToken"), m_refreshToken.value_or(QString())}};
     QNetworkReply* reply = m_network.post(request, QJsonDocument(payload).toJson(QJsonDocument::Compact));
     co_await reply;
-    const QByteArray body = reply->readAll();
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
     reply->deleteLater();
     if (!self)
         co_return false;
@@ -491,7 +490,7 @@ QCoro::Task<QJsonObject> ApiClient::runUpload(QNetworkRequest request, QHttpMult
     multipart->setParent(reply);
     co_await reply;
     const std::optional<int> status = httpStatus(reply);
-    const QByteArray body = reply->readAll();
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
     std::optional<ApiException> transport;
     if (!status)
         transport = transportFailure(reply);
@@ -531,7 +530,8 @@ QCoro::Task<RawDownload> ApiClient::download(QNetworkRequest request, bool fromA
     co_await reply;
     const std::optional<int> status = httpStatus(reply);
     RawDownload result;
-    result.bytes = reply->readAll();
+    if (reply->isOpen())
+        result.bytes = reply->readAll();
     const QByteArray contentType = reply->rawHeader("content-type");
     if (!contentType.isEmpty())
         result.contentType = QString::fromLatin1(contentType);

@@ -135,7 +135,7 @@ class State:
 async def envelope_middleware(request, handler):
     state = request.app["state"]
     path = request.path
-    if path.startswith(API_ROOT):
+    if not path.startswith("/__control/") and path != "/socket.io/":
         entry = {"method": request.method, "path": path, "query": dict(request.query),
                  "headers": {k: v for k, v in request.headers.items()
                              if k.lower() in ("authorization", "x-language", "content-type")}}
@@ -144,6 +144,8 @@ async def envelope_middleware(request, handler):
                 entry["body"] = await request.json()
             except (ValueError, UnicodeDecodeError):
                 entry["body"] = None
+        if request.content_type.startswith("multipart/"):
+            entry["multipart"] = True
         state.request_log.append(entry)
         del state.request_log[:-500]
 

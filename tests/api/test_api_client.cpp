@@ -1,0 +1,483 @@
+// The server client against the stand-in server: envelopes, failures, token refresh, addresses,
+// downloads and uploads.
+
+#include "dev_server.h"
+#include "fakes.h"
+#include "task_runner.h"
+
+#include "api/api_client.h"
+#include "config/server_config.h"
+
+#include <QJsonArray>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orvo;
+
+namespace {
+
+QJsonObject jsonBody(const char* text)
+{
+    return QJsonDocument::fromJson(text).object();
+}
+
+}  // namespace
+
+class ApiClientTest : public QObject {
+    Q_OBJECT
+    test::DevServer m_server;
+    test::Fakes m_fakes;
+
+    ApiClient& api() { return ApiClient::instance(); }
+
+    QJsonArray requests(const QString& pathEnd = {})
+    {
+        const QJsonArray all = m_server.control(QStringLiteral("requests")).value(QStringLiteral("data")).toArray();
+        if (pathEnd.isEmpty())
+            return all;
+        QJsonArray out;
+        for (const auto& r : all)
+            if (r.toObject().value(QStringLiteral("path")).toString().endsWith(pathEnd))
+                out.append(r);
+        return out;
+    }
+
+    void signIn(const QString& email = QStringLiteral("demo@orvo.example"), const QString& password = QStringLiteral("demo1234"))
+    {
+        test::runTask(api().login(email, password));
+        QVERIFY(api().hasSession());
+    }
+
+    void failNext(const QJsonObject& failure) { m_server.control(QStringLiteral("fail-next"), failure); }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
+
+    void init()
+    {
+        m_fakes = test::installFakes();
+        config::setServerOriginForTesting(m_server.origin());
+        ApiClient::resetForTesting();
+        test::runTask(api().init());
+        m_server.control(QStringLiteral("clear-requests"));
+    }
+
+    void envelopeRules_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("raw");  // the reply body as sent
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("errorStatus");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("success with 500") << 500 << R"({"success":true,"data":1})" << true << "" << 0 << "";
+        QTest::newRow("failure with 200") << 200 << R"({"success":false,"error":"Nope","code":"E1"})" << false << "Nope" << 200 << "E1";
+        QTest::newRow("no error text") << 400 << R"({"success":false})" << false << "Request failed" << 400 << "";
+        QTest::newRow("success as text") << 200 << R"({"success":"true"})" << false << "Request failed" << 200 << "";
+        QTest::newRow("numeric code") << 422 << R"({"success":false,"error":"Bad","code":42})" << false << "Bad" << 422 << "42";
+        QTest::newRow("html") << 502 << "<html>bad gateway</html>" << false << "Unexpected server response (HTTP 502)" << 502 << "";
+        QTest::newRow("list") << 200 << "[1,2]" << false << "Unexpected server response (HTTP 200)" << 200 << "";
+        QTest::newRow("empty") << 204 << "" << false << "Unexpected server response (HTTP 204)" << 204 << "";
+    }
+    void envelopeRules()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, raw);
+        QFETCH(bool, ok);
+        QFETCH(QString, error);
+        QFETCH(int, errorStatus);
+        QFETCH(QString, code);
+        failNext({{"status", status}, {"raw", raw}, {"content_type", "application/json"}});
+        try {
+            const QJsonObject envelope = test::runTask(api().get(QStringLiteral("/app/ping")));
+            QVERIFY(ok);
+            QCOMPARE(envelope.value("success").toBool(), true);
+        } catch (const ApiException& e) {
+            QVERIFY2(!ok, qPrintable(e.error()));
+            QCOMPARE(e.error(), error);
+            QCOMPARE(e.status(), std::optional<int>(errorStatus));
+            QCOMPARE(e.code().value_or(QString()), code);
+        }
+    }
+
+    void refusedConnection()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();  // nothing listens there now
+        config::setServerOriginForTesting(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        ApiClient::resetForTesting();
+        test::runTask(api().init());
+        for (int kind = 0; kind < 3; ++kind) {
+            try {
+                if (kind == 0)
+                    test::runTask(api().get(QStringLiteral("/app/ping")));
+                else if (kind == 1)
+                    test::runTask(api().getBytes(QStringLiteral("/files/download")));
+                else
+                    test::runTask(api().patch(QStringLiteral("/x"), QJsonObject{}));
+                QFAIL("no failure");
+            } catch (const ApiException& e) {
+                QCOMPARE(e.error(), QStringLiteral("Cannot reach server: Connection refused"));
+                QVERIFY(!e.status());
+            }
+        }
+    }
+
+    void stalledCallTimesOut()
+    {
+        api().setTransferTimeoutForTesting(300);
+        m_server.control(QStringLiteral("delay-next"), {{"ms", 3000}});
+        try {
+            test::runTask(api().get(QStringLiteral("/app/ping")));
+            QFAIL("no failure");
+        } catch (const ApiException& e) {
+            QVERIFY2(e.error().startsWith(QStringLiteral("Network error: ")), qPrintable(e.error()));
+            QVERIFY(!e.status());
+        }
+    }
+
+    void unsupportedMethodIsRefusedBeforeSending()
+    {
+        try {
+            test::runTask(api().request(QStringLiteral("OPTIONS"), QStringLiteral("/app/ping")));
+            QFAIL("no failure");
+        } catch (const ApiException& e) {
+            QCOMPARE(e.error(), QStringLiteral("Network error: Unsupported method OPTIONS"));
+        }
+        QCOMPARE(requests().size(), 0);
+    }
+
+    void headersOfJsonCalls()
+    {
+        signIn();
+        m_server.control(QStringLiteral("clear-requests"));
+        test::runTask(api().get(QStringLiteral("/app/bootstrap")));
+        const QJsonObject headers = requests().first().toObject().value("headers").toObject();
+        QCOMPARE(headers.value("Content-Type").toString(), QStringLiteral("application/json"));
+        QCOMPARE(headers.value("X-Language").toString(), QStringLiteral("hy"));
+        QCOMPARE(headers.value("Authorization").toString(), QStringLiteral("Bearer ") + *api().token());
+    }
+
+    void addressAndQuery_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QVariantMap>("query");  // invalid: no map at all
+        QTest::addColumn<bool>("apiRoot");
+        QTest::addColumn<QString>("sentPath");
+        QTest::addColumn<QVariantMap>("sentQuery");
+        QTest::newRow("path query kept") << "/app/ping?a=1" << QVariantMap() << false << "/api/v1/app/ping" << QVariantMap{{"a", "1"}};
+        QTest::newRow("map replaces path query") << "/app/ping?a=1" << QVariantMap{{"b", "2"}} << false << "/api/v1/app/ping" << QVariantMap{{"b", "2"}};
+        QTest::newRow("no leading slash") << "app/ping" << QVariantMap() << false << "/api/v1/app/ping" << QVariantMap();
+        QTest::newRow("api root") << "/chat/sessions" << QVariantMap() << true << "/api/chat/sessions" << QVariantMap();
+        QTest::newRow("special characters") << "/app/ping" << QVariantMap{{"search", "+374 a&b=c"}} << false << "/api/v1/app/ping"
+                                            << QVariantMap{{"search", "+374 a&b=c"}};
+    }
+    void addressAndQuery()
+    {
+        QFETCH(QString, path);
+        QFETCH(QVariantMap, query);
+        QFETCH(bool, apiRoot);
+        QFETCH(QString, sentPath);
+        QFETCH(QVariantMap, sentQuery);
+        std::optional<QueryMap> q;
+        if (!query.isEmpty()) {
+            q = QueryMap{};
+            for (auto it = query.constBegin(); it != query.constEnd(); ++it)
+                q->insert(it.key(), it.value().toString());
+        }
+        try {
+            test::runTask(api().get(path, q, apiRoot));
+        } catch (const ApiException&) {
+            // Some of these addresses do not exist on the server; what was sent is what counts.
+        }
+        const QJsonObject sent = requests().last().toObject();
+        QCOMPARE(sent.value("path").toString(), sentPath);
+        QCOMPARE(sent.value("query").toObject().toVariantMap(), sentQuery);
+    }
+
+    void emptyQueryMapCountsAsNone()
+    {
+        test::runTask(api().get(QStringLiteral("/app/ping?a=1"), QueryMap{}));
+        QCOMPARE(requests().last().toObject().value("query").toObject().value("a").toString(), QStringLiteral("1"));
+    }
+
+    void expiredTokenRefreshesOnce_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("refreshes");
+        QTest::newRow("lower case") << "Token expired" << true;
+        QTest::newRow("capitals") << "Token EXPIRED" << true;
+        QTest::newRow("other 401") << "Invalid token" << false;
+    }
+    void expiredTokenRefreshesOnce()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, refreshes);
+        signIn();
+        const QString oldRefresh = *api().refreshToken();
+        failNext({{"status", 401}, {"path", "/app/bootstrap"}, {"body", QJsonObject{{"success", false}, {"error", text}}}});
+        m_server.control(QStringLiteral("clear-requests"));
+        try {
+            const QJsonObject envelope = test::runTask(api().get(QStringLiteral("/app/bootstrap")));
+            QVERIFY(refreshes);
+            QVERIFY(envelope.value("success").toBool());
+            QVERIFY(*api().refreshToken() != oldRefresh);
+            QCOMPARE(m_fakes.secureStore->all().value("orvo_refresh_token"), *api().refreshToken());
+        } catch (const ApiException& e) {
+            QVERIFY(!refreshes);
+            QCOMPARE(e.error(), text);
+            QCOMPARE(e.status(), std::optional<int>(401));
+        }
+        QCOMPARE(requests(QStringLiteral("/auth/refresh-token")).size(), refreshes ? 1 : 0);
+        QCOMPARE(requests(QStringLiteral("/app/bootstrap")).size(), refreshes ? 2 : 1);
+    }
+
+    void secondExpiryAfterRetryFailsWithItsOwnText()
+    {
+        signIn();
+        failNext({{"status", 401}, {"path", "/app/bootstrap"}, {"body", jsonBody(R"({"success":false,"error":"Token expired"})")}});
+        failNext({{"status", 401}, {"path", "/app/bootstrap"}, {"body", jsonBody(R"({"success":false,"error":"Expired again","code":"T2"})")}});
+        m_server.control(QStringLiteral("clear-requests"));
+        try {
+            test::runTask(api().get(QStringLiteral("/app/bootstrap")));
+            QFAIL("no failure");
+        } catch (const ApiException& e) {
+            QCOMPARE(e.error(), QStringLiteral("Expired again"));
+            QCOMPARE(e.code(), std::optional<QString>(QStringLiteral("T2")));
+        }
+        QCOMPARE(requests(QStringLiteral("/auth/refresh-token")).size(), 1);
+    }
+
+    void noRefreshTokenNoRefresh()
+    {
+        test::runTask(m_fakes.secureStore->write(QStringLiteral("orvo_token"), QStringLiteral("bogus")));
+        ApiClient::resetForTesting();
+        test::runTask(api().init());
+        failNext({{"status", 401}, {"body", jsonBody(R"({"success":false,"error":"Token expired"})")}});
+        try {
+            test::runTask(api().get(QStringLiteral("/app/bootstrap")));
+            QFAIL("no failure");
+        } catch (const ApiException& e) {
+            QCOMPARE(e.error(), QStringLiteral("Token expired"));
+        }
+        QCOMPARE(requests(QStringLiteral("/auth/refresh-token")).size(), 0);
+    }
+
+    void failedRefreshForgetsBothTokens()
+    {
+        signIn();
+        m_server.control(QStringLiteral("expire-token"));
+        failNext({{"status", 500}, {"path", "/auth/refresh-token"}, {"raw", "oops"}});
+        try {
+            test::runTask(api().get(QStringLiteral("/app/bootstrap")));
+            QFAIL("no failure");
+        } catch (const ApiException& e) {
+            QCOMPARE(e.status(), std::optional<int>(401));
+        }
+        QVERIFY(!api().hasSession());
+        QVERIFY(!api().refreshToken());
+        QVERIFY(!m_fakes.secureStore->all().contains("orvo_token"));
+        QVERIFY(!m_fakes.secureStore->all().contains("orvo_refresh_token"));
+    }
+
+    void concurrentExpiredCallsShareOneRefresh()
+    {
+        signIn();
+        m_server.control(QStringLiteral("expire-token"));
+        m_server.control(QStringLiteral("delay-next"), {{"ms", 300}, {"path", "/auth/refresh-token"}});
+        m_server.control(QStringLiteral("clear-requests"));
+        auto first = api().get(QStringLiteral("/app/bootstrap"));
+        auto second = api().get(QStringLiteral("/app/ping"));
+        auto third = api().get(QStringLiteral("/app/bootstrap"));
+        QVERIFY(test::runTask(std::move(first)).value("success").toBool());
+        QVERIFY(test::runTask(std::move(second)).value("success").toBool());
+        QVERIFY(test::runTask(std::move(third)).value("success").toBool());
+        QCOMPARE(requests(QStringLiteral("/auth/refresh-token")).size(), 1);
+    }
+
+    void patchNeverRefreshes()
+    {
+        signIn();
+        m_server.control(QStringLiteral("expire-token"));
+        m_server.control(QStringLiteral("clear-requests"));
+        try {
+            test::runTask(api().patch(QStringLiteral("/app/bootstrap"), QJsonObject{{"a", 1}}));
+            QFAIL("no failure");
+        } catch (const ApiException& e) {
+            QCOMPARE(e.status().value_or(0) == 401 || e.status().value_or(0) == 405, true);
+        }
+        QCOMPARE(requests(QStringLiteral("/auth/refresh-token")).size(), 0);
+    }
+
+    void loginKeepsTokensOutOfPreferences()
+    {
+        signIn();
+        QVERIFY(m_fakes.secureStore->all().contains("orvo_token"));
+        QVERIFY(m_fakes.secureStore->all().contains("orvo_refresh_token"));
+        for (auto it = m_fakes.preferences->all().constBegin(); it != m_fakes.preferences->all().constEnd(); ++it) {
+            QVERIFY2(!it.value().toString().contains(*api().token()), qPrintable(it.key()));
+            QVERIFY2(!it.value().toString().contains(*api().refreshToken()), qPrintable(it.key()));
+        }
+        test::runTask(api().logout());
+        QVERIFY(!api().hasSession());
+        QVERIFY(m_fakes.secureStore->all().isEmpty());
+    }
+
+    void wrongPasswordKeepsNoSession()
+    {
+        try {
+            test::runTask(api().login(QStringLiteral("demo@orvo.example"), QStringLiteral("wrong")));
+            QFAIL("no failure");
+        } catch (const ApiException& e) {
+            QCOMPARE(e.status(), std::optional<int>(401));
+            QVERIFY(!e.error().isEmpty());
+        }
+        QVERIFY(!api().hasSession());
+    }
+
+    void pingVersion()
+    {
+        QCOMPARE(test::runTask(api().ping()), QStringLiteral("1.14.0"));
+        failNext({{"status", 200}, {"body", jsonBody(R"({"success":true})")}});
+        QCOMPARE(test::runTask(api().ping()), QStringLiteral("?"));
+    }
+
+    void getBytesSendsTokenInQueryAndHeader()
+    {
+        signIn();
+        m_server.control(QStringLiteral("clear-requests"));
+        const QueryMap query{{QStringLiteral("cd"), QStringLiteral("attachment; filename=\"../../report.csv\"")}};
+        const RawDownload file = test::runTask(api().getBytes(QStringLiteral("/files/download"), query));
+        QCOMPARE(file.bytes, QByteArray("id,name\n1,Anna\n"));
+        QCOMPARE(file.filename, std::optional<QString>(QStringLiteral("report.csv")));
+        QVERIFY(file.contentType.value_or(QString()).startsWith(QStringLiteral("text/csv")));
+        const QJsonObject sent = requests().last().toObject();
+        QCOMPARE(sent.value("query").toObject().value("token").toString(), *api().token());
+        QCOMPARE(sent.value("headers").toObject().value("Authorization").toString(), QStringLiteral("Bearer ") + *api().token());
+    }
+
+    void downloadFailures_data()
+    {
+        QTest::addColumn<QVariantMap>("query");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("status");
+        QTest::newRow("json error") << QVariantMap{{"status", "404"}} << "File not found" << 404;
+        QTest::newRow("json without error") << QVariantMap{{"status", "404"}, {"error", "0"}} << "Download failed (HTTP 404)" << 404;
+        QTest::newRow("plain body") << QVariantMap{{"status", "502"}, {"plain", "1"}} << "Download failed (HTTP 502)" << 502;
+    }
+    void downloadFailures()
+    {
+        QFETCH(QVariantMap, query);
+        QFETCH(QString, error);
+        QFETCH(int, status);
+        signIn();
+        QueryMap q;
+        for (auto it = query.constBegin(); it != query.constEnd(); ++it)
+            q.insert(it.key(), it.value().toString());
+        try {
+            test::runTask(api().getBytes(QStringLiteral("/files/download"), q));
+            QFAIL("no failure");
+        } catch (const ApiException& e) {
+            QCOMPARE(e.error(), error);
+            QCOMPARE(e.status(), std::optional<int>(status));
+            QVERIFY(!e.error().contains(*api().token()));
+        }
+    }
+
+    void publicFilesGoWithoutCredentials()
+    {
+        signIn();
+        m_server.control(QStringLiteral("clear-requests"));
+        const RawDownload logo = test::runTask(api().getPublicBytes(QStringLiteral("uploads/company/logo.png")));
+        QVERIFY(logo.bytes.startsWith("\x89PNG"));
+        QVERIFY(!logo.filename);
+        const QJsonObject sent = requests().last().toObject();
+        QCOMPARE(sent.value("path").toString(), QStringLiteral("/uploads/company/logo.png"));
+        QVERIFY(!sent.value("headers").toObject().contains("Authorization"));
+        try {
+            test::runTask(api().getPublicBytes(QStringLiteral("/uploads/missing.bin")));
+            QFAIL("no failure");
+        } catch (const ApiException& e) {
+            QCOMPARE(e.error(), QStringLiteral("Download failed (HTTP 404)"));
+        }
+    }
+
+    void uploadFileParts()
+    {
+        signIn();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Photo \"1\".JPG"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(70000, 'x'));
+        f.close();
+        UploadOptions options;
+        options.fields = {{QStringLiteral("folder"), QStringLiteral("Հաշիվներ")}};
+        options.fileField = QStringLiteral("image");
+        const QJsonObject envelope = test::runTask(api().uploadFile(QStringLiteral("/uploads/echo"), path, options));
+        const QJsonArray parts = envelope.value("data").toObject().value("parts").toArray();
+        QCOMPARE(parts.size(), 2);
+        QCOMPARE(parts[0].toObject().value("name").toString(), QStringLiteral("folder"));
+        QCOMPARE(parts[0].toObject().value("value").toString(), QStringLiteral("Հաշիվներ"));
+        const QJsonObject file = parts[1].toObject();
+        QCOMPARE(file.value("name").toString(), QStringLiteral("image"));
+        QCOMPARE(file.value("content_type").toString(), QStringLiteral("image/jpeg"));
+        QCOMPARE(file.value("size").toInt(), 70000);
+        QVERIFY(file.value("filename").toString().startsWith(QStringLiteral("Photo ")));
+    }
+
+    void uploadRefusals_data()
+    {
+        QTest::addColumn<QString>("refuse");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("with message") << "message" << "File too large";
+        QTest::newRow("without message") << "bare" << "Upload failed";
+    }
+    void uploadRefusals()
+    {
+        QFETCH(QString, refuse);
+        QFETCH(QString, error);
+        signIn();
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("a.bin")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("abc");
+        f.close();
+        try {
+            test::runTask(api().uploadFile(QStringLiteral("/uploads/echo?refuse=") + refuse, f.fileName()));
+            QFAIL("no failure");
+        } catch (const ApiException& e) {
+            QCOMPARE(e.error(), error);
+            QCOMPARE(e.status(), std::optional<int>(413));
+            QVERIFY(!e.code());
+        }
+    }
+
+    void uploadOfMissingFileFails()
+    {
+        signIn();
+        try {
+            test::runTask(api().uploadFile(QStringLiteral("/uploads/echo"), QStringLiteral("/nonexistent/file.png")));
+            QFAIL("no failure");
+        } catch (const ApiException& e) {
+            QVERIFY(e.error().startsWith(QStringLiteral("Network error: ")));
+        }
+    }
+
+    void uploadBytesGoesToTeamChat()
+    {
+        signIn();
+        const QByteArray png("\x89PNG\r\n\x1a\nfake", 12);
+        const QJsonObject envelope = test::runTask(api().uploadBytes(png, QStringLiteral("paste.png")));
+        const QJsonObject file = envelope.value("data").toArray().first().toObject();
+        QCOMPARE(file.value("name").toString(), QStringLiteral("paste.png"));
+        QCOMPARE(file.value("mime_type").toString(), QStringLiteral("image/png"));
+        QCOMPARE(file.value("size").toInt(), 12);
+    }
+};
+
+QTEST_MAIN(ApiClientTest)
+#include "test_api_client.moc"

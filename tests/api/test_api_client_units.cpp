@@ -1,0 +1,134 @@
+// Pure rules of the server client: content types, file names from headers, addresses.
+
+#include "fakes.h"
+#include "task_runner.h"
+
+#include "api/api_client.h"
+#include "config/server_config.h"
+
+#include <QtTest>
+
+using namespace orvo;
+
+class ApiClientUnitsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void mediaTypes_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("jpg") << "/a/b/photo.JPG" << "image/jpeg";
+        QTest::newRow("jpeg") << "x.jpeg" << "image/jpeg";
+        QTest::newRow("png") << "x.png" << "image/png";
+        QTest::newRow("heic") << "x.heic" << "image/heic";
+        QTest::newRow("pdf") << "x.pdf" << "application/pdf";
+        QTest::newRow("csv") << "list.csv" << "text/csv";
+        QTest::newRow("xlsx") << "book.xlsx" << "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+        QTest::newRow("xls") << "book.xls" << "application/vnd.ms-excel";
+        QTest::newRow("unknown") << "notes.txt" << "";
+        QTest::newRow("no dot") << "README" << "";
+        QTest::newRow("dot in folder only") << "/tmp/a.b/README" << "";
+    }
+    void mediaTypes()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, type);
+        QCOMPARE(ApiClient::mediaTypeForPath(path), type);
+    }
+
+    void contentDisposition_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("name");  // empty: none
+        QTest::newRow("quoted") << "attachment; filename=\"report 2025.pdf\"" << "report 2025.pdf";
+        QTest::newRow("unquoted up to semicolon") << "attachment; filename=data.csv; size=10" << "data.csv";
+        QTest::newRow("unquoted to end") << "attachment; filename=data.csv" << "data.csv";
+        QTest::newRow("absent") << "attachment" << "";
+        QTest::newRow("traversal") << "attachment; filename=\"../../x\"" << "x";
+        QTest::newRow("absolute path") << "attachment; filename=/etc/cron.d/job" << "job";
+        QTest::newRow("hidden file") << "attachment; filename=.bashrc" << "bashrc";
+        QTest::newRow("empty name") << "attachment; filename=\"\"" << "";
+    }
+    void contentDisposition()
+    {
+        QFETCH(QString, header);
+        QFETCH(QString, name);
+        const auto result = ApiClient::fileNameFromContentDisposition(header);
+        QCOMPARE(result.value_or(QString()), name);
+    }
+
+    void publicUrl_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("relative without slash") << "uploads/a.png" << "https://crm.test/uploads/a.png";
+        QTest::newRow("relative with slash") << "/uploads/a.png" << "https://crm.test/uploads/a.png";
+        QTest::newRow("absolute") << "https://cdn.other/a.png" << "https://cdn.other/a.png";
+    }
+    void publicUrl()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        test::installFakes();
+        config::setServerOriginForTesting(QStringLiteral("https://crm.test"));
+        ApiClient::resetForTesting();
+        test::runTask(ApiClient::instance().init());
+        QCOMPARE(ApiClient::instance().publicUrl(input), expected);
+        config::setServerOriginForTesting({});
+    }
+
+    void ownOrigin()
+    {
+        test::installFakes();
+        config::setServerOriginForTesting(QStringLiteral("https://crm.test"));
+        ApiClient::resetForTesting();
+        test::runTask(ApiClient::instance().init());
+        auto& api = ApiClient::instance();
+        QVERIFY(api.isOwnOrigin(QUrl(QStringLiteral("https://crm.test/api/v1/x"))));
+        QVERIFY(api.isOwnOrigin(QUrl(QStringLiteral("https://crm.test:443/x"))));
+        QVERIFY(!api.isOwnOrigin(QUrl(QStringLiteral("http://crm.test/x"))));
+        QVERIFY(!api.isOwnOrigin(QUrl(QStringLiteral("https://crm.test.evil/x"))));
+        QVERIFY(!api.isOwnOrigin(QUrl(QStringLiteral("https://crm.test:8443/x"))));
+        config::setServerOriginForTesting({});
+    }
+
+    void hasSessionNeedsNonEmptyToken()
+    {
+        auto fakes = test::installFakes();
+        test::runTask(fakes.secureStore->write(QStringLiteral("orvo_token"), QString()));
+        ApiClient::resetForTesting();
+        test::runTask(ApiClient::instance().init());
+        QVERIFY(!ApiClient::instance().hasSession());
+    }
+
+    void tokensMoveFromPreferencesToSecureStore()
+    {
+        auto fakes = test::installFakes();
+        fakes.preferences->setValue(QStringLiteral("orvo_token"), QStringLiteral("old-access"));
+        fakes.preferences->setValue(QStringLiteral("orvo_refresh_token"), QStringLiteral("old-refresh"));
+        ApiClient::resetForTesting();
+        test::runTask(ApiClient::instance().init());
+        QCOMPARE(ApiClient::instance().token(), std::optional<QString>(QStringLiteral("old-access")));
+        QCOMPARE(ApiClient::instance().refreshToken(), std::optional<QString>(QStringLiteral("old-refresh")));
+        QCOMPARE(fakes.secureStore->all().value(QStringLiteral("orvo_token")), QStringLiteral("old-access"));
+        QCOMPARE(fakes.secureStore->all().value(QStringLiteral("orvo_refresh_token")), QStringLiteral("old-refresh"));
+        QVERIFY(!fakes.preferences->contains(QStringLiteral("orvo_token")));
+        QVERIFY(!fakes.preferences->contains(QStringLiteral("orvo_refresh_token")));
+        // The origin is written at every start.
+        QCOMPARE(fakes.preferences->value(QStringLiteral("orvo_base_url")).toString(), ApiClient::instance().baseUrl());
+    }
+
+    void secureStoreWinsOverLeftovers()
+    {
+        auto fakes = test::installFakes();
+        test::runTask(fakes.secureStore->write(QStringLiteral("orvo_token"), QStringLiteral("kept")));
+        fakes.preferences->setValue(QStringLiteral("orvo_token"), QStringLiteral("stale"));
+        ApiClient::resetForTesting();
+        test::runTask(ApiClient::instance().init());
+        QCOMPARE(ApiClient::instance().token(), std::optional<QString>(QStringLiteral("kept")));
+        QVERIFY(!fakes.preferences->contains(QStringLiteral("orvo_token")));
+    }
+};
+
+QTEST_MAIN(ApiClientUnitsTest)
+#include "test_api_client_units.moc"
