@@ -2,6 +2,7 @@
 
 #include "i18n/l10n.h"
 #include "state/app_state.h"
+#include "theme.h"
 #include "widgets/spinner.h"
 
 #include <QLabel>
@@ -54,8 +55,19 @@ QString OrvoApp::currentPageName() const
     return m_page ? m_page->objectName() : QString();
 }
 
+void OrvoApp::syncTheme()
+{
+    // The signed-in state switches the tokens before it notifies; the toolkit theme follows
+    // them here. The first theme goes in without a fade: there is no old look to fade from.
+    const QString wanted = T::name();
+    if (wanted == appliedThemeName())
+        return;
+    applyAppTheme(wanted, !appliedThemeName().isEmpty() && isVisible());
+}
+
 void OrvoApp::rebuild()
 {
+    syncTheme();
     const int status = static_cast<int>(m_state.status());
     if (status == m_shownStatus)
         return;

@@ -20,6 +20,7 @@ public:
 
 private:
     void rebuild();
+    void syncTheme();
 
     AppState& m_state;
     QStackedLayout* m_stack;

@@ -1,5 +1,7 @@
 #include "widgets/spinner.h"
 
+#include "theme.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -45,18 +47,16 @@ void Spinner::paintEvent(QPaintEvent*)
     const qreal side = std::min(width(), height()) - stroke - 2;
     const QRectF box((width() - side) / 2.0, (height() - side) / 2.0, side, side);
 
-    QPen track(palette().color(QPalette::Mid), stroke);
-    track.setCapStyle(Qt::RoundCap);
-    QColor trackColor = palette().color(QPalette::Highlight);
+    QColor trackColor = T::accent();
     trackColor.setAlphaF(0.15);
-    track.setColor(trackColor);
+    QPen track(trackColor, stroke);
     p.setPen(track);
     p.drawEllipse(box);
 
     // The arc grows and shrinks while the whole turns, as material spinners do.
     const qreal sweep = 30 + 240 * (0.5 - 0.5 * std::cos(m_phase * 2 * M_PI));
     const qreal start = -m_phase * 720.0;
-    QPen arc(palette().color(QPalette::Highlight), stroke);
+    QPen arc(T::accent(), stroke);
     arc.setCapStyle(Qt::RoundCap);
     p.setPen(arc);
     p.drawArc(box, int(start * 16), int(-sweep * 16));
