@@ -1,9 +1,13 @@
 #include "theme/style_sheet.h"
 
 #include "theme.h"
+#include "theme/icons.h"
 
 #include <QHash>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace orvo {
 
@@ -13,6 +17,7 @@ namespace {
 //   @name       a colour (a token, a scheme role or a fixed colour)
 //   @name/NN    that colour at NN % opacity
 //   @pt(X)      a font size of X logical pixels, in points
+//   %ARROW%     the drop-down arrow image
 // Sizes in px are logical pixels. `min-height` counts the content box only: a button's minimum
 // outer height is min-height + vertical padding + borders.
 const char* const kTemplate = R"QSS(
@@ -122,7 +127,13 @@ QTextEdit:focus, QPlainTextEdit:focus { border-color: @accent; }
 QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled,
 QTextEdit:disabled, QPlainTextEdit:disabled { color: @muted; background: @field/60; }
 QLineEdit[invalid="true"], QTextEdit[invalid="true"], QPlainTextEdit[invalid="true"] { border-color: @error; }
-QComboBox::drop-down { border: none; width: 26px; }
+QComboBox::drop-down {
+    subcontrol-origin: padding;
+    subcontrol-position: center right;
+    border: none;
+    width: 24px;
+}
+QComboBox::down-arrow { image: url(%ARROW%); width: 18px; height: 18px; }
 QComboBox QAbstractItemView {
     background: @cardHover;
     color: @text;
@@ -289,6 +300,23 @@ QString pillRules()
     return rules;
 }
 
+// Style sheets take images only from files: the drop-down arrow of combo boxes is the icon
+// font's glyph, written once per colour into a folder of this process (with a double-size twin
+// for high-density screens), removed at exit.
+QString arrowImage(const QColor& colour)
+{
+    static QTemporaryDir dir;
+    if (!dir.isValid())
+        return {};
+    const QString base = QStringLiteral("expand_more-%1").arg(colour.rgba(), 8, 16, QLatin1Char('0'));
+    const QString path = dir.filePath(base + QStringLiteral(".png"));
+    if (!QFile::exists(path)) {
+        icons::pixmap(QStringLiteral("expand_more"), colour, 18, 2.0).save(dir.filePath(base + QStringLiteral("@2x.png")));
+        icons::pixmap(QStringLiteral("expand_more"), colour, 18, 1.0).save(path);
+    }
+    return QDir::fromNativeSeparators(path);
+}
+
 }  // namespace
 
 QString buildStyleSheet(const ThemePalette& p, const ColorScheme& s)
@@ -350,6 +378,8 @@ QString buildStyleSheet(const ThemePalette& p, const ColorScheme& s)
         last = m.capturedEnd();
     }
     out += QStringView(sized).mid(last);
+    // After the colours: a folder name may hold an "@".
+    out.replace(QStringLiteral("%ARROW%"), arrowImage(p.muted));
     return out;
 }
 
