@@ -1,0 +1,282 @@
+// Installing a theme on live widgets: palette and sheet, the cross-fade, the click cursor,
+// style properties, icons, and the root view and spinner following the tokens.
+
+#include "orvo_app.h"
+#include "state/app_state.h"
+#include "theme.h"
+#include "theme/icons.h"
+#include "widgets/spinner.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace orvo;
+
+namespace {
+
+QColor pixelAt(QWidget* w, QPoint at)
+{
+    return QColor(w->grab().toImage().pixel(at));
+}
+
+QColor centreOf(QWidget* w)
+{
+    return pixelAt(w, QPoint(w->width() / 2, 4));
+}
+
+// Whether `image` holds a pixel of exactly `colour` (ignoring alpha) with full opacity.
+bool hasPixel(const QImage& image, const QColor& colour)
+{
+    const QImage img = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb px = img.pixel(x, y);
+            if (qAlpha(px) == 255 && (px & 0xFFFFFF) == (colour.rgb() & 0xFFFFFF))
+                return true;
+        }
+    }
+    return false;
+}
+
+QList<QWidget*> overlaysOf(QWidget* window)
+{
+    return window->findChildren<QWidget*>(QStringLiteral("themeFadeOverlay"), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+class ThemeApplyTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { applyAppTheme(QStringLiteral("light"), false); }
+
+    void openWindowRestyles()
+    {
+        QWidget window;
+        window.setAutoFillBackground(true);
+        auto* layout = new QVBoxLayout(&window);
+        auto* button = new QPushButton(QStringLiteral("Save"), &window);
+        auto* field = new QLineEdit(&window);
+        layout->addWidget(button);
+        layout->addWidget(field);
+        window.resize(300, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QCOMPARE(window.palette().color(QPalette::Window), QColor(0xF4F6F9));
+        QCOMPARE(centreOf(button), QColor(0x3B82F6));
+        QCOMPARE(centreOf(field), QColor(0xF1F4F8));
+
+        applyAppTheme(QStringLiteral("nord"), false);
+        QCOMPARE(appliedThemeName(), QStringLiteral("nord"));
+        QCOMPARE(window.palette().color(QPalette::Window), QColor(0x2E3440));
+        QCOMPARE(centreOf(button), QColor(0x88C0D0));
+        QCOMPARE(centreOf(field), QColor(0x434C5E));
+    }
+
+    void changeIsAnnouncedWithTheNormalisedName()
+    {
+        QSignalSpy spy(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged);
+        applyAppTheme(QStringLiteral("Dark"), false);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.first().first().toString(), QStringLiteral("light"));
+        QCOMPARE(appliedThemeName(), QStringLiteral("light"));
+        QVERIFY(!T::isDark());
+    }
+
+    void animatedChangeCrossFadesVisibleWindows()
+    {
+        QWidget shown;
+        shown.resize(200, 120);
+        shown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown));
+        QWidget hidden;
+        hidden.resize(200, 120);
+
+        applyAppTheme(QStringLiteral("ocean"), true);
+        // The call returned at once: the old look lies over the window and fades out later.
+        QCOMPARE(overlaysOf(&shown).size(), 1);
+        QCOMPARE(overlaysOf(&shown).first()->geometry(), shown.rect());
+        QVERIFY(overlaysOf(&hidden).isEmpty());
+        QCOMPARE(shown.palette().color(QPalette::Window), QColor(0x061A24));
+
+        // A second change while the first still fades replaces its overlay.
+        applyAppTheme(QStringLiteral("forest"), true);
+        QCOMPARE(overlaysOf(&shown).size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(overlaysOf(&shown).isEmpty(), 2000);
+
+        applyAppTheme(QStringLiteral("light"), false);
+        QVERIFY(overlaysOf(&shown).isEmpty());
+    }
+
+    void clickCursor_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QVariant>("clickable");
+        QTest::addColumn<bool>("hand");
+        QTest::newRow("button") << "button" << QVariant() << true;
+        QTest::newRow("combo box") << "combo" << QVariant() << true;
+        QTest::newRow("editable combo box") << "editableCombo" << QVariant() << false;
+        QTest::newRow("label") << "label" << QVariant() << false;
+        QTest::newRow("label marked clickable") << "label" << QVariant(true) << true;
+        QTest::newRow("button opted out") << "button" << QVariant(false) << false;
+    }
+    void clickCursor()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QVariant, clickable);
+        QFETCH(bool, hand);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QWidget* w = nullptr;
+        if (kind == QLatin1String("button")) {
+            w = new QPushButton(QStringLiteral("Go"), &window);
+        } else if (kind.endsWith(QLatin1String("ombo"))) {
+            auto* combo = new QComboBox(&window);
+            combo->setEditable(kind == QLatin1String("editableCombo"));
+            w = combo;
+        } else {
+            w = new QLabel(QStringLiteral("Open"), &window);
+        }
+        if (clickable.isValid())
+            w->setProperty("clickable", clickable);
+        layout->addWidget(w);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const auto shape = [w] { return w->testAttribute(Qt::WA_SetCursor) ? w->cursor().shape() : Qt::ArrowCursor; };
+        QCOMPARE(shape(), hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        w->setEnabled(false);
+        QCOMPARE(shape(), Qt::ArrowCursor);
+        w->setEnabled(true);
+        QCOMPARE(shape(), hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        // Disabled through its parent.
+        window.setEnabled(false);
+        QCOMPARE(shape(), Qt::ArrowCursor);
+        window.setEnabled(true);
+        QCOMPARE(shape(), hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+
+    void stylePropertyRepolishes()
+    {
+        QWidget page;
+        page.setAutoFillBackground(true);
+        auto* layout = new QVBoxLayout(&page);
+        auto* button = new QPushButton(QStringLiteral("Delete"), &page);
+        layout->addWidget(button);
+        page.resize(200, 80);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        // The button's own picture, drawn over the page as on screen.
+        const auto fill = [&page, button] { return pixelAt(&page, button->geometry().topLeft() + QPoint(button->width() / 2, 4)); };
+        QCOMPARE(fill(), QColor(0x3B82F6));
+        setStyleProperty(button, "variant", QStringLiteral("danger"));
+        QCOMPARE(fill(), QColor(0xEF4444));
+        setStyleProperty(button, "variant", QStringLiteral("outlined"));
+        QCOMPARE(fill(), QColor(0xF4F6F9));  // transparent over the page
+        setStyleProperty(button, "variant", QVariant());
+        QCOMPARE(fill(), QColor(0x3B82F6));
+    }
+
+    void iconFontDrawsNamesAsGlyphs()
+    {
+        QVERIFY(icons::loadFont());
+        QFont font(icons::fontFamily());
+        font.setPixelSize(24);
+        QCOMPARE(QFontInfo(font).family(), icons::fontFamily());
+        // Through its ligatures the whole name is one square glyph, not six letters.
+        QCOMPARE(QFontMetricsF(font).horizontalAdvance(QStringLiteral("search")), 24.0);
+
+        const QPixmap pm = icons::pixmap(QStringLiteral("search"), QColor(0xEF4444), 24, 1.0);
+        QCOMPARE(pm.size(), QSize(24, 24));
+        const QImage img = pm.toImage();
+        QVERIFY(hasPixel(img, QColor(0xEF4444)));
+        QCOMPARE(qAlpha(img.pixel(0, 0)), 0);  // the corner stays clear
+        // Different glyphs differ.
+        QVERIFY(icons::pixmap(QStringLiteral("close"), QColor(0xEF4444), 24, 1.0).toImage() != img);
+    }
+
+    void iconRenderingsAreCachedPerTheme()
+    {
+        const QPixmap a = icons::pixmap(QStringLiteral("menu"), QColor(0x123456), 20, 2.0);
+        QCOMPARE(a.devicePixelRatio(), 2.0);
+        QCOMPARE(a.size(), QSize(40, 40));
+        const int cached = icons::cachedCount();
+        QVERIFY(cached > 0);
+        QCOMPARE(icons::pixmap(QStringLiteral("menu"), QColor(0x123456), 20, 2.0).cacheKey(), a.cacheKey());
+        QCOMPARE(icons::cachedCount(), cached);
+        applyAppTheme(QStringLiteral("mint"), false);
+        QCOMPARE(icons::cachedCount(), 0);
+    }
+
+    void tokenIconsFollowTheTheme()
+    {
+        const QIcon icon = icons::icon(QStringLiteral("home"), Token::accent);
+        QVERIFY(!icon.isNull());
+        QVERIFY(hasPixel(icon.pixmap(24).toImage(), QColor(0x3B82F6)));
+        applyAppTheme(QStringLiteral("crimson"), false);
+        const QImage after = icon.pixmap(24).toImage();
+        QVERIFY(hasPixel(after, QColor(0xDC2626)));
+        QVERIFY(!hasPixel(after, QColor(0x3B82F6)));
+
+        // A fixed colour stays, and the disabled form is faint.
+        const QIcon fixed = icons::icon(QStringLiteral("home"), QColor(0x22C55E));
+        QVERIFY(hasPixel(fixed.pixmap(24).toImage(), QColor(0x22C55E)));
+        const QImage disabled = fixed.pixmap(QSize(24, 24), QIcon::Disabled).toImage();
+        int maxAlpha = 0;
+        for (int y = 0; y < disabled.height(); ++y)
+            for (int x = 0; x < disabled.width(); ++x)
+                maxAlpha = std::max(maxAlpha, qAlpha(disabled.pixel(x, y)));
+        QVERIFY(maxAlpha > 0 && maxAlpha <= 100);
+    }
+
+    void boundLabelRedrawsOnThemeChange()
+    {
+        QLabel label;
+        icons::bindLabel(&label, QStringLiteral("person"), Token::muted, 24);
+        QVERIFY(hasPixel(label.pixmap().toImage(), QColor(0x667085)));
+        applyAppTheme(QStringLiteral("dark"), false);
+        QVERIFY(hasPixel(label.pixmap().toImage(), QColor(0x8B93A3)));
+    }
+
+    void rootViewFollowsTheTokens()
+    {
+        AppState::resetForTesting();
+        T::applyNamed(QStringLiteral("sky"));
+        OrvoApp root(AppState::instance());
+        root.resize(400, 300);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QCOMPARE(appliedThemeName(), QStringLiteral("sky"));
+        QCOMPARE(pixelAt(&root, QPoint(2, 2)), QColor(0xF0F9FF));
+
+        // The state switches the tokens, then notifies; the root installs the theme with a fade.
+        T::applyNamed(QStringLiteral("royal"));
+        Q_EMIT AppState::instance().changed();
+        QCOMPARE(appliedThemeName(), QStringLiteral("royal"));
+        QCOMPARE(overlaysOf(&root).size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(overlaysOf(&root).isEmpty(), 2000);
+        QCOMPARE(pixelAt(&root, QPoint(2, 2)), QColor(0x0F0A1F));
+        AppState::resetForTesting();
+    }
+
+    void spinnerDrawsInTheAccent()
+    {
+        applyAppTheme(QStringLiteral("forest"), false);
+        Spinner spinner(nullptr, 48);
+        spinner.resize(48, 48);
+        QVERIFY(hasPixel(spinner.grab().toImage(), QColor(0x10B981)));
+        applyAppTheme(QStringLiteral("lavender"), false);
+        const QImage after = spinner.grab().toImage();
+        QVERIFY(hasPixel(after, QColor(0x7C3AED)));
+        QVERIFY(!hasPixel(after, QColor(0x10B981)));
+    }
+};
+
+QTEST_MAIN(ThemeApplyTest)
+#include "test_theme_apply.moc"

@@ -1,0 +1,191 @@
+// The theme table, the token switch, the colour roles and the generated style sheet.
+
+#include "theme.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace orvo;
+
+class ThemeTokensTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Runs first: nothing has touched the tokens yet.
+    void tokensStartAsDark()
+    {
+        QVERIFY(T::isDark());
+        QCOMPARE(T::name(), QStringLiteral("dark"));
+        QCOMPARE(T::bg(), QColor(0x15171D));
+        QCOMPARE(T::accent(), QColor(0x3B82F6));
+    }
+
+    void themeByNameMatchesExactly_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("light") << "light" << "light";
+        QTest::newRow("dark") << "dark" << "dark";
+        QTest::newRow("hyphenated") << "rose-gold" << "rose-gold";
+        QTest::newRow("last") << "blush" << "blush";
+        QTest::newRow("capital letter") << "Dark" << "light";
+        QTest::newRow("surrounding blank") << " dark" << "light";
+        QTest::newRow("empty") << "" << "light";
+        QTest::newRow("null") << QString() << "light";
+        QTest::newRow("removed theme") << "sepia" << "light";
+    }
+    void themeByNameMatchesExactly()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QCOMPARE(themeByName(name).name, expected);
+    }
+
+    void listOrderAndSplit()
+    {
+        const QStringList expected = {
+            "light", "dark", "ocean", "forest", "royal", "midnight", "cyberpunk", "dracula",
+            "nord", "slate", "mocha", "crimson", "aurora", "rose-gold", "solarized", "mint",
+            "sky", "lavender", "sand", "pearl", "matcha", "champagne", "glacier", "blush"};
+        QStringList names, light;
+        for (const AppThemeDef& def : appThemes()) {
+            names << def.name;
+            if (def.isLight)
+                light << def.name;
+        }
+        QCOMPARE(names, expected);
+        QCOMPARE(light, (QStringList{"light", "rose-gold", "solarized", "mint", "sky", "lavender", "sand",
+                                     "pearl", "matcha", "champagne", "glacier", "blush"}));
+        QCOMPARE(names.size() - light.size(), 12);
+    }
+
+    void everyThemeHasTenOpaqueColours()
+    {
+        for (const AppThemeDef& def : appThemes()) {
+            const ThemePalette& p = def.palette;
+            const QColor colours[] = {p.bg, p.sidebar, p.card, p.cardHover, p.field,
+                                      p.border, p.text, p.muted, p.accent, p.accentDark};
+            for (const QColor& c : colours) {
+                QVERIFY2(c.isValid() && c.alpha() == 255, qPrintable(def.name));
+            }
+            // Text must stand out from its page: light themes write dark on light and vice versa.
+            QVERIFY2((p.text.lightness() < p.bg.lightness()) == def.isLight, qPrintable(def.name));
+        }
+    }
+
+    void applyNamedCopiesTheTheme_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<ThemePalette>("palette");
+        QTest::newRow("nord") << "nord" << true
+                              << ThemePalette{QColor(0x2E3440), QColor(0x3B4252), QColor(0x3B4252), QColor(0x434C5E),
+                                              QColor(0x434C5E), QColor(0x4C566A), QColor(0xECEFF4), QColor(0xD8DEE9),
+                                              QColor(0x88C0D0), QColor(0x5E81AC)};
+        QTest::newRow("solarized") << "solarized" << false
+                                   << ThemePalette{QColor(0xFDF6E3), QColor(0xFFFFFF), QColor(0xFFFFFF),
+                                                   QColor(0xF5EED0), QColor(0xF5EED0), QColor(0xEEE8D5),
+                                                   QColor(0x073642), QColor(0x586E75), QColor(0xB58900),
+                                                   QColor(0x93720B)};
+        QTest::newRow("light") << "light" << false
+                               << ThemePalette{QColor(0xF4F6F9), QColor(0xFFFFFF), QColor(0xFFFFFF), QColor(0xEDF1F6),
+                                               QColor(0xF1F4F8), QColor(0xD9DEE7), QColor(0x1A1D23), QColor(0x667085),
+                                               QColor(0x3B82F6), QColor(0x2563EB)};
+        QTest::newRow("unknown gives light") << "Nord" << false << themeByName("light").palette;
+    }
+    void applyNamedCopiesTheTheme()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, dark);
+        QFETCH(ThemePalette, palette);
+        T::applyNamed(QStringLiteral("dracula"));  // something else first
+        T::applyNamed(name);
+        QCOMPARE(T::isDark(), dark);
+        QVERIFY(T::palette() == palette);
+        QCOMPARE(T::accent(), palette.accent);
+        QCOMPARE(T::text(), palette.text);
+        QCOMPARE(T::color(Token::cardHover), palette.cardHover);
+        QCOMPARE(T::color(Token::accentDark), palette.accentDark);
+    }
+
+    void colourRoles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("light") << "light";
+        QTest::newRow("dark") << "dark";
+        QTest::newRow("sand") << "sand";
+        QTest::newRow("crimson") << "crimson";
+    }
+    void colourRoles()
+    {
+        QFETCH(QString, name);
+        const AppTheme theme = buildAppThemeNamed(name);
+        const ColorScheme& s = theme.scheme;
+        const bool dark = !themeByName(name).isLight;
+        const QColor white(Qt::white);
+        QCOMPARE(s.dark, dark);
+        QCOMPARE(s.primary, T::accent());
+        QCOMPARE(s.onPrimary, white);  // filled button text stays white on every theme
+        QCOMPARE(s.secondary, QColor(0x8B5CF6));
+        QCOMPARE(s.error, QColor(0xEF4444));
+        QCOMPARE(s.outline, T::border());
+        QCOMPARE(s.surfaceContainerHighest, T::cardHover());
+        QCOMPARE(s.onPrimaryContainer, dark ? white : T::accentDark());
+        QCOMPARE(s.onSecondaryContainer, dark ? white : T::accentDark());
+        QCOMPARE(s.onErrorContainer, dark ? white : QColor(0xEF4444));
+        QCOMPARE(s.onError, dark ? QColor(Qt::black) : white);
+        QCOMPARE(s.primaryContainer.rgb(), T::accentDark().rgb());
+        QCOMPARE(s.primaryContainer.alpha(), qRound((dark ? 0.25 : 0.12) * 255));
+        QCOMPARE(s.secondaryContainer.alpha(), qRound((dark ? 0.28 : 0.14) * 255));
+        QCOMPARE(s.errorContainer.alpha(), qRound((dark ? 0.18 : 0.10) * 255));
+        QCOMPARE(theme.palette.color(QPalette::Window), T::bg());
+        QCOMPARE(theme.palette.color(QPalette::WindowText), T::text());
+        QCOMPARE(theme.palette.color(QPalette::Highlight), T::accent());
+        QCOMPARE(theme.palette.color(QPalette::PlaceholderText), T::muted());
+    }
+
+    void styleSheetFollowsTheTheme()
+    {
+        const QString light = buildAppThemeNamed(QStringLiteral("light")).styleSheet;
+        const QString nord = buildAppThemeNamed(QStringLiteral("nord")).styleSheet;
+        QVERIFY(!light.isEmpty());
+        QVERIFY(light != nord);
+        QVERIFY(light.contains(QLatin1String("#3B82F6")));
+        QVERIFY(!light.contains(QLatin1String("#88C0D0")));
+        QVERIFY(nord.contains(QLatin1String("#88C0D0")));
+        for (const QString& sheet : {light, nord}) {
+            // Every placeholder was filled in.
+            QVERIFY2(!sheet.contains(QLatin1Char('@')), qPrintable(sheet.mid(sheet.indexOf(QLatin1Char('@')), 40)));
+            QVERIFY(!sheet.contains(QLatin1String("%ARROW%")));
+            QCOMPARE(sheet.count(QLatin1Char('{')), sheet.count(QLatin1Char('}')));
+        }
+    }
+
+    void styleSheetSizes()
+    {
+        const QString sheet = buildAppThemeNamed(QStringLiteral("light")).styleSheet;
+        // Filled buttons: 22 × 15 inside, radius 9; text buttons 16 × 12; inputs radius 9; chips
+        // stadium-shaped; cards radius 12 with a border; dialogs 14; menus 10.
+        const auto ruleOf = [&sheet](const QString& selector) {
+            const qsizetype at = sheet.indexOf(selector + QLatin1String(" {"));
+            if (at < 0)
+                return QString();
+            return sheet.mid(at, sheet.indexOf(QLatin1Char('}'), at) - at);
+        };
+        const QString filled = ruleOf(QStringLiteral("QPushButton"));
+        QVERIFY(filled.contains(QLatin1String("padding: 15px 22px")));
+        QVERIFY(filled.contains(QLatin1String("border-radius: 9px")));
+        QVERIFY(filled.contains(QLatin1String("color: #FFFFFF")));
+        QVERIFY(ruleOf(QStringLiteral("QPushButton[variant=\"text\"]")).contains(QLatin1String("padding: 12px 16px")));
+        QVERIFY(ruleOf(QStringLiteral("QWidget[surface=\"card\"]")).contains(QLatin1String("border-radius: 12px")));
+        QVERIFY(ruleOf(QStringLiteral("QWidget[surface=\"dialog\"]")).contains(QLatin1String("border-radius: 14px")));
+        QVERIFY(ruleOf(QStringLiteral("QMenu")).contains(QLatin1String("border-radius: 10px")));
+        // 13.5 logical pixels, whatever the screen's density.
+        const QRegularExpression pt(QStringLiteral("font-size: ([0-9.]+)pt"));
+        const auto m = pt.match(filled);
+        QVERIFY(m.hasMatch());
+        QCOMPARE(m.captured(1).toDouble(), logicalPxToPt(13.5));
+    }
+};
+
+QTEST_MAIN(ThemeTokensTest)
+#include "test_theme_tokens.moc"
