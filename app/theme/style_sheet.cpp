@@ -317,6 +317,23 @@ QString arrowImage(const QColor& colour)
     return QDir::fromNativeSeparators(path);
 }
 
+// `text` with every match of `re` replaced by what `replacement` makes of it.
+template <typename Fn>
+QString substitute(const QString& text, const QRegularExpression& re, Fn replacement)
+{
+    QString out;
+    out.reserve(text.size() + 1024);
+    qsizetype last = 0;
+    for (auto it = re.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(last, m.capturedStart() - last);
+        out += replacement(m);
+        last = m.capturedEnd();
+    }
+    out += QStringView(text).mid(last);
+    return out;
+}
+
 }  // namespace
 
 QString buildStyleSheet(const ThemePalette& p, const ColorScheme& s)
@@ -353,31 +370,20 @@ QString buildStyleSheet(const ThemePalette& p, const ColorScheme& s)
     sheet.replace(QStringLiteral("@pills"), pillRules());
 
     static const QRegularExpression sizeRe(QStringLiteral("@pt\\(([0-9.]+)\\)"));
-    QString sized;
-    qsizetype last = 0;
-    for (auto it = sizeRe.globalMatch(sheet); it.hasNext();) {
-        const auto m = it.next();
-        sized += QStringView(sheet).mid(last, m.capturedStart() - last);
-        sized += QString::number(logicalPxToPt(m.captured(1).toDouble()), 'f', 3) + QStringLiteral("pt");
-        last = m.capturedEnd();
-    }
-    sized += QStringView(sheet).mid(last);
+    sheet = substitute(sheet, sizeRe, [](const QRegularExpressionMatch& m) {
+        return QString::number(logicalPxToPt(m.captured(1).toDouble()), 'f', 3) + QStringLiteral("pt");
+    });
 
     static const QRegularExpression colourRe(QStringLiteral("@([A-Za-z]+)(?:/([0-9]+))?"));
-    QString out;
-    out.reserve(sized.size() + 1024);
-    last = 0;
-    for (auto it = colourRe.globalMatch(sized); it.hasNext();) {
-        const auto m = it.next();
-        out += QStringView(sized).mid(last, m.capturedStart() - last);
-        QColor c = colours.value(m.captured(1));
-        Q_ASSERT_X(c.isValid(), "buildStyleSheet", qPrintable(m.captured(1)));
+    QString out = substitute(sheet, colourRe, [&colours](const QRegularExpressionMatch& m) {
+        const auto found = colours.constFind(m.captured(1));
+        if (found == colours.constEnd())
+            return m.captured(0);  // left visible, so a misspelt name shows up in the sheet
+        QColor c = *found;
         if (!m.captured(2).isEmpty())
             c.setAlphaF(c.alphaF() * m.captured(2).toInt() / 100.0);
-        out += cssColour(c);
-        last = m.capturedEnd();
-    }
-    out += QStringView(sized).mid(last);
+        return cssColour(c);
+    });
     // After the colours: a folder name may hold an "@".
     out.replace(QStringLiteral("%ARROW%"), arrowImage(p.muted));
     return out;
