@@ -16,23 +16,24 @@ using namespace orvo::i18n;
 
 namespace {
 
+void addKeys(QSet<QString>& keys, const Table& table)
+{
+    for (auto it = table.texts[en].cbegin(); it != table.texts[en].cend(); ++it)
+        keys.insert(it.key());
+}
+
 QSet<QString> mergedKeys()
 {
     QSet<QString> keys;
-    for (int n = 1; n <= Tables::kMergedCount; ++n) {
-        const Dict& texts = Tables::instance().table(n).texts[en];
-        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-            keys.insert(it.key());
-    }
+    for (int n = 1; n <= Tables::kMergedCount; ++n)
+        addKeys(keys, Tables::instance().table(n));
     return keys;
 }
 
 QSet<QString> websiteKeys()
 {
     QSet<QString> keys;
-    const Dict& texts = Tables::instance().website().texts[en];
-    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-        keys.insert(it.key());
+    addKeys(keys, Tables::instance().website());
     return keys;
 }
 
