@@ -2,11 +2,19 @@
 
 #include "i18n/date_data.h"
 #include "i18n/l10n.h"
+#include "i18n/tables.h"
 
 namespace orvo::i18n {
 
 QString tr(const QString& key)
 {
+    // Called on every rebuild of every view: a hit is one lookup in the merged dictionary.
+    const Dict& dict = detail::state().dict;
+    if (const auto it = dict.constFind(key); it != dict.cend())
+        return *it;
+    const Dict& english = detail::tables().englishFallback();
+    if (const auto it = english.constFind(key); it != english.cend())
+        return *it;
     return key;
 }
 

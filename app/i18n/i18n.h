@@ -1,14 +1,18 @@
 #pragma once
 
 // Translation lookups and date formatters. Always call them qualified (i18n::tr(...)): inside a
-// QObject an unqualified tr() is Qt's own and silently returns the key.
+// QObject an unqualified tr() is Qt's own and silently returns the key. The lookups of the
+// contacts, marketing, automation and website tables are in strings_contacts2.h,
+// strings_mkt2.h, strings_auto2.h and strings_webpages.h.
 
 #include <QDateTime>
 #include <QString>
 
 namespace orvo::i18n {
 
-// The text of `key` in the current language; English when the language has none; else the key.
+// The text of `key` in the current language; else its English text; else the key itself,
+// character for character (callers compare with the key to fall back to a text of their own).
+// The website table is not consulted.
 QString tr(const QString& key);
 
 // The current language's forms, in local time.

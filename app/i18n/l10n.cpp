@@ -1,6 +1,7 @@
 #include "i18n/l10n.h"
 
 #include "config/prefs.h"
+#include "i18n/tables.h"
 
 namespace orvo::i18n {
 
@@ -20,30 +21,28 @@ L10n& L10n::instance()
     return *l10n;
 }
 
-void L10n::resetForTesting()
+QString L10n::lang() const
 {
-    instance().m_lang = QStringLiteral("hy");
+    return langCode(detail::currentLang());
 }
 
-void L10n::apply(const QString& code)
+void L10n::resetForTesting()
 {
-    bool known = false;
-    for (const auto& l : languages())
-        known = known || l.code == code;
-    m_lang = known ? code : QStringLiteral("hy");
+    detail::resetLookupState();
 }
 
 QCoro::Task<> L10n::init()
 {
-    apply(Prefs::lang());
+    detail::applyLanguage(Prefs::lang());
     co_return;
 }
 
 QCoro::Task<> L10n::setLanguage(QString code)
 {
-    apply(code);
+    detail::applyLanguage(code);
     Q_EMIT changed();
-    Prefs::setLang(m_lang);
+    // What is in effect now: a listener that switched again has the last word.
+    Prefs::setLang(lang());
     co_return;
 }
 

@@ -16,16 +16,21 @@ struct Language {
 const QList<Language>& languages();
 
 // The current interface language: one per process, created at start-up and alive until exit.
+// The lookups (i18n::tr and its variants) read the same state, so code can translate without
+// holding this object; it exists to tell listeners that the language changed.
 class L10n : public QObject {
     Q_OBJECT
 public:
     static L10n& instance();
 
-    QString lang() const { return m_lang; }
+    // "hy" until a language is applied.
+    QString lang() const;
 
-    // Applies the saved language ("hy" when none); does not notify.
+    // Applies the saved language ("hy" when none or not one of the three); does not notify and
+    // leaves an unknown stored value as it is.
     [[nodiscard]] QCoro::Task<> init();
-    // Applies `code` ("hy" for anything but the three languages), notifies, then stores it.
+    // Applies `code` ("hy" for anything but the three languages) and notifies before it stores
+    // the applied code, so every rebuild the notification starts already sees the new language.
     [[nodiscard]] QCoro::Task<> setLanguage(QString code);
 
     // Back to the state before init (tests).
@@ -36,9 +41,6 @@ Q_SIGNALS:
 
 private:
     L10n() = default;
-    void apply(const QString& code);
-
-    QString m_lang = QStringLiteral("hy");
 };
 
 }  // namespace orvo::i18n

@@ -1,0 +1,34 @@
+#pragma once
+
+// A small reader of C++ sources for the checks of test_i18n_source_scan: where translation
+// lookups are called and with which literal keys.
+
+#include <QList>
+#include <QString>
+
+namespace orvo::test {
+
+// `source` with comments (and, when `strings` is set, string and character literals) replaced by
+// blanks; line breaks stay, so offsets and line numbers are those of the original.
+QString blankOut(const QString& source, bool strings);
+
+struct TrCall {
+    int line = 0;
+    QString qualifier;  // what stands before "tr(": "" (none), "i18n::", "QObject::", "->", "."
+};
+
+// Every call of a function named tr whose qualifier is not the project's i18n namespace: inside a
+// QObject class such a call is Qt's own tr, which returns the key untranslated.
+QList<TrCall> foreignTrCalls(const QString& source);
+
+struct KeyUse {
+    int line = 0;
+    QString function;  // tr, tr2, trM, tr2v or trW
+    QString key;
+};
+
+// Literal keys passed to the lookups. A literal followed by "+" is the prefix of a key family
+// completed at run time and is left out.
+QList<KeyUse> literalKeys(const QString& source);
+
+}  // namespace orvo::test

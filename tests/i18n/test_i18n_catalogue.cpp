@@ -1,0 +1,207 @@
+// The compiled-in tables against the key catalogue (catalogue.txt beside this file): every key in
+// its table, in all three languages, with a non-empty text and the same placeholders everywhere.
+
+#include "fakes.h"
+#include "task_runner.h"
+
+#include "i18n/i18n.h"
+#include "i18n/l10n.h"
+#include "i18n/strings_webpages.h"
+#include "i18n/tables.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+
+using namespace orvo;
+using namespace orvo::i18n;
+
+namespace {
+
+struct CatalogueTable {
+    QString name;
+    QStringList keys;
+};
+
+QList<CatalogueTable> readCatalogue()
+{
+    QList<CatalogueTable> tables;
+    QFile file(QStringLiteral(ORVO_SOURCE_DIR "/tests/i18n/catalogue.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return tables;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+            tables.append({line.mid(1, line.size() - 2), {}});
+        else if (!tables.isEmpty())
+            tables.last().keys.append(line);
+    }
+    return tables;
+}
+
+QStringList placeholders(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("\\{[A-Za-z_][A-Za-z0-9_]*\\}"));
+    QStringList found;
+    for (auto it = re.globalMatch(text); it.hasNext();)
+        found.append(it.next().captured());
+    found.sort();
+    return found;
+}
+
+}  // namespace
+
+class I18nCatalogueTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_catalogue = readCatalogue();
+        QCOMPARE(m_catalogue.size(), 13);
+    }
+    void cleanup()
+    {
+        L10n::resetForTesting();
+        platform::Registry::reset();
+    }
+
+    void filesParseCleanly()
+    {
+        QString error;
+        const Tables tables = Tables::load(&error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(tables.all().size(), 13);
+    }
+
+    void sizes()
+    {
+        qsizetype entries = 0;
+        QSet<QString> distinct;
+        for (const auto& t : m_catalogue) {
+            entries += t.keys.size();
+            for (const auto& k : t.keys)
+                distinct.insert(k);
+        }
+        QCOMPARE(entries, qsizetype(2205));
+        QCOMPARE(distinct.size(), qsizetype(2197));
+    }
+
+    void everyTableHoldsItsKeys_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < m_catalogue.size(); ++i)
+            QTest::newRow(qPrintable(m_catalogue[i].name)) << i;
+    }
+    void everyTableHoldsItsKeys()
+    {
+        QFETCH(int, index);
+        const CatalogueTable& expected = m_catalogue[index];
+        const Table& table = Tables::instance().all().at(index);
+        QCOMPARE(table.name, expected.name);
+        const QSet<QString> keys(expected.keys.cbegin(), expected.keys.cend());
+        QCOMPARE(keys.size(), expected.keys.size());  // no key twice in one table
+        for (int lang = 0; lang < kLanguageCount; ++lang) {
+            const Dict& texts = table.texts[lang];
+            QStringList missing, extra;
+            for (const auto& k : expected.keys) {
+                if (!texts.contains(k))
+                    missing.append(k);
+            }
+            for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+                if (!keys.contains(it.key()))
+                    extra.append(it.key());
+            }
+            QVERIFY2(missing.isEmpty(), qPrintable(langCode(lang) + ": missing " + missing.join(", ")));
+            QVERIFY2(extra.isEmpty(), qPrintable(langCode(lang) + ": not in the catalogue " + extra.join(", ")));
+        }
+        for (const auto& k : expected.keys) {
+            const QStringList english = placeholders(table.texts[en].value(k));
+            for (int lang = 0; lang < kLanguageCount; ++lang) {
+                const QString text = table.texts[lang].value(k);
+                QVERIFY2(!text.trimmed().isEmpty(), qPrintable(langCode(lang) + ": empty text of " + k));
+                QVERIFY2(placeholders(text) == english, qPrintable(langCode(lang) + ": placeholders of " + k));
+            }
+        }
+    }
+
+    // Keys that stand in two of tables 1 to 12 agree, except the Armenian "nav.marketing".
+    void keysInTwoTables()
+    {
+        const Tables& tables = Tables::instance();
+        QHash<QString, QList<int>> where;
+        for (int n = 1; n <= Tables::kMergedCount; ++n) {
+            const Dict& texts = tables.table(n).texts[en];
+            for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+                where[it.key()].append(n);
+        }
+        QStringList twice;
+        for (auto it = where.cbegin(); it != where.cend(); ++it) {
+            if (it.value().size() > 1)
+                twice.append(it.key());
+        }
+        twice.sort();
+        QCOMPARE(twice, (QStringList{"common.add", "common.name", "common.send", "common.view", "nav.contacts",
+                                     "nav.marketing", "nav.products", "nav.tasks"}));
+        for (const auto& key : twice) {
+            const QList<int> in = where.value(key);
+            QCOMPARE(in.size(), 2);
+            for (int lang = 0; lang < kLanguageCount; ++lang) {
+                const QString a = tables.table(in[0]).texts[lang].value(key);
+                const QString b = tables.table(in[1]).texts[lang].value(key);
+                if (key == QLatin1String("nav.marketing") && lang == hy)
+                    QVERIFY(a != b);
+                else
+                    QVERIFY2(a == b, qPrintable(langCode(lang) + ": " + key));
+            }
+        }
+        // No website key is part of the merge.
+        const Dict& website = tables.website().texts[en];
+        for (auto it = website.cbegin(); it != website.cend(); ++it)
+            QVERIFY2(!where.contains(it.key()), qPrintable(it.key()));
+    }
+
+    // Through the public lookups: tr for tables 1 to 12, trW for the website table.
+    void everyKeyTranslates_data()
+    {
+        QTest::addColumn<QString>("lang");
+        for (const auto& l : languages())
+            QTest::newRow(qPrintable(l.code)) << l.code;
+    }
+    void everyKeyTranslates()
+    {
+        QFETCH(QString, lang);
+        test::installFakes();
+        test::runTask(L10n::instance().setLanguage(lang));
+        const int l = langIndex(lang);
+        for (int i = 0; i < m_catalogue.size(); ++i) {
+            const bool website = i == Tables::kMergedCount;
+            for (const auto& key : m_catalogue[i].keys) {
+                const QString text = website ? trW(key) : i18n::tr(key);
+                QVERIFY2(!text.trimmed().isEmpty() && text != key, qPrintable(key));
+                if (website)
+                    QCOMPARE(text, Tables::instance().website().texts[l].value(key));
+            }
+        }
+    }
+
+    // The program runs on more than one desktop: no text names one.
+    void noOperatingSystemNamed()
+    {
+        static const QRegularExpression os(QStringLiteral("\\b(Windows|macOS|Mac|Linux)\\b"));
+        for (const Table& table : Tables::instance().all()) {
+            for (int lang = 0; lang < kLanguageCount; ++lang) {
+                for (auto it = table.texts[lang].cbegin(); it != table.texts[lang].cend(); ++it)
+                    QVERIFY2(!os.match(it.value()).hasMatch(), qPrintable(it.key()));
+            }
+        }
+    }
+
+private:
+    QList<CatalogueTable> m_catalogue;
+};
+
+QTEST_GUILESS_MAIN(I18nCatalogueTest)
+#include "test_i18n_catalogue.moc"

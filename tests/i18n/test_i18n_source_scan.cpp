@@ -1,0 +1,122 @@
+// The library's sources call the translation lookups qualified and only with keys the tables
+// hold. The reader is first checked on small snippets, then run over app/.
+
+#include "source_scan.h"
+
+#include "i18n/tables.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSet>
+#include <QtTest>
+
+using namespace orvo;
+using namespace orvo::i18n;
+
+namespace {
+
+void addKeys(QSet<QString>& keys, const Table& table)
+{
+    for (auto it = table.texts[en].cbegin(); it != table.texts[en].cend(); ++it)
+        keys.insert(it.key());
+}
+
+QSet<QString> mergedKeys()
+{
+    QSet<QString> keys;
+    for (int n = 1; n <= Tables::kMergedCount; ++n)
+        addKeys(keys, Tables::instance().table(n));
+    return keys;
+}
+
+QSet<QString> websiteKeys()
+{
+    QSet<QString> keys;
+    addKeys(keys, Tables::instance().website());
+    return keys;
+}
+
+// The literal keys of `source` that no table reachable by their lookup holds.
+QStringList unknownKeys(const QString& source)
+{
+    static const QSet<QString> merged = mergedKeys();
+    static const QSet<QString> website = websiteKeys();
+    QStringList unknown;
+    for (const auto& use : test::literalKeys(source)) {
+        const bool known = merged.contains(use.key) || (use.function == QLatin1String("trW") && website.contains(use.key));
+        if (!known)
+            unknown.append(use.key);
+    }
+    return unknown;
+}
+
+}  // namespace
+
+class I18nSourceScanTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void reader_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("foreignCalls");
+        QTest::addColumn<QStringList>("unknown");
+        QTest::newRow("qualified") << R"(label->setText(i18n::tr("common.save"));)" << 0 << QStringList{};
+        QTest::newRow("fully qualified, wrapped") << R"(orvo::i18n::tr(QStringLiteral("nav.main")))" << 0 << QStringList{};
+        QTest::newRow("unqualified") << R"(setWindowTitle(tr("common.save"));)" << 1 << QStringList{};
+        QTest::newRow("Qt's, qualified") << R"(QObject::tr("Save"))" << 1 << QStringList{"Save"};
+        QTest::newRow("member") << R"(this->tr("x"); w.tr("y");)" << 2 << QStringList{"x", "y"};
+        QTest::newRow("spaced") << "i18n :: tr (\"common.save\"); tr (\"common.ok\")" << 1 << QStringList{};
+        QTest::newRow("comment and text") << "// tr(\"x\")\n/* tr(\"y\") */ QString s = \"tr(\";" << 0 << QStringList{};
+        QTest::newRow("other names") << R"(attr("a"); trim(); str("b"); tr2("c2.campaign");)" << 0 << QStringList{};
+        QTest::newRow("unknown key") << R"(i18n::tr("common.nosuch"))" << 0 << QStringList{"common.nosuch"};
+        QTest::newRow("website key through tr") << R"(i18n::tr("wp.title"))" << 0 << QStringList{"wp.title"};
+        QTest::newRow("website key through trW") << R"(i18n::trW("wp.title"))" << 0 << QStringList{};
+        QTest::newRow("family prefix") << R"(i18n::tr("rec." + status); i18n::tr(QStringLiteral("recf.pm.") + m))" << 0
+                                       << QStringList{};
+        QTest::newRow("text appended to a key") << R"(i18n::tr("common.nosuch") + ": ")" << 0 << QStringList{"common.nosuch"};
+        QTest::newRow("own lookups") << R"(auto2::tr2v("a2.condHead", {{"aud", a}}); i18n::trM("mkt2.nosuch"); contacts2::tr2("c2.go"))"
+                                     << 0 << QStringList{"mkt2.nosuch"};
+        QTest::newRow("raw string") << "QString s = R\"(tr(\"x\"))\"; i18n::tr(\"common.ok\");" << 0 << QStringList{};
+        QTest::newRow("call inside a literal") << "QString s = \"i18n::tr(\\\"no.key\\\")\"; /* i18n::tr(\"no.key\") */" << 0 << QStringList{};
+    }
+    void reader()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, foreignCalls);
+        QFETCH(QStringList, unknown);
+        QCOMPARE(int(test::foreignTrCalls(source).size()), foreignCalls);
+        QCOMPARE(unknownKeys(source), unknown);
+    }
+
+    void librarySources()
+    {
+        const QString root = QStringLiteral(ORVO_SOURCE_DIR "/app");
+        const QString own = QDir(root).filePath(QStringLiteral("i18n")) + QLatin1Char('/');
+        QStringList problems;
+        int files = 0;
+        int uses = 0;
+        QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.startsWith(own))
+                continue;  // the lookups themselves
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+            const QString source = QString::fromUtf8(file.readAll());
+            const QString name = QDir(root).relativeFilePath(path);
+            ++files;
+            for (const auto& call : test::foreignTrCalls(source))
+                problems.append(QStringLiteral("%1:%2: tr( called with qualifier \"%3\"; use i18n::tr").arg(name).arg(call.line).arg(call.qualifier));
+            uses += int(test::literalKeys(source).size());
+            for (const auto& key : unknownKeys(source))
+                problems.append(QStringLiteral("%1: key \"%2\" is in no table").arg(name, key));
+        }
+        QVERIFY(files > 0);
+        qInfo("scanned %d files, %d literal keys", files, uses);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_GUILESS_MAIN(I18nSourceScanTest)
+#include "test_i18n_source_scan.moc"
