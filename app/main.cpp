@@ -5,6 +5,7 @@
 #include "i18n/l10n.h"
 #include "orvo_app.h"
 #include "platform/platform.h"
+#include "services/desktop_integration.h"
 #include "state/app_state.h"
 #include "utils/spawn.h"
 
@@ -48,6 +49,14 @@ QCoro::Task<> bootstrap()
     // 6: the signed-in state; its server work is never awaited here.
     AppState& state = AppState::instance();
     spawn(state.init());
+
+    // 7: tray, close interception, notifications. A desktop without some of these services still
+    // gets the program's window.
+    try {
+        co_await DesktopIntegration::instance().init(state, i18n::L10n::instance());
+    } catch (const std::exception& e) {
+        qWarning("orvo: desktop integration unavailable: %s", e.what());
+    }
 
     // 8: the root view.
     auto* app = new OrvoApp(state);

@@ -1,6 +1,8 @@
 #include "orvo_app.h"
 
 #include "i18n/l10n.h"
+#include "screens/placeholder_login.h"
+#include "screens/placeholder_shell.h"
 #include "state/app_state.h"
 #include "theme.h"
 #include "widgets/spinner.h"
@@ -19,18 +21,6 @@ QWidget* spinnerPage()
     page->setObjectName(QStringLiteral("spinner"));
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new Spinner(page), 0, Qt::AlignCenter);
-    return page;
-}
-
-QWidget* placeholderPage(const QString& name, const QString& text)
-{
-    auto* page = new QWidget;
-    page->setObjectName(name);
-    auto* layout = new QVBoxLayout(page);
-    auto* label = new QLabel(text, page);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label, 0, Qt::AlignCenter);
     return page;
 }
 
@@ -76,8 +66,8 @@ void OrvoApp::rebuild()
     QWidget* next = nullptr;
     switch (m_state.status()) {
     case AuthStatus::unknown: next = spinnerPage(); break;
-    case AuthStatus::signedOut: next = placeholderPage(QStringLiteral("login"), QStringLiteral("ORVO")); break;
-    case AuthStatus::signedIn: next = placeholderPage(QStringLiteral("shell"), QStringLiteral("ORVO")); break;
+    case AuthStatus::signedOut: next = new PlaceholderLogin(m_state); break;
+    case AuthStatus::signedIn: next = new PlaceholderShell(m_state); break;
     }
     m_stack->addWidget(next);
     m_stack->setCurrentWidget(next);

@@ -1,31 +1,58 @@
 #pragma once
 
+#include "models/models.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 namespace orvo {
+
+class ApiClient;
 
 enum class AuthStatus { unknown, signedOut, signedIn };
 
-// The observable signed-in state shared by the whole program.
+// The observable signed-in state shared by the whole program: the sign-in status, the bootstrap
+// record of the signed-in user and the active theme. Every change is announced by changed().
 class AppState : public QObject {
     Q_OBJECT
 public:
     static AppState& instance();
     static void resetForTesting();
 
+    ApiClient& api() const;
     AuthStatus status() const { return m_status; }
+    const std::optional<Bootstrap>& bootstrap() const { return m_bootstrap; }
+    QString themeName() const { return m_themeName; }
+    bool darkTheme() const;
 
+    // Loads the theme, initialises the server client and resumes a saved session.
     [[nodiscard]] QCoro::Task<> init();
+    // Failures reach the caller; status and record then stay as they were.
+    [[nodiscard]] QCoro::Task<> login(QString email, QString password);
+    // Never fails.
+    [[nodiscard]] QCoro::Task<> logout();
+    // Never fails; a failed reload keeps the previous record.
+    [[nodiscard]] QCoro::Task<> refreshBootstrap();
+    [[nodiscard]] QCoro::Task<> setTheme(QString name);
+    [[nodiscard]] QCoro::Task<> setDarkTheme(bool dark);
+
+    // Whether the signed-in user holds `permission`; an "author" holds them all. False without a
+    // bootstrap record.
+    bool can(const QString& permission) const;
 
 Q_SIGNALS:
     void changed();
 
 private:
     AppState() = default;
+    QCoro::Task<Bootstrap> loadBootstrap();
 
     AuthStatus m_status = AuthStatus::unknown;
+    std::optional<Bootstrap> m_bootstrap;
+    QString m_themeName = QStringLiteral("light");
 };
 
 }  // namespace orvo

@@ -1,5 +1,7 @@
 #include "fakes.h"
 
+#include <QCoreApplication>
+
 namespace orvo::test {
 
 FakeWindowManager::~FakeWindowManager()
@@ -81,6 +83,13 @@ QCoro::Task<QString> FakeFileDialogs::saveFile(QString, QString suggestedName, Q
 Fakes installFakes()
 {
     using platform::Registry;
+    // The services own widgets and Qt objects: they must go while the application still exists,
+    // not among the static destructors after it.
+    static const bool cleanupRegistered = [] {
+        qAddPostRoutine([] { Registry::reset(); });
+        return true;
+    }();
+    Q_UNUSED(cleanupRegistered);
     Registry::reset();
     Fakes f;
     auto fileDialogs = std::make_unique<FakeFileDialogs>();
