@@ -45,6 +45,8 @@ PlaceholderLogin::PlaceholderLogin(AppState& state, QWidget* parent)
 
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(card, 0, Qt::AlignCenter);
+    setFocusProxy(m_email);
+    m_email->setFocus();
     connect(m_button, &QPushButton::clicked, this, &PlaceholderLogin::submit);
     connect(m_password, &QLineEdit::returnPressed, this, &PlaceholderLogin::submit);
 }
