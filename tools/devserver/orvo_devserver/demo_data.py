@@ -218,6 +218,12 @@ def products(count=None, seed=2):
     return rows
 
 
+def _references(contact_rows, product_rows):
+    """The contacts and products that orders and requests point at: the given rows or the defaults."""
+    return (contact_rows if contact_rows is not None else contacts(),
+            product_rows if product_rows is not None else products())
+
+
 def _contact_ref(rnd, contact_rows):
     c = rnd.choice(contact_rows)
     return {"contact_id": c["id"], "first_name": c["first_name"], "last_name": c["last_name"]}
@@ -226,8 +232,7 @@ def _contact_ref(rnd, contact_rows):
 def orders(count=150, seed=3, contact_rows=None, product_rows=None):
     """Customer orders with their lines, as the order list and the order detail return them."""
     rnd = random.Random(seed)
-    contact_rows = contact_rows if contact_rows is not None else contacts()
-    product_rows = product_rows if product_rows is not None else products()
+    contact_rows, product_rows = _references(contact_rows, product_rows)
     rows = []
     for i in range(count):
         lines = []
@@ -278,8 +283,7 @@ def orders(count=150, seed=3, contact_rows=None, product_rows=None):
 def requests(count=80, seed=4, contact_rows=None, product_rows=None):
     """Customer requests with their lines."""
     rnd = random.Random(seed)
-    contact_rows = contact_rows if contact_rows is not None else contacts()
-    product_rows = product_rows if product_rows is not None else products()
+    contact_rows, product_rows = _references(contact_rows, product_rows)
     rows = []
     for i in range(count):
         lines = []
