@@ -9,6 +9,7 @@
 #include "state/app_state.h"
 #include "utils/spawn.h"
 
+#include <QLocale>
 #include <QPointer>
 
 namespace orvo {
@@ -58,7 +59,9 @@ QCoro::Task<> bootstrap()
         qWarning("orvo: desktop integration unavailable: %s", e.what());
     }
 
-    // 8: the root view.
+    // 8: the root view. The toolkit's own texts (pickers, tooltips) stay US English whatever
+    // the interface language; all language switching is the program's own.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     auto* app = new OrvoApp(state);
     root() = app;
     if (auto* wm = platform::Registry::windowManager())

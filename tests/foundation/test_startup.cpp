@@ -87,6 +87,14 @@ private Q_SLOTS:
         QVERIFY(i18n::DateData::pattern(QStringLiteral("ru"), QStringLiteral("MMMd")).contains(QLatin1Char('d')));
     }
 
+    void toolkitLocaleStaysUsEnglish()
+    {
+        auto fakes = test::installFakes();
+        fakes.preferences->setValue(QStringLiteral("orvo_lang"), QStringLiteral("ru"));
+        test::runTask(orvo::main());
+        QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
+    }
+
     void rootShowsSpinnerUntilStatusKnown()
     {
         auto fakes = test::installFakes();
