@@ -98,6 +98,32 @@ ApiException transportFailure(QNetworkReply* reply)
     return ApiException(QStringLiteral("Network error: ") + scrubbed(reply->errorString()));
 }
 
+// What a finished reply brought. The reply is freed; a reply that brought no HTTP answer at all
+// becomes the transport failure.
+struct Answer {
+    std::optional<int> status;
+    QByteArray body;
+    QByteArray contentType;
+    QByteArray disposition;
+};
+
+Answer takeAnswer(QNetworkReply* reply)
+{
+    Answer answer;
+    answer.status = httpStatus(reply);
+    if (reply->isOpen())
+        answer.body = reply->readAll();
+    answer.contentType = reply->rawHeader("content-type");
+    answer.disposition = reply->rawHeader("content-disposition");
+    std::optional<ApiException> transport;
+    if (!answer.status)
+        transport = transportFailure(reply);
+    reply->deleteLater();
+    if (transport)
+        throw *transport;
+    return answer;
+}
+
 QString errorText(const QJsonObject& envelope, const QString& fallback)
 {
     const QJsonValue e = envelope.value(QStringLiteral("error"));
@@ -286,18 +312,12 @@ QCoro::Task<QJsonObject> ApiClient::send(QString method, QString path, RequestOp
     QNetworkReply* reply = withBody ? m_network.sendCustomRequest(request, method.toLatin1(), payload)
                                     : m_network.sendCustomRequest(request, method.toLatin1());
     co_await reply;
-    const std::optional<int> status = httpStatus(reply);
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
-    std::optional<ApiException> transport;
-    if (!status)
-        transport = transportFailure(reply);
-    reply->deleteLater();
+    const Answer answer = takeAnswer(reply);
+    const std::optional<int> status = answer.status;
     if (!self)
         throw ApiException(QStringLiteral("Network error: Request cancelled"));
-    if (transport)
-        throw *transport;
 
-    const QJsonObject envelope = decodeEnvelope(body, status);
+    const QJsonObject envelope = decodeEnvelope(answer.body, status);
     if (succeeded(envelope))
         co_return envelope;
 
@@ -375,8 +395,12 @@ QCoro::Task<bool> ApiClient::refreshOnce()
     const QJsonObject payload{{QStringLiteral("refreshToken"), m_refreshToken.value_or(QString())}};
     QNetworkReply* reply = m_network.post(request, QJsonDocument(payload).toJson(QJsonDocument::Compact));
     co_await reply;
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
-    reply->deleteLater();
+    QByteArray body;
+    try {
+        body = takeAnswer(reply).body;
+    } catch (const ApiException&) {
+        // No answer at all: the refresh failed like any other.
+    }
     if (!self)
         co_return false;
     const QJsonDocument doc = QJsonDocument::fromJson(body);
@@ -489,20 +513,13 @@ QCoro::Task<QJsonObject> ApiClient::runUpload(QNetworkRequest request, QHttpMult
     QNetworkReply* reply = m_network.post(request, multipart);
     multipart->setParent(reply);
     co_await reply;
-    const std::optional<int> status = httpStatus(reply);
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
-    std::optional<ApiException> transport;
-    if (!status)
-        transport = transportFailure(reply);
-    reply->deleteLater();
-    if (transport)
-        throw *transport;
+    const Answer answer = takeAnswer(reply);
     if (!self)
         throw ApiException(QStringLiteral("Network error: Request cancelled"));
-    const QJsonObject envelope = decodeEnvelope(body, status);
+    const QJsonObject envelope = decodeEnvelope(answer.body, answer.status);
     if (succeeded(envelope))
         co_return envelope;
-    throw ApiException(errorText(envelope, QStringLiteral("Upload failed")), status);
+    throw ApiException(errorText(envelope, QStringLiteral("Upload failed")), answer.status);
 }
 
 std::optional<QString> ApiClient::fileNameFromContentDisposition(const QString& header)
@@ -524,35 +541,27 @@ std::optional<QString> ApiClient::fileNameFromContentDisposition(const QString& 
 
 QCoro::Task<RawDownload> ApiClient::download(QNetworkRequest request, bool fromApi)
 {
-    QPointer<ApiClient> self(this);
     request.setTransferTimeout(m_transferTimeoutMs);
     QNetworkReply* reply = m_network.get(request);
     co_await reply;
-    const std::optional<int> status = httpStatus(reply);
-    RawDownload result;
-    if (reply->isOpen())
-        result.bytes = reply->readAll();
-    const QByteArray contentType = reply->rawHeader("content-type");
-    if (!contentType.isEmpty())
-        result.contentType = QString::fromLatin1(contentType);
-    const QByteArray disposition = reply->rawHeader("content-disposition");
-    std::optional<ApiException> transport;
-    if (!status)
-        transport = transportFailure(reply);
-    reply->deleteLater();
-    if (transport)
-        throw *transport;
-    if (*status < 200 || *status > 299) {
-        QString message = QStringLiteral("Download failed (HTTP %1)").arg(*status);
+    const Answer answer = takeAnswer(reply);
+    const int status = *answer.status;
+    if (status < 200 || status > 299) {
+        QString message = QStringLiteral("Download failed (HTTP %1)").arg(status);
         if (fromApi) {
-            const QJsonDocument doc = QJsonDocument::fromJson(result.bytes);
-            if (doc.isObject() && doc.object().contains(QStringLiteral("error")) && !doc.object().value(QStringLiteral("error")).isNull())
+            const QJsonDocument doc = QJsonDocument::fromJson(answer.body);
+            const QJsonValue error = doc.object().value(QStringLiteral("error"));
+            if (doc.isObject() && !error.isUndefined() && !error.isNull())
                 message = errorText(doc.object(), message);
         }
         throw ApiException(message, status);
     }
-    if (fromApi && !disposition.isEmpty())
-        result.filename = fileNameFromContentDisposition(QString::fromUtf8(disposition));
+    RawDownload result;
+    result.bytes = answer.body;
+    if (!answer.contentType.isEmpty())
+        result.contentType = QString::fromLatin1(answer.contentType);
+    if (fromApi && !answer.disposition.isEmpty())
+        result.filename = fileNameFromContentDisposition(QString::fromUtf8(answer.disposition));
     co_return result;
 }
 
