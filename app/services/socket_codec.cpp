@@ -138,6 +138,8 @@ std::optional<SioPacket> decodeSio(QByteArrayView text)
             return std::nullopt;
         break;
     case SioType::disconnect:
+        if (!packet.data.isUndefined())
+            return std::nullopt;
         break;
     case SioType::connectError:
         if (!packet.data.isObject() && !packet.data.isString())

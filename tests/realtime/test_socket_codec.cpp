@@ -79,6 +79,7 @@ private Q_SLOTS:
         QTest::newRow("connect to a namespace") << QByteArray(R"(0/admin,{"sid":"x"})") << true << 0 << "/admin" << qint64(-1) << QByteArray(R"({"sid":"x"})");
         QTest::newRow("connect with a list") << QByteArray("0[1]") << false << 0 << "" << qint64(-1) << QByteArray();
         QTest::newRow("disconnect") << QByteArray("1") << true << 1 << "/" << qint64(-1) << QByteArray("<none>");
+        QTest::newRow("disconnect with data") << QByteArray("14.5") << false << 1 << "" << qint64(-1) << QByteArray();
         QTest::newRow("event") << QByteArray(R"(2["message:new",{"id":5}])") << true << 2 << "/" << qint64(-1) << QByteArray(R"(["message:new",{"id":5}])");
         QTest::newRow("event with ack id") << QByteArray(R"(212["typing",[1]])") << true << 2 << "/" << qint64(12) << QByteArray(R"(["typing",[1]])");
         QTest::newRow("event in a namespace with id") << QByteArray(R"(2/chat,7["a"])") << true << 2 << "/chat" << qint64(7) << QByteArray(R"(["a"])");

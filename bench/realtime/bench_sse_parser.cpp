@@ -1,0 +1,128 @@
+// Throughput of the event-stream reader on a synthetic stream (50 MB by default) fed in 16 KiB
+// pieces: framing alone, and framing plus the JSON decoding of each event's data. Resident
+// memory is sampled along the run to show that it stays flat.
+
+#include "services/sse_parser.h"
+#include "rss.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+
+#include <cstdio>
+
+using namespace orvo;
+
+namespace {
+
+// Events like the server's: call updates of a few hundred bytes, the odd multi-line event,
+// keep-alive comments; a mix of LF and CRLF line ends.
+QByteArray syntheticStream(qsizetype bytes)
+{
+    QRandomGenerator rng(42);
+    QByteArray out;
+    out.reserve(bytes + 4096);
+    int id = 0;
+    while (out.size() < bytes) {
+        ++id;
+        const char* eol = (id % 5 == 0) ? "\r\n" : "\n";
+        const int kind = rng.bounded(10);
+        if (kind == 0) {
+            out += ": keep-alive";
+            out += eol;
+            out += eol;
+            continue;
+        }
+        QJsonObject call{{"id", id},
+                         {"call_status", kind < 5 ? "ringing" : "completed"},
+                         {"direction", kind % 2 ? "inbound" : "outbound"},
+                         {"from_number", QStringLiteral("+3749%1").arg(rng.bounded(1000000, 9999999))},
+                         {"to_number", QStringLiteral("+3741%1").arg(rng.bounded(1000000, 9999999))},
+                         {"contact_name", QStringLiteral("Անի Պետրոսյան %1").arg(id)},
+                         {"duration", rng.bounded(3600)},
+                         {"started_at", "2025-03-01T10:15:00Z"},
+                         {"tags", QJsonArray{"sales", "vip"}}};
+        out += kind < 5 ? "event: call_updated" : "event: call_new";
+        out += eol;
+        const QByteArray json = QJsonDocument(call).toJson(kind == 9 ? QJsonDocument::Indented : QJsonDocument::Compact);
+        for (const QByteArray& line : json.split('\n')) {
+            if (line.isEmpty())
+                continue;
+            out += "data: ";
+            out += line;
+            out += eol;
+        }
+        out += eol;
+    }
+    return out;
+}
+
+struct Run {
+    double mbPerSecond = 0;
+    qsizetype events = 0;
+    qint64 rssMinKb = 0;
+    qint64 rssMaxKb = 0;
+};
+
+Run parseOnce(const QByteArray& stream, bool decode)
+{
+    constexpr qsizetype kPiece = 16 * 1024;
+    SseParser parser;
+    QList<SseRawEvent> events;
+    Run run;
+    run.rssMinKb = run.rssMaxKb = residentKb();
+    qint64 checksum = 0;
+    QElapsedTimer timer;
+    timer.start();
+    qint64 paused = 0;
+    for (qsizetype pos = 0; pos < stream.size(); pos += kPiece) {
+        parser.feed(QByteArrayView(stream).sliced(pos, std::min(kPiece, stream.size() - pos)), events);
+        for (const SseRawEvent& e : events) {
+            checksum += e.data.size();
+            if (decode)
+                checksum += SseParser::decodeData(e.data).size();
+        }
+        run.events += events.size();
+        events.clear();
+        if ((pos / kPiece) % 320 == 0) {  // every 5 MiB
+            const qint64 t = timer.nsecsElapsed();
+            const qint64 rss = residentKb();
+            run.rssMinKb = std::min(run.rssMinKb, rss);
+            run.rssMaxKb = std::max(run.rssMaxKb, rss);
+            paused += timer.nsecsElapsed() - t;
+        }
+    }
+    const double seconds = double(timer.nsecsElapsed() - paused) / 1e9;
+    run.mbPerSecond = double(stream.size()) / 1e6 / seconds;
+    if (checksum == 42)
+        std::puts("");  // keeps the work from being optimised away
+    return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 7;
+    const qsizetype megabytes = argc > 2 ? std::atoll(argv[2]) : 50;
+    const QByteArray stream = syntheticStream(megabytes * 1000 * 1000);
+    std::printf("stream: %.1f MB\n", double(stream.size()) / 1e6);
+    for (const bool decode : {false, true}) {
+        QList<double> speeds;
+        qint64 rssMin = 0, rssMax = 0;
+        qsizetype events = 0;
+        for (int i = 0; i < runs; ++i) {
+            const Run run = parseOnce(stream, decode);
+            speeds << run.mbPerSecond;
+            events = run.events;
+            rssMin = i == 0 ? run.rssMinKb : std::min(rssMin, run.rssMinKb);
+            rssMax = std::max(rssMax, run.rssMaxKb);
+        }
+        std::printf("%s: median %.0f MB/s over %d runs (min %.0f, max %.0f), %lld events a run, resident memory %lld..%lld kB\n",
+                    decode ? "framing + JSON decoding" : "framing", median(speeds), runs,
+                    *std::min_element(speeds.begin(), speeds.end()), *std::max_element(speeds.begin(), speeds.end()),
+                    qlonglong(events), qlonglong(rssMin), qlonglong(rssMax));
+    }
+    return 0;
+}
