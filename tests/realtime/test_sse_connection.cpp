@@ -1,13 +1,9 @@
 // SseConnection against the stand-in server: events, headers, failures and the reconnection
 // delays (on a fake clock), sign-out, disposal, restarts and bounds.
 
-#include "dev_server.h"
 #include "fake_clock.h"
-#include "fakes.h"
-#include "task_runner.h"
+#include "realtime_fixture.h"
 
-#include "api/api_client.h"
-#include "config/server_config.h"
 #include "services/realtime.h"
 
 #include <QJsonArray>
@@ -30,12 +26,7 @@ class SseConnectionTest : public QObject {
 
     ApiClient& api() { return ApiClient::instance(); }
 
-    QJsonObject control(const QString& what, const QJsonObject& body = {})
-    {
-        const QJsonObject answer = m_server.control(what, body);
-        [&] { QVERIFY2(answer.value("success").toBool(), qPrintable(what)); }();
-        return answer;
-    }
+    QJsonObject control(const QString& what, const QJsonObject& body = {}) { return test::controlOk(m_server, what, body); }
     int openStreams()
     {
         return control("sse-streams").value("data").toArray().size();
@@ -44,22 +35,14 @@ class SseConnectionTest : public QObject {
     {
         return control("sse-push", body).value("data").toObject().value("reached").toInt();
     }
-    void signIn(const QString& email = "demo@orvo.example", const QString& password = "demo1234")
-    {
-        test::runTask(api().login(email, password));
-        QVERIFY(api().hasSession());
-    }
+    void signIn(const QString& email = "demo@orvo.example", const QString& password = "demo1234") { test::signIn(email, password); }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
 
     void init()
     {
-        test::installFakes();
-        config::setServerOriginForTesting(m_server.origin());
-        ApiClient::resetForTesting();
-        test::runTask(api().init());
-        control("realtime-reset");
+        test::freshClient(m_server);
         QTRY_COMPARE(openStreams(), 0);
         signIn();
         m_clock = new test::FakeClock;

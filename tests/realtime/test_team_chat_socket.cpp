@@ -2,13 +2,9 @@
 // forwarded events, client messages, reconnection (delays on a fake clock), refusal, ping/pong
 // keep-alive, time-outs and bounds.
 
-#include "dev_server.h"
 #include "fake_clock.h"
-#include "fakes.h"
-#include "task_runner.h"
+#include "realtime_fixture.h"
 
-#include "api/api_client.h"
-#include "config/server_config.h"
 #include "services/realtime.h"
 
 #include <QJsonArray>
@@ -36,21 +32,12 @@ class TeamChatSocketTest : public QObject {
     ApiClient& api() { return ApiClient::instance(); }
     TeamChatSocket& socket() { return TeamChatSocket::instance(); }
 
-    QJsonObject control(const QString& what, const QJsonObject& body = {})
-    {
-        const QJsonObject answer = m_server.control(what, body);
-        [&] { QVERIFY2(answer.value("success").toBool(), qPrintable(what)); }();
-        return answer;
-    }
+    QJsonObject control(const QString& what, const QJsonObject& body = {}) { return test::controlOk(m_server, what, body); }
     QJsonObject clients() { return control("socket-clients").value("data").toObject(); }
     int clientCount() { return clients().value("clients").toArray().size(); }
     int connects() { return clients().value("connects").toInt(); }
     QJsonArray received() { return control("socket-received").value("data").toArray(); }
-    void signIn()
-    {
-        test::runTask(api().login("demo@orvo.example", "demo1234"));
-        QVERIFY(api().hasSession());
-    }
+    void signIn() { test::signIn(); }
     // A fresh socket instance; on the fake clock when `fake`, else on the real one.
     void freshSocket(bool fake)
     {
@@ -83,11 +70,7 @@ private Q_SLOTS:
 
     void init()
     {
-        test::installFakes();
-        config::setServerOriginForTesting(m_server.origin());
-        ApiClient::resetForTesting();
-        test::runTask(api().init());
-        control("realtime-reset");
+        test::freshClient(m_server);
         QTRY_COMPARE(clientCount(), 0);
         control("realtime-reset");  // the count of connections of the last test's late comers
         signIn();
