@@ -419,7 +419,10 @@ QCoro::Task<> ApiClient::saveTokens(std::optional<QString> token, std::optional<
     auto& secure = platform::Registry::secureStore();
     QString tokenKey = QString::fromLatin1(kTokenKey);
     QString refreshKey = QString::fromLatin1(kRefreshKey);
+    const bool changed = m_token != token;
     m_token = token;
+    if (changed)
+        Q_EMIT tokenChanged();
     if (!token) {
         m_refreshToken.reset();
         co_await secure.remove(tokenKey);

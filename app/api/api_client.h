@@ -99,6 +99,8 @@ public:
 
 Q_SIGNALS:
     void refreshFinished(bool ok);
+    // The access token changed (sign-in, refresh, sign-out).
+    void tokenChanged();
 
 private:
     ApiClient();

@@ -140,6 +140,7 @@ private:
     void onTransportLost(QWebSocket* ws);
     void lose(bool reconnect);
     void setConnected(bool on);
+    void onTokenChanged();
     void scheduleReconnect();
     int nextDelay();
     void send(const QByteArray& frame);

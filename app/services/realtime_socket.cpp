@@ -106,9 +106,11 @@ void TeamChatSocket::connect()
     const std::optional<QString> token = ApiClient::instance().token();
     if (!token || token->isEmpty())
         return;
+    QObject::connect(&ApiClient::instance(), &ApiClient::tokenChanged, this, &TeamChatSocket::onTokenChanged,
+                     Qt::UniqueConnection);
     if (!m_hasSocket) {
         m_hasSocket = true;
-        // Fixed for the life of this socket: reconnections use it too.
+        // Reconnections use it too, until the session's token changes.
         m_authToken = *token;
         m_attempts = 0;
         openTransport();
@@ -117,6 +119,21 @@ void TeamChatSocket::connect()
     if (m_phase != Phase::idle)
         return;  // connected, or on its way
     m_reconnectTimer->stop();
+    openTransport();
+}
+
+void TeamChatSocket::onTokenChanged()
+{
+    const std::optional<QString> token = ApiClient::instance().token();
+    if (!m_hasSocket || !token || token->isEmpty() || *token == m_authToken)
+        return;
+    // A refreshed or new token: later handshakes use it, and a link that was refused or is
+    // waiting out its back-off tries again at once instead of staying down.
+    m_authToken = *token;
+    if (m_phase != Phase::idle)
+        return;
+    m_reconnectTimer->stop();
+    m_attempts = 0;
     openTransport();
 }
 

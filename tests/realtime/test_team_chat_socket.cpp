@@ -298,6 +298,21 @@ private Q_SLOTS:
         QCOMPARE(clients().value("clients").toArray().at(0).toObject().value("token").toString(), *api().token());
     }
 
+    // A refused link comes back by itself once the session has a new token (a refresh, or a new
+    // sign-in), without waiting for the shell to connect again.
+    void newTokenRevivesRefusedLink()
+    {
+        freshSocket(true);
+        QSignalSpy errors(&socket(), &TeamChatSocket::connectError);
+        control("expire-token");
+        socket().connect();
+        QTRY_COMPARE(errors.size(), 1);
+        QVERIFY(!socket().connected());
+        signIn();
+        QTRY_VERIFY(socket().connected());
+        QCOMPARE(clients().value("clients").toArray().at(0).toObject().value("token").toString(), *api().token());
+    }
+
     void noTokenCreatesNothing()
     {
         test::runTask(api().clearSession());
