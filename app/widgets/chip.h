@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPushButton>
+#include <QString>
+
+namespace orvo {
+
+// A stadium-shaped chip (filters, choices, tags): the label, an optional leading icon; when
+// checkable, the checked chip takes the accent tint.
+class Chip : public QPushButton {
+    Q_OBJECT
+public:
+    explicit Chip(const QString& text, QWidget* parent = nullptr);
+    Chip(const QString& text, const QString& iconName, QWidget* parent = nullptr);
+
+    void setIconName(const QString& iconName);
+    QString iconName() const { return m_iconName; }
+
+private:
+    QString m_iconName;
+};
+
+}  // namespace orvo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace orvo {
+
+// A card with a header that opens and closes its body: an optional icon, the title, an optional
+// subtitle and a chevron. Clicking the header (or Enter / Space on it) toggles the body.
+class ExpandableCard : public QFrame {
+    Q_OBJECT
+public:
+    explicit ExpandableCard(const QString& title, QWidget* body = nullptr, QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    void setSubtitle(const QString& subtitle);
+    void setIconName(const QString& iconName);
+    // The body (owned from now on; the previous one is deleted).
+    void setBody(QWidget* body);
+    QWidget* body() const { return m_body; }
+
+    void setExpanded(bool expanded);
+    bool isExpanded() const { return m_expanded; }
+    void toggle() { setExpanded(!m_expanded); }
+
+Q_SIGNALS:
+    void expandedChanged(bool expanded);
+
+private:
+    void render();
+
+    class QWidget* m_header;
+    QLabel* m_icon;
+    QLabel* m_title;
+    QLabel* m_subtitle;
+    QLabel* m_chevron;
+    QWidget* m_bodyHolder;
+    QVBoxLayout* m_bodyLayout;
+    QWidget* m_body = nullptr;
+    QString m_iconName;
+    bool m_expanded = false;
+};
+
+}  // namespace orvo

@@ -1,0 +1,36 @@
+#pragma once
+
+// Formatting shared by lists, detail views and editors: money texts, joined names and colours
+// stored as hexadecimal text.
+
+#include <QColor>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+
+namespace orvo {
+
+// The currency a money text carries when none is given.
+inline const QString kDefaultCurrency = QStringLiteral("AMD");
+
+// `value` read as a tolerant number (0 when it is none and no numeric text), with exactly two
+// decimals, "," before every group of three digits of the whole part, a blank and the currency:
+// money(1234.5) is "1,234.50 AMD", money(-1234.5) "-1,234.50 AMD". A value that is not finite
+// counts as 0, and an amount that rounds to zero carries no minus sign.
+QString money(const QJsonValue& value, const QString& currency = kDefaultCurrency);
+// The currency as a JSON value: null or absent gives "AMD", anything else its text.
+QString money(const QJsonValue& value, const QJsonValue& currency);
+QString money(double value, const QString& currency = kDefaultCurrency);
+
+// The texts of `record`'s two keys (absent values are empty; nothing is trimmed), the non-empty
+// ones joined by one blank; `fallback` when both are empty.
+QString fullName(const QJsonObject& record, const QString& firstKey, const QString& secondKey,
+                 const QString& fallback = QStringLiteral("—"));
+
+// A colour written as "#RRGGBB" or "#RGB" (the "#" optional, blanks around ignored); nothing for
+// any other text.
+std::optional<QColor> parseHexColor(const QString& text);
+
+}  // namespace orvo

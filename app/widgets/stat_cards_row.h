@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+namespace orvo {
+
+// One statistic card: a translated label, a formatted value, a Material Icons name and a colour.
+struct StatCard {
+    QString label;
+    QString value;
+    QString icon;
+    QColor colour;
+};
+
+// A grid of statistic cards: as many columns as 240-pixel slots fit the width, at least 2 and at
+// most the number of cards; cards 76 high, 10 apart. It is as high as its rows and does not
+// scroll by itself.
+class StatCardsRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatCardsRow(const QList<StatCard>& cards, QWidget* parent = nullptr);
+
+    const QList<StatCard>& cards() const { return m_cards; }
+    int columns() const { return columnsFor(width(), int(m_cards.size())); }
+
+    static int columnsFor(int width, int cardCount);
+
+    static constexpr int kSlotWidth = 240;
+    static constexpr int kCardHeight = 76;
+    static constexpr int kGap = 10;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place();
+
+    QList<StatCard> m_cards;
+    QList<QWidget*> m_views;
+};
+
+}  // namespace orvo
