@@ -58,7 +58,8 @@ SnackBarHost::SnackBarHost(QWidget* window) : QFrame(window), m_window(window)
     shadow->setColor(QColor(0, 0, 0, 70));
     setGraphicsEffect(shadow);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 12, 8, 12);
+    // The style sheet's snack-bar surface gives the padding.
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     m_label = ui::plainLabel(QString(), this);
     m_label->setObjectName(QStringLiteral("snackBarText"));
@@ -116,16 +117,18 @@ void SnackBarHost::place()
 {
     if (!m_window)
         return;
+    ensurePolished();
+    m_label->ensurePolished();
+    m_action->ensurePolished();
     const int room = std::max(0, m_window->width() - 2 * kSideGap);
-    const QMargins margins = contentsMargins() + layout()->contentsMargins();
-    const int actionWidth = m_action->isVisibleTo(this) ? m_action->sizeHint().width() + layout()->spacing() : 0;
-    int width = m_options.width > 0 ? m_options.width
-                                    : QFontMetrics(m_label->font()).horizontalAdvance(m_text) + margins.left()
-                                          + margins.right() + actionWidth + 4;
-    width = std::min(std::max(width, std::min(kMinWidth, room)), std::min(m_options.width > 0 ? m_options.width : kMaxWidth, room));
-    const int textWidth = std::max(0, width - margins.left() - margins.right() - actionWidth);
-    m_label->setText(elideToLines(m_text, m_label->font(), textWidth, std::max(1, m_options.maxLines)));
-    const int height = std::max(layout()->heightForWidth(width), sizeHint().height());
+    // Everything but the text: padding, frame, the action and the spacing before it.
+    m_label->setText(m_text);
+    const int chrome = std::max(0, sizeHint().width() - m_label->sizeHint().width());
+    const int upper = std::min(m_options.width > 0 ? m_options.width : kMaxWidth, room);
+    const int wanted = m_options.width > 0 ? m_options.width : sizeHint().width() + 2;
+    const int width = std::min(std::max(wanted, std::min(kMinWidth, room)), upper);
+    m_label->setText(elideToLines(m_text, m_label->font(), std::max(0, width - chrome), std::max(1, m_options.maxLines)));
+    const int height = sizeHint().height();
     setGeometry((m_window->width() - width) / 2, m_window->height() - kBottomGap - height, width, height);
 }
 
