@@ -201,14 +201,8 @@ ModalLayer* openConfirmLayer(QWidget* context, const ConfirmContent& content)
 {
     auto* layer = new ModalLayer(context);
     layer->setObjectName(QStringLiteral("appConfirm"));
-    layer->setBarrierOpacity(0.55);
-    layer->setDismissible(true);
-    layer->setPanelColour(Token::sidebar);
-    layer->setPanelRadius(16);
-    layer->setGeometryPolicy([](QSize window) {
-        return PanelGeometry{std::max(0, std::min(kMaxWidth, window.width() - 2 * kSideMargin)),
-                             std::max(0, window.height() - 48), false};
-    });
+    layer->setLook({0.55, true, Token::sidebar, 16});
+    layer->setGeometryPolicy(ModalLayer::cappedWidth(kMaxWidth, kSideMargin));
     layer->setContent(buildConfirmView(*layer, content), true);
     return layer;
 }

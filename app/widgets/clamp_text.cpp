@@ -111,9 +111,7 @@ QCoro::Task<> ClampText::showWhole()
         column->addWidget(label);
         auto* row = new QHBoxLayout;
         row->addStretch(1);
-        auto* ok = new QPushButton(i18n::tr(QStringLiteral("common.ok")), view);
-        ok->setObjectName(QStringLiteral("clampTextOk"));
-        ok->setProperty("variant", QStringLiteral("text"));
+        auto* ok = ui::textButton(i18n::tr(QStringLiteral("common.ok")), QStringLiteral("clampTextOk"), view);
         QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog] { dialog.closeWithoutValue(); });
         row->addWidget(ok);
         column->addLayout(row);

@@ -7,6 +7,7 @@
 #include "theme/icons.h"
 #include "widgets/calendar_view.h"
 #include "widgets/modal_layer.h"
+#include "widgets/picker_frame.h"
 #include "widgets/time_picker_view.h"
 #include "widgets/ui_helpers.h"
 
@@ -28,15 +29,6 @@ QString formatted(const QDate& day, const char* skeleton, QLocale::FormatType fa
     const QString text = i18n::DateData::format(QDateTime(day, QTime(12, 0)), i18n::L10n::instance().lang(),
                                                 QString::fromLatin1(skeleton));
     return text.isEmpty() ? QLocale().toString(day, fallback) : text;
-}
-
-QPushButton* dialogButton(const QString& key, const char* objectName, QWidget* parent)
-{
-    auto* button = new QPushButton(i18n::tr(key), parent);
-    button->setObjectName(QString::fromLatin1(objectName));
-    button->setProperty("variant", QStringLiteral("text"));
-    button->setAutoDefault(false);
-    return button;
 }
 
 // The calendar dialog's content: the chosen day large, the month with its arrows (the month
@@ -66,12 +58,9 @@ public:
 
         auto* monthRow = new QHBoxLayout;
         monthRow->setContentsMargins(16, 8, 12, 4);
-        m_monthButton = new QPushButton(this);
-        m_monthButton->setObjectName(QStringLiteral("datePickerMonth"));
-        m_monthButton->setProperty("variant", QStringLiteral("text"));
+        m_monthButton = ui::textButton(QString(), QStringLiteral("datePickerMonth"), this);
         m_monthButton->setLayoutDirection(Qt::RightToLeft);  // the arrow after the text
         m_monthButton->setIconSize(QSize(20, 20));
-        m_monthButton->setAutoDefault(false);
         monthRow->addWidget(m_monthButton);
         monthRow->addStretch(1);
         m_previous = new QToolButton(this);
@@ -97,8 +86,8 @@ public:
         auto* buttons = new QHBoxLayout;
         buttons->setContentsMargins(12, 8, 12, 12);
         buttons->addStretch(1);
-        auto* cancel = dialogButton(QStringLiteral("common.cancel"), "datePickerCancel", this);
-        auto* ok = dialogButton(QStringLiteral("common.ok"), "datePickerOk", this);
+        auto* cancel = ui::textButton(i18n::tr(QStringLiteral("common.cancel")), QStringLiteral("datePickerCancel"), this);
+        auto* ok = ui::textButton(i18n::tr(QStringLiteral("common.ok")), QStringLiteral("datePickerOk"), this);
         buttons->addWidget(cancel);
         buttons->addWidget(ok);
         column->addLayout(buttons);
@@ -139,20 +128,6 @@ private:
     CalendarView* m_calendar;
 };
 
-ModalLayer* pickerLayer(QWidget* context, int width, const char* name)
-{
-    auto* layer = new ModalLayer(context);
-    layer->setObjectName(QString::fromLatin1(name));
-    layer->setBarrierOpacity(0.54);
-    layer->setDismissible(true);
-    layer->setPanelColour(Token::card);
-    layer->setPanelRadius(14);
-    layer->setGeometryPolicy([width](QSize window) {
-        return PanelGeometry{std::max(0, std::min(width, window.width() - 32)), std::max(0, window.height() - 32), false};
-    });
-    return layer;
-}
-
 }  // namespace
 
 DatePickerOptions normalisedDateRange(DatePickerOptions options)
@@ -181,25 +156,21 @@ QDate clampDay(const QDate& day, const QDate& first, const QDate& last)
 QCoro::Task<std::optional<QDate>> pickDate(QWidget* context, DatePickerOptions options)
 {
     const DatePickerOptions range = normalisedDateRange(options);
-    ModalLayer* layer = pickerLayer(context, kPickerWidth, "datePickerDialog");
+    ModalLayer* layer = makePickerLayer(context, kPickerWidth);
+    layer->setObjectName(QStringLiteral("datePickerDialog"));
     layer->setContent(new DatePickerView(*layer, range), true);
-    auto run = runModal(layer);
-    const std::any value = co_await std::move(run);
-    if (const auto* day = std::any_cast<QDate>(&value))
-        co_return *day;
-    co_return std::nullopt;
+    auto run = runModalAs<QDate>(layer);
+    co_return co_await std::move(run);
 }
 
 QCoro::Task<std::optional<QTime>> pickTime(QWidget* context, QTime initial)
 {
-    ModalLayer* layer = pickerLayer(context, 320, "timePickerDialog");
+    ModalLayer* layer = makePickerLayer(context, 320);
+    layer->setObjectName(QStringLiteral("timePickerDialog"));
     auto* view = new TimePickerView(*layer, initial.isValid() ? initial : QTime::currentTime());
     layer->setContent(view, true);
-    auto run = runModal(layer);
-    const std::any value = co_await std::move(run);
-    if (const auto* time = std::any_cast<QTime>(&value))
-        co_return *time;
-    co_return std::nullopt;
+    auto run = runModalAs<QTime>(layer);
+    co_return co_await std::move(run);
 }
 
 QCoro::Task<std::optional<QDateTime>> pickDateTime(QWidget* context, DateTimePickerOptions options)

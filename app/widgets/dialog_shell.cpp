@@ -119,23 +119,13 @@ QString DialogShell::title() const { return m_title->text(); }
 
 void DialogShell::setBody(QWidget* body)
 {
-    if (m_body == body)
-        return;
-    delete m_body;
-    m_body = body;
-    if (body)
-        m_bodyLayout->addWidget(body);
+    ui::replaceWidget(m_bodyLayout, m_body, body);
     updateGeometry();
 }
 
 void DialogShell::setFooter(QWidget* footer)
 {
-    if (m_footer == footer)
-        return;
-    delete m_footer;
-    m_footer = footer;
-    if (footer)
-        m_footerLayout->addWidget(footer);
+    ui::replaceWidget(m_footerLayout, m_footer, footer);
     m_footerDivider->setVisible(footer != nullptr);
     m_footerHolder->setVisible(footer != nullptr);
     updateGeometry();

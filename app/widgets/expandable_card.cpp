@@ -1,63 +1,14 @@
 #include "widgets/expandable_card.h"
 
 #include "theme/icons.h"
+#include "widgets/clickable_row.h"
 #include "widgets/ui_helpers.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace orvo {
-
-namespace {
-
-// The clickable header row.
-class CardHeader : public QWidget {
-public:
-    explicit CardHeader(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("expandableHeader"));
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        setAttribute(Qt::WA_Hover);
-    }
-
-    std::function<void()> onToggle;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!underMouse() && !hasFocus())
-            return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ui::tinted(T::text(), 0.04));
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 11, 11);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->pos()) && onToggle)
-            onToggle();
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) && onToggle) {
-            onToggle();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-    void enterEvent(QEnterEvent*) override { update(); }
-    void leaveEvent(QEvent*) override { update(); }
-    void focusInEvent(QFocusEvent*) override { update(); }
-    void focusOutEvent(QFocusEvent*) override { update(); }
-};
-
-}  // namespace
 
 ExpandableCard::ExpandableCard(const QString& title, QWidget* body, QWidget* parent) : QFrame(parent)
 {
@@ -67,8 +18,10 @@ ExpandableCard::ExpandableCard(const QString& title, QWidget* body, QWidget* par
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
 
-    auto* header = new CardHeader(this);
-    header->onToggle = [this] { toggle(); };
+    auto* header = new ClickableRow(this);
+    header->setObjectName(QStringLiteral("expandableHeader"));
+    header->setTintShape(11, 1);
+    connect(header, &ClickableRow::activated, this, &ExpandableCard::toggle);
     m_header = header;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(14, 12, 12, 12);
@@ -121,12 +74,7 @@ void ExpandableCard::setIconName(const QString& iconName)
 
 void ExpandableCard::setBody(QWidget* body)
 {
-    if (m_body == body)
-        return;
-    delete m_body;
-    m_body = body;
-    if (body)
-        m_bodyLayout->addWidget(body);
+    ui::replaceWidget(m_bodyLayout, m_body, body);
 }
 
 void ExpandableCard::setExpanded(bool expanded)

@@ -32,7 +32,7 @@ Q_SIGNALS:
 private:
     void render();
 
-    class QWidget* m_header;
+    QWidget* m_header;
     QLabel* m_icon;
     QLabel* m_title;
     QLabel* m_subtitle;

@@ -22,11 +22,9 @@ LineItemsHeader::LineItemsHeader(QWidget* parent) : QWidget(parent)
     label->setFont(ui::sizedFont(label->font(), 12.5, QFont::Bold));
     row->addWidget(label);
     row->addStretch(1);
-    auto* add = new QPushButton(icons::icon(QStringLiteral("add"), Token::accent), i18n::tr(QStringLiteral("rec.addItem")), this);
-    add->setObjectName(QStringLiteral("addItem"));
-    add->setProperty("variant", QStringLiteral("text"));
+    auto* add = ui::textButton(i18n::tr(QStringLiteral("rec.addItem")), QStringLiteral("addItem"), this);
+    add->setIcon(icons::icon(QStringLiteral("add"), Token::accent));
     add->setIconSize(QSize(18, 18));
-    add->setAutoDefault(false);
     connect(add, &QPushButton::clicked, this, &LineItemsHeader::addClicked);
     row->addWidget(add);
 }

@@ -169,6 +169,22 @@ ModalLayer::ModalLayer(QWidget* context) : QDialog(context ? context->window() :
 
 ModalLayer::~ModalLayer() = default;
 
+void ModalLayer::setLook(const ModalLook& look)
+{
+    setBarrierOpacity(look.barrierOpacity);
+    setDismissible(look.dismissible);
+    setPanelColour(look.panelColour);
+    setPanelRadius(look.panelRadius);
+}
+
+std::function<PanelGeometry(QSize)> ModalLayer::cappedWidth(int width, int margin)
+{
+    return [width, margin](QSize window) {
+        return PanelGeometry{std::max(0, std::min(width, window.width() - 2 * margin)),
+                             std::max(0, window.height() - 2 * margin), false};
+    };
+}
+
 void ModalLayer::setBarrierOpacity(qreal opacity)
 {
     m_barrierOpacity = opacity;

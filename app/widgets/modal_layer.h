@@ -19,6 +19,7 @@
 
 class QScrollArea;
 #include <functional>
+#include <optional>
 
 namespace orvo {
 
@@ -30,6 +31,15 @@ struct PanelGeometry {
     bool fixedHeight = false;
 };
 
+// The look of a dialog: the barrier's opacity, whether a click on it (or Escape) closes, and the
+// panel's colour and corner radius.
+struct ModalLook {
+    qreal barrierOpacity = 0.54;
+    bool dismissible = true;
+    Token panelColour = Token::card;
+    int panelRadius = 14;
+};
+
 class ModalLayer : public QDialog {
     Q_OBJECT
 public:
@@ -38,6 +48,7 @@ public:
     ~ModalLayer() override;
 
     // ---- look and behaviour (before open) ----
+    void setLook(const ModalLook& look);
     void setBarrierOpacity(qreal opacity);
     // Whether a click on the barrier and the Escape key ask for a close.
     void setDismissible(bool dismissible);
@@ -45,6 +56,9 @@ public:
     void setPanelColour(Token colour);
     void setPanelRadius(int radius);
     void setGeometryPolicy(std::function<PanelGeometry(QSize window)> policy);
+    // A panel `width` wide at most, keeping `margin` to the window's sides, top and bottom; as high
+    // as its content.
+    static std::function<PanelGeometry(QSize)> cappedWidth(int width, int margin);
 
     // The dialog's content, owned by the layer from now on. With `scrollable` it scrolls
     // vertically when it is taller than the panel's height limit.
@@ -110,6 +124,18 @@ private:
 
 // Runs a layer to its end and gives the value it was closed with (empty without one).
 [[nodiscard]] QCoro::Task<std::any> runModal(ModalLayer* layer);
+
+// Runs a layer and gives its value as an R; nothing when it was closed without one (or with a
+// value of another type).
+template <typename R>
+[[nodiscard]] QCoro::Task<std::optional<R>> runModalAs(ModalLayer* layer)
+{
+    auto run = runModal(layer);
+    const std::any value = co_await std::move(run);
+    if (const R* typed = std::any_cast<R>(&value))
+        co_return *typed;
+    co_return std::nullopt;
+}
 
 // From anywhere inside a dialog: closes the enclosing dialog with a value. False outside one.
 template <typename T>

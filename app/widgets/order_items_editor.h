@@ -1,22 +1,19 @@
 #pragma once
 
 #include "models/records.h"
+#include "widgets/line_items_editor.h"
 
-#include <QCoroTask>
 #include <QList>
 #include <QString>
-#include <QWidget>
 
 class QLabel;
-class QVBoxLayout;
 
 namespace orvo {
 
 // Edits the lines of an order in place: the form's own list, which the form reads when it saves.
-// Lines are added only by picking a product; every line has a delete button and number fields for
-// quantity, unit price, discount and tax; each line total and the subtotal follow every keystroke.
-// changed() follows every addition, removal and field change.
-class OrderItemsEditor : public QWidget {
+// Every line has a delete button and number fields for quantity, unit price, discount and tax;
+// each line total and the subtotal follow every keystroke, and so does changed().
+class OrderItemsEditor : public LineItemsEditor {
     Q_OBJECT
 public:
     // `items` must outlive the editor (the form owns both).
@@ -24,28 +21,25 @@ public:
 
     void setCurrency(const QString& currency);
     QString currency() const { return m_currency; }
-    // Builds the cards afresh from the list (after the form changed it).
-    void refresh();
 
     // The sum of the line totals, in list order.
     static double subtotal(const QList<OrderItem>& items);
 
-Q_SIGNALS:
-    void changed();
+protected:
+    int lineCount() const override { return int(m_items->size()); }
+    void removeLineAt(int index) override { m_items->removeAt(index); }
+    void appendPicked(const PickedProduct& product) override;
+    void buildCard(int index) override;
+    void afterRefresh() override { updateTotals(); }
 
 private:
-    QCoro::Task<> addLine();
-    void removeLine(int index);
     void setField(int index, int field, const QString& text);
     void updateTotals();
 
     QList<OrderItem>* m_items;
     QString m_currency;
-    QVBoxLayout* m_lines;
-    QLabel* m_empty;
     QWidget* m_totalsRow;
     QLabel* m_subtotal;
-    QList<QLabel*> m_lineTotals;
 };
 
 }  // namespace orvo

@@ -3,6 +3,7 @@
 #include "i18n/i18n.h"
 #include "theme/icons.h"
 #include "widgets/modal_layer.h"
+#include "widgets/picker_search.h"
 #include "widgets/spinner.h"
 #include "widgets/ui_helpers.h"
 
@@ -23,10 +24,11 @@ constexpr int kPadding = 24;
 
 }  // namespace
 
-PickerFrame::PickerFrame(ModalLayer& dialog, const QString& title, const QString& hint, QSize contentSize,
-                         QWidget* parent)
-    : QWidget(parent)
+PickerFrame::PickerFrame(ModalLayer& dialog, PickerSearch* search, const QString& title, const QString& hint,
+                         QSize contentSize, RowsBuilder makeRows, QWidget* parent)
+    : QWidget(parent), m_state(search), m_makeRows(std::move(makeRows))
 {
+    m_state->setParent(this);
     setObjectName(QStringLiteral("pickerFrame"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding, kPadding, 18);
@@ -77,30 +79,32 @@ PickerFrame::PickerFrame(ModalLayer& dialog, const QString& title, const QString
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    auto* cancel = new QPushButton(i18n::tr(QStringLiteral("common.cancel")), this);
-    cancel->setObjectName(QStringLiteral("pickerCancel"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    cancel->setAutoDefault(false);
+    auto* cancel = ui::textButton(i18n::tr(QStringLiteral("common.cancel")), QStringLiteral("pickerCancel"), this);
     connect(cancel, &QPushButton::clicked, &dialog, [&dialog] { dialog.closeWithoutValue(); });
     actions->addWidget(cancel);
     column->addLayout(actions);
+
+    connect(m_search, &QLineEdit::textChanged, m_state, &PickerSearch::setText);
+    connect(m_state, &PickerSearch::changed, this, &PickerFrame::render);
+    dialog.setInitialFocus(m_search);
+    render();
 }
 
-void PickerFrame::setRows(const QList<QWidget*>& rows)
+void PickerFrame::render()
 {
+    // While a search runs, the spinner stands in for the list.
+    m_stack->setCurrentIndex(m_state->loading() ? 1 : 0);
     while (m_rows->count() > 1) {
         QLayoutItem* item = m_rows->takeAt(0);
         delete item->widget();
         delete item;
     }
     int at = 0;
-    for (QWidget* row : rows) {
+    for (QWidget* row : m_makeRows()) {
         row->setParent(m_list);
         m_rows->insertWidget(at++, row);
     }
 }
-
-void PickerFrame::setLoading(bool loading) { m_stack->setCurrentIndex(loading ? 1 : 0); }
 
 int PickerFrame::rowCount() const { return m_rows->count() - 1; }
 
@@ -109,15 +113,21 @@ int PickerFrame::frameWidth(int contentWidth) { return contentWidth + 2 * kPaddi
 ModalLayer* makePickerLayer(QWidget* context, int width)
 {
     auto* layer = new ModalLayer(context);
-    layer->setBarrierOpacity(0.54);
-    layer->setDismissible(true);
-    layer->setPanelColour(Token::card);
-    layer->setPanelRadius(14);
-    layer->setGeometryPolicy([width](QSize window) {
-        return PanelGeometry{std::max(0, std::min(width, window.width() - 80)), std::max(0, window.height() - 48),
-                             false};
-    });
+    layer->setLook({});
+    layer->setGeometryPolicy(ModalLayer::cappedWidth(width, 40));
     return layer;
+}
+
+QCoro::Task<std::any> runSearchPicker(QWidget* context, QString objectName, int contentWidth,
+                                     std::function<PickerFrame*(ModalLayer& dialog)> makeFrame)
+{
+    ModalLayer* layer = makePickerLayer(context, PickerFrame::frameWidth(contentWidth));
+    layer->setObjectName(objectName);
+    PickerFrame* frame = makeFrame(*layer);
+    layer->setContent(frame, false);
+    frame->search()->start();
+    auto run = runModal(layer);
+    co_return co_await std::move(run);
 }
 
 }  // namespace orvo

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QList>
 #include <QSize>
 #include <QString>
 #include <QWidget>
+
+#include <any>
+#include <functional>
 
 class QLineEdit;
 class QScrollArea;
@@ -13,28 +17,35 @@ class QVBoxLayout;
 namespace orvo {
 
 class ModalLayer;
+class PickerSearch;
 class Spinner;
 
-// The frame of a search dialog: the title, a content area of a fixed size holding a search field
-// (with a search icon) above the result list or a spinner, and a "common.cancel" action that
-// closes the dialog without a result.
+// The content of a search dialog: the title, a content area of a fixed size holding a search
+// field (with a search icon) above the result list or a spinner, and a "common.cancel" action that
+// closes the dialog without a result. It feeds the search field to its search state and draws the
+// rows that `makeRows` builds from the state after every change (a row closes the dialog with its
+// value itself).
 class PickerFrame : public QWidget {
     Q_OBJECT
 public:
-    PickerFrame(ModalLayer& dialog, const QString& title, const QString& hint, QSize contentSize,
-                QWidget* parent = nullptr);
+    using RowsBuilder = std::function<QList<QWidget*>()>;
+
+    // `search` is owned from now on.
+    PickerFrame(ModalLayer& dialog, PickerSearch* search, const QString& title, const QString& hint,
+                QSize contentSize, RowsBuilder makeRows, QWidget* parent = nullptr);
 
     QLineEdit* searchField() const { return m_search; }
-    // Replaces the rows of the list (owned from now on).
-    void setRows(const QList<QWidget*>& rows);
-    // While loading, the spinner stands in for the list.
-    void setLoading(bool loading);
+    PickerSearch* search() const { return m_state; }
     int rowCount() const;
 
     // The frame's width for a content area `contentWidth` wide.
     static int frameWidth(int contentWidth);
 
 private:
+    void render();
+
+    PickerSearch* m_state;
+    RowsBuilder m_makeRows;
     QLineEdit* m_search;
     QStackedWidget* m_stack;
     QScrollArea* m_scroll;
@@ -45,5 +56,10 @@ private:
 
 // A dialog layer in the look of the program's pickers, `width` wide at most.
 ModalLayer* makePickerLayer(QWidget* context, int width);
+
+// Opens a search dialog over the window of `context` with the frame that `makeFrame` builds, starts
+// its opening search, and gives the value a row closed it with (empty without one).
+[[nodiscard]] QCoro::Task<std::any> runSearchPicker(QWidget* context, QString objectName, int contentWidth,
+                                                   std::function<PickerFrame*(ModalLayer& dialog)> makeFrame);
 
 }  // namespace orvo

@@ -9,10 +9,8 @@
 #include "widgets/status_pills.h"
 #include "widgets/ui_helpers.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -23,60 +21,16 @@ namespace {
 constexpr QSize kContactContent(380, 420);
 constexpr int kChoiceWidth = 320;
 
-class ContactPickerView : public QWidget {
-public:
-    explicit ContactPickerView(ModalLayer& dialog) : m_dialog(dialog)
-    {
-        setObjectName(QStringLiteral("contactPicker"));
-        m_state = new ContactPickerState(this);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        m_frame = new PickerFrame(dialog, i18n::tr(QStringLiteral("nav.contacts")),
-                                  i18n::tr(QStringLiteral("contacts.searchHint")), kContactContent, this);
-        column->addWidget(m_frame);
-        connect(m_frame->searchField(), &QLineEdit::textChanged, m_state, &PickerSearch::setText);
-        connect(m_state, &PickerSearch::changed, this, [this] { render(); });
-        render();
-    }
-
-    ContactPickerState* state() const { return m_state; }
-    QLineEdit* searchField() const { return m_frame->searchField(); }
-
-private:
-    void render()
-    {
-        m_frame->setLoading(m_state->loading());
-        QList<QWidget*> rows;
-        for (const Contact& contact : m_state->contacts()) {
-            const QString name = contact.fullName();
-            auto* row = new PickerRow(name, contactPickerSubtitle(contact), new InitialsAvatar(name));
-            const PickedContact picked = PickedContact::fromContact(contact);
-            connect(row, &PickerRow::activated, &m_dialog, [this, picked] { m_dialog.closeWith(picked); });
-            rows.append(row);
-        }
-        m_frame->setRows(rows);
-    }
-
-    ModalLayer& m_dialog;
-    ContactPickerState* m_state;
-    PickerFrame* m_frame;
-};
-
 // An option of a choice dialog: an 8-pixel dot, 10 of space, the label.
-class OptionRow : public QWidget {
+class OptionRow : public ClickableRow {
 public:
-    OptionRow(const ColouredOption& option, QWidget* parent) : QWidget(parent), m_option(option)
+    OptionRow(const ColouredOption& option, QWidget* parent) : ClickableRow(parent), m_option(option)
     {
         setObjectName(QStringLiteral("choiceOption"));
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
+        setTintShape(0, 0);
         setMinimumHeight(40);
         setToolTip(option.label);
     }
-
-    const ColouredOption& option() const { return m_option; }
-    std::function<void()> onChosen;
 
     QSize sizeHint() const override
     {
@@ -84,12 +38,11 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
+        ClickableRow::paintEvent(event);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (underMouse() || hasFocus())
-            p.fillRect(rect(), ui::tinted(T::text(), hasFocus() ? 0.10 : 0.06));
         p.setPen(Qt::NoPen);
         p.setBrush(m_option.colour);
         p.drawEllipse(QRectF(24, height() / 2.0 - 4, 8, 8));
@@ -97,24 +50,6 @@ protected:
         const QRect text(24 + 8 + 10, 0, width() - 24 - 8 - 10 - 24, height());
         p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(m_option.label, Qt::ElideRight, text.width()));
     }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->pos()) && onChosen)
-            onChosen();
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
-            && onChosen) {
-            onChosen();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-    void enterEvent(QEnterEvent*) override { update(); }
-    void leaveEvent(QEvent*) override { update(); }
-    void focusInEvent(QFocusEvent*) override { update(); }
-    void focusOutEvent(QFocusEvent*) override { update(); }
 
 private:
     ColouredOption m_option;
@@ -140,13 +75,23 @@ QString contactPickerSubtitle(const Contact& contact)
 
 QCoro::Task<std::optional<PickedContact>> pickContact(QWidget* context)
 {
-    ModalLayer* layer = makePickerLayer(context, PickerFrame::frameWidth(kContactContent.width()));
-    layer->setObjectName(QStringLiteral("contactPickerDialog"));
-    auto* view = new ContactPickerView(*layer);
-    layer->setContent(view, false);
-    layer->setInitialFocus(view->searchField());
-    view->state()->start();
-    auto run = runModal(layer);
+    const auto makeFrame = [](ModalLayer& dialog) {
+        auto* state = new ContactPickerState;
+        const auto rows = [state, &dialog] {
+            QList<QWidget*> rows;
+            for (const Contact& contact : state->contacts()) {
+                const QString name = contact.fullName();
+                auto* row = new PickerRow(name, contactPickerSubtitle(contact), new InitialsAvatar(name));
+                const PickedContact picked = PickedContact::fromContact(contact);
+                QObject::connect(row, &PickerRow::activated, &dialog, [&dialog, picked] { dialog.closeWith(picked); });
+                rows.append(row);
+            }
+            return rows;
+        };
+        return new PickerFrame(dialog, state, i18n::tr(QStringLiteral("nav.contacts")),
+                               i18n::tr(QStringLiteral("contacts.searchHint")), kContactContent, rows);
+    };
+    auto run = runSearchPicker(context, QStringLiteral("contactPickerDialog"), kContactContent.width(), makeFrame);
     const std::any value = co_await std::move(run);
     if (const auto* picked = std::any_cast<PickedContact>(&value))
         co_return *picked;
@@ -171,15 +116,12 @@ QCoro::Task<std::optional<QString>> pickColouredOption(QWidget* context, QString
     for (const ColouredOption& option : options) {
         auto* row = new OptionRow(option, view);
         const QString value = option.value;
-        row->onChosen = [layer, value] { layer->closeWith(value); };
+        QObject::connect(row, &ClickableRow::activated, layer, [layer, value] { layer->closeWith(value); });
         column->addWidget(row);
     }
     layer->setContent(view, true);
-    auto run = runModal(layer);
-    const std::any value = co_await std::move(run);
-    if (const auto* chosen = std::any_cast<QString>(&value))
-        co_return *chosen;
-    co_return std::nullopt;
+    auto run = runModalAs<QString>(layer);
+    co_return co_await std::move(run);
 }
 
 QList<ColouredOption> statusOptions(const QStringList& keys)

@@ -1,38 +1,28 @@
 #pragma once
 
 #include "models/records.h"
+#include "widgets/line_items_editor.h"
 
-#include <QCoroTask>
 #include <QList>
-#include <QWidget>
-
-class QLabel;
-class QVBoxLayout;
 
 namespace orvo {
 
 // Edits the lines of a request in place (quantity, unit, special requirements; no prices).
-// Lines are added only by picking a product. changed() follows additions and removals only: the
-// fields write into their line silently.
-class RequestItemsEditor : public QWidget {
+// changed() follows additions and removals only: the fields write into their line silently.
+class RequestItemsEditor : public LineItemsEditor {
     Q_OBJECT
 public:
     // `items` must outlive the editor (the form owns both).
     explicit RequestItemsEditor(QList<RequestItem>* items, QWidget* parent = nullptr);
 
-    // Builds the cards afresh from the list.
-    void refresh();
-
-Q_SIGNALS:
-    void changed();
+protected:
+    int lineCount() const override { return int(m_items->size()); }
+    void removeLineAt(int index) override { m_items->removeAt(index); }
+    void appendPicked(const PickedProduct& product) override;
+    void buildCard(int index) override;
 
 private:
-    QCoro::Task<> addLine();
-    void removeLine(int index);
-
     QList<RequestItem>* m_items;
-    QVBoxLayout* m_lines;
-    QLabel* m_empty;
 };
 
 }  // namespace orvo

@@ -39,10 +39,7 @@ QCoro::Task<std::any> showAppModalAny(QWidget* context, ModalBuilder builder, Mo
 {
     auto* layer = new ModalLayer(context);
     layer->setObjectName(QStringLiteral("appModal"));
-    layer->setBarrierOpacity(0.54);
-    layer->setDismissible(options.isDismissible);
-    layer->setPanelColour(Token::card);
-    layer->setPanelRadius(14);
+    layer->setLook({0.54, options.isDismissible, Token::card, 14});
     layer->setGeometryPolicy([options](QSize window) {
         return PanelGeometry{modalWidth(options.maxWidth, window.width()), modalMaxHeight(window.height()),
                              options.fillHeight};
@@ -61,10 +58,7 @@ ModalLayer* formRouteLayer(QWidget* context, FormRouteOptions options)
 {
     auto* layer = new ModalLayer(context);
     layer->setObjectName(QStringLiteral("formRoute"));
-    layer->setBarrierOpacity(0.55);
-    layer->setDismissible(options.barrierDismissible);
-    layer->setPanelColour(Token::card);
-    layer->setPanelRadius(14);
+    layer->setLook({0.55, options.barrierDismissible, Token::card, 14});
     layer->setGeometryPolicy([options](QSize window) {
         return PanelGeometry{formRouteWidth(options.maxWidth, window.width()), formRouteMaxHeight(window.height()),
                              !options.fitHeight};

@@ -92,14 +92,8 @@ TimePickerView::TimePickerView(ModalLayer& dialog, const QTime& initial, QWidget
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(i18n::tr(QStringLiteral("common.cancel")), this);
-    cancel->setObjectName(QStringLiteral("timePickerCancel"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    cancel->setAutoDefault(false);
-    auto* ok = new QPushButton(i18n::tr(QStringLiteral("common.ok")), this);
-    ok->setObjectName(QStringLiteral("timePickerOk"));
-    ok->setProperty("variant", QStringLiteral("text"));
-    ok->setAutoDefault(false);
+    auto* cancel = ui::textButton(i18n::tr(QStringLiteral("common.cancel")), QStringLiteral("timePickerCancel"), this);
+    auto* ok = ui::textButton(i18n::tr(QStringLiteral("common.ok")), QStringLiteral("timePickerOk"), this);
     buttons->addWidget(cancel);
     buttons->addWidget(ok);
     column->addLayout(buttons);

@@ -2,8 +2,10 @@
 
 #include "theme.h"
 
+#include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 
 namespace orvo::ui {
 
@@ -30,6 +32,25 @@ QFrame* horizontalDivider(QWidget* parent)
     line->setProperty("divider", QStringLiteral("horizontal"));
     line->setFixedHeight(1);
     return line;
+}
+
+QPushButton* textButton(const QString& text, const QString& objectName, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setProperty("variant", QStringLiteral("text"));
+    button->setAutoDefault(false);
+    return button;
+}
+
+void replaceWidget(QBoxLayout* layout, QWidget*& slot, QWidget* next)
+{
+    if (slot == next)
+        return;
+    delete slot;
+    slot = next;
+    if (next)
+        layout->addWidget(next);
 }
 
 QColor tinted(QColor colour, qreal opacity)

@@ -7,8 +7,10 @@
 #include <QFont>
 #include <QString>
 
+class QBoxLayout;
 class QFrame;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace orvo::ui {
@@ -22,6 +24,13 @@ QLabel* plainLabel(const QString& text, QWidget* parent);
 
 // A one-pixel line in the border colour.
 QFrame* horizontalDivider(QWidget* parent);
+
+// A flat text button (the "text" variant) that Enter does not press unless it has the focus.
+QPushButton* textButton(const QString& text, const QString& objectName, QWidget* parent);
+
+// Puts `next` in `slot`'s place at the end of `layout`: the widget held before is deleted, and
+// `slot` then holds `next` (which may be null).
+void replaceWidget(QBoxLayout* layout, QWidget*& slot, QWidget* next);
 
 // `colour` at `opacity` (0..1) of its own alpha.
 QColor tinted(QColor colour, qreal opacity);

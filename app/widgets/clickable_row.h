@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+namespace orvo {
+
+// A row that acts like a button: a click, Enter or Space activates it; it tints its background
+// while hovered or focused and shows the pointing hand. Subclasses draw their content on top
+// (calling paintEvent of this class first) or hold child widgets.
+class ClickableRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ClickableRow(QWidget* parent = nullptr);
+
+    // The corner radius of the tint and its inset from the row's edges.
+    void setTintShape(int radius, int inset);
+
+Q_SIGNALS:
+    void activated();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    int m_radius = 8;
+    int m_inset = 0;
+};
+
+}  // namespace orvo
