@@ -323,6 +323,37 @@ private Q_SLOTS:
         QCOMPARE(test::runTask(std::move(task)), std::optional<QString>(QStringLiteral("paid")));
     }
 
+    void standInListsNeedTheirPermissions_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("products");
+        QTest::addColumn<bool>("contacts");
+        QTest::newRow("author") << "demo@orvo.example" << "demo1234" << true << true;
+        QTest::newRow("manager") << "manager@orvo.example" << "manager1234" << true << true;
+        QTest::newRow("viewer without rights") << "viewer@orvo.example" << "viewer1234" << false << false;
+    }
+
+    void standInListsNeedTheirPermissions()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(bool, products);
+        QFETCH(bool, contacts);
+        const QString token = m_server.postJson(QStringLiteral("/api/v1/auth/login"), {{"email", email}, {"password", password}})
+                                  .value(QStringLiteral("token")).toString();
+        const QJsonObject p = m_server.getJson(kProducts + QStringLiteral("?search=tea&limit=2"), token);
+        const QJsonObject c = m_server.getJson(kContacts + QStringLiteral("?page=2&limit=5"), token);
+        QCOMPARE(p.value(QStringLiteral("success")).toBool(), products);
+        QCOMPARE(c.value(QStringLiteral("success")).toBool(), contacts);
+        if (products) {
+            QCOMPARE(p.value(QStringLiteral("data")).toArray().size(), 2);
+            QVERIFY(p.value(QStringLiteral("pagination")).toObject().value(QStringLiteral("total")).toInt() > 2);
+        }
+        if (contacts)
+            QCOMPARE(c.value(QStringLiteral("pagination")).toObject().value(QStringLiteral("page")).toInt(), 2);
+    }
+
     void anAnswerAfterClosingIsDropped()
     {
         auto window = test::makeWindow();
