@@ -1,0 +1,155 @@
+#include "widgets/filter_bar.h"
+
+#include "i18n/i18n.h"
+#include "theme.h"
+#include "theme/icons.h"
+#include "widgets/filter_bar_panel.h"
+
+#include <QPainter>
+
+namespace orvo {
+
+namespace {
+
+constexpr int kIconSize = 18;
+
+}  // namespace
+
+// ----- FilterValues ----------------------------------------------------------------------------
+
+FilterValues::FilterValues(std::initializer_list<std::pair<QString, QString>> entries)
+{
+    for (const auto& [key, value] : entries)
+        set(key, value);
+}
+
+qsizetype FilterValues::indexOf(const QString& key) const
+{
+    for (qsizetype i = 0; i < m_entries.size(); ++i)
+        if (m_entries.at(i).first == key)
+            return i;
+    return -1;
+}
+
+QString FilterValues::value(const QString& key) const
+{
+    const qsizetype i = indexOf(key);
+    return i < 0 ? QString() : m_entries.at(i).second;
+}
+
+void FilterValues::set(const QString& key, const QString& value)
+{
+    const qsizetype i = indexOf(key);
+    if (i < 0)
+        m_entries.append({key, value});
+    else
+        m_entries[i].second = value;
+}
+
+void FilterValues::remove(const QString& key)
+{
+    const qsizetype i = indexOf(key);
+    if (i >= 0)
+        m_entries.removeAt(i);
+}
+
+QStringList FilterValues::keys() const
+{
+    QStringList keys;
+    keys.reserve(m_entries.size());
+    for (const auto& entry : m_entries)
+        keys.append(entry.first);
+    return keys;
+}
+
+QueryMap FilterValues::toQueryMap() const
+{
+    QueryMap map;
+    for (const auto& [key, value] : m_entries)
+        map.insert(key, value);
+    return map;
+}
+
+int activeFilterCount(const QList<FilterFieldDef>& fields, const FilterValues& values)
+{
+    int count = 0;
+    for (const FilterFieldDef& field : fields) {
+        const bool first = !values.value(field.key).isEmpty();
+        const bool second = field.key2 && !values.value(*field.key2).isEmpty();
+        if (first || second)
+            ++count;
+    }
+    return count;
+}
+
+// ----- FilterBar -------------------------------------------------------------------------------
+
+FilterBar::FilterBar(QList<FilterFieldDef> fields, ApplyFn onApply, FilterValues initial, QWidget* parent)
+    : QPushButton(parent), m_fields(std::move(fields)), m_onApply(std::move(onApply)), m_values(std::move(initial))
+{
+    setObjectName(QStringLiteral("filterButton"));
+    setProperty("variant", QStringLiteral("outlined"));
+    setText(i18n::tr(QStringLiteral("filter.title")));
+    setIcon(icons::icon(QStringLiteral("filter_list"), Token::text));
+    setIconSize(QSize(kIconSize, kIconSize));
+    connect(this, &QPushButton::clicked, this, &FilterBar::openPanel);
+}
+
+FilterBar::~FilterBar()
+{
+    if (m_panel)
+        m_panel->deleteLater();
+}
+
+void FilterBar::openPanel()
+{
+    if (m_panel)
+        return;
+    auto* panel = new FilterPanel(m_fields, m_values, window());
+    m_panel = panel;
+    connect(panel, &FilterPanel::applied, this, &FilterBar::apply);
+    panel->open();
+}
+
+void FilterBar::apply(const FilterValues& working)
+{
+    m_values = working;
+    update();
+    if (m_onApply) {
+        const FilterValues applied = m_values;  // a copy: the callback may rebuild the screen
+        const ApplyFn onApply = m_onApply;
+        onApply(applied);
+    }
+}
+
+void FilterBar::paintEvent(QPaintEvent* event)
+{
+    QPushButton::paintEvent(event);
+    const int count = activeCount();
+    if (count == 0)
+        return;
+    // The badge sits on the icon's top right corner. The style lays icon and text out as one
+    // centred group, 4 pixels apart.
+    const QFontMetrics fm(font());
+    const int group = kIconSize + 4 + fm.horizontalAdvance(text());
+    const int iconLeft = (width() - group) / 2;
+    const int iconTop = (height() - kIconSize) / 2;
+    const QString label = QString::number(count);
+    QFont small = font();
+    small.setPointSizeF(logicalPxToPt(10.5));
+    small.setWeight(QFont::Bold);
+    const QFontMetrics sfm(small);
+    const qreal side = std::max<qreal>(16, sfm.horizontalAdvance(label) + 8);
+    const QRectF badge(iconLeft + kIconSize - side / 2 + 2, iconTop - 7, side, 16);
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(T::card(), 1.5));
+    painter.setBrush(T::accent());
+    painter.drawRoundedRect(badge, 8, 8);
+    painter.setFont(small);
+    painter.setPen(QColor(kOnAccentRgb));
+    painter.drawText(badge, Qt::AlignCenter, label);
+}
+
+}  // namespace orvo

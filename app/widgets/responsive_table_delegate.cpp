@@ -1,0 +1,329 @@
+#include "widgets/responsive_table_delegate.h"
+
+#include "theme.h"
+#include "theme/icons.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+namespace orvo {
+
+namespace {
+
+constexpr int kIconSize = 18;
+constexpr int kIconGap = 8;
+constexpr int kActionGap = 2;
+constexpr int kActionsLead = 8;  // between the content and the first action button
+constexpr int kLineGap = 2;      // between a cell's text and its second line
+
+QColor withAlpha(QColor colour, qreal alpha)
+{
+    colour.setAlphaF(alpha);
+    return colour;
+}
+
+QFont pillFont()
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(logicalPxToPt(11.5));
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+// Tool tips guess whether a text is markup; a server's text must never be taken for it.
+QString plainToolTip(const QString& text)
+{
+    return QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped());
+}
+
+int actionsWidth(const TableCell& cell)
+{
+    const auto n = int(cell.actions.size());
+    return n == 0 ? 0 : n * kCellActionSize + (n - 1) * kActionGap;
+}
+
+}  // namespace
+
+int paintPill(QPainter* painter, const QRect& cell, Qt::Alignment align, const QString& label,
+              const QColor& colour, bool dot)
+{
+    static thread_local QFont font;
+    static thread_local qreal fontFor = -1;
+    if (fontFor != QApplication::font().pointSizeF()) {
+        font = pillFont();
+        fontFor = QApplication::font().pointSizeF();
+    }
+    const QFontMetrics fm(font);
+    const int textWidth = fm.horizontalAdvance(label);
+    const int inner = 9;
+    const int dotSize = 6;
+    const int dotGap = 5;
+    const int width = inner + (dot ? dotSize + dotGap : 0) + textWidth + inner;
+    if (!painter)
+        return width;
+    const int height = fm.height() + 8;
+    const int w = std::min(width, cell.width());
+    int x = cell.left();
+    if (align & Qt::AlignRight)
+        x = cell.right() + 1 - w;
+    else if (align & Qt::AlignHCenter)
+        x = cell.left() + (cell.width() - w) / 2;
+    const QRectF box(x, cell.top() + (cell.height() - height) / 2.0, w, height);
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(withAlpha(colour, 0.14));
+    painter->drawRoundedRect(box, height / 2.0, height / 2.0);
+    qreal textLeft = box.left() + inner;
+    if (dot) {
+        painter->setBrush(colour);
+        painter->drawEllipse(QRectF(textLeft, box.center().y() - dotSize / 2.0, dotSize, dotSize));
+        textLeft += dotSize + dotGap;
+    }
+    painter->setFont(font);
+    painter->setPen(colour);
+    const QRectF textBox(textLeft, box.top(), box.right() - inner - textLeft, box.height());
+    painter->drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
+                      fm.elidedText(label, Qt::ElideRight, int(textBox.width()) + 1));
+    painter->restore();
+    return width;
+}
+
+void paintCheckBox(QPainter& painter, const QRect& cell, bool checked, bool hovered)
+{
+    const int side = 18;
+    const QRectF box(cell.left() + (cell.width() - side) / 2.0, cell.top() + (cell.height() - side) / 2.0, side, side);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (hovered) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withAlpha(T::accent(), 0.12));
+        painter.drawEllipse(box.center(), 17.0, 17.0);
+    }
+    if (checked) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(T::accent());
+        painter.drawRoundedRect(box, 4, 4);
+        QPainterPath tick;
+        tick.moveTo(box.left() + 4.2, box.top() + 9.4);
+        tick.lineTo(box.left() + 7.6, box.top() + 12.8);
+        tick.lineTo(box.left() + 13.8, box.top() + 5.6);
+        QPen pen(QColor(kOnAccentRgb), 2.2);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(tick);
+    } else {
+        painter.setPen(QPen(T::muted(), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 3, 3);
+    }
+    painter.restore();
+}
+
+Qt::Alignment cellAlignment(const TableColumnDef* def, bool centred)
+{
+    if (centred)
+        return Qt::AlignHCenter;
+    return def && def->numeric ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+TableCellDelegate::TableCellDelegate(QObject* parent) : QAbstractItemDelegate(parent)
+{
+    setBaseFont(QApplication::font());
+}
+
+void TableCellDelegate::setBaseFont(const QFont& font)
+{
+    m_text = font;
+    m_text.setPointSizeF(logicalPxToPt(13.5));
+    m_bold = m_text;
+    m_bold.setWeight(QFont::DemiBold);
+    m_secondary = font;
+    m_secondary.setPointSizeF(logicalPxToPt(12));
+}
+
+CellGeometry TableCellDelegate::geometry(const TableCell& cell, const QRect& rect, Qt::Alignment align) const
+{
+    CellGeometry g;
+    QRect inner = rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
+    const int actions = actionsWidth(cell);
+    const bool hasContent = !cell.text.isEmpty() || !cell.secondary.isEmpty() || !cell.icon.isEmpty();
+    if (actions > 0) {
+        // Alone in a cell the buttons follow the column's alignment; after content they close it.
+        int x = inner.right() + 1 - actions;
+        if (!hasContent && (align & Qt::AlignHCenter))
+            x = inner.left() + (inner.width() - actions) / 2;
+        else if (!hasContent && (align & Qt::AlignLeft))
+            x = inner.left();
+        for (int i = 0; i < cell.actions.size(); ++i) {
+            g.actions.append(QRect(x, rect.top() + (rect.height() - kCellActionSize) / 2, kCellActionSize, kCellActionSize));
+            x += kCellActionSize + kActionGap;
+        }
+        inner.setRight(std::max(inner.left(), inner.right() - actions - kActionsLead));
+    }
+    if (!hasContent)
+        return g;
+    int textWidth = 0;
+    if (cell.pill) {
+        textWidth = paintPill(nullptr, inner, align, cell.text, *cell.pill);
+    } else {
+        const QFontMetrics fm(cell.bold ? m_bold : m_text);
+        textWidth = fm.horizontalAdvance(cell.text);
+        if (!cell.secondary.isEmpty())
+            textWidth = std::max(textWidth, QFontMetrics(m_secondary).horizontalAdvance(cell.secondary));
+    }
+    const int iconWidth = cell.icon.isEmpty() ? 0 : kIconSize + kIconGap;
+    const int content = std::min(inner.width(), iconWidth + textWidth);
+    int x = inner.left();
+    if (align & Qt::AlignRight)
+        x = inner.right() + 1 - content;
+    else if (align & Qt::AlignHCenter)
+        x = inner.left() + (inner.width() - content) / 2;
+    if (iconWidth > 0)
+        g.icon = QRect(x, rect.top() + (rect.height() - kIconSize) / 2, kIconSize, kIconSize);
+    g.text = QRect(x + iconWidth, rect.top(), std::max(0, content - iconWidth), rect.height());
+    return g;
+}
+
+int TableCellDelegate::naturalWidth(const TableCell& cell) const
+{
+    int width = 0;
+    if (cell.pill) {
+        width = paintPill(nullptr, {}, Qt::AlignLeft, cell.text, *cell.pill);
+    } else if (!cell.text.isEmpty() || !cell.secondary.isEmpty()) {
+        width = QFontMetrics(cell.bold ? m_bold : m_text).horizontalAdvance(cell.text);
+        if (!cell.secondary.isEmpty())
+            width = std::max(width, QFontMetrics(m_secondary).horizontalAdvance(cell.secondary));
+    }
+    if (!cell.icon.isEmpty())
+        width += kIconSize + kIconGap;
+    if (const int actions = actionsWidth(cell))
+        width += actions + (width > 0 ? kActionsLead : 0);
+    return width + 2 * kCellPadding;
+}
+
+int TableCellDelegate::actionAt(const TableCell& cell, const QRect& rect, Qt::Alignment align, const QPoint& pos) const
+{
+    if (cell.actions.isEmpty())
+        return -1;
+    const CellGeometry g = geometry(cell, rect, align);
+    for (int i = 0; i < g.actions.size(); ++i)
+        if (g.actions.at(i).contains(pos))
+            return i;
+    return -1;
+}
+
+void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* model = static_cast<const JsonRowsModel*>(index.model());
+    const QRect& r = option.rect;
+    if (model->isCheckColumn(index.column())) {
+        const bool hovered = m_hoverPos && r.contains(*m_hoverPos);
+        paintCheckBox(*painter, r, model->isRowChecked(index.row()), hovered);
+        return;
+    }
+    const TableColumnDef* def = model->columnDef(index.column());
+    if (!def)
+        return;
+    if (def->paint) {
+        painter->save();
+        painter->setClipRect(r);
+        def->paint(*painter, r, model->row(index.row()));
+        painter->restore();
+        return;
+    }
+    const TableCell cell = model->cell(index.row(), index.column());
+    const Qt::Alignment align = cellAlignment(def, m_centred);
+    const CellGeometry g = geometry(cell, r, align);
+
+    if (!g.icon.isNull())
+        painter->drawPixmap(g.icon, icons::pixmap(cell.icon, cell.iconColour.value_or(T::muted()), kIconSize));
+    if (cell.pill) {
+        paintPill(painter, g.text, align, cell.text, *cell.pill);
+    } else if (!g.text.isEmpty()) {
+        const QFont& font = cell.bold ? m_bold : m_text;
+        const QColor colour = cell.colour.value_or(cell.muted ? T::muted() : T::text());
+        const QFontMetrics fm(font);
+        const int textAlign = int(Qt::AlignVCenter) | int(align & Qt::AlignHorizontal_Mask);
+        painter->setFont(font);
+        painter->setPen(colour);
+        if (cell.secondary.isEmpty()) {
+            painter->drawText(g.text, textAlign, fm.elidedText(cell.text, Qt::ElideRight, g.text.width()));
+        } else {
+            const QFontMetrics fm2(m_secondary);
+            const int block = fm.height() + kLineGap + fm2.height();
+            const int top = r.top() + (r.height() - block) / 2;
+            const QRect first(g.text.left(), top, g.text.width(), fm.height());
+            const QRect second(g.text.left(), top + fm.height() + kLineGap, g.text.width(), fm2.height());
+            painter->drawText(first, textAlign, fm.elidedText(cell.text, Qt::ElideRight, first.width()));
+            painter->setFont(m_secondary);
+            painter->setPen(T::muted());
+            painter->drawText(second, textAlign, fm2.elidedText(cell.secondary, Qt::ElideRight, second.width()));
+        }
+    }
+    for (int i = 0; i < g.actions.size(); ++i) {
+        const QRect& box = g.actions.at(i);
+        const CellAction& action = cell.actions.at(i);
+        if (m_hoverPos && box.contains(*m_hoverPos)) {
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(withAlpha(T::text(), 0.08));
+            painter->drawRoundedRect(box, 8, 8);
+            painter->restore();
+        }
+        const QRect iconBox(box.center().x() - kIconSize / 2 + 1, box.center().y() - kIconSize / 2 + 1, kIconSize, kIconSize);
+        painter->drawPixmap(iconBox, icons::pixmap(action.icon, action.colour.value_or(T::muted()), kIconSize));
+    }
+}
+
+QSize TableCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* model = static_cast<const JsonRowsModel*>(index.model());
+    if (model->isCheckColumn(index.column()))
+        return {kCheckColumnWidth, option.rect.height()};
+    const TableColumnDef* def = model->columnDef(index.column());
+    if (def && def->width)
+        return {*def->width, option.rect.height()};
+    return {naturalWidth(model->cell(index.row(), index.column())), option.rect.height()};
+}
+
+bool TableCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index)
+{
+    if (!event || !view || event->type() != QEvent::ToolTip)
+        return false;
+    const auto* model = static_cast<const JsonRowsModel*>(index.model());
+    const TableColumnDef* def = model->columnDef(index.column());
+    if (!def || def->paint) {
+        QToolTip::hideText();
+        return def != nullptr;
+    }
+    const TableCell cell = model->cell(index.row(), index.column());
+    const Qt::Alignment align = cellAlignment(def, m_centred);
+    QString tip = cell.toolTip;
+    const int action = actionAt(cell, option.rect, align, event->pos());
+    if (action >= 0) {
+        tip = cell.actions.at(action).toolTip;
+    } else if (tip.isEmpty() && !cell.pill) {
+        const CellGeometry g = geometry(cell, option.rect, align);
+        const QFontMetrics fm(cell.bold ? m_bold : m_text);
+        if (fm.horizontalAdvance(cell.text) > g.text.width()
+            || QFontMetrics(m_secondary).horizontalAdvance(cell.secondary) > g.text.width())
+            tip = cell.secondary.isEmpty() ? cell.text : cell.text + QLatin1Char('\n') + cell.secondary;
+    }
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPos(), plainToolTip(tip), view->viewport(), option.rect);
+    return true;
+}
+
+}  // namespace orvo
