@@ -254,11 +254,14 @@ void EntityListView::buildCard(QVBoxLayout* column)
     auto* selectAllRow = new QVBoxLayout(m_selectAllRow);
     selectAllRow->setContentsMargins(0, 0, 0, 0);
     selectAllRow->setSpacing(0);
+    auto* selectAllLine = new QHBoxLayout;
+    selectAllLine->setContentsMargins(16, 10, 16, 10);
     m_selectAll = new QCheckBox(i18n::tr(QStringLiteral("common.selectAll")), m_selectAllRow);
     m_selectAll->setObjectName(QStringLiteral("selectAll"));
-    m_selectAll->setContentsMargins(16, 10, 16, 10);
     connect(m_selectAll, &QCheckBox::clicked, m_state, &EntityListViewState::setPageSelected);
-    selectAllRow->addWidget(m_selectAll);
+    selectAllLine->addWidget(m_selectAll);
+    selectAllLine->addStretch(1);
+    selectAllRow->addLayout(selectAllLine);
     selectAllRow->addWidget(divider(m_selectAllRow));
     m_contentColumn->addWidget(m_selectAllRow);
 

@@ -108,6 +108,11 @@ void FilterBar::openPanel()
     auto* panel = new FilterPanel(m_fields, m_values, window());
     m_panel = panel;
     connect(panel, &FilterPanel::applied, this, &FilterBar::apply);
+    // The panel deletes itself later; a new one may open at once.
+    connect(panel, &QDialog::finished, this, [this, panel] {
+        if (m_panel == panel)
+            m_panel = nullptr;
+    });
     panel->open();
 }
 
