@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -119,6 +121,21 @@ void EntityListView::clearSelection()
     m_state->clearSelection();
 }
 
+bool EntityListView::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* strip = static_cast<QScrollArea*>(m_chipStrip);
+    if (m_chipStrip && watched == strip->viewport() && event->type() == QEvent::Wheel) {
+        // A vertical wheel turn over the chips moves them sideways.
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint delta = wheel->angleDelta();
+        const int step = delta.x() != 0 ? delta.x() : delta.y();
+        QScrollBar* bar = strip->horizontalScrollBar();
+        bar->setValue(bar->value() - step / 2);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void EntityListView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -169,8 +186,10 @@ void EntityListView::buildSearchRow(QVBoxLayout* column)
     strip->setObjectName(QStringLiteral("chipStrip"));
     strip->setFrameShape(QFrame::NoFrame);
     strip->setWidgetResizable(true);
+    // Scrolled by the wheel (see eventFilter) without a bar of its own under the chips.
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->viewport()->installEventFilter(this);
     strip->viewport()->setAutoFillBackground(false);
     auto* chips = new QWidget;
     m_chips = new QHBoxLayout(chips);
@@ -255,8 +274,8 @@ void EntityListView::buildCard(QVBoxLayout* column)
     selectAllRow->setContentsMargins(0, 0, 0, 0);
     selectAllRow->setSpacing(0);
     auto* selectAllLine = new QHBoxLayout;
-    selectAllLine->setContentsMargins(16, 10, 16, 10);
-    m_selectAll = new QCheckBox(i18n::tr(QStringLiteral("common.selectAll")), m_selectAllRow);
+    selectAllLine->setContentsMargins(8, 4, 16, 4);
+    m_selectAll = new RowCheckBox(i18n::tr(QStringLiteral("common.selectAll")), m_selectAllRow);
     m_selectAll->setObjectName(QStringLiteral("selectAll"));
     connect(m_selectAll, &QCheckBox::clicked, m_state, &EntityListViewState::setPageSelected);
     selectAllLine->addWidget(m_selectAll);
@@ -456,9 +475,9 @@ QWidget* EntityListView::makeRowView(const QJsonObject& row, QWidget* parent)
     auto* wrapper = new QWidget(parent);
     wrapper->setObjectName(QStringLiteral("checkedRow"));
     auto* line = new QHBoxLayout(wrapper);
-    line->setContentsMargins(16, 0, 0, 0);
-    line->setSpacing(6);
-    auto* check = new QCheckBox(wrapper);
+    line->setContentsMargins(8, 0, 0, 0);
+    line->setSpacing(0);
+    auto* check = new RowCheckBox(QString(), wrapper);
     check->setObjectName(QStringLiteral("rowCheck"));
     const qint64 id = m_state->rowIdOf(row).value_or(0);
     check->setChecked(m_state->isSelected(id));

@@ -2,6 +2,7 @@
 
 // Small painted pieces of the generic list page.
 
+#include <QCheckBox>
 #include <QPainterPath>
 #include <QWidget>
 
@@ -30,6 +31,24 @@ private:
     bool m_active = false;
     qreal m_phase = 0;
     QVariantAnimation* m_animation;
+};
+
+// A check box drawn like the check boxes of tables, so that rows, cards and tables match.
+class RowCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit RowCheckBox(const QString& text = {}, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    bool m_hovered = false;
 };
 
 // A band tinted with the accent colour (the selection bar).

@@ -12,6 +12,8 @@ namespace orvo {
 namespace {
 
 constexpr int kIconSize = 18;
+constexpr int kIconWidth = 30;   // glyph and badge
+constexpr int kIconHeight = 24;
 
 }  // namespace
 
@@ -90,9 +92,9 @@ FilterBar::FilterBar(QList<FilterFieldDef> fields, ApplyFn onApply, FilterValues
     setObjectName(QStringLiteral("filterButton"));
     setProperty("variant", QStringLiteral("outlined"));
     setText(i18n::tr(QStringLiteral("filter.title")));
-    setIcon(icons::icon(QStringLiteral("filter_list"), Token::text));
-    setIconSize(QSize(kIconSize, kIconSize));
+    updateIcon();
     connect(this, &QPushButton::clicked, this, &FilterBar::openPanel);
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, &FilterBar::updateIcon);
 }
 
 FilterBar::~FilterBar()
@@ -116,10 +118,15 @@ void FilterBar::openPanel()
     panel->open();
 }
 
+FilterPanel* FilterBar::panel() const
+{
+    return m_panel;
+}
+
 void FilterBar::apply(const FilterValues& working)
 {
     m_values = working;
-    update();
+    updateIcon();
     if (m_onApply) {
         const FilterValues applied = m_values;  // a copy: the callback may rebuild the screen
         const ApplyFn onApply = m_onApply;
@@ -127,34 +134,37 @@ void FilterBar::apply(const FilterValues& working)
     }
 }
 
-void FilterBar::paintEvent(QPaintEvent* event)
+void FilterBar::updateIcon()
 {
-    QPushButton::paintEvent(event);
-    const int count = activeCount();
-    if (count == 0)
-        return;
-    // The badge sits on the icon's top right corner. The style lays icon and text out as one
-    // centred group, 4 pixels apart.
-    const QFontMetrics fm(font());
-    const int group = kIconSize + 4 + fm.horizontalAdvance(text());
-    const int iconLeft = (width() - group) / 2;
-    const int iconTop = (height() - kIconSize) / 2;
-    const QString label = QString::number(count);
-    QFont small = font();
-    small.setPointSizeF(logicalPxToPt(10.5));
-    small.setWeight(QFont::Bold);
-    const QFontMetrics sfm(small);
-    const qreal side = std::max<qreal>(16, sfm.horizontalAdvance(label) + 8);
-    const QRectF badge(iconLeft + kIconSize - side / 2 + 2, iconTop - 7, side, 16);
-
-    QPainter painter(this);
+    // The badge is part of the icon, so the style lays the button out around it: the glyph at
+    // the left of a wider picture, the count on its top right corner.
+    const qreal dpr = devicePixelRatioF();
+    const QSize size(kIconWidth, kIconHeight);
+    QPixmap picture(size * dpr);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(T::card(), 1.5));
-    painter.setBrush(T::accent());
-    painter.drawRoundedRect(badge, 8, 8);
-    painter.setFont(small);
-    painter.setPen(QColor(kOnAccentRgb));
-    painter.drawText(badge, Qt::AlignCenter, label);
+    painter.drawPixmap(QRect(0, kIconHeight - kIconSize, kIconSize, kIconSize),
+                       icons::pixmap(QStringLiteral("filter_list"), T::text(), kIconSize, dpr));
+    const int count = activeCount();
+    if (count > 0) {
+        const QString label = QString::number(count);
+        QFont small = font();
+        small.setPointSizeF(logicalPxToPt(10.5));
+        small.setWeight(QFont::Bold);
+        const qreal side = std::max<qreal>(16, QFontMetricsF(small).horizontalAdvance(label) + 8);
+        const QRectF badge(kIconWidth - side, 0, side, 16);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(T::accent());
+        painter.drawRoundedRect(badge, 8, 8);
+        painter.setFont(small);
+        painter.setPen(QColor(kOnAccentRgb));
+        painter.drawText(badge, Qt::AlignCenter, label);
+    }
+    painter.end();
+    setIcon(QIcon(picture));
+    setIconSize(size);
 }
 
 }  // namespace orvo

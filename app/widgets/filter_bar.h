@@ -78,13 +78,11 @@ public:
 
     // Opens the panel over the window (without waiting for it); the open panel, or nullptr.
     void openPanel();
-    FilterPanel* panel() const { return m_panel; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    FilterPanel* panel() const;
 
 private:
     void apply(const FilterValues& working);
+    void updateIcon();
 
     QList<FilterFieldDef> m_fields;
     ApplyFn m_onApply;

@@ -93,7 +93,7 @@ ResponsiveTable::ResponsiveTable(ResponsiveTableOptions options, QWidget* parent
     m_leftBox = frozenBox(TablePane::Role::left, "leftPane", m_left, m_leftFoot);
     m_middle = new TablePane(TablePane::Role::middle, m_model, m_threePane);
     m_middle->setObjectName(QStringLiteral("middlePane"));
-    m_middle->installEventFilter(this);
+    m_middle->viewport()->installEventFilter(this);
     m_rightBox = frozenBox(TablePane::Role::right, "rightPane", m_right, m_rightFoot);
     m_leftDivider = verticalDivider(m_threePane);
     m_rightDivider = verticalDivider(m_threePane);
@@ -353,6 +353,7 @@ void ResponsiveTable::applyDataTableWidths()
     }
     for (int d = 0; d < widths.size(); ++d)
         m_single->setColumnWidth(first + d, widths.at(d));
+
 }
 
 void ResponsiveTable::applyThreePane()
@@ -393,8 +394,9 @@ void ResponsiveTable::applyThreePane()
 
 void ResponsiveTable::syncFeet()
 {
-    QScrollBar* bar = m_middle->horizontalScrollBar();
-    const int foot = bar->isVisible() ? bar->height() : bar->sizeHint().height();
+    // Whatever the middle pane's body lacks of its height under the header (its horizontal bar,
+    // when shown), the frozen panes leave free too.
+    const int foot = std::max(0, m_middle->height() - m_middle->horizontalHeader()->height() - m_middle->viewport()->height());
     m_leftFoot->setFixedHeight(foot);
     m_rightFoot->setFixedHeight(foot);
 }
@@ -412,7 +414,7 @@ bool ResponsiveTable::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_single->viewport() && event->type() == QEvent::Resize)
         applyDataTableWidths();
-    else if (watched == m_middle && event->type() == QEvent::Resize)
+    else if (watched == m_middle->viewport() && event->type() == QEvent::Resize)
         syncFeet();
     return QWidget::eventFilter(watched, event);
 }

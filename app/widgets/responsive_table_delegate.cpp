@@ -10,6 +10,8 @@
 #include <QPainterPath>
 #include <QToolTip>
 
+#include <cmath>
+
 namespace orvo {
 
 namespace {
@@ -40,6 +42,13 @@ QString plainToolTip(const QString& text)
     return QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped());
 }
 
+// The room a text needs when drawn: fractional advances rounded up, so that eliding never cuts a
+// text that was measured to fit.
+int textRoom(const QFont& font, const QString& text)
+{
+    return text.isEmpty() ? 0 : int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1;
+}
+
 int actionsWidth(const TableCell& cell)
 {
     const auto n = int(cell.actions.size());
@@ -58,7 +67,7 @@ int paintPill(QPainter* painter, const QRect& cell, Qt::Alignment align, const Q
         fontFor = QApplication::font().pointSizeF();
     }
     const QFontMetrics fm(font);
-    const int textWidth = fm.horizontalAdvance(label);
+    const int textWidth = textRoom(font, label);
     const int inner = 9;
     const int dotSize = 6;
     const int dotGap = 5;
@@ -174,10 +183,7 @@ CellGeometry TableCellDelegate::geometry(const TableCell& cell, const QRect& rec
     if (cell.pill) {
         textWidth = paintPill(nullptr, inner, align, cell.text, *cell.pill);
     } else {
-        const QFontMetrics fm(cell.bold ? m_bold : m_text);
-        textWidth = fm.horizontalAdvance(cell.text);
-        if (!cell.secondary.isEmpty())
-            textWidth = std::max(textWidth, QFontMetrics(m_secondary).horizontalAdvance(cell.secondary));
+        textWidth = std::max(textRoom(cell.bold ? m_bold : m_text, cell.text), textRoom(m_secondary, cell.secondary));
     }
     const int iconWidth = cell.icon.isEmpty() ? 0 : kIconSize + kIconGap;
     const int content = std::min(inner.width(), iconWidth + textWidth);
@@ -198,9 +204,7 @@ int TableCellDelegate::naturalWidth(const TableCell& cell) const
     if (cell.pill) {
         width = paintPill(nullptr, {}, Qt::AlignLeft, cell.text, *cell.pill);
     } else if (!cell.text.isEmpty() || !cell.secondary.isEmpty()) {
-        width = QFontMetrics(cell.bold ? m_bold : m_text).horizontalAdvance(cell.text);
-        if (!cell.secondary.isEmpty())
-            width = std::max(width, QFontMetrics(m_secondary).horizontalAdvance(cell.secondary));
+        width = std::max(textRoom(cell.bold ? m_bold : m_text, cell.text), textRoom(m_secondary, cell.secondary));
     }
     if (!cell.icon.isEmpty())
         width += kIconSize + kIconGap;
@@ -314,9 +318,8 @@ bool TableCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, co
         tip = cell.actions.at(action).toolTip;
     } else if (tip.isEmpty() && !cell.pill) {
         const CellGeometry g = geometry(cell, option.rect, align);
-        const QFontMetrics fm(cell.bold ? m_bold : m_text);
-        if (fm.horizontalAdvance(cell.text) > g.text.width()
-            || QFontMetrics(m_secondary).horizontalAdvance(cell.secondary) > g.text.width())
+        if (textRoom(cell.bold ? m_bold : m_text, cell.text) > g.text.width()
+            || textRoom(m_secondary, cell.secondary) > g.text.width())
             tip = cell.secondary.isEmpty() ? cell.text : cell.text + QLatin1Char('\n') + cell.secondary;
     }
     if (tip.isEmpty())

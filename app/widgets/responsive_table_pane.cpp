@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <cmath>
+
 namespace orvo {
 
 namespace {
@@ -93,7 +95,7 @@ int TableHeader::labelWidth(int logicalIndex) const
     const TableColumnDef* def = m ? m->columnDef(logicalIndex) : nullptr;
     if (!def)
         return kCheckColumnWidth;
-    int width = QFontMetrics(m_font).horizontalAdvance(def->label) + 2 * kCellPadding;
+    int width = int(std::ceil(QFontMetricsF(m_font).horizontalAdvance(def->label))) + 1 + 2 * kCellPadding;
     if (isSortable(logicalIndex))
         width += kSortIconGap + kSortIconSize;
     return width;
@@ -125,7 +127,7 @@ void TableHeader::paintSection(QPainter* painter, const QRect& rect, int logical
     const int iconSpace = sortable ? kSortIconGap + kSortIconSize : 0;
     const int labelSpace = std::max(0, inner.width() - iconSpace);
     const QString label = fm.elidedText(def->label, Qt::ElideRight, labelSpace);
-    const int content = std::min(inner.width(), fm.horizontalAdvance(label) + iconSpace);
+    const int content = std::min(inner.width(), int(std::ceil(QFontMetricsF(m_font).horizontalAdvance(label))) + 1 + iconSpace);
     int x = inner.left();
     if (m_centred)
         x = inner.left() + (inner.width() - content) / 2;
@@ -224,14 +226,17 @@ TablePane::TablePane(Role role, JsonRowsModel* model, QWidget* parent)
     verticalHeader()->setDefaultSectionSize(role == Role::single ? kTableRowHeight : kPaneRowHeight);
     verticalScrollBar()->setSingleStep(24);
     horizontalScrollBar()->setSingleStep(24);
+    // The corner between the two scroll bars shows the table's own background.
+    auto* corner = new QWidget(this);
+    corner->setAutoFillBackground(false);
+    setCornerWidget(corner);
 
     switch (role) {
     case Role::single:
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        break;
     case Role::middle:
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // Shown whenever there is anything to scroll; with nothing to scroll a bar would only
+        // draw an empty track.
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         break;
     case Role::left:
