@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QHash>
 #include <QToolTip>
 
 #include <cmath>
@@ -57,83 +58,140 @@ int actionsWidth(const TableCell& cell)
 
 }  // namespace
 
-int paintPill(QPainter* painter, const QRect& cell, Qt::Alignment align, const QString& label,
-              const QColor& colour, bool dot)
+namespace {
+
+constexpr int kPillInner = 9;
+constexpr int kPillDot = 6;
+constexpr int kPillDotGap = 5;
+constexpr int kCheckSide = 18;
+constexpr int kCheckPicture = 36;  // the box with room for its hover halo
+// Pictures kept for reuse; a bound keeps a long-lived table from hoarding them.
+constexpr int kPictureCacheLimit = 512;
+
+const QFont& pillFontNow()
 {
-    static thread_local QFont font;
-    static thread_local qreal fontFor = -1;
+    static QFont font;
+    static qreal fontFor = -1;
     if (fontFor != QApplication::font().pointSizeF()) {
         font = pillFont();
         fontFor = QApplication::font().pointSizeF();
     }
-    const QFontMetrics fm(font);
-    const int textWidth = textRoom(font, label);
-    const int inner = 9;
-    const int dotSize = 6;
-    const int dotGap = 5;
-    const int width = inner + (dot ? dotSize + dotGap : 0) + textWidth + inner;
+    return font;
+}
+
+void drawPill(QPainter& painter, const QRectF& box, const QString& label, const QColor& colour, bool dot)
+{
+    const QFont& font = pillFontNow();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withAlpha(colour, 0.14));
+    painter.drawRoundedRect(box, box.height() / 2.0, box.height() / 2.0);
+    qreal textLeft = box.left() + kPillInner;
+    if (dot) {
+        painter.setBrush(colour);
+        painter.drawEllipse(QRectF(textLeft, box.center().y() - kPillDot / 2.0, kPillDot, kPillDot));
+        textLeft += kPillDot + kPillDotGap;
+    }
+    painter.setFont(font);
+    painter.setPen(colour);
+    const QRectF textBox(textLeft, box.top(), box.right() - kPillInner - textLeft, box.height());
+    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(font).elidedText(label, Qt::ElideRight, int(textBox.width()) + 1));
+    painter.restore();
+}
+
+// A picture drawn once per key and device pixel ratio, then reused.
+template <typename Draw>
+const QPixmap& cachedPicture(const QString& key, QSize size, qreal dpr, Draw draw)
+{
+    static QHash<QString, QPixmap> cache;
+    const QString fullKey = key + QLatin1Char('@') + QString::number(dpr);
+    auto found = cache.constFind(fullKey);
+    if (found != cache.constEnd())
+        return *found;
+    if (cache.size() > kPictureCacheLimit)
+        cache.clear();
+    QPixmap picture(size * dpr);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    draw(painter);
+    painter.end();
+    return *cache.insert(fullKey, picture);
+}
+
+qreal deviceRatio(const QPainter* painter)
+{
+    const QPaintDevice* device = painter->device();
+    return device ? device->devicePixelRatio() : 1.0;
+}
+
+}  // namespace
+
+int paintPill(QPainter* painter, const QRect& cell, Qt::Alignment align, const QString& label,
+              const QColor& colour, bool dot)
+{
+    const QFont& font = pillFontNow();
+    const int width = kPillInner + (dot ? kPillDot + kPillDotGap : 0) + textRoom(font, label) + kPillInner;
     if (!painter)
         return width;
-    const int height = fm.height() + 8;
+    const int height = QFontMetrics(font).height() + 8;
     const int w = std::min(width, cell.width());
     int x = cell.left();
     if (align & Qt::AlignRight)
         x = cell.right() + 1 - w;
     else if (align & Qt::AlignHCenter)
         x = cell.left() + (cell.width() - w) / 2;
-    const QRectF box(x, cell.top() + (cell.height() - height) / 2.0, w, height);
-
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(withAlpha(colour, 0.14));
-    painter->drawRoundedRect(box, height / 2.0, height / 2.0);
-    qreal textLeft = box.left() + inner;
-    if (dot) {
-        painter->setBrush(colour);
-        painter->drawEllipse(QRectF(textLeft, box.center().y() - dotSize / 2.0, dotSize, dotSize));
-        textLeft += dotSize + dotGap;
+    const int y = cell.top() + (cell.height() - height) / 2;
+    if (w < width) {
+        // Cut short: drawn as it is, with the label elided.
+        drawPill(*painter, QRectF(x, y, w, height), label, colour, dot);
+        return width;
     }
-    painter->setFont(font);
-    painter->setPen(colour);
-    const QRectF textBox(textLeft, box.top(), box.right() - inner - textLeft, box.height());
-    painter->drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-                      fm.elidedText(label, Qt::ElideRight, int(textBox.width()) + 1));
-    painter->restore();
+    const QString key = QStringLiteral("pill|%1|%2|%3").arg(label).arg(colour.rgba()).arg(dot ? 1 : 0);
+    const QPixmap& picture = cachedPicture(key, QSize(width, height), deviceRatio(painter), [&](QPainter& p) {
+        drawPill(p, QRectF(0, 0, width, height), label, colour, dot);
+    });
+    painter->drawPixmap(x, y, picture);
     return width;
 }
 
 void paintCheckBox(QPainter& painter, const QRect& cell, bool checked, bool hovered)
 {
-    const int side = 18;
-    const QRectF box(cell.left() + (cell.width() - side) / 2.0, cell.top() + (cell.height() - side) / 2.0, side, side);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (hovered) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(T::accent(), 0.12));
-        painter.drawEllipse(box.center(), 17.0, 17.0);
-    }
-    if (checked) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(T::accent());
-        painter.drawRoundedRect(box, 4, 4);
-        QPainterPath tick;
-        tick.moveTo(box.left() + 4.2, box.top() + 9.4);
-        tick.lineTo(box.left() + 7.6, box.top() + 12.8);
-        tick.lineTo(box.left() + 13.8, box.top() + 5.6);
-        QPen pen(QColor(kOnAccentRgb), 2.2);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(tick);
-    } else {
-        painter.setPen(QPen(T::muted(), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 3, 3);
-    }
-    painter.restore();
+    const QColor accent = T::accent();
+    const QColor muted = T::muted();
+    const QString key = QStringLiteral("check|%1|%2|%3|%4").arg(checked).arg(hovered).arg(accent.rgba()).arg(muted.rgba());
+    const QPixmap& picture = cachedPicture(key, QSize(kCheckPicture, kCheckPicture), deviceRatio(&painter), [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal offset = (kCheckPicture - kCheckSide) / 2.0;
+        const QRectF box(offset, offset, kCheckSide, kCheckSide);
+        if (hovered) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(withAlpha(accent, 0.12));
+            p.drawEllipse(box.center(), 17.0, 17.0);
+        }
+        if (checked) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(accent);
+            p.drawRoundedRect(box, 4, 4);
+            QPainterPath tick;
+            tick.moveTo(box.left() + 4.2, box.top() + 9.4);
+            tick.lineTo(box.left() + 7.6, box.top() + 12.8);
+            tick.lineTo(box.left() + 13.8, box.top() + 5.6);
+            QPen pen(QColor(kOnAccentRgb), 2.2);
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(tick);
+        } else {
+            p.setPen(QPen(muted, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 3, 3);
+        }
+    });
+    painter.drawPixmap(cell.left() + (cell.width() - kCheckPicture) / 2, cell.top() + (cell.height() - kCheckPicture) / 2, picture);
 }
 
 Qt::Alignment cellAlignment(const TableColumnDef* def, bool centred)
@@ -148,8 +206,30 @@ TableCellDelegate::TableCellDelegate(QObject* parent) : QAbstractItemDelegate(pa
     setBaseFont(QApplication::font());
 }
 
+const QFont& TableCellDelegate::fontOf(FontKind kind) const
+{
+    return kind == BoldFont ? m_bold : kind == SecondaryFont ? m_secondary : m_text;
+}
+
+int TableCellDelegate::room(FontKind kind, const QString& text) const
+{
+    if (text.isEmpty())
+        return 0;
+    QHash<QString, int>& rooms = m_rooms[kind];
+    const auto found = rooms.constFind(text);
+    if (found != rooms.constEnd())
+        return *found;
+    if (rooms.size() > 20000)
+        rooms.clear();
+    const int width = textRoom(fontOf(kind), text);
+    rooms.insert(text, width);
+    return width;
+}
+
 void TableCellDelegate::setBaseFont(const QFont& font)
 {
+    for (auto& rooms : m_rooms)
+        rooms.clear();
     m_text = font;
     m_text.setPointSizeF(logicalPxToPt(13.5));
     m_bold = m_text;
@@ -183,7 +263,7 @@ CellGeometry TableCellDelegate::geometry(const TableCell& cell, const QRect& rec
     if (cell.pill) {
         textWidth = paintPill(nullptr, inner, align, cell.text, *cell.pill);
     } else {
-        textWidth = std::max(textRoom(cell.bold ? m_bold : m_text, cell.text), textRoom(m_secondary, cell.secondary));
+        textWidth = std::max(room(cell.bold ? BoldFont : TextFont, cell.text), room(SecondaryFont, cell.secondary));
     }
     const int iconWidth = cell.icon.isEmpty() ? 0 : kIconSize + kIconGap;
     const int content = std::min(inner.width(), iconWidth + textWidth);
@@ -204,7 +284,7 @@ int TableCellDelegate::naturalWidth(const TableCell& cell) const
     if (cell.pill) {
         width = paintPill(nullptr, {}, Qt::AlignLeft, cell.text, *cell.pill);
     } else if (!cell.text.isEmpty() || !cell.secondary.isEmpty()) {
-        width = std::max(textRoom(cell.bold ? m_bold : m_text, cell.text), textRoom(m_secondary, cell.secondary));
+        width = std::max(room(cell.bold ? BoldFont : TextFont, cell.text), room(SecondaryFont, cell.secondary));
     }
     if (!cell.icon.isEmpty())
         width += kIconSize + kIconGap;
@@ -252,24 +332,29 @@ void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (cell.pill) {
         paintPill(painter, g.text, align, cell.text, *cell.pill);
     } else if (!g.text.isEmpty()) {
-        const QFont& font = cell.bold ? m_bold : m_text;
+        const FontKind kind = cell.bold ? BoldFont : TextFont;
+        const QFont& font = fontOf(kind);
         const QColor colour = cell.colour.value_or(cell.muted ? T::muted() : T::text());
         const QFontMetrics fm(font);
         const int textAlign = int(Qt::AlignVCenter) | int(align & Qt::AlignHorizontal_Mask);
+        // Eliding measures the text again: only for a text known not to fit.
+        auto fitted = [this](FontKind k, const QString& text, int width) {
+            return room(k, text) <= width ? text : QFontMetrics(fontOf(k)).elidedText(text, Qt::ElideRight, width);
+        };
         painter->setFont(font);
         painter->setPen(colour);
         if (cell.secondary.isEmpty()) {
-            painter->drawText(g.text, textAlign, fm.elidedText(cell.text, Qt::ElideRight, g.text.width()));
+            painter->drawText(g.text, textAlign, fitted(kind, cell.text, g.text.width()));
         } else {
             const QFontMetrics fm2(m_secondary);
             const int block = fm.height() + kLineGap + fm2.height();
             const int top = r.top() + (r.height() - block) / 2;
             const QRect first(g.text.left(), top, g.text.width(), fm.height());
             const QRect second(g.text.left(), top + fm.height() + kLineGap, g.text.width(), fm2.height());
-            painter->drawText(first, textAlign, fm.elidedText(cell.text, Qt::ElideRight, first.width()));
+            painter->drawText(first, textAlign, fitted(kind, cell.text, first.width()));
             painter->setFont(m_secondary);
             painter->setPen(T::muted());
-            painter->drawText(second, textAlign, fm2.elidedText(cell.secondary, Qt::ElideRight, second.width()));
+            painter->drawText(second, textAlign, fitted(SecondaryFont, cell.secondary, second.width()));
         }
     }
     for (int i = 0; i < g.actions.size(); ++i) {
@@ -318,8 +403,7 @@ bool TableCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, co
         tip = cell.actions.at(action).toolTip;
     } else if (tip.isEmpty() && !cell.pill) {
         const CellGeometry g = geometry(cell, option.rect, align);
-        if (textRoom(cell.bold ? m_bold : m_text, cell.text) > g.text.width()
-            || textRoom(m_secondary, cell.secondary) > g.text.width())
+        if (room(cell.bold ? BoldFont : TextFont, cell.text) > g.text.width() || room(SecondaryFont, cell.secondary) > g.text.width())
             tip = cell.secondary.isEmpty() ? cell.text : cell.text + QLatin1Char('\n') + cell.secondary;
     }
     if (tip.isEmpty())

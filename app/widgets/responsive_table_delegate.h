@@ -7,6 +7,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QFont>
+#include <QHash>
 #include <QRect>
 
 namespace orvo {
@@ -58,6 +59,13 @@ public:
     void setHoverPos(std::optional<QPoint> pos) { m_hoverPos = pos; }
 
 private:
+    enum FontKind { TextFont, BoldFont, SecondaryFont };
+    // The room a text needs in one of the cell fonts; remembered, as the same texts come back
+    // on every paint.
+    int room(FontKind kind, const QString& text) const;
+    const QFont& fontOf(FontKind kind) const;
+
+    mutable QHash<QString, int> m_rooms[3];
     bool m_centred = false;
     std::optional<QPoint> m_hoverPos;
     QFont m_text;

@@ -230,6 +230,10 @@ TablePane::TablePane(Role role, JsonRowsModel* model, QWidget* parent)
     auto* corner = new QWidget(this);
     corner->setAutoFillBackground(false);
     setCornerWidget(corner);
+    // The pane paints its whole background itself. Marked opaque, its viewport scrolls by moving
+    // the pixels already drawn and paints only the strip that comes into view; a styled
+    // background would make every scroll step repaint the whole body.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
     switch (role) {
     case Role::single:
@@ -274,9 +278,13 @@ int TablePane::columnsWidth() const
 void TablePane::paintEvent(QPaintEvent* event)
 {
     const int rows = m_model->rowCount();
+    const QRect area = event->rect();
+    {
+        QPainter painter(viewport());
+        painter.fillRect(area, T::card());
+    }
     if (rows > 0) {
         QPainter painter(viewport());
-        const QRect area = event->rect();
         int first = rowAt(area.top());
         int last = rowAt(area.bottom());
         if (first < 0)
