@@ -6,6 +6,7 @@
 #include "widgets/entity_list_parts.h"
 #include "widgets/responsive_table.h"
 #include "widgets/responsive_table_cards.h"
+#include "widgets/responsive_table_style.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -23,18 +24,13 @@
 
 namespace orvo {
 
+using listkit::buttonText;
+using listkit::makeDivider;
+using listkit::plainLabel;
+
 namespace {
 
 const QString kSeparator = QStringLiteral("  \u00B7  ");
-
-QLabel* plainLabel(const QString& text, QWidget* parent, const char* objectName = nullptr)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    if (objectName)
-        label->setObjectName(QString::fromLatin1(objectName));
-    return label;
-}
 
 QToolButton* iconButton(const char* objectName, const char* glyph, QWidget* parent, int size = 20)
 {
@@ -43,19 +39,6 @@ QToolButton* iconButton(const char* objectName, const char* glyph, QWidget* pare
     button->setIcon(icons::icon(QString::fromLatin1(glyph), Token::muted));
     button->setIconSize(QSize(size, size));
     return button;
-}
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setProperty("divider", QStringLiteral("horizontal"));
-    return line;
-}
-
-// Button texts take "&" as a shortcut marker; labels that come from data must show it.
-QString buttonText(QString text)
-{
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 // A centred icon and text, for the empty and error views.
@@ -281,7 +264,7 @@ void EntityListView::buildCard(QVBoxLayout* column)
     selectAllLine->addWidget(m_selectAll);
     selectAllLine->addStretch(1);
     selectAllRow->addLayout(selectAllLine);
-    selectAllRow->addWidget(divider(m_selectAllRow));
+    selectAllRow->addWidget(makeDivider(Qt::Horizontal, m_selectAllRow));
     m_contentColumn->addWidget(m_selectAllRow);
 
     m_rowsHost = new QWidget(m_content);
@@ -299,7 +282,7 @@ void EntityListView::buildCard(QVBoxLayout* column)
     auto* pageColumn = new QVBoxLayout(m_pageBar);
     pageColumn->setContentsMargins(0, 0, 0, 0);
     pageColumn->setSpacing(0);
-    pageColumn->addWidget(divider(m_pageBar));
+    pageColumn->addWidget(makeDivider(Qt::Horizontal, m_pageBar));
     auto* pageRow = new QHBoxLayout;
     pageRow->setContentsMargins(16, 6, 10, 6);
     pageRow->setSpacing(2);

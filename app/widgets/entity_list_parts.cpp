@@ -2,6 +2,7 @@
 
 #include "theme.h"
 #include "widgets/responsive_table_delegate.h"
+#include "widgets/responsive_table_style.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -13,15 +14,7 @@
 
 namespace orvo {
 
-namespace {
-
-QColor withAlpha(QColor colour, qreal alpha)
-{
-    colour.setAlphaF(alpha);
-    return colour;
-}
-
-}  // namespace
+using listkit::withAlpha;
 
 // ----- LoadingBar ----------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "i18n/i18n.h"
 #include "theme.h"
 #include "theme/icons.h"
+#include "widgets/responsive_table_style.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -30,11 +31,6 @@ QLabel* caption(const QString& text, QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setProperty("textStyle", QStringLiteral("caption"));
     return label;
-}
-
-QString buttonText(QString text)
-{
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 // The dimmed layer over the window while the panel is open; a click on it dismisses the panel.
@@ -117,7 +113,7 @@ void ElidedButton::elide()
 {
     // Room for the padding, the icon and its gap.
     const int room = std::max(20, width() - 2 * 22 - iconSize().width() - 8);
-    setText(buttonText(fontMetrics().elidedText(m_caption, Qt::ElideRight, room)));
+    setText(listkit::buttonText(fontMetrics().elidedText(m_caption, Qt::ElideRight, room)));
 }
 
 // ----- DatePopup -------------------------------------------------------------------------------
@@ -229,14 +225,7 @@ QWidget* FilterPanel::buildField(const FilterFieldDef& field)
         auto* edit = new QLineEdit(box);
         edit->setObjectName(QStringLiteral("field-") + key);
         edit->setPlaceholderText(field.label);
-        connect(edit, &QLineEdit::textChanged, this, [this, key](const QString& text) {
-            const QString trimmed = text.trimmed();
-            if (trimmed.isEmpty())
-                m_working.remove(key);
-            else
-                m_working.set(key, trimmed);
-            m_clearAll->setEnabled(!m_working.isEmpty());
-        });
+        connect(edit, &QLineEdit::textChanged, this, [this, key](const QString& text) { setWorking(key, text.trimmed()); });
         m_renderers.append([this, edit, key] {
             const QSignalBlocker block(edit);
             // Only a differing value is written back, so the user's blanks stay as typed.
@@ -253,14 +242,8 @@ QWidget* FilterPanel::buildField(const FilterFieldDef& field)
         combo->setPlaceholderText(field.label);
         for (const ListFilter& option : field.options)
             combo->addItem(option.label, option.value);
-        connect(combo, &QComboBox::activated, this, [this, combo, key](int index) {
-            const QString value = combo->itemData(index).toString();
-            if (value.isEmpty())
-                m_working.remove(key);
-            else
-                m_working.set(key, value);
-            m_clearAll->setEnabled(!m_working.isEmpty());
-        });
+        connect(combo, &QComboBox::activated, this,
+                [this, combo, key](int index) { setWorking(key, combo->itemData(index).toString()); });
         m_renderers.append([this, combo, key] {
             const QSignalBlocker block(combo);
             const QString value = m_working.value(key);
@@ -297,6 +280,16 @@ QWidget* FilterPanel::buildField(const FilterFieldDef& field)
     return box;
 }
 
+void FilterPanel::setWorking(const QString& key, const QString& value)
+{
+    // A field without a value is absent from the values.
+    if (value.isEmpty())
+        m_working.remove(key);
+    else
+        m_working.set(key, value);
+    m_clearAll->setEnabled(!m_working.isEmpty());
+}
+
 void FilterPanel::openDatePicker(const QString& key, ElidedButton* button)
 {
     if (m_popup)
@@ -304,7 +297,7 @@ void FilterPanel::openDatePicker(const QString& key, ElidedButton* button)
     auto* popup = new DatePopup(parseFilterDate(m_working.value(key)), this);
     m_popup = popup;
     connect(popup, &DatePopup::picked, this, [this, key](const QDate& date) {
-        m_working.set(key, filterDateText(date));
+        setWorking(key, filterDateText(date));
         renderFields();
     });
     popup->adjustSize();

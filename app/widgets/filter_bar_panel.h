@@ -77,6 +77,7 @@ protected:
 
 private:
     QWidget* buildField(const FilterFieldDef& field);
+    void setWorking(const QString& key, const QString& value);
     void openDatePicker(const QString& key, ElidedButton* button);
     // Shows the working copy in every editor.
     void renderFields();

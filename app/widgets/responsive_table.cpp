@@ -3,6 +3,7 @@
 #include "widgets/responsive_table_cards.h"
 #include "widgets/responsive_table_delegate.h"
 #include "widgets/responsive_table_pane.h"
+#include "widgets/responsive_table_style.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -20,13 +21,6 @@ namespace {
 // Rows measured for the natural width of a column: enough for any page, and a bound on the
 // cost for very long lists (longer texts further down are elided, with a tool tip).
 constexpr int kMeasuredRows = 200;
-
-QFrame* verticalDivider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setProperty("divider", QStringLiteral("vertical"));
-    return line;
-}
 
 }  // namespace
 
@@ -95,8 +89,8 @@ ResponsiveTable::ResponsiveTable(ResponsiveTableOptions options, QWidget* parent
     m_middle->setObjectName(QStringLiteral("middlePane"));
     m_middle->viewport()->installEventFilter(this);
     m_rightBox = frozenBox(TablePane::Role::right, "rightPane", m_right, m_rightFoot);
-    m_leftDivider = verticalDivider(m_threePane);
-    m_rightDivider = verticalDivider(m_threePane);
+    m_leftDivider = listkit::makeDivider(Qt::Vertical, m_threePane);
+    m_rightDivider = listkit::makeDivider(Qt::Vertical, m_threePane);
     row->addWidget(m_leftBox);
     row->addWidget(m_leftDivider);
     row->addWidget(m_middle, 1);

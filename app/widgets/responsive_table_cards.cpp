@@ -1,4 +1,5 @@
 #include "widgets/responsive_table_cards.h"
+#include "widgets/responsive_table_style.h"
 
 #include "theme.h"
 
@@ -13,13 +14,6 @@ namespace {
 
 // Views made at once, and at each step of scrolling towards the end.
 constexpr int kBuildStep = 40;
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setProperty("divider", QStringLiteral("horizontal"));
-    return line;
-}
 
 }  // namespace
 
@@ -92,11 +86,11 @@ void CardList::buildUpTo(int count)
                 m_headers.append(band);
                 insert(at++, band);
             } else {
-                insert(at++, divider(m_content));
+                insert(at++, listkit::makeDivider(Qt::Horizontal, m_content));
             }
             m_lastGroup = label;
         } else if (i > 0) {
-            insert(at++, divider(m_content));
+            insert(at++, listkit::makeDivider(Qt::Horizontal, m_content));
         }
         QWidget* view = m_builder(i, m_content);
         if (!view)

@@ -2,6 +2,7 @@
 
 #include "theme.h"
 #include "theme/icons.h"
+#include "widgets/responsive_table_style.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -15,6 +16,8 @@
 
 namespace orvo {
 
+using listkit::withAlpha;
+
 namespace {
 
 constexpr int kIconSize = 18;
@@ -22,12 +25,6 @@ constexpr int kIconGap = 8;
 constexpr int kActionGap = 2;
 constexpr int kActionsLead = 8;  // between the content and the first action button
 constexpr int kLineGap = 2;      // between a cell's text and its second line
-
-QColor withAlpha(QColor colour, qreal alpha)
-{
-    colour.setAlphaF(alpha);
-    return colour;
-}
 
 QFont pillFont()
 {

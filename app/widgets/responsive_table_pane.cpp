@@ -3,6 +3,7 @@
 #include "theme.h"
 #include "theme/icons.h"
 #include "widgets/responsive_table_delegate.h"
+#include "widgets/responsive_table_style.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -13,6 +14,8 @@
 
 namespace orvo {
 
+using listkit::withAlpha;
+
 namespace {
 
 constexpr int kHeaderHeight = 46;
@@ -21,12 +24,6 @@ constexpr int kSortIconGap = 4;
 // Row heights: the data table's rows, and the taller striped rows of the frozen-column panes.
 constexpr int kTableRowHeight = 52;
 constexpr int kPaneRowHeight = 56;
-
-QColor withAlpha(QColor colour, qreal alpha)
-{
-    colour.setAlphaF(alpha);
-    return colour;
-}
 
 }  // namespace
 

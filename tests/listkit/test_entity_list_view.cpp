@@ -314,6 +314,26 @@ private Q_SLOTS:
         QVERIFY(!selectAll->isChecked());
     }
 
+    void newDeclarationIsUsedAtTheNextLoad()
+    {
+        EntityListView* view = show(tableOptions());
+        QVERIFY(view);
+        const qsizetype before = m_server->calls.size();
+        EntityListOptions o = tableOptions();
+        o.title = QStringLiteral("Invoices");
+        o.baseQuery = {{QStringLiteral("type"), QStringLiteral("invoice")}};
+        o.columns->append(nameColumn());
+        o.quickFilters.removeLast();
+        view->setOptions(o);
+        QCOMPARE(m_server->calls.size(), before);  // nothing reloads by itself
+        QCOMPARE(child<QLabel>(view, "title")->text(), QStringLiteral("Invoices"));
+        QCOMPARE(view->table()->model()->columnCount(), 2);
+        QVERIFY(child<QPushButton>(view, "chip-0"));
+        QTRY_VERIFY(!child<QPushButton>(view, "chip-1"));
+        view->state()->reload();
+        QCOMPARE(m_server->lastQuery().value("type"), QStringLiteral("invoice"));
+    }
+
     void errorViews()
     {
         m_server->queued = {FakeListServer::failure(QStringLiteral("The server <b>failed</b>"))};
