@@ -6,7 +6,7 @@
 #include "widgets/entity_list_parts.h"
 #include "widgets/responsive_table.h"
 #include "widgets/responsive_table_cards.h"
-#include "widgets/responsive_table_style.h"
+#include "widgets/ui_helpers.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -24,11 +24,20 @@
 
 namespace orvo {
 
-using listkit::buttonText;
-using listkit::makeDivider;
-using listkit::plainLabel;
-
 namespace {
+
+QLabel* plainLabel(const QString& text, QWidget* parent, const char* objectName)
+{
+    QLabel* label = ui::plainLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(objectName));
+    return label;
+}
+
+// Button texts take "&" as a shortcut marker; labels that come from data must show it.
+QString buttonText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
 
 const QString kSeparator = QStringLiteral("  \u00B7  ");
 
@@ -264,7 +273,7 @@ void EntityListView::buildCard(QVBoxLayout* column)
     selectAllLine->addWidget(m_selectAll);
     selectAllLine->addStretch(1);
     selectAllRow->addLayout(selectAllLine);
-    selectAllRow->addWidget(makeDivider(Qt::Horizontal, m_selectAllRow));
+    selectAllRow->addWidget(ui::horizontalDivider(m_selectAllRow));
     m_contentColumn->addWidget(m_selectAllRow);
 
     m_rowsHost = new QWidget(m_content);
@@ -282,7 +291,7 @@ void EntityListView::buildCard(QVBoxLayout* column)
     auto* pageColumn = new QVBoxLayout(m_pageBar);
     pageColumn->setContentsMargins(0, 0, 0, 0);
     pageColumn->setSpacing(0);
-    pageColumn->addWidget(makeDivider(Qt::Horizontal, m_pageBar));
+    pageColumn->addWidget(ui::horizontalDivider(m_pageBar));
     auto* pageRow = new QHBoxLayout;
     pageRow->setContentsMargins(16, 6, 10, 6);
     pageRow->setSpacing(2);

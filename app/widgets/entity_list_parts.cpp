@@ -2,7 +2,7 @@
 
 #include "theme.h"
 #include "widgets/responsive_table_delegate.h"
-#include "widgets/responsive_table_style.h"
+#include "widgets/ui_helpers.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -14,7 +14,6 @@
 
 namespace orvo {
 
-using listkit::withAlpha;
 
 // ----- LoadingBar ----------------------------------------------------------------------------
 
@@ -67,7 +66,7 @@ void LoadingBar::paintEvent(QPaintEvent*)
     if (!m_active)
         return;
     QPainter painter(this);
-    painter.fillRect(rect(), withAlpha(T::accent(), 0.18));
+    painter.fillRect(rect(), ui::tinted(T::accent(), 0.18));
     // A segment a third of the width long sweeps across, easing in and out.
     const qreal w = width();
     const qreal eased = 0.5 - 0.5 * std::cos(m_phase * M_PI);
@@ -134,7 +133,7 @@ void AccentBand::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withAlpha(T::accent(), T::isDark() ? 0.18 : 0.10));
+    painter.setBrush(ui::tinted(T::accent(), T::isDark() ? 0.18 : 0.10));
     painter.drawRoundedRect(QRectF(rect()), 10, 10);
 }
 

@@ -3,9 +3,12 @@
 #include "i18n/i18n.h"
 #include "theme.h"
 #include "theme/icons.h"
+#include "utils/spawn.h"
 #include "widgets/filter_bar_panel.h"
+#include "widgets/responsive.h"
 
 #include <QPainter>
+#include <QPointer>
 
 namespace orvo {
 
@@ -97,25 +100,36 @@ FilterBar::FilterBar(QList<FilterFieldDef> fields, ApplyFn onApply, FilterValues
     connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, &FilterBar::updateIcon);
 }
 
-FilterBar::~FilterBar()
-{
-    if (m_panel)
-        m_panel->deleteLater();
-}
+FilterBar::~FilterBar() = default;
 
 void FilterBar::openPanel()
 {
-    if (m_panel)
+    if (m_panelOpen)
         return;
-    auto* panel = new FilterPanel(m_fields, m_values, window());
-    m_panel = panel;
-    connect(panel, &FilterPanel::applied, this, &FilterBar::apply);
-    // The panel deletes itself later; a new one may open at once.
-    connect(panel, &QDialog::finished, this, [this, panel] {
-        if (m_panel == panel)
-            m_panel = nullptr;
-    });
-    panel->open();
+    spawn(runPanel());
+}
+
+QCoro::Task<> FilterBar::runPanel()
+{
+    QPointer<FilterBar> self(this);
+    m_panelOpen = true;
+    const QList<FilterFieldDef> fields = m_fields;
+    const FilterValues working = m_values;  // the panel edits a copy
+    ModalBuilder builder = [self, fields, working](ModalLayer& dialog) -> QWidget* {
+        auto* panel = new FilterPanel(fields, working, dialog);
+        if (self)
+            self->m_panel = panel;
+        return panel;
+    };
+    auto shown = showAppModal<FilterValues>(this, std::move(builder));
+    const std::optional<FilterValues> applied = co_await std::move(shown);
+    if (!self)
+        co_return;
+    m_panelOpen = false;
+    m_panel = nullptr;
+    // Closed any other way than "Apply": the copy is dropped, nothing changes.
+    if (applied)
+        apply(*applied);
 }
 
 FilterPanel* FilterBar::panel() const

@@ -8,6 +8,7 @@
 #include "api/api_client.h"
 #include "widgets/entity_list_state.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QPushButton>
 
@@ -79,8 +80,10 @@ public:
     // Opens the panel over the window (without waiting for it); the open panel, or nullptr.
     void openPanel();
     FilterPanel* panel() const;
+    bool isPanelOpen() const { return m_panelOpen; }
 
 private:
+    QCoro::Task<> runPanel();
     void apply(const FilterValues& working);
     void updateIcon();
 
@@ -88,6 +91,7 @@ private:
     ApplyFn m_onApply;
     FilterValues m_values;
     QPointer<FilterPanel> m_panel;
+    bool m_panelOpen = false;
 };
 
 }  // namespace orvo

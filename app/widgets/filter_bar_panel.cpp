@@ -3,67 +3,30 @@
 #include "i18n/i18n.h"
 #include "theme.h"
 #include "theme/icons.h"
-#include "widgets/responsive_table_style.h"
+#include "utils/spawn.h"
+#include "widgets/date_picker.h"
+#include "widgets/modal_layer.h"
+#include "widgets/ui_helpers.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace orvo {
 
 namespace {
 
-constexpr int kPanelMaxWidth = 640;
-constexpr int kPanelMinWidth = 320;
-constexpr int kWindowMargin = 40;
-
 QLabel* caption(const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    QLabel* label = ui::plainLabel(text, parent);
     label->setProperty("textStyle", QStringLiteral("caption"));
     return label;
 }
-
-// The dimmed layer over the window while the panel is open; a click on it dismisses the panel.
-class Scrim : public QWidget {
-public:
-    Scrim(QWidget* window, QDialog* panel) : QWidget(window), m_panel(panel)
-    {
-        setObjectName(QStringLiteral("filterScrim"));
-        setGeometry(window->rect());
-        window->installEventFilter(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, 138));
-    }
-    void mousePressEvent(QMouseEvent*) override
-    {
-        if (m_panel)
-            m_panel->reject();
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == parentWidget() && event->type() == QEvent::Resize)
-            setGeometry(parentWidget()->rect());
-        return QWidget::eventFilter(watched, event);
-    }
-
-private:
-    QPointer<QDialog> m_panel;
-};
 
 }  // namespace
 
@@ -113,52 +76,22 @@ void ElidedButton::elide()
 {
     // Room for the padding, the icon and its gap.
     const int room = std::max(20, width() - 2 * 22 - iconSize().width() - 8);
-    setText(listkit::buttonText(fontMetrics().elidedText(m_caption, Qt::ElideRight, room)));
-}
-
-// ----- DatePopup -------------------------------------------------------------------------------
-
-DatePopup::DatePopup(const QDate& shown, QWidget* parent)
-    : QFrame(parent, Qt::Popup), m_calendar(new QCalendarWidget(this))
-{
-    setObjectName(QStringLiteral("datePopup"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("surface", QStringLiteral("card"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    m_calendar->setObjectName(QStringLiteral("calendar"));
-    m_calendar->setDateRange(kFilterFirstDate, kFilterLastDate);
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setGridVisible(false);
-    const QDate start = shown.isValid() ? std::clamp(shown, kFilterFirstDate, kFilterLastDate)
-                                        : std::clamp(QDate::currentDate(), kFilterFirstDate, kFilterLastDate);
-    m_calendar->setSelectedDate(start);
-    m_calendar->setCurrentPage(start.year(), start.month());
-    layout->addWidget(m_calendar);
-    // A click on a day and Enter on the selected day both pick it.
-    auto pick = [this](const QDate& date) {
-        Q_EMIT picked(date);
-        close();
-    };
-    connect(m_calendar, &QCalendarWidget::clicked, this, pick);
-    connect(m_calendar, &QCalendarWidget::activated, this, pick);
+    setText(fontMetrics().elidedText(m_caption, Qt::ElideRight, room).replace(QLatin1Char('&'), QStringLiteral("&&")));
 }
 
 // ----- FilterPanel -----------------------------------------------------------------------------
 
-FilterPanel::FilterPanel(const QList<FilterFieldDef>& fields, FilterValues values, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_fields(fields), m_working(std::move(values))
+FilterPanel::FilterPanel(const QList<FilterFieldDef>& fields, FilterValues values, ModalLayer& dialog)
+    : m_dialog(dialog), m_fields(fields), m_working(std::move(values))
 {
     setObjectName(QStringLiteral("filterPanel"));
-    setProperty("surface", QStringLiteral("dialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(true);
-
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 18, 18, 24);
+    column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(14);
 
     auto* top = new QHBoxLayout;
+    // Room on the right for the dialog's round close button.
+    top->setContentsMargins(0, 0, 28, 0);
     top->setSpacing(6);
     auto* title = new QLabel(i18n::tr(QStringLiteral("filter.title")), this);
     title->setTextFormat(Qt::PlainText);
@@ -170,46 +103,18 @@ FilterPanel::FilterPanel(const QList<FilterFieldDef>& fields, FilterValues value
     m_clearAll->setProperty("variant", QStringLiteral("text"));
     connect(m_clearAll, &QPushButton::clicked, this, &FilterPanel::clearAll);
     top->addWidget(m_clearAll);
-    auto* close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setIcon(icons::icon(QStringLiteral("close"), Token::muted));
-    close->setIconSize(QSize(18, 18));
-    close->setToolTip(i18n::tr(QStringLiteral("common.close")));
-    connect(close, &QToolButton::clicked, this, &QDialog::reject);
-    top->addWidget(close);
     column->addLayout(top);
 
-    auto* fieldsColumn = new QVBoxLayout;
-    fieldsColumn->setContentsMargins(0, 0, 6, 0);
-    fieldsColumn->setSpacing(14);
     for (const FilterFieldDef& field : m_fields)
-        fieldsColumn->addWidget(buildField(field));
-    column->addLayout(fieldsColumn);
+        column->addWidget(buildField(field));
 
     auto* apply = new QPushButton(i18n::tr(QStringLiteral("filter.apply")), this);
     apply->setObjectName(QStringLiteral("applyButton"));
-    connect(apply, &QPushButton::clicked, this, [this] {
-        const FilterValues working = m_working;
-        accept();
-        Q_EMIT applied(working);
-    });
-    auto* applyRow = new QHBoxLayout;
-    applyRow->setContentsMargins(0, 4, 6, 0);
-    applyRow->addWidget(apply);
-    column->addLayout(applyRow);
+    connect(apply, &QPushButton::clicked, this, [this] { m_dialog.closeWith(FilterValues(m_working)); });
+    column->addSpacing(4);
+    column->addWidget(apply);
 
     renderFields();
-    if (QWidget* w = parentWidget()) {
-        m_scrim = new Scrim(w, this);
-        m_scrim->show();
-        connect(this, &QDialog::finished, m_scrim, &QObject::deleteLater);
-    }
-}
-
-FilterPanel::~FilterPanel()
-{
-    if (m_scrim)
-        m_scrim->deleteLater();
 }
 
 QWidget* FilterPanel::buildField(const FilterFieldDef& field)
@@ -266,7 +171,7 @@ QWidget* FilterPanel::buildField(const FilterFieldDef& field)
             button->setIcon(icons::icon(QStringLiteral("calendar_today"), Token::muted));
             button->setIconSize(QSize(18, 18));
             button->setEnabled(!endKey.isEmpty());
-            connect(button, &QPushButton::clicked, this, [this, endKey, button] { openDatePicker(endKey, button); });
+            connect(button, &QPushButton::clicked, this, [this, endKey] { spawn(pickDay(endKey)); });
             m_renderers.append([this, button, endKey, emptyCaption] {
                 const QString value = endKey.isEmpty() ? QString() : m_working.value(endKey);
                 button->setCaption(value.isEmpty() ? emptyCaption : value);
@@ -290,20 +195,19 @@ void FilterPanel::setWorking(const QString& key, const QString& value)
     m_clearAll->setEnabled(!m_working.isEmpty());
 }
 
-void FilterPanel::openDatePicker(const QString& key, ElidedButton* button)
+QCoro::Task<> FilterPanel::pickDay(QString key)
 {
-    if (m_popup)
-        m_popup->close();
-    auto* popup = new DatePopup(parseFilterDate(m_working.value(key)), this);
-    m_popup = popup;
-    connect(popup, &DatePopup::picked, this, [this, key](const QDate& date) {
-        setWorking(key, filterDateText(date));
-        renderFields();
-    });
-    popup->adjustSize();
-    popup->move(button->mapToGlobal(QPoint(0, button->height() + 4)));
-    popup->show();
-    popup->calendar()->setFocus();
+    QPointer<FilterPanel> self(this);
+    DatePickerOptions options;
+    options.firstDate = kFilterFirstDate;
+    options.lastDate = kFilterLastDate;
+    options.initialDate = parseFilterDate(m_working.value(key));  // none: today
+    auto picking = pickDate(this, options);
+    const std::optional<QDate> day = co_await std::move(picking);
+    if (!self || !day)
+        co_return;
+    setWorking(key, filterDateText(*day));
+    renderFields();
 }
 
 void FilterPanel::renderFields()
@@ -317,36 +221,6 @@ void FilterPanel::clearAll()
 {
     m_working.clear();
     renderFields();
-}
-
-void FilterPanel::placeOverWindow()
-{
-    QWidget* w = parentWidget();
-    const int windowWidth = w ? w->width() : 1024;
-    const int windowHeight = w ? w->height() : 768;
-    const int width = std::max(std::min(kPanelMaxWidth, windowWidth - 2 * kWindowMargin),
-                               std::min(kPanelMinWidth, windowWidth));
-    setFixedWidth(width);
-    adjustSize();
-    resize(width, std::min(height(), int(windowHeight * 0.9)));
-    if (w) {
-        const QPoint centre = w->mapToGlobal(w->rect().center());
-        move(centre.x() - this->width() / 2, centre.y() - height() / 2);
-    }
-}
-
-void FilterPanel::showEvent(QShowEvent* event)
-{
-    placeOverWindow();
-    QDialog::showEvent(event);
-}
-
-void FilterPanel::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), T::card());
-    painter.setPen(T::border());
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 }  // namespace orvo

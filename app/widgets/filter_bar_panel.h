@@ -1,20 +1,18 @@
 #pragma once
 
-// The filter bar's panel: one editor per field over a working copy of the values, "Clear all"
-// and "Apply". It is a modal dialog opened without a nested event loop; closing it any way but
-// "Apply" discards the working copy.
+// The content of the filter bar's panel: one editor per field over a working copy of the values,
+// "Clear all" and "Apply". It is shown with showAppModal; "Apply" closes the dialog with the
+// working copy, and closing it any other way discards the copy.
 
 #include "widgets/filter_bar.h"
 
+#include <QCoroTask>
 #include <QDate>
-#include <QDialog>
-#include <QFrame>
-
-class QCalendarWidget;
-class QComboBox;
-class QLineEdit;
+#include <QWidget>
 
 namespace orvo {
+
+class ModalLayer;
 
 // The first and last day a filter's date pickers offer.
 inline const QDate kFilterFirstDate(2020, 1, 1);
@@ -42,54 +40,27 @@ private:
     QString m_caption;
 };
 
-// The pop-up calendar of a date button. It closes when a day is picked (reported by picked())
-// or when the user clicks elsewhere (nothing reported).
-class DatePopup : public QFrame {
+class FilterPanel : public QWidget {
     Q_OBJECT
 public:
-    DatePopup(const QDate& shown, QWidget* parent);
-    QCalendarWidget* calendar() const { return m_calendar; }
-
-Q_SIGNALS:
-    void picked(const QDate& date);
-
-private:
-    QCalendarWidget* m_calendar;
-};
-
-class FilterPanel : public QDialog {
-    Q_OBJECT
-public:
-    FilterPanel(const QList<FilterFieldDef>& fields, FilterValues values, QWidget* parent);
-    ~FilterPanel() override;
+    FilterPanel(const QList<FilterFieldDef>& fields, FilterValues values, ModalLayer& dialog);
 
     const FilterValues& working() const { return m_working; }
-    // The open date pop-up, or nullptr.
-    DatePopup* datePopup() const { return m_popup; }
-
-Q_SIGNALS:
-    // "Apply" was pressed; the panel then closes.
-    void applied(const FilterValues& working);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildField(const FilterFieldDef& field);
+    // A field without a value is absent from the working copy.
     void setWorking(const QString& key, const QString& value);
-    void openDatePicker(const QString& key, ElidedButton* button);
+    QCoro::Task<> pickDay(QString key);
     // Shows the working copy in every editor.
     void renderFields();
     void clearAll();
-    void placeOverWindow();
 
+    ModalLayer& m_dialog;
     QList<FilterFieldDef> m_fields;
     FilterValues m_working;
     QPushButton* m_clearAll = nullptr;
     QList<std::function<void()>> m_renderers;  // one per editor: shows its working value
-    QPointer<DatePopup> m_popup;
-    QPointer<QWidget> m_scrim;
 };
 
 }  // namespace orvo

@@ -16,6 +16,14 @@ TableCell TableCell::pillOf(QString text, QColor colour)
     return cell;
 }
 
+TableCell TableCell::pillOf(const PillStyle& style)
+{
+    TableCell cell(style.label);
+    cell.pill = style.colour;
+    cell.pillDot = style.dot;
+    return cell;
+}
+
 void SelectedIds::insert(qint64 id)
 {
     if (m_set.contains(id))

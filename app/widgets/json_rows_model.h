@@ -6,6 +6,8 @@
 // A row is the JSON object the server sent. Columns read the fields they show from it; cells are
 // painted by the table's delegate, so a table of any length costs no widget per cell.
 
+#include "widgets/pill.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QJsonObject>
@@ -40,7 +42,8 @@ struct TableCell {
     bool bold = false;
     QString icon;                   // a glyph before the text
     std::optional<QColor> iconColour;
-    std::optional<QColor> pill;     // shows `text` as a status pill of this colour, with its dot
+    std::optional<QColor> pill;     // shows `text` as a status pill of this colour
+    bool pillDot = true;            // the pill's leading dot
     QList<CellAction> actions;      // icon buttons after the text
     QString toolTip;                // shown on hover; an elided text shows itself in full otherwise
 
@@ -50,6 +53,8 @@ struct TableCell {
 
     static TableCell mutedText(QString text);
     static TableCell pillOf(QString text, QColor colour);
+    // The pill of a status (statusPillStyle, recordStatusPillStyle).
+    static TableCell pillOf(const PillStyle& style);
 };
 
 // Paints a cell itself, for what TableCell cannot say (a bar, an avatar, a thumbnail).

@@ -3,7 +3,6 @@
 #include "widgets/responsive_table_cards.h"
 #include "widgets/responsive_table_delegate.h"
 #include "widgets/responsive_table_pane.h"
-#include "widgets/responsive_table_style.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -17,6 +16,13 @@
 namespace orvo {
 
 namespace {
+
+QFrame* verticalDivider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setProperty("divider", QStringLiteral("vertical"));
+    return line;
+}
 
 // Rows measured for the natural width of a column: enough for any page, and a bound on the
 // cost for very long lists (longer texts further down are elided, with a tool tip).
@@ -89,8 +95,8 @@ ResponsiveTable::ResponsiveTable(ResponsiveTableOptions options, QWidget* parent
     m_middle->setObjectName(QStringLiteral("middlePane"));
     m_middle->viewport()->installEventFilter(this);
     m_rightBox = frozenBox(TablePane::Role::right, "rightPane", m_right, m_rightFoot);
-    m_leftDivider = listkit::makeDivider(Qt::Vertical, m_threePane);
-    m_rightDivider = listkit::makeDivider(Qt::Vertical, m_threePane);
+    m_leftDivider = verticalDivider(m_threePane);
+    m_rightDivider = verticalDivider(m_threePane);
     row->addWidget(m_leftBox);
     row->addWidget(m_leftDivider);
     row->addWidget(m_middle, 1);

@@ -1,5 +1,5 @@
 #include "widgets/responsive_table_cards.h"
-#include "widgets/responsive_table_style.h"
+#include "widgets/ui_helpers.h"
 
 #include "theme.h"
 
@@ -86,11 +86,11 @@ void CardList::buildUpTo(int count)
                 m_headers.append(band);
                 insert(at++, band);
             } else {
-                insert(at++, listkit::makeDivider(Qt::Horizontal, m_content));
+                insert(at++, ui::horizontalDivider(m_content));
             }
             m_lastGroup = label;
         } else if (i > 0) {
-            insert(at++, listkit::makeDivider(Qt::Horizontal, m_content));
+            insert(at++, ui::horizontalDivider(m_content));
         }
         QWidget* view = m_builder(i, m_content);
         if (!view)

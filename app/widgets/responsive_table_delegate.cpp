@@ -2,7 +2,8 @@
 
 #include "theme.h"
 #include "theme/icons.h"
-#include "widgets/responsive_table_style.h"
+#include "widgets/pill.h"
+#include "widgets/ui_helpers.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,7 +17,6 @@
 
 namespace orvo {
 
-using listkit::withAlpha;
 
 namespace {
 
@@ -25,14 +25,6 @@ constexpr int kIconGap = 8;
 constexpr int kActionGap = 2;
 constexpr int kActionsLead = 8;  // between the content and the first action button
 constexpr int kLineGap = 2;      // between a cell's text and its second line
-
-QFont pillFont()
-{
-    QFont font = QApplication::font();
-    font.setPointSizeF(logicalPxToPt(11.5));
-    font.setWeight(QFont::DemiBold);
-    return font;
-}
 
 // Tool tips guess whether a text is markup; a server's text must never be taken for it.
 QString plainToolTip(const QString& text)
@@ -57,46 +49,10 @@ int actionsWidth(const TableCell& cell)
 
 namespace {
 
-constexpr int kPillInner = 9;
-constexpr int kPillDot = 6;
-constexpr int kPillDotGap = 5;
 constexpr int kCheckSide = 18;
 constexpr int kCheckPicture = 36;  // the box with room for its hover halo
 // Pictures kept for reuse; a bound keeps a long-lived table from hoarding them.
 constexpr int kPictureCacheLimit = 512;
-
-const QFont& pillFontNow()
-{
-    static QFont font;
-    static qreal fontFor = -1;
-    if (fontFor != QApplication::font().pointSizeF()) {
-        font = pillFont();
-        fontFor = QApplication::font().pointSizeF();
-    }
-    return font;
-}
-
-void drawPill(QPainter& painter, const QRectF& box, const QString& label, const QColor& colour, bool dot)
-{
-    const QFont& font = pillFontNow();
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(withAlpha(colour, 0.14));
-    painter.drawRoundedRect(box, box.height() / 2.0, box.height() / 2.0);
-    qreal textLeft = box.left() + kPillInner;
-    if (dot) {
-        painter.setBrush(colour);
-        painter.drawEllipse(QRectF(textLeft, box.center().y() - kPillDot / 2.0, kPillDot, kPillDot));
-        textLeft += kPillDot + kPillDotGap;
-    }
-    painter.setFont(font);
-    painter.setPen(colour);
-    const QRectF textBox(textLeft, box.top(), box.right() - kPillInner - textLeft, box.height());
-    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(font).elidedText(label, Qt::ElideRight, int(textBox.width()) + 1));
-    painter.restore();
-}
 
 // A picture drawn once per key and device pixel ratio, then reused.
 template <typename Draw>
@@ -129,26 +85,28 @@ qreal deviceRatio(const QPainter* painter)
 int paintPill(QPainter* painter, const QRect& cell, Qt::Alignment align, const QString& label,
               const QColor& colour, bool dot)
 {
-    const QFont& font = pillFontNow();
-    const int width = kPillInner + (dot ? kPillDot + kPillDotGap : 0) + textRoom(font, label) + kPillInner;
+    const QFont base = QApplication::font();
+    const QSize size = Pill::sizeFor(label, dot, base);
+    // A pixel more than the rounded advance, so that the label is never cut at the last glyph.
+    const int width = size.width() + 1;
     if (!painter)
         return width;
-    const int height = QFontMetrics(font).height() + 8;
     const int w = std::min(width, cell.width());
     int x = cell.left();
     if (align & Qt::AlignRight)
         x = cell.right() + 1 - w;
     else if (align & Qt::AlignHCenter)
         x = cell.left() + (cell.width() - w) / 2;
-    const int y = cell.top() + (cell.height() - height) / 2;
+    const int y = cell.top() + (cell.height() - size.height()) / 2;
     if (w < width) {
         // Cut short: drawn as it is, with the label elided.
-        drawPill(*painter, QRectF(x, y, w, height), label, colour, dot);
+        Pill::paint(painter, QPoint(x, y), label, colour, dot, base, w);
         return width;
     }
-    const QString key = QStringLiteral("pill|%1|%2|%3").arg(label).arg(colour.rgba()).arg(dot ? 1 : 0);
-    const QPixmap& picture = cachedPicture(key, QSize(width, height), deviceRatio(painter), [&](QPainter& p) {
-        drawPill(p, QRectF(0, 0, width, height), label, colour, dot);
+    // The same few statuses fill a whole table: each is drawn once and reused.
+    const QString key = QStringLiteral("pill|%1|%2|%3|%4").arg(label).arg(colour.rgba()).arg(dot ? 1 : 0).arg(base.pointSizeF());
+    const QPixmap& picture = cachedPicture(key, QSize(width, size.height()), deviceRatio(painter), [&](QPainter& p) {
+        Pill::paint(&p, QPoint(0, 0), label, colour, dot, base, width);
     });
     painter->drawPixmap(x, y, picture);
     return width;
@@ -165,7 +123,7 @@ void paintCheckBox(QPainter& painter, const QRect& cell, bool checked, bool hove
         const QRectF box(offset, offset, kCheckSide, kCheckSide);
         if (hovered) {
             p.setPen(Qt::NoPen);
-            p.setBrush(withAlpha(accent, 0.12));
+            p.setBrush(ui::tinted(accent, 0.12));
             p.drawEllipse(box.center(), 17.0, 17.0);
         }
         if (checked) {
@@ -258,7 +216,7 @@ CellGeometry TableCellDelegate::geometry(const TableCell& cell, const QRect& rec
         return g;
     int textWidth = 0;
     if (cell.pill) {
-        textWidth = paintPill(nullptr, inner, align, cell.text, *cell.pill);
+        textWidth = paintPill(nullptr, inner, align, cell.text, *cell.pill, cell.pillDot);
     } else {
         textWidth = std::max(room(cell.bold ? BoldFont : TextFont, cell.text), room(SecondaryFont, cell.secondary));
     }
@@ -279,7 +237,7 @@ int TableCellDelegate::naturalWidth(const TableCell& cell) const
 {
     int width = 0;
     if (cell.pill) {
-        width = paintPill(nullptr, {}, Qt::AlignLeft, cell.text, *cell.pill);
+        width = paintPill(nullptr, {}, Qt::AlignLeft, cell.text, *cell.pill, cell.pillDot);
     } else if (!cell.text.isEmpty() || !cell.secondary.isEmpty()) {
         width = std::max(room(cell.bold ? BoldFont : TextFont, cell.text), room(SecondaryFont, cell.secondary));
     }
@@ -327,7 +285,7 @@ void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (!g.icon.isNull())
         painter->drawPixmap(g.icon, icons::pixmap(cell.icon, cell.iconColour.value_or(T::muted()), kIconSize));
     if (cell.pill) {
-        paintPill(painter, g.text, align, cell.text, *cell.pill);
+        paintPill(painter, g.text, align, cell.text, *cell.pill, cell.pillDot);
     } else if (!g.text.isEmpty()) {
         const FontKind kind = cell.bold ? BoldFont : TextFont;
         const QFont& font = fontOf(kind);
@@ -361,7 +319,7 @@ void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
             painter->setPen(Qt::NoPen);
-            painter->setBrush(withAlpha(T::text(), 0.08));
+            painter->setBrush(ui::tinted(T::text(), 0.08));
             painter->drawRoundedRect(box, 8, 8);
             painter->restore();
         }

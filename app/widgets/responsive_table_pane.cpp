@@ -3,7 +3,7 @@
 #include "theme.h"
 #include "theme/icons.h"
 #include "widgets/responsive_table_delegate.h"
-#include "widgets/responsive_table_style.h"
+#include "widgets/ui_helpers.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -14,7 +14,6 @@
 
 namespace orvo {
 
-using listkit::withAlpha;
 
 namespace {
 
@@ -290,9 +289,9 @@ void TablePane::paintEvent(QPaintEvent* event)
             last = rows - 1;
         const int width = viewport()->width();
         const QColor line = T::border();
-        const QColor stripe = withAlpha(T::field(), 0.45);
-        const QColor hover = withAlpha(T::accent(), 0.06);
-        const QColor selected = withAlpha(T::accent(), 0.12);
+        const QColor stripe = ui::tinted(T::field(), 0.45);
+        const QColor hover = ui::tinted(T::accent(), 0.06);
+        const QColor selected = ui::tinted(T::accent(), 0.12);
         for (int r = first; r <= last; ++r) {
             const int y = rowViewportPosition(r);
             const int h = rowHeight(r);

@@ -6,10 +6,11 @@
 #include "i18n/i18n.h"
 #include "theme.h"
 #include "widgets/filter_bar.h"
+#include "widgets/calendar_view.h"
 #include "widgets/filter_bar_panel.h"
+#include "widgets/modal_layer.h"
 
-#include <QAbstractItemView>
-#include <QCalendarWidget>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
@@ -70,11 +71,12 @@ class FilterBarTest : public QObject {
     FilterPanel* openPanel()
     {
         QTest::mouseClick(m_bar, Qt::LeftButton);
+        QTest::qWait(0);
         FilterPanel* panel = m_bar->panel();
-        if (panel)
-            [[maybe_unused]] bool shown = QTest::qWaitForWindowExposed(panel);
-        return panel;
+        return panel && ModalLayer::topmost(m_window.get()) ? panel : nullptr;
     }
+
+    ModalLayer* layer() { return ModalLayer::topmost(m_window.get()); }
 
     template <typename W>
     W* field(FilterPanel* panel, const QString& key)
@@ -154,10 +156,10 @@ private Q_SLOTS:
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, typed);
         clickApply(panel);
-        QCOMPARE(m_applied.size(), 1);
+        QTRY_COMPARE(m_applied.size(), 1);
         QCOMPARE(m_applied.first(), applied);
         QCOMPARE(m_bar->values(), applied);
-        QTRY_VERIFY(!m_bar->panel());
+        QVERIFY(!m_bar->isPanelOpen());
     }
 
     void chosenOptionAndPassThroughKeepOrder()
@@ -170,7 +172,7 @@ private Q_SLOTS:
         Q_EMIT combo->activated(2);
         QTest::keyClicks(field<QLineEdit>(panel, "q"), QStringLiteral("x"));
         clickApply(panel);
-        QCOMPARE(m_applied.size(), 1);
+        QTRY_COMPARE(m_applied.size(), 1);
         QCOMPARE(m_applied.first().keys(), (QStringList{"page", "status", "q"}));
         QCOMPARE(m_applied.first().value("status"), QStringLiteral("pending"));
         // The option without a value removes the key.
@@ -179,6 +181,7 @@ private Q_SLOTS:
         combo->setCurrentIndex(0);
         Q_EMIT combo->activated(0);
         clickApply(panel);
+        QTRY_COMPARE(m_applied.size(), 2);
         QCOMPARE(m_applied.last().keys(), (QStringList{"page", "q"}));
     }
 
@@ -196,7 +199,7 @@ private Q_SLOTS:
         QCOMPARE(field<ElidedButton>(panel, "from")->caption(), QStringLiteral("From"));
         QVERIFY(panel->isVisible());  // the panel stays open
         clickApply(panel);
-        QCOMPARE(m_applied.size(), 1);
+        QTRY_COMPARE(m_applied.size(), 1);
         QVERIFY(m_applied.first().isEmpty());
         QCOMPARE(m_bar->activeCount(), 0);
     }
@@ -217,20 +220,20 @@ private Q_SLOTS:
         FilterPanel* panel = openPanel();
         QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("clearAllButton")), Qt::LeftButton);
         QTest::keyClicks(field<QLineEdit>(panel, "q"), QStringLiteral("abc"));
+        ModalLayer* dialog = layer();
+        QVERIFY(dialog);
         if (how == QLatin1String("escape")) {
-            QTest::keyClick(panel, Qt::Key_Escape);
+            QTest::keyClick(dialog, Qt::Key_Escape);
         } else if (how == QLatin1String("close")) {
-            QTest::mouseClick(panel->findChild<QToolButton*>(QStringLiteral("closeButton")), Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("modalCloseButton")), Qt::LeftButton);
         } else {
-            auto* scrim = m_window->findChild<QWidget*>(QStringLiteral("filterScrim"));
-            QVERIFY(scrim);
-            QTest::mouseClick(scrim, Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));  // on the dimmed window, outside the panel
         }
-        QTRY_VERIFY(!m_bar->panel());
+        QTRY_VERIFY(!m_bar->isPanelOpen());
+        QVERIFY(!layer());
         QVERIFY(m_applied.isEmpty());
         QCOMPARE(m_bar->values(), initial);
         QCOMPARE(m_bar->activeCount(), 1);
-        QTRY_VERIFY(!m_window->findChild<QWidget*>(QStringLiteral("filterScrim")));
         // The next opening starts again from the applied values.
         panel = openPanel();
         QCOMPARE(panel->working(), initial);
@@ -240,30 +243,32 @@ private Q_SLOTS:
     {
         makeBar({});
         FilterPanel* panel = openPanel();
+        QVERIFY(panel);
         auto* from = field<ElidedButton>(panel, "from");
         QTest::mouseClick(from, Qt::LeftButton);
-        DatePopup* popup = panel->datePopup();
-        QVERIFY(popup);
-        QCalendarWidget* calendar = popup->calendar();
-        QCOMPARE(calendar->minimumDate(), QDate(2020, 1, 1));
-        QCOMPARE(calendar->maximumDate(), QDate(2035, 1, 1));
+        QTRY_VERIFY(layer() && layer()->objectName() == QLatin1String("datePickerDialog"));
+        auto* calendar = layer()->findChild<CalendarView*>();
+        QVERIFY(calendar);
+        QCOMPARE(calendar->firstDate(), QDate(2020, 1, 1));
+        QCOMPARE(calendar->lastDate(), QDate(2035, 1, 1));
+        QCOMPARE(calendar->selectedDate(), QDate::currentDate());
         calendar->setSelectedDate(QDate(2024, 3, 5));
-        QTest::keyClick(calendar->findChild<QAbstractItemView*>(), Qt::Key_Return);
-        QTRY_VERIFY(!panel->datePopup());
-        QCOMPARE(panel->working().value("from"), QStringLiteral("2024-03-05"));
+        QTest::mouseClick(layer()->findChild<QPushButton*>(QStringLiteral("datePickerOk")), Qt::LeftButton);
+        QTRY_COMPARE(panel->working().value("from"), QStringLiteral("2024-03-05"));
         QCOMPARE(from->caption(), QStringLiteral("2024-03-05"));
+        QCOMPARE(layer()->objectName(), QStringLiteral("appModal"));  // back on the panel
 
-        // Reopened, the picker shows the stored day; closed without a pick, nothing changes.
+        // Reopened, the picker shows the stored day; cancelled, nothing changes.
         QTest::mouseClick(from, Qt::LeftButton);
-        QVERIFY(panel->datePopup());
-        QCOMPARE(panel->datePopup()->calendar()->selectedDate(), QDate(2024, 3, 5));
-        panel->datePopup()->close();
-        QTRY_VERIFY(!panel->datePopup());
+        QTRY_VERIFY(layer() && layer()->objectName() == QLatin1String("datePickerDialog"));
+        QCOMPARE(layer()->findChild<CalendarView*>()->selectedDate(), QDate(2024, 3, 5));
+        QTest::mouseClick(layer()->findChild<QPushButton*>(QStringLiteral("datePickerCancel")), Qt::LeftButton);
+        QTRY_COMPARE(layer()->objectName(), QStringLiteral("appModal"));
         QCOMPARE(panel->working().value("from"), QStringLiteral("2024-03-05"));
         QVERIFY(!panel->working().contains("to"));
 
         clickApply(panel);
-        QCOMPARE(m_applied.size(), 1);
+        QTRY_COMPARE(m_applied.size(), 1);
         QCOMPARE(m_applied.first(), (FilterValues{{"from", "2024-03-05"}}));
         QCOMPARE(m_bar->activeCount(), 1);
     }

@@ -13,16 +13,16 @@
 #include "widgets/entity_list_parts.h"
 #include "widgets/filter_bar.h"
 #include "widgets/filter_bar_panel.h"
+#include "widgets/modal_layer.h"
 #include "widgets/responsive_table.h"
 #include "widgets/responsive_table_pane.h"
+#include "widgets/status_pills.h"
 
 #include "api/api_client.h"
 
-#include <QDir>
 #include <QFrame>
 #include <QScrollBar>
 
-#include <cstdio>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,39 +35,6 @@
 using namespace orvo;
 
 namespace {
-
-QColor statusColour(const QString& status)
-{
-    if (status == QLatin1String("pending"))
-        return QColor(kWarningRgb);
-    if (status == QLatin1String("approved") || status == QLatin1String("paid") || status == QLatin1String("completed"))
-        return QColor(kSuccessRgb);
-    if (status == QLatin1String("refunded"))
-        return QColor(kSecondaryRgb);
-    if (status == QLatin1String("canceled"))
-        return QColor(kNeutralRgb);
-    return T::accent();
-}
-
-QString statusTone(const QString& status)
-{
-    if (status == QLatin1String("pending"))
-        return QStringLiteral("amber");
-    if (status == QLatin1String("approved") || status == QLatin1String("paid") || status == QLatin1String("completed"))
-        return QStringLiteral("green");
-    if (status == QLatin1String("refunded"))
-        return QStringLiteral("violet");
-    if (status == QLatin1String("canceled"))
-        return QStringLiteral("grey");
-    return QStringLiteral("accent");
-}
-
-QString titleCase(QString text)
-{
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    return text;
-}
 
 QString money(const QJsonObject& row)
 {
@@ -108,9 +75,7 @@ QWidget* card(const QJsonObject& row, QWidget* parent)
     line->addLayout(text, 1);
     auto* right = new QVBoxLayout;
     right->setSpacing(4);
-    auto* pill = label(titleCase(asString(row.value("status"))), w);
-    pill->setProperty("pill", statusTone(asString(row.value("status"))));
-    right->addWidget(pill, 0, Qt::AlignRight);
+    right->addWidget(statusPill(asString(row.value("status")), w), 0, Qt::AlignRight);
     auto* amount = label(money(row), w);
     amount->setAlignment(Qt::AlignRight);
     right->addWidget(amount, 0, Qt::AlignRight);
@@ -136,10 +101,7 @@ QList<TableColumnDef> demoColumns()
     TableColumnDef status;
     status.label = QStringLiteral("Status");
     status.sortKey = QStringLiteral("status");
-    status.cell = [](const QJsonObject& row) {
-        const QString s = asString(row.value("status"));
-        return TableCell::pillOf(titleCase(s), statusColour(s));
-    };
+    status.cell = [](const QJsonObject& row) { return TableCell::pillOf(statusPillStyle(asString(row.value("status")))); };
     TableColumnDef region;
     region.label = QStringLiteral("Region");
     region.cell = [](const QJsonObject& row) {
@@ -334,14 +296,10 @@ bool renderFilterPanel(const QString& dir, const QString& file)
     host->show();
     screens::settle();
     bar->openPanel();
+    const bool ok = bar->panel() && screens::save(host.get(), dir, file, QSize(760, 640));
+    if (ModalLayer* layer = ModalLayer::topmost(host.get()))
+        layer->closeWithoutValue();
     screens::settle();
-    FilterPanel* panel = bar->panel();
-    if (!panel)
-        return false;
-    const QString path = QDir(dir).filePath(file + QStringLiteral(".png"));
-    const bool ok = panel->grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    panel->reject();
     return ok;
 }
 
