@@ -11,6 +11,7 @@
 #include "models/json_type_error.h"
 #include "widgets/entity_list_state.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QtTest>
 
@@ -260,12 +261,15 @@ private Q_SLOTS:
         auto state = makeState();
         state->start();
         QCOMPARE(m_server->calls.size(), 1);
+        QElapsedTimer typed;
+        typed.start();
         state->setSearchText(QStringLiteral("a"));
         state->setSearchText(QStringLiteral("ab"));
         QVERIFY(state->searchPending());
-        QTest::qWait(200);
-        QCOMPARE(m_server->calls.size(), 1);  // still resting
+        QCOMPARE(m_server->calls.size(), 1);  // nothing until the text has rested
         QTRY_COMPARE_WITH_TIMEOUT(m_server->calls.size(), 2, 2000);
+        // A coarse timer may fire up to 5 % early.
+        QVERIFY(typed.elapsed() >= EntityListViewState::kSearchDebounceMs * 95 / 100);
         QCOMPARE(m_server->lastQuery().value("search"), QStringLiteral("ab"));
         QCOMPARE(m_server->lastPage(), QStringLiteral("1"));
 
