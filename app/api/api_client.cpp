@@ -251,10 +251,14 @@ QUrl ApiClient::uri(QString path, const std::optional<QueryMap>& query, bool api
         path.prepend(QLatin1Char('/'));
     QUrl url(m_baseUrl + (apiRoot ? QStringLiteral("/api") : QStringLiteral("/api/v1")) + path);
     if (query && !query->isEmpty()) {
+        // QUrlQuery takes "%" as the start of an escape and leaves "+" alone (which servers read
+        // as a space): both are escaped first, so typed text arrives exactly as typed.
+        const auto literal = [](QString s) {
+            return s.replace(QLatin1Char('%'), QStringLiteral("%25")).replace(QLatin1Char('+'), QStringLiteral("%2B"));
+        };
         QUrlQuery q;
         for (auto it = query->constBegin(); it != query->constEnd(); ++it)
-            q.addQueryItem(QString(it.key()).replace(QLatin1Char('+'), QStringLiteral("%2B")),
-                           QString(it.value()).replace(QLatin1Char('+'), QStringLiteral("%2B")));
+            q.addQueryItem(literal(it.key()), literal(it.value()));
         url.setQuery(q);
     }
     return url;

@@ -174,6 +174,8 @@ private Q_SLOTS:
         QTest::newRow("api root") << "/chat/sessions" << QVariantMap() << true << "/api/chat/sessions" << QVariantMap();
         QTest::newRow("special characters") << "/app/ping" << QVariantMap{{"search", "+374 a&b=c"}} << false << "/api/v1/app/ping"
                                             << QVariantMap{{"search", "+374 a&b=c"}};
+        QTest::newRow("percent sequences") << "/app/ping" << QVariantMap{{"q", "100%26 off 50%"}} << false << "/api/v1/app/ping"
+                                           << QVariantMap{{"q", "100%26 off 50%"}};
     }
     void addressAndQuery()
     {

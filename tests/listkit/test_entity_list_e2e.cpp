@@ -163,7 +163,6 @@ private Q_SLOTS:
         QTRY_VERIFY(!state->loading() && state->started());
         state->setSearchText(text);
         QTRY_VERIFY_WITH_TIMEOUT(seenQueries().size() == 2, 3000);
-        QEXPECT_FAIL("percent sequence", "the server client sends a typed \"%26\" unencoded, so it arrives as \"&\"", Continue);
         QCOMPARE(seenQueries().last().value("search").toString(), text);
     }
 
