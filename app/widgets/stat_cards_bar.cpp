@@ -69,10 +69,10 @@ StatCardsBar::StatCardsBar(const QString& endpoint, const QList<StatSpec>& specs
     connect(m_state, &StatCardsBarState::changed, this, &StatCardsBar::render);
 }
 
-QString StatCardsBar::valueText(const QJsonObject& data, const StatSpec& spec)
+QString StatCardsBar::valueText(const QJsonObject& data, const StatSpec& stat)
 {
-    const QJsonValue value = data.value(spec.key);
-    if (spec.isMoney)
+    const QJsonValue value = data.value(stat.key);
+    if (stat.isMoney)
         return money(value, kDefaultCurrency);
     return QString::number(asInt(value));
 }
@@ -110,7 +110,7 @@ void StatCardsBar::render()
         updateGeometry();
         return;
     }
-    for (const StatSpec& spec : m_specs) {
+    for (const StatSpec& stat : m_specs) {
         auto* card = new QFrame(m_strip);
         card->setObjectName(QStringLiteral("statBarCard"));
         card->setProperty("surface", QStringLiteral("field"));
@@ -118,11 +118,11 @@ void StatCardsBar::render()
         auto* texts = new QVBoxLayout(card);
         texts->setContentsMargins(14, 10, 14, 10);
         texts->setSpacing(2);
-        auto* value = ui::plainLabel(valueText(*data, spec), card);
+        auto* value = ui::plainLabel(valueText(*data, stat), card);
         value->setObjectName(QStringLiteral("statBarValue"));
         value->setFont(ui::sizedFont(value->font(), 18, QFont::Bold));
         texts->addWidget(value);
-        auto* label = ui::plainLabel(spec.label, card);
+        auto* label = ui::plainLabel(stat.label, card);
         label->setObjectName(QStringLiteral("statBarLabel"));
         label->setProperty("tone", QStringLiteral("muted"));
         label->setFont(ui::sizedFont(label->font(), 12));

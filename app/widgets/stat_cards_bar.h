@@ -54,7 +54,7 @@ public:
 
     StatCardsBarState* state() const { return m_state; }
     // A card's value: money with the default currency, else the whole number (0 when absent).
-    static QString valueText(const QJsonObject& data, const StatSpec& spec);
+    static QString valueText(const QJsonObject& data, const StatSpec& stat);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
