@@ -73,6 +73,26 @@ private Q_SLOTS:
         QCOMPARE(requested.count(), 1);
     }
 
+    void dragAreaDoubleClickTogglesMaximised()
+    {
+        auto* window = new runner::MainWindow;
+        runner::registerPlatformServices(window);
+        auto* wm = platform::Registry::windowManager();
+        auto* root = new QWidget;
+        auto* strip = new QWidget(root);
+        strip->setGeometry(0, 0, 400, 40);
+        wm->setContent(root);
+        wm->setDragArea(strip);
+        window->resize(800, 700);
+        wm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(wm->isMaximized(), std::optional<bool>(false));
+        QTest::mouseDClick(strip, Qt::LeftButton, {}, QPoint(100, 20));
+        QTRY_COMPARE(wm->isMaximized(), std::optional<bool>(true));
+        QTest::mouseDClick(strip, Qt::LeftButton, {}, QPoint(100, 20));
+        QTRY_COMPARE(wm->isMaximized(), std::optional<bool>(false));
+    }
+
     void keychainWithoutKeyringKeepsTokensInMemory()
     {
         // No session bus: the keyring is out of reach, as on a bare server or a fresh CI box.
