@@ -322,8 +322,10 @@ QCoro::Task<QJsonObject> ApiClient::send(QString method, QString path, RequestOp
         throw ApiException(QStringLiteral("Network error: Request cancelled"));
 
     const QJsonObject envelope = decodeEnvelope(answer.body, status);
-    if (succeeded(envelope))
+    if (succeeded(envelope)) {
+        Q_EMIT answered();
         co_return envelope;
+    }
 
     const QString error = errorText(envelope, QStringLiteral("Request failed"));
     if (mayRefresh && status == 401 && !options.retried && m_refreshToken && error.toLower().contains(QLatin1String("expired"))) {
