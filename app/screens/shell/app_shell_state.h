@@ -51,6 +51,8 @@ public:
     const QSet<QString>& expandedGroups() const { return m_expandedGroups; }
     int teamChatUnread() const { return m_teamChatUnread; }
     Notice notice() const { return m_notice; }
+    // A reload of the bootstrap record for the notice is under way.
+    bool isRetrying() const { return m_retrying; }
 
     // The screen for the page on show (built only by whoever calls create()).
     BuiltPage currentPage() const;

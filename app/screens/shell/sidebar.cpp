@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QPropertyAnimation>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace orvo {
@@ -64,6 +65,10 @@ Sidebar::Sidebar(AppState& app, AppShellState& state, bool inDrawer, QWidget* pa
     column->addWidget(m_scroll, 1);
     column->addWidget(ui::horizontalDivider(this));
     column->addWidget(m_footer);
+
+    // The list joins the window after the footer; the keyboard still goes list, then footer.
+    QWidget::setTabOrder(m_nav, m_footer);
+    QWidget::setTabOrder(m_footer, m_footer->signOutButton());
 
     connect(m_nav, &NavList::openPage, this, &Sidebar::openPage);
     connect(m_nav, &NavList::toggleGroup, &m_state, &AppShellState::toggleGroup);
