@@ -8,6 +8,7 @@
 #include "main_window.h"
 #include "platform/platform.h"
 #include "register_services.h"
+#include "single_instance.h"
 #include "utils/safe_file_name.h"
 
 #include <QSignalSpy>
@@ -196,6 +197,40 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(QString, expected);
         QCOMPARE(safeFileName(input), expected);
+    }
+
+    // A second launch brings the running copy forward and ends; once the first is gone, the
+    // next launch runs.
+    void oneRunningCopy()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("orvo.socket"));
+        auto first = std::make_unique<runner::SingleInstance>(name);
+        QVERIFY(first->claim(1000));
+        QSignalSpy asked(first.get(), &runner::SingleInstance::activationRequested);
+        runner::SingleInstance second(name);
+        QVERIFY(!second.claim(1000));
+        QTRY_COMPARE(asked.size(), 1);
+
+        first.reset();
+        runner::SingleInstance third(name);
+        QVERIFY(third.claim(1000));
+    }
+
+    // The socket of a copy that crashed is taken over.
+    void staleSocketTakenOver()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("orvo.socket"));
+        QFile stale(name);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.close();
+        runner::SingleInstance instance(name);
+        QVERIFY(instance.claim(1000));
+        QSignalSpy asked(&instance, &runner::SingleInstance::activationRequested);
+        runner::SingleInstance later(name);
+        QVERIFY(!later.claim(1000));
+        QTRY_COMPARE(asked.size(), 1);
     }
 };
 

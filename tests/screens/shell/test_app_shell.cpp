@@ -5,17 +5,21 @@
 #include "shell_fixture.h"
 
 #include "nav/app_nav.h"
+#include "i18n/i18n.h"
 #include "orvo_app.h"
 #include "screens/assistant/ai_chat_overlay.h"
 #include "screens/contacts/contacts_screen.h"
 #include "screens/shell/app_shell.h"
 #include "screens/shell/app_shell_state.h"
 #include "screens/shell/bootstrap_notice.h"
+#include "screens/shell/choice_menu.h"
 #include "screens/shell/drawer.h"
+#include "screens/shell/language_switcher.h"
 #include "screens/shell/nav_list.h"
 #include "screens/shell/pushed_pages.h"
 #include "screens/shell/sidebar.h"
 #include "screens/shell/sidebar_footer.h"
+#include "screens/shell/theme_picker.h"
 #include "screens/shell/title_bar.h"
 #include "screens/telephony/active_call_overlay.h"
 #include "utils/spawn.h"
@@ -25,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 
 #include <memory>
@@ -56,6 +61,37 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override { dirty ? event->ignore() : event->accept(); }
 };
+
+// Opens every page of the sidebar below `entries` by mouse, as a user would, checking what
+// each shows.
+void visitAll(AppShell* shell, const QList<NavEntry>& entries, int& visited)
+{
+    NavList* list = shell->sidebar()->navList();
+    auto* scroll = shell->sidebar()->findChild<QScrollArea*>(QStringLiteral("navScroll"));
+    auto click = [&](const QString& labelKey) {
+        const int row = list->rowOf(labelKey);
+        QVERIFY2(row >= 0, qPrintable(labelKey));
+        const QRect rect = list->rows().at(row).rect;
+        scroll->ensureVisible(rect.center().x(), rect.center().y(), 0, rect.height());
+        QTest::mouseClick(list, Qt::LeftButton, {}, rect.center());
+    };
+    for (const NavEntry& e : entries) {
+        if (e.isDivider)
+            continue;
+        if (e.isGroup()) {
+            if (!shell->state().isExpanded(e))
+                click(e.labelKey);
+            visitAll(shell, e.children, visited);
+            continue;
+        }
+        click(e.labelKey);
+        QCOMPARE(shell->state().page(), e.pageId);
+        auto* title = shell->currentScreen()->findChild<QLabel*>(QStringLiteral("pageTitle"));
+        QVERIFY2(title, qPrintable(e.pageId));
+        QCOMPARE(title->text(), i18n::tr(e.labelKey));
+        ++visited;
+    }
+}
 
 QCoro::Task<> pushKeeper(QWidget* context, std::shared_ptr<bool> done)
 {
@@ -392,6 +428,60 @@ private Q_SLOTS:
         QTest::keyClick(&root, Qt::Key_Q, Qt::ControlModifier);
         QTRY_VERIFY(window->destroyed);
         QVERIFY(tray->destroyed);
+    }
+
+    // As a new user would: sign in, open every entry of the sidebar, switch theme and language,
+    // sign out.
+    void walkthrough()
+    {
+        test::runTask(ApiClient::instance().logout());
+        AppState::resetForTesting();
+        test::runTask(AppState::instance().init());
+        OrvoApp root(AppState::instance());
+        root.resize(1280, 1000);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowActive(&root));
+        QCOMPARE(root.currentPageName(), QStringLiteral("login"));
+        QTest::keyClicks(root.findChild<QLineEdit*>(QStringLiteral("email")), QStringLiteral("demo@orvo.example"));
+        auto* password = root.findChild<QLineEdit*>(QStringLiteral("password"));
+        QTest::keyClicks(password, QStringLiteral("demo1234"));
+        QTest::keyClick(password, Qt::Key_Return);
+        QTRY_COMPARE(root.currentPageName(), QStringLiteral("shell"));
+
+        auto* shell = root.findChild<AppShell*>();
+        int visited = 0;
+        visitAll(shell, navTree(), visited);
+        QCOMPARE(visited, 55);
+
+        auto* picker = shell->titleBar()->findChild<ThemePicker*>();
+        QTest::mouseClick(picker, Qt::LeftButton);
+        ChoiceMenu* themes = nullptr;
+        QTRY_VERIFY((themes = root.findChild<ChoiceMenu*>(QStringLiteral("themeMenu"))));
+        const int dracula = [themes] {
+            for (int i = 0; i < themes->entries().size(); ++i)
+                if (themes->entries().at(i).key == QLatin1String("dracula"))
+                    return i;
+            return -1;
+        }();
+        themes->setCurrentIndex(dracula);
+        QTest::keyClick(themes, Qt::Key_Return);
+        QTRY_COMPARE(appliedThemeName(), QStringLiteral("dracula"));
+
+        QTest::mouseClick(shell->titleBar()->findChild<LanguageSwitcher*>(), Qt::LeftButton);
+        ChoiceMenu* languages = nullptr;
+        QTRY_VERIFY((languages = root.findChild<ChoiceMenu*>(QStringLiteral("languageMenu"))));
+        QTest::keyClick(languages, Qt::Key_Up);
+        QTest::keyClick(languages, Qt::Key_Return);
+        QTRY_COMPARE(i18n::L10n::instance().lang(), QStringLiteral("hy"));
+        QCOMPARE(root.findChild<AppShell*>(), shell);
+        QCOMPARE(shell->currentScreen()->findChild<QLabel*>(QStringLiteral("pageTitle"))->text(), i18n::tr(QStringLiteral("common.guide")));
+
+        QTest::mouseClick(shell->sidebar()->footer()->signOutButton(), Qt::LeftButton);
+        QPushButton* confirm = nullptr;
+        QTRY_VERIFY((confirm = root.findChild<QPushButton*>(QStringLiteral("confirmButton"))) && confirm->isVisible());
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTRY_COMPARE(root.currentPageName(), QStringLiteral("login"));
+        applyAppTheme(QStringLiteral("light"), false);
     }
 
     void noticeRetry()
