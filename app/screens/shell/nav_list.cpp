@@ -94,6 +94,12 @@ QSize NavList::sizeHint() const
     return {collapsed() ? 62 : 232, m_height};
 }
 
+QSize NavList::minimumSizeHint() const
+{
+    // The scroll area gives the list at least this: all its rows, scrolled when taller.
+    return {0, m_height};
+}
+
 bool NavList::isSelected(const Row& row) const
 {
     return row.entry && !row.entry->pageId.isEmpty() && row.entry->pageId == m_state.page();

@@ -40,6 +40,7 @@ public:
     void activate(int row);
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     void openPage(const QString& routeKey);

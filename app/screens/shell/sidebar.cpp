@@ -62,6 +62,7 @@ Sidebar::Sidebar(AppState& app, AppShellState& state, bool inDrawer, QWidget* pa
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setWidget(m_nav);
     m_nav->setAutoFillBackground(false);
+    m_nav->installEventFilter(this);
     column->addWidget(m_scroll, 1);
     column->addWidget(ui::horizontalDivider(this));
     column->addWidget(m_footer);
@@ -106,12 +107,48 @@ void Sidebar::refresh()
         m_animation->setEndValue(targetWidth());
         m_animation->start();
     }
+    if (m_state.page() != m_pageShown) {
+        m_pageShown = m_state.page();
+        m_revealPending = true;
+        revealSelected();
+    }
     const auto& record = m_app.bootstrap();
     const QString logo = record ? record->company.logoUrl.value_or(QString()) : QString();
     const QString source = logo.isEmpty() ? QString() : ApiClient::instance().publicUrl(logo);
     if (source != m_logo->source())
         m_logo->setSource(source);
     refreshLogo();
+}
+
+void Sidebar::revealSelected()
+{
+    // The entry of a page opened from elsewhere (title bar, tray, a link) may lie below the fold.
+    // Scrolled to once the sidebar is shown and the list has taken the height that holds it.
+    if (!m_revealPending || !isVisible())
+        return;
+    for (const NavList::Row& row : m_nav->rows()) {
+        if (!m_nav->isSelected(row))
+            continue;
+        if (row.rect.bottom() >= m_nav->height())
+            return;
+        m_scroll->ensureVisible(row.rect.center().x(), row.rect.center().y(), 0, row.rect.height());
+        break;
+    }
+    m_revealPending = false;
+}
+
+bool Sidebar::eventFilter(QObject* watched, QEvent* event)
+{
+    // Once the scroll area has taken the list's new height into its range.
+    if (watched == m_nav && event->type() == QEvent::Resize && m_revealPending)
+        QMetaObject::invokeMethod(this, &Sidebar::revealSelected, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+void Sidebar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    revealSelected();
 }
 
 void Sidebar::refreshLogo()

@@ -36,15 +36,22 @@ Q_SIGNALS:
     void settingsRequested();
     void signOutRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     void refresh();
     void refreshLogo();
+    void revealSelected();
     void setAnimatedWidth(int width);
 
     AppState& m_app;
     AppShellState& m_state;
     bool m_inDrawer;
     bool m_collapsedShown = false;
+    QString m_pageShown;
+    bool m_revealPending = false;
     QWidget* m_logoHolder = nullptr;
     NetworkImage* m_logo;
     QScrollArea* m_scroll;

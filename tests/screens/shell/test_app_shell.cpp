@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <memory>
@@ -228,6 +229,20 @@ private Q_SLOTS:
         QCOMPARE(m_shell->currentIdentity(), QStringLiteral("main"));
         for (const NavList::Row& row : nav()->rows())
             QVERIFY(!nav()->isSelected(row));
+    }
+
+    // A page opened from elsewhere whose entry lies below the fold is scrolled into view.
+    void selectedEntryRevealed()
+    {
+        makeShell({1200, 600});
+        auto* scroll = m_shell->sidebar()->findChild<QScrollArea*>(QStringLiteral("navScroll"));
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        m_shell->state().open(QStringLiteral("userguide"));
+        const int row = nav()->rowOf(QStringLiteral("common.guide"));
+        QVERIFY(row >= 0);
+        const QRect rect = nav()->rows().at(row).rect;
+        QTRY_VERIFY(scroll->viewport()->rect().contains(nav()->mapTo(scroll->viewport(), rect.center())));
+        QVERIFY(scroll->verticalScrollBar()->value() > 0);
     }
 
     void sidebarByKeyboard()
