@@ -68,9 +68,20 @@ BuiltPage AppShellState::currentPage() const
     return buildPage(m_page, m_search, record ? &*record : nullptr);
 }
 
+QString AppShellState::markedPage() const
+{
+    const auto& record = m_app.bootstrap();
+    return mayOpenRoute(m_page, record ? &*record : nullptr) ? m_page : QString();
+}
+
 bool AppShellState::isExpanded(const NavEntry& group) const
 {
-    return group.isGroup() && (m_expandedGroups.contains(group.labelKey) || group.containsPage(m_page));
+    if (!group.isGroup())
+        return false;
+    if (m_expandedGroups.contains(group.labelKey))
+        return true;
+    const QString marked = markedPage();
+    return !marked.isEmpty() && group.containsPage(marked);
 }
 
 bool AppShellState::mayLeave() const

@@ -56,7 +56,10 @@ public:
 
     // The screen for the page on show (built only by whoever calls create()).
     BuiltPage currentPage() const;
-    // A group is drawn open when the user opened it or it holds the page on show.
+    // The route key the sidebar marks: the page on show when this user may open it, else none
+    // (a key the page table does not know, or one refused, shows the dashboard unmarked).
+    QString markedPage() const;
+    // A group is drawn open when the user opened it or it holds the marked page.
     bool isExpanded(const NavEntry& group) const;
 
     // Asked before every change of page; false keeps the page (a pushed page refused to close).

@@ -102,12 +102,13 @@ QSize NavList::minimumSizeHint() const
 
 bool NavList::isSelected(const Row& row) const
 {
-    return row.entry && !row.entry->pageId.isEmpty() && row.entry->pageId == m_state.page();
+    return row.entry && !row.entry->pageId.isEmpty() && row.entry->pageId == m_state.markedPage();
 }
 
 bool NavList::holdsPage(const Row& row) const
 {
-    return row.entry && row.entry->isGroup() && row.entry->containsPage(m_state.page());
+    const QString marked = m_state.markedPage();
+    return row.entry && row.entry->isGroup() && !marked.isEmpty() && row.entry->containsPage(marked);
 }
 
 int NavList::rowOf(const QString& labelKey) const

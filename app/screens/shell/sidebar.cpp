@@ -107,8 +107,8 @@ void Sidebar::refresh()
         m_animation->setEndValue(targetWidth());
         m_animation->start();
     }
-    if (m_state.page() != m_pageShown) {
-        m_pageShown = m_state.page();
+    if (m_state.markedPage() != m_pageShown) {
+        m_pageShown = m_state.markedPage();
         m_revealPending = true;
         revealSelected();
     }

@@ -341,6 +341,11 @@ private Q_SLOTS:
         QCOMPARE(drawnLabels(nav()), (QStringList{"nav.main", "nav.customers", "nav.comms", "nav.tasks", "-", "nav.company"}));
         DesktopIntegration::instance().setPageRequest(QStringLiteral("calls"));
         QCOMPARE(m_shell->currentIdentity(), QStringLiteral("main"));
+        // A refused page marks nothing and opens no group of the sidebar.
+        QCOMPARE(m_shell->state().markedPage(), QString());
+        QCOMPARE(nav()->rowOf(QStringLiteral("nav.comms.team_chat")), -1);
+        for (const NavList::Row& row : nav()->rows())
+            QVERIFY(!nav()->isSelected(row) && !nav()->holdsPage(row));
         m_shell->state().open(QStringLiteral("customer-orders"));
         QCOMPARE(m_shell->currentIdentity(), QStringLiteral("customer-orders"));
     }
