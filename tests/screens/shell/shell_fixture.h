@@ -12,6 +12,8 @@
 #include "services/desktop_integration.h"
 #include "services/realtime.h"
 
+#include <QNetworkReply>
+
 namespace orvo::test {
 
 // A fresh program signed in as `email` (English texts, team-chat total `teamChatTotal`), with
@@ -49,9 +51,11 @@ inline std::unique_ptr<AppShell> showShell(QSize size)
     return shell;
 }
 
-// Everything a test may have left behind.
+// Everything a test may have left behind. Requests still on their way finish first: a
+// coroutine waiting for one whose client is gone would never resume.
 inline void resetProgram()
 {
+    QTRY_VERIFY_WITH_TIMEOUT(ApiClient::instance().network().findChildren<QNetworkReply*>().isEmpty(), 10000);
     DesktopIntegration::resetForTesting();
     TeamChatSocket::resetForTesting();
     AppState::resetForTesting();
