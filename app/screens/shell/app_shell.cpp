@@ -167,6 +167,7 @@ void AppShell::showNewMessage(const QString& text)
     options.width = kSnackBarWidth;
     options.maxLines = 2;
     options.actionLabel = i18n::tr(QStringLiteral("tcg.open"));
+    options.showCloseButton = true;
     const QPointer<AppShellState> state(m_state);
     options.onAction = [state] {
         if (state)

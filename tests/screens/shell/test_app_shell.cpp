@@ -358,7 +358,8 @@ private Q_SLOTS:
         SnackBarHost* host = SnackBarHost::of(m_shell.get());
         QVERIFY(host->isShowing());
         QCOMPARE(host->text(), QStringLiteral("Davit: First"));
-        QCOMPARE(host->remainingMs(), 0);  // stays until pressed or replaced
+        QCOMPARE(host->remainingMs(), 0);  // stays until pressed, closed or replaced
+        QVERIFY(host->findChild<QToolButton*>(QStringLiteral("snackBarClose"))->isVisible());
         state.onTeamChatEvent(QStringLiteral("message:new"), {{"message", QJsonObject{{"sender_id", 3}, {"first_name", "Mariam"}, {"body", "Second"}}}});
         QCOMPARE(host->text(), QStringLiteral("Mariam: Second"));
         QCOMPARE(m_shell->findChildren<SnackBarHost*>().size(), 1);
