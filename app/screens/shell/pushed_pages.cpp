@@ -138,12 +138,8 @@ bool PushedPage::requestClose()
 {
     if (m_finished)
         return true;
-    if (m_content) {
-        QCloseEvent event;
-        QApplication::sendEvent(m_content, &event);
-        if (!event.isAccepted())
-            return false;
-    }
+    if (!ui::mayClose(m_content))
+        return false;
     closeWithoutValue();
     return true;
 }

@@ -94,109 +94,95 @@ struct RoutePages {
 };
 const RoutePages routePages;
 
+// Signs in, shows the shell on `routeKey` at `size`, lets `prepare` act on it and saves it.
+bool renderShell(const QString& dir, const QString& file, const QString& routeKey, QSize size,
+                 const std::function<void(Shown&)>& prepare)
+{
+    if (!screens::signIn())
+        return false;
+    auto shell = shellOn(routeKey);
+    shell.root->resize(size);
+    shell.root->show();
+    screens::settle();
+    prepare(shell);
+    return screens::save(shell.get(), dir, file, size);
+}
+
+// The shell with the menu of its title-bar button `Button` open.
+template <typename Button>
+bool renderMenu(const QString& dir, const QString& file, const QString& routeKey)
+{
+    if (!screens::signIn())
+        return false;
+    auto shell = shellOn(routeKey);
+    shell.root->resize(screens::kWindowSize);
+    shell.root->show();
+    screens::settle();
+    auto* button = shell->titleBar()->findChild<Button*>();
+    ChoiceMenu* menu = button->openMenu();
+    const bool ok = saveWithPopup(shell.get(), button, menu, dir, file);
+    menu->close();
+    return ok;
+}
+
+QCoro::Task<> pushSample(QWidget* on)
+{
+    PushPageOptions options;
+    options.title = QStringLiteral("Anna Petrosyan");
+    auto shown = pushPageAny(on, [](PushedPage&) {
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        column->setContentsMargins(24, 20, 24, 24);
+        column->addWidget(ui::plainLabel(QStringLiteral("A detail page pushed over the shell."), body));
+        column->addStretch(1);
+        return body;
+    }, options);
+    co_await std::move(shown);
+}
+
 }  // namespace
 
 ORVO_SCREEN_PAGE("shell-narrow-drawer", [](const QString& dir, const QString& file) {
-    if (!screens::signIn())
-        return false;
-    auto shell = shellOn(QStringLiteral("customer-orders"));
-    shell.root->resize(kNarrow);
-    shell.root->show();
-    screens::settle();
-    shell->menu();
-    return screens::save(shell.get(), dir, file, kNarrow);
+    return renderShell(dir, file, QStringLiteral("customer-orders"), kNarrow, [](Shown& s) { s->menu(); });
 });
 
 ORVO_SCREEN_PAGE("shell-narrow-search", [](const QString& dir, const QString& file) {
-    if (!screens::signIn())
-        return false;
-    auto shell = shellOn(QStringLiteral("main"));
-    return screens::save(shell.get(), dir, file, kPhone);
+    return renderShell(dir, file, QStringLiteral("main"), kPhone, [](Shown&) {});
 });
 
 ORVO_SCREEN_PAGE("shell-collapsed", [](const QString& dir, const QString& file) {
-    if (!screens::signIn())
-        return false;
-    auto shell = shellOn(QStringLiteral("team-chat"));
-    shell->state().toggleCollapsed();
-    screens::settle(300);
-    return screens::save(shell.get(), dir, file);
+    return renderShell(dir, file, QStringLiteral("team-chat"), screens::kWindowSize, [](Shown& s) {
+        s->state().toggleCollapsed();
+        screens::settle(300);
+    });
 });
 
 ORVO_SCREEN_PAGE("shell-theme-menu", [](const QString& dir, const QString& file) {
-    if (!screens::signIn())
-        return false;
-    auto shell = shellOn(QStringLiteral("products-all"));
-    shell.root->resize(screens::kWindowSize);
-    shell.root->show();
-    screens::settle();
-    auto* button = shell->titleBar()->findChild<ThemePicker*>();
-    ChoiceMenu* menu = button->openMenu();
-    const bool ok = saveWithPopup(shell.get(), button, menu, dir, file);
-    menu->close();
-    return ok;
+    return renderMenu<ThemePicker>(dir, file, QStringLiteral("products-all"));
 });
 
 ORVO_SCREEN_PAGE("shell-language-menu", [](const QString& dir, const QString& file) {
-    if (!screens::signIn())
-        return false;
-    auto shell = shellOn(QStringLiteral("main"));
-    shell.root->resize(screens::kWindowSize);
-    shell.root->show();
-    screens::settle();
-    auto* button = shell->titleBar()->findChild<LanguageSwitcher*>();
-    ChoiceMenu* menu = button->openMenu();
-    const bool ok = saveWithPopup(shell.get(), button, menu, dir, file);
-    menu->close();
-    return ok;
+    return renderMenu<LanguageSwitcher>(dir, file, QStringLiteral("main"));
 });
 
 ORVO_SCREEN_PAGE("shell-pushed-page", [](const QString& dir, const QString& file) {
-    if (!screens::signIn())
-        return false;
-    auto shell = shellOn(QStringLiteral("contacts-customers"));
-    shell.root->resize(screens::kWindowSize);
-    shell.root->show();
-    PushPageOptions options;
-    options.title = QStringLiteral("Anna Petrosyan");
-    spawn([](QWidget* on, PushPageOptions o) -> QCoro::Task<> {
-        auto shown = pushPageAny(on, [](PushedPage&) {
-            auto* body = new QWidget;
-            auto* column = new QVBoxLayout(body);
-            column->setContentsMargins(24, 20, 24, 24);
-            column->addWidget(ui::plainLabel(QStringLiteral("A detail page pushed over the shell."), body));
-            column->addStretch(1);
-            return body;
-        }, std::move(o));
-        co_await std::move(shown);
-    }(shell.shell, options));
-    return screens::save(shell.get(), dir, file);
+    return renderShell(dir, file, QStringLiteral("contacts-customers"), screens::kWindowSize,
+                       [](Shown& s) { spawn(pushSample(s.shell)); });
 });
 
 ORVO_SCREEN_PAGE("shell-sign-out", [](const QString& dir, const QString& file) {
-    if (!screens::signIn())
-        return false;
-    auto shell = shellOn(QStringLiteral("main"));
-    shell.root->resize(screens::kWindowSize);
-    shell.root->show();
-    screens::settle();
-    shell->sidebar()->footer()->signOutButton()->click();
-    return screens::save(shell.get(), dir, file);
+    return renderShell(dir, file, QStringLiteral("main"), screens::kWindowSize,
+                       [](Shown& s) { s->sidebar()->footer()->signOutButton()->click(); });
 });
 
 ORVO_SCREEN_PAGE("shell-new-message", [](const QString& dir, const QString& file) {
-    if (!screens::signIn())
-        return false;
-    auto shell = shellOn(QStringLiteral("email-inbox"));
-    shell.root->resize(screens::kWindowSize);
-    shell.root->show();
-    screens::settle();
-    const QJsonObject message{{QStringLiteral("sender_id"), 2}, {QStringLiteral("first_name"), QStringLiteral("Davit")},
-                              {QStringLiteral("last_name"), QStringLiteral("Sargsyan")},
-                              {QStringLiteral("body"), QStringLiteral("The Yerevan order is packed and can go out today; "
-                                                                      "shall I book the courier for the afternoon?")}};
-    shell->state().onTeamChatEvent(QStringLiteral("message:new"), {{QStringLiteral("message"), message}});
-    return screens::save(shell.get(), dir, file);
+    return renderShell(dir, file, QStringLiteral("email-inbox"), screens::kWindowSize, [](Shown& s) {
+        const QJsonObject message{{QStringLiteral("sender_id"), 2}, {QStringLiteral("first_name"), QStringLiteral("Davit")},
+                                  {QStringLiteral("last_name"), QStringLiteral("Sargsyan")},
+                                  {QStringLiteral("body"), QStringLiteral("The Yerevan order is packed and can go out today; "
+                                                                          "shall I book the courier for the afternoon?")}};
+        s->state().onTeamChatEvent(QStringLiteral("message:new"), {{QStringLiteral("message"), message}});
+    });
 });
 
 // Signed in with a saved session while the bootstrap record fails to load.
