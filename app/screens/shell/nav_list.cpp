@@ -57,9 +57,16 @@ void NavList::rebuild()
     addRows(navTree(), 0, -1, y);
     m_height = y + kTopInset - kRowGap;
     m_cursor = -1;
-    for (int i = 0; i < m_rows.size(); ++i)
-        if (before && m_rows.at(i).entry == before)
+    // The keyboard starts on the page on show, follows it when it changes elsewhere, and else
+    // stays on its entry.
+    const QString marked = m_state.markedPage();
+    const bool pageChanged = marked != m_markedShown;
+    m_markedShown = marked;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const bool wanted = pageChanged ? isSelected(m_rows.at(i)) : m_rows.at(i).entry == before;
+        if (wanted && m_rows.at(i).entry)
             m_cursor = i;
+    }
     if (m_cursor < 0 && !m_rows.isEmpty())
         step(1);
     m_hover = -1;

@@ -73,6 +73,7 @@ private:
     int m_cursor = -1;
     int m_hover = -1;
     int m_height = 0;
+    QString m_markedShown = QStringLiteral("?");
 };
 
 }  // namespace orvo

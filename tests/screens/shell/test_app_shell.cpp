@@ -179,6 +179,8 @@ private Q_SLOTS:
         menu->setFocus();
         shell->menu();
         QVERIFY(shell->drawer()->isOpen());
+        // The keyboard starts on the page on show.
+        QCOMPARE(list->cursor(), list->rowOf(QStringLiteral("nav.customers.orders")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!shell->drawer()->isOpen());
         QCOMPARE(QApplication::focusWidget(), menu);
