@@ -4,9 +4,11 @@
 #include "theme/icons.h"
 #include "widgets/ui_helpers.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,6 +21,7 @@ namespace {
 constexpr int kSideInset = 12;
 constexpr int kLeadingGap = 10;
 constexpr int kFramePadding = 6;
+constexpr int kRadius = 10;
 
 QFont headerFont(const QFont& base)
 {
@@ -126,8 +129,6 @@ ChoiceMenu::ChoiceMenu(QList<ChoiceEntry> entries, ChoiceMenuLook look, QWidget*
 {
     setObjectName(QStringLiteral("choiceMenu"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // The rounded corners show what lies behind.
-    setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, kFramePadding, 1, kFramePadding);
@@ -210,10 +211,31 @@ void ChoiceMenu::choose(int index)
 void ChoiceMenu::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    p.fillRect(rect(), T::cardHover());
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(T::border(), 1));
-    p.setBrush(T::cardHover());
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+}
+
+void ChoiceMenu::hideEvent(QHideEvent* event)
+{
+    QFrame::hideEvent(event);
+    // The menu held the mouse: the button that opened it never heard the pointer leave.
+    if (QWidget* anchor = parentWidget()) {
+        anchor->setAttribute(Qt::WA_UnderMouse, anchor->rect().contains(anchor->mapFromGlobal(QCursor::pos())));
+        anchor->update();
+    }
+}
+
+void ChoiceMenu::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    // Rounded by a mask rather than a see-through window: desktops without a compositor would
+    // show the corners black.
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 
 void ChoiceMenu::keyPressEvent(QKeyEvent* event)
@@ -242,6 +264,11 @@ void ChoiceMenu::popUpUnder(QWidget* anchor)
     move(at);
     show();
     setFocus(Qt::PopupFocusReason);
+    // The current choice may lie below the fold of a long list.
+    if (m_current >= 0) {
+        const QRect row = rowRect(m_current);
+        m_scroll->ensureVisible(row.center().x(), row.center().y(), 0, row.height() / 2 + 2);
+    }
 }
 
 }  // namespace orvo
