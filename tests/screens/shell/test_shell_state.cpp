@@ -46,6 +46,16 @@ private Q_SLOTS:
     void init() { QVERIFY(test::freshSignedIn(m_server)); }
     void cleanup() { test::resetProgram(); }
 
+    // The stand-in's author holds every right the navigation names, so every page shows for him.
+    void authorHoldsEveryNavigationRight()
+    {
+        const auto& record = AppState::instance().bootstrap();
+        QVERIFY(record);
+        QCOMPARE(record->user.role, std::optional<QString>(QStringLiteral("author")));
+        for (const QString& permission : navPermissions())
+            QVERIFY2(record->can(permission), qPrintable(permission));
+    }
+
     void navigation()
     {
         auto state = started();
