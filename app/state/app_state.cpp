@@ -2,7 +2,7 @@
 
 #include "api/api_client.h"
 #include "config/prefs.h"
-#include "theme.h"
+#include "theme/theme.h"
 
 #include <QPointer>
 

@@ -10,8 +10,8 @@
 #include "api/api_client.h"
 #include "config/server_config.h"
 #include "state/app_state.h"
-#include "theme.h"
-#include "widgets/modal_layer.h"
+#include "theme/theme.h"
+#include "widgets/dialogs/modal_layer.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

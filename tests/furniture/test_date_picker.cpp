@@ -2,9 +2,9 @@
 
 #include "furniture_fixture.h"
 
-#include "widgets/calendar_view.h"
-#include "widgets/date_picker.h"
-#include "widgets/time_picker_view.h"
+#include "widgets/pickers/calendar_view.h"
+#include "widgets/pickers/date_picker.h"
+#include "widgets/pickers/time_picker_view.h"
 
 #include <QPushButton>
 #include <QSpinBox>

@@ -4,10 +4,10 @@
 #include "furniture_fixture.h"
 
 #include "i18n/i18n.h"
-#include "widgets/app_dialog.h"
-#include "widgets/dialog_hosted.h"
-#include "widgets/dialog_shell.h"
-#include "widgets/responsive.h"
+#include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/dialog_hosted.h"
+#include "widgets/dialogs/dialog_shell.h"
+#include "widgets/dialogs/modal_routes.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -4,10 +4,10 @@
 #include "furniture_fixture.h"
 
 #include "i18n/i18n.h"
-#include "widgets/line_item_fields.h"
-#include "widgets/order_items_editor.h"
-#include "widgets/picker_row.h"
-#include "widgets/request_items_editor.h"
+#include "widgets/editors/line_item_fields.h"
+#include "widgets/editors/order_items_editor.h"
+#include "widgets/editors/request_items_editor.h"
+#include "widgets/pickers/picker_row.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 
 #include "furniture_fixture.h"
 
-#include "widgets/network_image.h"
-#include "widgets/network_image_loader.h"
+#include "widgets/views/network_image.h"
+#include "widgets/views/network_image_loader.h"
 
 #include <QBuffer>
 #include <QImage>

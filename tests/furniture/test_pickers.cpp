@@ -4,10 +4,10 @@
 #include "furniture_fixture.h"
 
 #include "i18n/i18n.h"
-#include "widgets/picker_row.h"
-#include "widgets/pickers.h"
-#include "widgets/product_picker.h"
 #include "utils/spawn.h"
+#include "widgets/pickers/picker_row.h"
+#include "widgets/pickers/pickers.h"
+#include "widgets/pickers/product_picker.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 
 #include "furniture_fixture.h"
 
-#include "widgets/entity_statuses.h"
-#include "widgets/stat_cards_bar.h"
+#include "state/entity_statuses.h"
+#include "widgets/views/stat_cards_bar.h"
 
 #include <QLabel>
 

@@ -4,17 +4,17 @@
 #include "furniture_fixture.h"
 
 #include "i18n/i18n.h"
-#include "widgets/badge.h"
-#include "widgets/chip.h"
-#include "widgets/clamp_text.h"
-#include "widgets/expandable_card.h"
-#include "widgets/fit_text.h"
-#include "widgets/initials_avatar.h"
-#include "widgets/pill.h"
-#include "widgets/record_format.h"
-#include "widgets/segmented_switch.h"
-#include "widgets/stat_cards_row.h"
-#include "widgets/status_pills.h"
+#include "utils/record_format.h"
+#include "widgets/views/badge.h"
+#include "widgets/views/chip.h"
+#include "widgets/views/clamp_text.h"
+#include "widgets/views/expandable_card.h"
+#include "widgets/views/fit_text.h"
+#include "widgets/views/initials_avatar.h"
+#include "widgets/views/pill.h"
+#include "widgets/views/segmented_switch.h"
+#include "widgets/views/stat_cards_row.h"
+#include "widgets/views/status_pills.h"
 
 #include <QLabel>
 #include <QPushButton>

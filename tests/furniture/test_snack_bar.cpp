@@ -3,8 +3,8 @@
 
 #include "furniture_fixture.h"
 
-#include "widgets/responsive.h"
-#include "widgets/snack_bar.h"
+#include "widgets/dialogs/modal_routes.h"
+#include "widgets/views/snack_bar.h"
 
 #include <QLabel>
 #include <QPushButton>

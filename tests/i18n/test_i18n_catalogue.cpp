@@ -6,8 +6,8 @@
 
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
-#include "i18n/strings_webpages.h"
 #include "i18n/tables.h"
+#include "i18n/website_table.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -6,13 +6,13 @@
 #include "fakes.h"
 #include "task_runner.h"
 
+#include "i18n/automation_table.h"
+#include "i18n/contacts_table.h"
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
-#include "i18n/strings_auto2.h"
-#include "i18n/strings_contacts2.h"
-#include "i18n/strings_mkt2.h"
-#include "i18n/strings_webpages.h"
+#include "i18n/marketing_table.h"
 #include "i18n/tables.h"
+#include "i18n/website_table.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -5,7 +5,7 @@
 // them, so that loads can be caught while they run.
 
 #include "api/api_exception.h"
-#include "widgets/entity_list_state.h"
+#include "widgets/list/entity_list_state.h"
 
 #include <QCoroSignal>
 #include <QJsonArray>

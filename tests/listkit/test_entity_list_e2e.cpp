@@ -10,9 +10,9 @@
 #include "config/server_config.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
-#include "theme.h"
-#include "widgets/entity_list.h"
-#include "widgets/responsive_table.h"
+#include "theme/theme.h"
+#include "widgets/list/entity_list_view.h"
+#include "widgets/list/responsive_table.h"
 
 #include <QJsonArray>
 #include <QLabel>

@@ -9,7 +9,7 @@
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "models/json_type_error.h"
-#include "widgets/entity_list_state.h"
+#include "widgets/list/entity_list_state.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

@@ -4,11 +4,11 @@
 #include "fakes.h"
 
 #include "i18n/i18n.h"
-#include "theme.h"
-#include "widgets/filter_bar.h"
-#include "widgets/calendar_view.h"
-#include "widgets/filter_bar_panel.h"
-#include "widgets/modal_layer.h"
+#include "theme/theme.h"
+#include "widgets/dialogs/modal_layer.h"
+#include "widgets/list/filter_bar.h"
+#include "widgets/list/filter_bar_panel.h"
+#include "widgets/pickers/calendar_view.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -4,11 +4,11 @@
 #include "fakes.h"
 
 #include "models/json_readers.h"
-#include "theme.h"
-#include "widgets/responsive_table.h"
-#include "widgets/responsive_table_cards.h"
-#include "widgets/responsive_table_delegate.h"
-#include "widgets/responsive_table_pane.h"
+#include "theme/theme.h"
+#include "widgets/list/responsive_table.h"
+#include "widgets/list/responsive_table_cards.h"
+#include "widgets/list/responsive_table_delegate.h"
+#include "widgets/list/responsive_table_pane.h"
 
 #include <QLabel>
 #include <QScrollBar>

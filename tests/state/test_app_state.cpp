@@ -8,7 +8,7 @@
 #include "api/api_client.h"
 #include "config/server_config.h"
 #include "state/app_state.h"
-#include "theme.h"
+#include "theme/theme.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>

@@ -3,9 +3,9 @@
 
 #include "orvo_app.h"
 #include "state/app_state.h"
-#include "theme.h"
 #include "theme/icons.h"
-#include "widgets/spinner.h"
+#include "theme/theme.h"
+#include "widgets/views/spinner.h"
 
 #include <QComboBox>
 #include <QLabel>

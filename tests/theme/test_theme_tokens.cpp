@@ -1,6 +1,6 @@
 // The theme table, the token switch, the colour roles and the generated style sheet.
 
-#include "theme.h"
+#include "theme/theme.h"
 
 #include <QRegularExpression>
 #include <QtTest>

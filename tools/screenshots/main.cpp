@@ -13,9 +13,9 @@
 
 #include "api/api_client.h"
 #include "config/prefs.h"
-#include "state/app_state.h"
 #include "platform/platform.h"
-#include "theme.h"
+#include "state/app_state.h"
+#include "theme/theme.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 
 #include "screens.h"
 
-#include "theme.h"
 #include "theme/icons.h"
+#include "theme/theme.h"
 #include "utils/validators.h"
 
 #include <QComboBox>
