@@ -358,7 +358,7 @@ private Q_SLOTS:
         test::runTask(std::move(stays));
 
         FormRouteOptions options;
-        options.barrierDismissible = true;
+        options.isDismissible = true;
         auto goes = openFormRoute<bool>(window.get(), new QLabel(QStringLiteral("form")), options);
         clickOutsidePanel(test::openLayer(window.get()));
         QCOMPARE(test::runTask(std::move(goes)), std::nullopt);

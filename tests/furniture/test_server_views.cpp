@@ -19,7 +19,7 @@ class ServerViewsTest : public QObject {
         m_server.control(QStringLiteral("fail-next"), {{"path", path}, {"status", status}, {"body", body}});
     }
 
-    static QList<StatSpec> specs()
+    static QList<StatCardDef> cards()
     {
         return {{QStringLiteral("Total"), QStringLiteral("total"), false},
                 {QStringLiteral("Pending"), QStringLiteral("pending"), false},
@@ -48,7 +48,7 @@ private Q_SLOTS:
         const QString path = QStringLiteral("/api/v1/app/ping");
         plantAnswer(path, {{"success", true}, {"data", QJsonObject{{"total", "12"}, {"pending", 3.7}, {"revenue", 1234.5}}}});
         auto window = test::makeWindow();
-        auto* bar = new StatCardsBar(QStringLiteral("/app/ping"), specs(), window.get());
+        auto* bar = new StatCardsBar(QStringLiteral("/app/ping"), cards(), window.get());
         QCOMPARE(bar->sizeHint().height(), 0);
         bar->show();
         QTRY_VERIFY(bar->state()->data().has_value());
@@ -77,7 +77,7 @@ private Q_SLOTS:
         const QString path = QStringLiteral("/api/v1/app/ping");
         plantAnswer(path, body, status);
         auto window = test::makeWindow();
-        auto* bar = new StatCardsBar(QStringLiteral("/app/ping"), specs(), window.get());
+        auto* bar = new StatCardsBar(QStringLiteral("/app/ping"), cards(), window.get());
         bar->show();
         QTRY_COMPARE(test::requestsTo(m_server, path).size(), 1);
         QTest::qWait(150);
@@ -91,7 +91,7 @@ private Q_SLOTS:
     {
         plantAnswer(QStringLiteral("/api/v1/app/ping"), {{"success", true}});
         auto window = test::makeWindow();
-        auto* bar = new StatCardsBar(QStringLiteral("/app/ping"), specs(), window.get());
+        auto* bar = new StatCardsBar(QStringLiteral("/app/ping"), cards(), window.get());
         bar->show();
         QTRY_VERIFY(bar->state()->data().has_value());
         QCOMPARE(shownValues(*bar), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0.00 AMD")}));

@@ -60,7 +60,7 @@ class EntityListE2eTest : public QObject {
         return o;
     }
 
-    EntityListViewState* open(EntityListOptions options)
+    EntityListState* open(EntityListOptions options)
     {
         m_view = std::make_unique<EntityListView>(std::move(options));
         m_view->resize(1200, 800);
@@ -109,7 +109,7 @@ private Q_SLOTS:
 
     void pagesSearchChipsAndSort()
     {
-        EntityListViewState* state = open(demoOptions());
+        EntityListState* state = open(demoOptions());
         QTRY_COMPARE(state->rows().size(), 25);
         QCOMPARE(state->total(), 250);
         QCOMPARE(state->pages(), 10);
@@ -159,7 +159,7 @@ private Q_SLOTS:
     void searchTextTravelsIntact()
     {
         QFETCH(QString, text);
-        EntityListViewState* state = open(demoOptions());
+        EntityListState* state = open(demoOptions());
         QTRY_VERIFY(!state->loading() && state->started());
         state->setSearchText(text);
         QTRY_VERIFY_WITH_TIMEOUT(seenQueries().size() == 2, 3000);
@@ -190,7 +190,7 @@ private Q_SLOTS:
         QFETCH(QString, body);
         EntityListOptions o = demoOptions();
         o.baseQuery = {{QStringLiteral("variant"), variant}};
-        EntityListViewState* state = open(o);
+        EntityListState* state = open(o);
         QTRY_VERIFY(state->started() && !state->loading());
         QCOMPARE(state->rows().size(), rows);
         QCOMPARE(state->pages(), pages);
@@ -208,7 +208,7 @@ private Q_SLOTS:
     void retryAfterFailure()
     {
         m_server.control(QStringLiteral("demo-items"), {{"variant", "fail"}, {"count", 1}});
-        EntityListViewState* state = open(demoOptions());
+        EntityListState* state = open(demoOptions());
         QTRY_VERIFY(state->error().has_value());
         QCOMPARE(shownBody(), QStringLiteral("errorView"));
         state->reload();
@@ -230,7 +230,7 @@ private Q_SLOTS:
     void loadAskedForDuringASlowOne()
     {
         m_server.control(QStringLiteral("demo-items"), {{"variant", "slow"}, {"count", 1}, {"delay_ms", 1500}});
-        EntityListViewState* state = open(demoOptions());
+        EntityListState* state = open(demoOptions());
         QTRY_VERIFY(state->loading());
         QTest::qWait(100);
         state->setSearchText(QStringLiteral("ar"));

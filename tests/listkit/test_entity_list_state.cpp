@@ -47,7 +47,7 @@ struct RefreshWatch {
     bool done = false;
 };
 
-QCoro::Task<> awaitRefresh(QPointer<EntityListViewState> state, std::shared_ptr<RefreshWatch> watch)
+QCoro::Task<> awaitRefresh(QPointer<EntityListState> state, std::shared_ptr<RefreshWatch> watch)
 {
     if (state) {
         QCoro::Task<> refresh = state->refresh();
@@ -63,9 +63,9 @@ class EntityListStateTest : public QObject {
 
     std::unique_ptr<FakeListServer> m_server;
 
-    std::unique_ptr<EntityListViewState> makeState(EntityListOptions options = baseOptions())
+    std::unique_ptr<EntityListState> makeState(EntityListOptions options = baseOptions())
     {
-        auto state = std::make_unique<EntityListViewState>(std::move(options));
+        auto state = std::make_unique<EntityListState>(std::move(options));
         state->setFetcher(m_server->fetcher());
         return state;
     }
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QCOMPARE(m_server->calls.size(), 1);  // nothing until the text has rested
         QTRY_COMPARE_WITH_TIMEOUT(m_server->calls.size(), 2, 2000);
         // A coarse timer may fire up to 5 % early.
-        QVERIFY(typed.elapsed() >= EntityListViewState::kSearchDebounceMs * 95 / 100);
+        QVERIFY(typed.elapsed() >= EntityListState::kSearchDebounceMs * 95 / 100);
         QCOMPARE(m_server->lastQuery().value("search"), QStringLiteral("ab"));
         QCOMPARE(m_server->lastPage(), QStringLiteral("1"));
 
@@ -289,7 +289,7 @@ private Q_SLOTS:
         QCOMPARE(m_server->waiting, 1);
 
         auto watch = std::make_shared<RefreshWatch>();
-        QPointer<EntityListViewState> guard(state.get());
+        QPointer<EntityListState> guard(state.get());
         awaitRefresh(guard, watch);
         state->chooseFilter(QStringLiteral("paid"));
         state->chooseFilter(QStringLiteral("open"));  // the latest wins
@@ -319,7 +319,7 @@ private Q_SLOTS:
         state->start();
         m_server->hold = true;
         auto watch = std::make_shared<RefreshWatch>();
-        awaitRefresh(QPointer<EntityListViewState>(state.get()), watch);
+        awaitRefresh(QPointer<EntityListState>(state.get()), watch);
         QVERIFY(!watch->done);
         QCOMPARE(m_server->calls.size(), 2);
         m_server->release();
@@ -330,7 +330,7 @@ private Q_SLOTS:
     void selectionAcrossPages()
     {
         auto state = makeState();
-        QSignalSpy changes(state.get(), &EntityListViewState::selectionChanged);
+        QSignalSpy changes(state.get(), &EntityListState::selectionChanged);
         state->start();
         state->setRowSelected(2, true);
         state->setRowSelected(1, true);
@@ -470,7 +470,7 @@ private Q_SLOTS:
         int afterLoads = 0;
         bool loadingDuringAfter = false;
         EntityListOptions o = baseOptions();
-        EntityListViewState* raw = nullptr;
+        EntityListState* raw = nullptr;
         o.onLoaded = [&told](const QList<QJsonObject>& rows, qint64 total) { told.append({ids(rows), total}); };
         o.afterLoad = [&afterLoads, &loadingDuringAfter, &raw]() -> QCoro::Task<> {
             ++afterLoads;
@@ -512,7 +512,7 @@ private Q_SLOTS:
         state->start();
         state->reload();  // remembered behind the running load
         auto watch = std::make_shared<RefreshWatch>();
-        awaitRefresh(QPointer<EntityListViewState>(state.get()), watch);
+        awaitRefresh(QPointer<EntityListState>(state.get()), watch);
         state.reset();
         m_server->release();
         // The waiting refresh() is let go, and nothing touches the state that is gone.

@@ -218,7 +218,7 @@ bool renderDemo(const QString& dir, const QString& file, QSize size)
     demo.page->show();
     for (int i = 0; i < 100 && (!demo.list->state()->started() || demo.list->state()->loading()); ++i)
         screens::settle(50);
-    EntityListViewState* state = demo.list->state();
+    EntityListState* state = demo.list->state();
     const QList<QJsonObject> rows = state->rows();
     for (int i : {1, 2, 4})
         if (i < rows.size())

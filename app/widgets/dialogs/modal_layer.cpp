@@ -172,7 +172,7 @@ ModalLayer::~ModalLayer() = default;
 void ModalLayer::setLook(const ModalLook& look)
 {
     setBarrierOpacity(look.barrierOpacity);
-    setDismissible(look.dismissible);
+    setDismissible(look.isDismissible);
     setPanelColour(look.panelColour);
     setPanelRadius(look.panelRadius);
 }

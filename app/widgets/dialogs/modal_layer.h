@@ -35,7 +35,7 @@ struct PanelGeometry {
 // panel's colour and corner radius.
 struct ModalLook {
     qreal barrierOpacity = 0.54;
-    bool dismissible = true;
+    bool isDismissible = true;
     Token panelColour = Token::card;
     int panelRadius = 14;
 };

@@ -58,7 +58,7 @@ ModalLayer* formRouteLayer(QWidget* context, FormRouteOptions options)
 {
     auto* layer = new ModalLayer(context);
     layer->setObjectName(QStringLiteral("formRoute"));
-    layer->setLook({0.55, options.barrierDismissible, Token::card, 14});
+    layer->setLook({0.55, options.isDismissible, Token::card, 14});
     layer->setGeometryPolicy([options](QSize window) {
         return PanelGeometry{formRouteWidth(options.maxWidth, window.width()), formRouteMaxHeight(window.height()),
                              !options.fitHeight};

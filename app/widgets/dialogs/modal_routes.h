@@ -28,7 +28,7 @@ struct ModalOptions {
 };
 
 struct FormRouteOptions {
-    bool barrierDismissible = false;
+    bool isDismissible = false;
     bool fitHeight = false;  // the screen is as high as it needs (up to the limit), not the limit itself
     int maxWidth = 640;
 };

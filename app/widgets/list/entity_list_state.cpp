@@ -55,7 +55,7 @@ ListPage readListPage(const QJsonObject& answer, const QString& itemsKey, qint64
     return result;
 }
 
-EntityListViewState::EntityListViewState(EntityListOptions options, QObject* parent)
+EntityListState::EntityListState(EntityListOptions options, QObject* parent)
     : QObject(parent), m_options(std::move(options))
 {
     m_searchDebounce.setSingleShot(true);
@@ -63,7 +63,7 @@ EntityListViewState::EntityListViewState(EntityListOptions options, QObject* par
     connect(&m_searchDebounce, &QTimer::timeout, this, [this] { requestLoad(1); });
 }
 
-EntityListViewState::~EntityListViewState()
+EntityListState::~EntityListState()
 {
     m_searchDebounce.stop();
     // A refresh() waiting for a load that will now never run is let go on the next turn of the
@@ -74,13 +74,13 @@ EntityListViewState::~EntityListViewState()
     }
 }
 
-void EntityListViewState::setOptions(EntityListOptions options)
+void EntityListState::setOptions(EntityListOptions options)
 {
     m_options = std::move(options);
     Q_EMIT optionsChanged();
 }
 
-QueryMap EntityListViewState::queryFor(qint64 page) const
+QueryMap EntityListState::queryFor(qint64 page) const
 {
     QueryMap query = m_options.baseQuery;
     if (m_options.extraQuery) {
@@ -109,7 +109,7 @@ QueryMap EntityListViewState::queryFor(qint64 page) const
 
 // ----- loads -----------------------------------------------------------------------------------
 
-std::shared_ptr<detail::LoadTicket> EntityListViewState::requestLoad(qint64 page)
+std::shared_ptr<detail::LoadTicket> EntityListState::requestLoad(qint64 page)
 {
     if (m_loading) {
         // Remembered, not dropped: the latest request runs once the current load ends, with the
@@ -126,9 +126,9 @@ std::shared_ptr<detail::LoadTicket> EntityListViewState::requestLoad(qint64 page
     return ticket;
 }
 
-QCoro::Task<> EntityListViewState::runLoads(qint64 page, std::shared_ptr<detail::LoadTicket> ticket)
+QCoro::Task<> EntityListState::runLoads(qint64 page, std::shared_ptr<detail::LoadTicket> ticket)
 {
-    QPointer<EntityListViewState> self(this);
+    QPointer<EntityListState> self(this);
     for (;;) {
         QCoro::Task<> load = fetchPage(page);
         co_await std::move(load);
@@ -154,9 +154,9 @@ QCoro::Task<> EntityListViewState::runLoads(qint64 page, std::shared_ptr<detail:
     ticket->finish();
 }
 
-QCoro::Task<> EntityListViewState::fetchPage(qint64 page)
+QCoro::Task<> EntityListState::fetchPage(qint64 page)
 {
-    QPointer<EntityListViewState> self(this);
+    QPointer<EntityListState> self(this);
     m_error.reset();
     Q_EMIT changed();
     try {
@@ -207,7 +207,7 @@ QCoro::Task<> EntityListViewState::fetchPage(qint64 page)
     }
 }
 
-void EntityListViewState::start()
+void EntityListState::start()
 {
     if (m_started)
         return;
@@ -218,7 +218,7 @@ void EntityListViewState::start()
     requestLoad(1);
 }
 
-QCoro::Task<> EntityListViewState::refresh()
+QCoro::Task<> EntityListState::refresh()
 {
     if (!m_started)
         co_return;
@@ -229,12 +229,12 @@ QCoro::Task<> EntityListViewState::refresh()
     co_await finished;
 }
 
-void EntityListViewState::reload()
+void EntityListState::reload()
 {
     requestLoad(m_page);
 }
 
-void EntityListViewState::setSearchText(const QString& text)
+void EntityListState::setSearchText(const QString& text)
 {
     if (text == m_searchText)
         return;
@@ -243,14 +243,14 @@ void EntityListViewState::setSearchText(const QString& text)
     Q_EMIT changed();
 }
 
-void EntityListViewState::chooseFilter(std::optional<QString> value)
+void EntityListState::chooseFilter(std::optional<QString> value)
 {
     m_filterValue = std::move(value);
     Q_EMIT changed();
     requestLoad(1);
 }
 
-void EntityListViewState::toggleSort(const QString& key)
+void EntityListState::toggleSort(const QString& key)
 {
     if (m_sortKey == key) {
         m_sortOrder = sortAscending() ? QStringLiteral("desc") : QStringLiteral("asc");
@@ -262,36 +262,36 @@ void EntityListViewState::toggleSort(const QString& key)
     requestLoad(m_page);
 }
 
-void EntityListViewState::firstPage()
+void EntityListState::firstPage()
 {
     requestLoad(1);
 }
 
-void EntityListViewState::previousPage()
+void EntityListState::previousPage()
 {
     requestLoad(std::max<qint64>(1, m_page - 1));
 }
 
-void EntityListViewState::nextPage()
+void EntityListState::nextPage()
 {
     requestLoad(m_page + 1);
 }
 
-void EntityListViewState::lastPage()
+void EntityListState::lastPage()
 {
     requestLoad(m_pages);
 }
 
 // ----- selection -------------------------------------------------------------------------------
 
-std::optional<qint64> EntityListViewState::rowIdOf(const QJsonObject& row) const
+std::optional<qint64> EntityListState::rowIdOf(const QJsonObject& row) const
 {
     if (!m_options.rowId)
         return std::nullopt;
     return m_options.rowId(row);
 }
 
-void EntityListViewState::setRowSelected(qint64 id, bool selected)
+void EntityListState::setRowSelected(qint64 id, bool selected)
 {
     if (selected == m_selected.contains(id))
         return;
@@ -302,7 +302,7 @@ void EntityListViewState::setRowSelected(qint64 id, bool selected)
     Q_EMIT selectionChanged();
 }
 
-bool EntityListViewState::pageAllSelected() const
+bool EntityListState::pageAllSelected() const
 {
     if (m_rows.isEmpty() || !m_options.rowId)
         return false;
@@ -312,12 +312,12 @@ bool EntityListViewState::pageAllSelected() const
     return true;
 }
 
-void EntityListViewState::togglePageSelection()
+void EntityListState::togglePageSelection()
 {
     setPageSelected(!pageAllSelected());
 }
 
-void EntityListViewState::setPageSelected(bool selected)
+void EntityListState::setPageSelected(bool selected)
 {
     if (!m_options.rowId)
         return;
@@ -333,7 +333,7 @@ void EntityListViewState::setPageSelected(bool selected)
         Q_EMIT selectionChanged();
 }
 
-void EntityListViewState::clearSelection()
+void EntityListState::clearSelection()
 {
     if (m_selected.isEmpty())
         return;

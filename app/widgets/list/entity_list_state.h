@@ -102,13 +102,13 @@ private:
 };
 }  // namespace detail
 
-class EntityListViewState : public QObject {
+class EntityListState : public QObject {
     Q_OBJECT
 public:
     static constexpr int kSearchDebounceMs = 400;
 
-    explicit EntityListViewState(EntityListOptions options, QObject* parent = nullptr);
-    ~EntityListViewState() override;
+    explicit EntityListState(EntityListOptions options, QObject* parent = nullptr);
+    ~EntityListState() override;
 
     const EntityListOptions& options() const { return m_options; }
     // The new declaration is read at the next load; nothing reloads by itself.

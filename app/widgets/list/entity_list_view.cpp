@@ -69,7 +69,7 @@ bool anySortKey(const std::optional<QList<TableColumnDef>>& columns)
 }  // namespace
 
 EntityListView::EntityListView(EntityListOptions options, QWidget* parent)
-    : QWidget(parent), m_state(new EntityListViewState(std::move(options), this))
+    : QWidget(parent), m_state(new EntityListState(std::move(options), this))
 {
     setObjectName(QStringLiteral("entityList"));
     m_column = new QVBoxLayout(this);
@@ -88,14 +88,14 @@ EntityListView::EntityListView(EntityListOptions options, QWidget* parent)
     rebuildChips();
     buildRowsArea();
 
-    connect(m_state, &EntityListViewState::changed, this, &EntityListView::render);
-    connect(m_state, &EntityListViewState::rowsChanged, this, &EntityListView::renderRows);
-    connect(m_state, &EntityListViewState::selectionChanged, this, &EntityListView::renderSelection);
+    connect(m_state, &EntityListState::changed, this, &EntityListView::render);
+    connect(m_state, &EntityListState::rowsChanged, this, &EntityListView::renderRows);
+    connect(m_state, &EntityListState::selectionChanged, this, &EntityListView::renderSelection);
 
     // The desktop's "pull down to reload".
     auto* reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
     reload->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(reload, &QShortcut::activated, m_state, &EntityListViewState::reload);
+    connect(reload, &QShortcut::activated, m_state, &EntityListState::reload);
 
     render();
     renderSelection();
@@ -153,7 +153,7 @@ void EntityListView::buildTitleRow(QVBoxLayout* column)
     m_titleRow->addStretch(1);
     m_refresh = iconButton("refreshButton", "refresh", this, 22);
     m_refresh->setToolTip(i18n::tr(QStringLiteral("common.refresh")));
-    connect(m_refresh, &QToolButton::clicked, m_state, &EntityListViewState::reload);
+    connect(m_refresh, &QToolButton::clicked, m_state, &EntityListState::reload);
     m_titleRow->addWidget(m_refresh);
     column->addLayout(m_titleRow);
 }
@@ -171,7 +171,7 @@ void EntityListView::buildSearchRow(QVBoxLayout* column)
     m_search->setPlaceholderText(i18n::tr(QStringLiteral("common.search")));
     m_search->addAction(icons::icon(QStringLiteral("search"), Token::muted), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
-    connect(m_search, &QLineEdit::textChanged, m_state, &EntityListViewState::setSearchText);
+    connect(m_search, &QLineEdit::textChanged, m_state, &EntityListState::setSearchText);
     row->addWidget(m_search, 2);
 
     auto* strip = new QScrollArea(m_searchRow);
@@ -216,7 +216,7 @@ void EntityListView::buildSelectionBar(QVBoxLayout* column)
     row->addLayout(m_bulkSlot);
     auto* close = iconButton("clearSelection", "close", m_selectionBar);
     close->setToolTip(i18n::tr(QStringLiteral("common.close")));
-    connect(close, &QToolButton::clicked, m_state, &EntityListViewState::clearSelection);
+    connect(close, &QToolButton::clicked, m_state, &EntityListState::clearSelection);
     row->addWidget(close);
     m_selectionBar->hide();
     column->addWidget(m_selectionBar);
@@ -256,7 +256,7 @@ void EntityListView::buildCard(QVBoxLayout* column)
     auto* bandRetry = new QPushButton(i18n::tr(QStringLiteral("common.retry")), m_errorBand);
     bandRetry->setObjectName(QStringLiteral("errorBandRetry"));
     bandRetry->setProperty("variant", QStringLiteral("text"));
-    connect(bandRetry, &QPushButton::clicked, m_state, &EntityListViewState::reload);
+    connect(bandRetry, &QPushButton::clicked, m_state, &EntityListState::reload);
     band->addWidget(bandRetry);
     m_contentColumn->addWidget(m_errorBand);
 
@@ -269,7 +269,7 @@ void EntityListView::buildCard(QVBoxLayout* column)
     selectAllLine->setContentsMargins(8, 4, 16, 4);
     m_selectAll = new RowCheckBox(i18n::tr(QStringLiteral("common.selectAll")), m_selectAllRow);
     m_selectAll->setObjectName(QStringLiteral("selectAll"));
-    connect(m_selectAll, &QCheckBox::clicked, m_state, &EntityListViewState::setPageSelected);
+    connect(m_selectAll, &QCheckBox::clicked, m_state, &EntityListState::setPageSelected);
     selectAllLine->addWidget(m_selectAll);
     selectAllLine->addStretch(1);
     selectAllRow->addLayout(selectAllLine);
@@ -305,10 +305,10 @@ void EntityListView::buildCard(QVBoxLayout* column)
     m_lastPage = iconButton("lastPage", "last_page", m_pageBar);
     for (QToolButton* b : {m_firstPage, m_previousPage, m_nextPage, m_lastPage})
         pageRow->addWidget(b);
-    connect(m_firstPage, &QToolButton::clicked, m_state, &EntityListViewState::firstPage);
-    connect(m_previousPage, &QToolButton::clicked, m_state, &EntityListViewState::previousPage);
-    connect(m_nextPage, &QToolButton::clicked, m_state, &EntityListViewState::nextPage);
-    connect(m_lastPage, &QToolButton::clicked, m_state, &EntityListViewState::lastPage);
+    connect(m_firstPage, &QToolButton::clicked, m_state, &EntityListState::firstPage);
+    connect(m_previousPage, &QToolButton::clicked, m_state, &EntityListState::previousPage);
+    connect(m_nextPage, &QToolButton::clicked, m_state, &EntityListState::nextPage);
+    connect(m_lastPage, &QToolButton::clicked, m_state, &EntityListState::lastPage);
     pageColumn->addLayout(pageRow);
     m_contentColumn->addWidget(m_pageBar);
     m_body->addWidget(m_content);
@@ -328,7 +328,7 @@ void EntityListView::buildCard(QVBoxLayout* column)
     errorColumn->addWidget(m_errorText);
     auto* retry = new QPushButton(i18n::tr(QStringLiteral("common.retry")), m_errorView);
     retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, m_state, &EntityListViewState::reload);
+    connect(retry, &QPushButton::clicked, m_state, &EntityListState::reload);
     errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
     errorColumn->addStretch(1);
     m_body->addWidget(m_errorView);
@@ -521,7 +521,7 @@ void EntityListView::renderSelection()
         m_bulkActions = nullptr;
     }
     if (show && o.bulkActionsBuilder) {
-        QPointer<EntityListViewState> state(m_state);
+        QPointer<EntityListState> state(m_state);
         std::function<void()> clear = [state] {
             if (state)
                 state->clearSelection();

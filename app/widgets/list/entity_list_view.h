@@ -32,7 +32,7 @@ public:
     explicit EntityListView(EntityListOptions options, QWidget* parent = nullptr);
     ~EntityListView() override;
 
-    EntityListViewState* state() const { return m_state; }
+    EntityListState* state() const { return m_state; }
     // Page 1 with the current search, chip and sort; completes when that load has ended.
     [[nodiscard]] QCoro::Task<> refresh();
     void clearSelection();
@@ -67,7 +67,7 @@ private:
     void renderRows();
     void renderSelection();
 
-    EntityListViewState* m_state;
+    EntityListState* m_state;
     QVBoxLayout* m_column = nullptr;
 
     QHBoxLayout* m_titleRow = nullptr;

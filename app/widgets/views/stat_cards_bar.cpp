@@ -44,8 +44,8 @@ QCoro::Task<> StatCardsBarState::load()
     Q_EMIT changed();
 }
 
-StatCardsBar::StatCardsBar(const QString& endpoint, const QList<StatSpec>& specs, QWidget* parent)
-    : QWidget(parent), m_specs(specs), m_state(new StatCardsBarState(endpoint, this))
+StatCardsBar::StatCardsBar(const QString& endpoint, const QList<StatCardDef>& cards, QWidget* parent)
+    : QWidget(parent), m_cards(cards), m_state(new StatCardsBarState(endpoint, this))
 {
     setObjectName(QStringLiteral("statCardsBar"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -69,7 +69,7 @@ StatCardsBar::StatCardsBar(const QString& endpoint, const QList<StatSpec>& specs
     connect(m_state, &StatCardsBarState::changed, this, &StatCardsBar::render);
 }
 
-QString StatCardsBar::valueText(const QJsonObject& data, const StatSpec& stat)
+QString StatCardsBar::valueText(const QJsonObject& data, const StatCardDef& stat)
 {
     const QJsonValue value = data.value(stat.key);
     if (stat.isMoney)
@@ -110,7 +110,7 @@ void StatCardsBar::render()
         updateGeometry();
         return;
     }
-    for (const StatSpec& stat : m_specs) {
+    for (const StatCardDef& stat : m_cards) {
         auto* card = new QFrame(m_strip);
         card->setObjectName(QStringLiteral("statBarCard"));
         card->setProperty("surface", QStringLiteral("field"));

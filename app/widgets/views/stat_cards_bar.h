@@ -16,7 +16,7 @@ namespace orvo {
 
 // One figure of a StatCardsBar: its translated caption, the key of its value in the answer's
 // "data" object, and whether the value is money.
-struct StatSpec {
+struct StatCardDef {
     QString label;
     QString key;
     bool isMoney = false;
@@ -50,11 +50,11 @@ private:
 class StatCardsBar : public QWidget {
     Q_OBJECT
 public:
-    StatCardsBar(const QString& endpoint, const QList<StatSpec>& specs, QWidget* parent = nullptr);
+    StatCardsBar(const QString& endpoint, const QList<StatCardDef>& cards, QWidget* parent = nullptr);
 
     StatCardsBarState* state() const { return m_state; }
     // A card's value: money with the default currency, else the whole number (0 when absent).
-    static QString valueText(const QJsonObject& data, const StatSpec& stat);
+    static QString valueText(const QJsonObject& data, const StatCardDef& stat);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -67,7 +67,7 @@ private:
     void render();
     void fitHeight();
 
-    QList<StatSpec> m_specs;
+    QList<StatCardDef> m_cards;
     StatCardsBarState* m_state;
     QScrollArea* m_scroll;
     QWidget* m_strip;
