@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/models.h"
+#include "models/session.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -173,9 +173,9 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("pages");
         QTest::addColumn<qint64>("total");
         QTest::addColumn<QString>("body");
-        QTest::newRow("no pagination: one page") << "no-pagination" << 250 << qint64(1) << qint64(250) << "content";
+        QTest::newRow("no pagination: one page, no total") << "no-pagination" << 250 << qint64(1) << qint64(0) << "content";
         QTest::newRow("no rows key") << "no-data" << 0 << qint64(10) << qint64(250) << "emptyView";
-        QTest::newRow("rows mixed with other values") << "mixed-rows" << 25 << qint64(10) << qint64(250) << "content";
+        QTest::newRow("rows mixed with other values") << "mixed-rows" << 0 << qint64(1) << qint64(0) << "errorView";
         QTest::newRow("paging as text") << "numbers-as-text" << 25 << qint64(10) << qint64(250) << "content";
         QTest::newRow("rows not a list") << "data-not-list" << 0 << qint64(1) << qint64(0) << "errorView";
         QTest::newRow("server failure") << "fail" << 0 << qint64(1) << qint64(0) << "errorView";
@@ -188,6 +188,9 @@ private Q_SLOTS:
         QFETCH(qint64, pages);
         QFETCH(qint64, total);
         QFETCH(QString, body);
+        const bool malformed = variant == QLatin1String("data-not-list") || variant == QLatin1String("mixed-rows");
+        if (malformed)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^orvo: list load failed: ")));
         EntityListOptions o = demoOptions();
         o.baseQuery = {{QStringLiteral("variant"), variant}};
         EntityListState* state = open(o);
@@ -198,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(shownBody(), body);
         if (variant == QLatin1String("fail"))
             QCOMPARE(state->error().value_or(QString()), QStringLiteral("Demo items are unavailable right now"));
-        else if (variant == QLatin1String("data-not-list"))
+        else if (malformed)
             QCOMPARE(state->error().value_or(QString()), i18n::tr(QStringLiteral("common.loadFailed")));
         else
             QVERIFY(!state->error());

@@ -4,11 +4,11 @@
 
 #include "fake_list_server.h"
 #include "fakes.h"
+#include "json_fixture.h"
 #include "task_runner.h"
 
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
-#include "models/json_type_error.h"
 #include "widgets/list/entity_list_state.h"
 
 #include <QElapsedTimer>
@@ -19,6 +19,7 @@
 
 using namespace orvo;
 using test::FakeListServer;
+using test::rowIds;
 
 Q_DECLARE_METATYPE(orvo::QueryMap)
 
@@ -32,14 +33,6 @@ EntityListOptions baseOptions()
     o.rowBuilder = [](const QJsonObject&, QWidget*) { return nullptr; };
     o.rowId = [](const QJsonObject& row) { return asInt(row.value(QStringLiteral("id"))); };
     return o;
-}
-
-QList<qint64> ids(const QList<QJsonObject>& rows)
-{
-    QList<qint64> out;
-    for (const QJsonObject& row : rows)
-        out.append(asInt(row.value(QStringLiteral("id"))));
-    return out;
 }
 
 // Waits for a refresh() in the background and notes when it has completed.
@@ -335,7 +328,7 @@ private Q_SLOTS:
         state->setRowSelected(2, true);
         state->setRowSelected(1, true);
         state->nextPage();
-        QCOMPARE(ids(state->rows()).first(), 26);
+        QCOMPARE(rowIds(state->rows()).first(), 26);
         state->setRowSelected(26, true);
         QCOMPARE(state->selectedIds().size(), 3);
         QVERIFY(!state->pageAllSelected());
@@ -388,21 +381,30 @@ private Q_SLOTS:
         QTest::newRow("rows a number") << QJsonObject{{"success", true}, {"data", 5}} << "common.loadFailed";
         QTest::newRow("pagination not an object")
             << QJsonObject{{"success", true}, {"data", QJsonArray{}}, {"pagination", "1"}} << "common.loadFailed";
+        QTest::newRow("a row not an object")
+            << QJsonObject{{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 1}}, 2}}} << "common.loadFailed";
     }
 
     void failedReloadKeepsRows()
     {
         QFETCH(QJsonObject, envelope);
         QFETCH(QString, error);
-        const QString expected = error.startsWith(QLatin1String("common.")) ? i18n::tr(error) : error;
+        const bool malformed = error.startsWith(QLatin1String("common."));
+        const QString expected = malformed ? i18n::tr(error) : error;
+        if (malformed) {
+            // Once for the reload, once for the fresh first load below.
+            const QRegularExpression logged(QStringLiteral("^orvo: list load failed: "));
+            QTest::ignoreMessage(QtWarningMsg, logged);
+            QTest::ignoreMessage(QtWarningMsg, logged);
+        }
         auto state = makeState();
         state->start();
-        const QList<qint64> before = ids(state->rows());
+        const QList<qint64> before = rowIds(state->rows());
         QCOMPARE(before.size(), 25);
         m_server->queued = {envelope.isEmpty() ? FakeListServer::failure(error) : FakeListServer::answer(envelope)};
         state->nextPage();
         QCOMPARE(state->error(), std::optional<QString>(expected));
-        QCOMPARE(ids(state->rows()), before);
+        QCOMPARE(rowIds(state->rows()), before);
         QCOMPARE(state->page(), 1);
         QVERIFY(!state->loading());
 
@@ -414,54 +416,22 @@ private Q_SLOTS:
         QVERIFY(fresh->rows().isEmpty());
     }
 
-    void answerShapes_data()
+    // The list reads its answers by the one paged rule of the records (its table of cases is in
+    // tests/models/test_paged.cpp): rows under the list's own key, and without "pagination" page 1
+    // of 1 with a total of 0.
+    void readsAnswersByThePagedRule()
     {
-        QTest::addColumn<QJsonObject>("answer");
-        QTest::addColumn<QString>("itemsKey");
-        QTest::addColumn<QList<qint64>>("rowIds");
-        QTest::addColumn<qint64>("page");
-        QTest::addColumn<qint64>("pages");
-        QTest::addColumn<qint64>("total");
-        const QJsonArray three{QJsonObject{{"id", 1}}, QJsonObject{{"id", 2}}, QJsonObject{{"id", 3}}};
-        QTest::newRow("no pagination: one page")
-            << QJsonObject{{"data", three}} << "data" << QList<qint64>{1, 2, 3} << qint64(1) << qint64(1) << qint64(3);
-        QTest::newRow("no rows key") << QJsonObject{{"pagination", QJsonObject{{"total", 0}}}} << "data" << QList<qint64>{}
-                                     << qint64(4) << qint64(1) << qint64(0);
-        QTest::newRow("rows null") << QJsonObject{{"data", QJsonValue::Null}} << "data" << QList<qint64>{} << qint64(1)
-                                   << qint64(1) << qint64(0);
-        QTest::newRow("only objects taken")
-            << QJsonObject{{"data", QJsonArray{QJsonObject{{"id", 5}}, 7, "x", QJsonValue::Null, QJsonArray{}, QJsonObject{{"id", 6}}}}}
-            << "data" << QList<qint64>{5, 6} << qint64(1) << qint64(1) << qint64(2);
-        QTest::newRow("paging as text")
-            << QJsonObject{{"data", three}, {"pagination", QJsonObject{{"page", "2"}, {"pages", "10"}, {"total", "250"}}}}
-            << "data" << QList<qint64>{1, 2, 3} << qint64(2) << qint64(10) << qint64(250);
-        QTest::newRow("paging unreadable: defaults")
-            << QJsonObject{{"data", three}, {"pagination", QJsonObject{{"page", "x"}}}} << "data" << QList<qint64>{1, 2, 3}
-            << qint64(4) << qint64(1) << qint64(3);
-        QTest::newRow("other items key") << QJsonObject{{"items", three}, {"data", QJsonArray{}}} << "items"
-                                         << QList<qint64>{1, 2, 3} << qint64(1) << qint64(1) << qint64(3);
-    }
-
-    void answerShapes()
-    {
-        QFETCH(QJsonObject, answer);
-        QFETCH(QString, itemsKey);
-        QFETCH(QList<qint64>, rowIds);
-        QFETCH(qint64, page);
-        QFETCH(qint64, pages);
-        QFETCH(qint64, total);
-        const ListPage read = readListPage(answer, itemsKey, 4);
-        QCOMPARE(ids(read.rows), rowIds);
-        QCOMPARE(read.page, page);
-        QCOMPARE(read.pages, pages);
-        QCOMPARE(read.total, total);
-    }
-
-    void malformedAnswersThrow()
-    {
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, readListPage(QJsonObject{{"data", "rows"}}, QStringLiteral("data"), 1));
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError,
-                                 readListPage(QJsonObject{{"data", QJsonArray{}}, {"pagination", QJsonArray{}}}, QStringLiteral("data"), 1));
+        EntityListOptions o = baseOptions();
+        o.itemsKey = QStringLiteral("items");
+        auto state = makeState(o);
+        m_server->queued = {FakeListServer::answer(
+            QJsonObject{{"items", QJsonArray{QJsonObject{{"id", 5}}, QJsonObject{{"id", 6}}}}, {"data", QJsonArray{}}})};
+        state->start();
+        QVERIFY(!state->error());
+        QCOMPARE(rowIds(state->rows()), (QList<qint64>{5, 6}));
+        QCOMPARE(state->page(), 1);
+        QCOMPARE(state->pages(), 1);
+        QCOMPARE(state->total(), 0);
     }
 
     void callbacksAfterEachLoad()
@@ -471,7 +441,7 @@ private Q_SLOTS:
         bool loadingDuringAfter = false;
         EntityListOptions o = baseOptions();
         EntityListState* raw = nullptr;
-        o.onLoaded = [&told](const QList<QJsonObject>& rows, qint64 total) { told.append({ids(rows), total}); };
+        o.onLoaded = [&told](const QList<QJsonObject>& rows, qint64 total) { told.append({rowIds(rows), total}); };
         o.afterLoad = [&afterLoads, &loadingDuringAfter, &raw]() -> QCoro::Task<> {
             ++afterLoads;
             loadingDuringAfter = raw && raw->loading();

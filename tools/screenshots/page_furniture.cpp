@@ -9,7 +9,8 @@
 
 #include "api/api_client.h"
 #include "i18n/i18n.h"
-#include "models/models.h"
+#include "models/catalogue.h"
+#include "models/paged.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "utils/record_format.h"

@@ -6,6 +6,7 @@
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "models/json_readers.h"
+#include "models/paged.h"
 #include "task_runner.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
@@ -234,7 +235,7 @@ bool renderFrozen(const QString& dir, const QString& file)
         return false;
     QueryMap query{{QStringLiteral("limit"), QStringLiteral("60")}};
     const QJsonObject answer = test::runTask(ApiClient::instance().get(QStringLiteral("/demo-items"), query));
-    const ListPage page = readListPage(answer, QStringLiteral("data"), 1);
+    const Paged<QJsonObject> page = readPagedRows(answer);
     auto host = std::make_unique<QWidget>();
     host->setProperty("surface", QStringLiteral("page"));
     host->setAttribute(Qt::WA_StyledBackground);
@@ -253,9 +254,9 @@ bool renderFrozen(const QString& dir, const QString& file)
     o.frozenLeading = 1;
     o.frozenTrailing = true;
     auto* table = new ResponsiveTable(o, frame);
-    table->setRows(page.rows);
+    table->setRows(page.items);
     SelectedIds selected;
-    selected.insert(asInt(page.rows.value(1).value("id")));
+    selected.insert(asInt(page.items.value(1).value("id")));
     table->setSelectedIds(selected);
     table->setSort(QStringLiteral("amount"), true);
     inner->addWidget(table);

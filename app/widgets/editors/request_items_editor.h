@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/records.h"
+#include "models/sales.h"
 #include "widgets/editors/line_items_editor.h"
 
 #include <QList>

@@ -1,11 +1,9 @@
 #include "widgets/list/entity_list_state.h"
 
 #include "i18n/i18n.h"
-#include "models/json_readers.h"
-#include "models/json_type_error.h"
+#include "models/paged.h"
 #include "utils/spawn.h"
 
-#include <QJsonArray>
 #include <QCoroSignal>
 #include <QPointer>
 
@@ -24,36 +22,6 @@ QCoro::Task<QJsonObject> fetchFromServer(QString endpoint, QueryMap query)
 }
 
 }  // namespace
-
-ListPage readListPage(const QJsonObject& answer, const QString& itemsKey, qint64 requestedPage)
-{
-    ListPage result;
-    const QJsonValue items = answer.value(itemsKey);
-    if (items.isArray()) {
-        const QJsonArray list = items.toArray();
-        result.rows.reserve(list.size());
-        for (const QJsonValue& item : list)
-            if (item.isObject())
-                result.rows.append(item.toObject());
-    } else if (!isAbsent(items)) {
-        throw JsonTypeError("the list answer's rows are not a list");
-    }
-    const qint64 count = result.rows.size();
-    const QJsonValue paging = answer.value(QStringLiteral("pagination"));
-    if (paging.isObject()) {
-        const QJsonObject p = paging.toObject();
-        result.page = asInt(p.value(QStringLiteral("page")), requestedPage);
-        result.pages = asInt(p.value(QStringLiteral("pages")), 1);
-        result.total = asInt(p.value(QStringLiteral("total")), count);
-    } else if (isAbsent(paging)) {
-        result.page = 1;
-        result.pages = 1;
-        result.total = count;
-    } else {
-        throw JsonTypeError("the list answer's pagination is not an object");
-    }
-    return result;
-}
 
 EntityListState::EntityListState(EntityListOptions options, QObject* parent)
     : QObject(parent), m_options(std::move(options))
@@ -169,8 +137,8 @@ QCoro::Task<> EntityListState::fetchPage(qint64 page)
         if (!self)
             co_return;
 
-        ListPage read = readListPage(answer, itemsKey, page);
-        m_rows = std::move(read.rows);
+        Paged<QJsonObject> read = readPagedRows(answer, itemsKey);
+        m_rows = std::move(read.items);
         m_page = read.page;
         m_pages = read.pages;
         m_total = read.total;

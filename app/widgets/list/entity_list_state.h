@@ -67,19 +67,6 @@ struct EntityListOptions {
     std::function<QString(const QJsonObject&)> groupBy;  // plain rows: the group label of a row
 };
 
-// One page of a list answer.
-struct ListPage {
-    QList<QJsonObject> rows;
-    qint64 page = 1;
-    qint64 pages = 1;
-    qint64 total = 0;
-};
-
-// Reads the rows under `itemsKey` (only the objects, in order; none when the key is absent or
-// null) and the paging of "pagination" (without it: page 1 of 1, total = number of rows).
-// Throws JsonTypeError when the rows are not a list or "pagination" is not an object.
-ListPage readListPage(const QJsonObject& answer, const QString& itemsKey, qint64 requestedPage);
-
 namespace detail {
 // Completes the callers waiting for one load.
 class LoadTicket : public QObject {

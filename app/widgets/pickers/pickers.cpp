@@ -1,6 +1,7 @@
 #include "widgets/pickers/pickers.h"
 
 #include "i18n/i18n.h"
+#include "models/paged.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/pickers/picker_frame.h"

@@ -2,7 +2,7 @@
 
 // The contact picker and the status pickers. (The product picker is in product_picker.h.)
 
-#include "models/models.h"
+#include "models/contacts.h"
 #include "widgets/pickers/picker_search.h"
 
 #include <QColor>

@@ -1,6 +1,7 @@
 #include "widgets/pickers/product_picker.h"
 
 #include "i18n/i18n.h"
+#include "models/paged.h"
 #include "utils/record_format.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/pickers/picker_frame.h"

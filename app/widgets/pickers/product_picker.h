@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/models.h"
+#include "models/catalogue.h"
 #include "widgets/pickers/picker_search.h"
 
 #include <QCoroTask>
