@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -73,7 +74,8 @@ private:
     void toast(const QString& route, const QString& title, const QString& body);
     void storeLastNotified(qint64 id);
 
-    AppState* m_state = nullptr;
+    // Tests reset the signed-in state while this lives on; the guard then reads as signed out.
+    QPointer<AppState> m_state;
     QTimer* m_timer = nullptr;
     bool m_busy = false;
     bool m_quitting = false;

@@ -242,6 +242,16 @@ void applyAppTheme(const QString& name, bool animate)
     }
 }
 
+void resetThemeForTesting()
+{
+    tokens() = Tokens{};
+    appliedName().clear();
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        app->setStyleSheet(QString());
+        QApplication::setPalette(QPalette());
+    }
+}
+
 ThemeNotifier& ThemeNotifier::instance()
 {
     static ThemeNotifier notifier;

@@ -137,6 +137,10 @@ void applyAppTheme(const QString& name, bool animate);
 // The name of the theme applyAppTheme last installed; empty before the first call.
 QString appliedThemeName();
 
+// Tests: the tokens back to their start (the "dark" palette), no theme applied, and the
+// application's palette and style sheet back to the toolkit's own.
+void resetThemeForTesting();
+
 // Announces theme changes to views that draw from the tokens outside the style sheet (icons,
 // painted widgets).
 class ThemeNotifier : public QObject {

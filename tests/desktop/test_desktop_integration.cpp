@@ -1,12 +1,9 @@
 // Tray, close behaviour and the notification polling of the desktop integration, with fake
 // desktop services and the stand-in server.
 
-#include "dev_server.h"
-#include "fakes.h"
+#include "app_fixture.h"
 #include "task_runner.h"
 
-#include "api/api_client.h"
-#include "config/server_config.h"
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "services/desktop_integration.h"
@@ -56,7 +53,7 @@ class DesktopIntegrationTest : public QObject {
     {
         test::runTask(di().init(AppState::instance(), i18n::L10n::instance()));
         if (signIn)
-            test::runTask(AppState::instance().login(QStringLiteral("demo@orvo.example"), QStringLiteral("demo1234")));
+            QVERIFY(test::signInAt(m_server));
         QTRY_VERIFY(!signIn || di().unreadNotifications().has_value());
     }
 
@@ -71,26 +68,13 @@ private Q_SLOTS:
 
     void init()
     {
-        m_fakes = test::installFakes();
-        config::setServerOriginForTesting(m_server.origin());
-        ApiClient::resetForTesting();
-        AppState::resetForTesting();
-        DesktopIntegration::resetForTesting();
-        i18n::L10n::resetForTesting();
+        m_fakes = test::resetApp(m_server);
         test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
         test::runTask(AppState::instance().init());
         di().setClockForTesting([this] { return m_now; });
         di().setPollIntervalForTesting(3600 * 1000);  // passes run only when a test asks
         m_server.control(QStringLiteral("team-chat-total"), {{"total", 0}});
         setNotifications({});
-    }
-
-    void cleanup()
-    {
-        DesktopIntegration::resetForTesting();
-        AppState::resetForTesting();
-        ApiClient::resetForTesting();
-        platform::Registry::reset();
     }
 
     void setUpTrayAndWindow()
@@ -332,14 +316,22 @@ private Q_SLOTS:
         start();
         m_server.control(QStringLiteral("clear-requests"));
         m_server.control(QStringLiteral("delay-next"), {{"ms", 400}, {"path", "/notifications"}});
-        di().refreshNow();
+        QCoro::Task<> first = di().poll();
         di().refreshNow();  // skipped: the first pass is still running
-        QTest::qWait(900);
-        const QJsonArray requests = m_server.control(QStringLiteral("requests")).value("data").toArray();
-        int notificationCalls = 0;
-        for (const auto& r : requests)
-            notificationCalls += r.toObject().value("path").toString().endsWith("/notifications");
-        QCOMPARE(notificationCalls, 1);
+        test::runTask(std::move(first));
+        QCOMPARE(test::requestsTo(m_server, QStringLiteral("/api/v1/notifications")).size(), 1);
+    }
+
+    // Tests reset the signed-in state while the integration lives on: a pass then finds no
+    // signed-in user and asks the server nothing.
+    void signedInStateGoneCountsAsSignedOut()
+    {
+        start();
+        QVERIFY(di().isPolling());
+        AppState::resetForTesting();
+        m_server.control(QStringLiteral("clear-requests"));
+        test::runTask(di().poll());
+        QVERIFY(test::requestLog(m_server).isEmpty());
     }
 
     void signOutStopsAndSignInPollsAtOnce()
@@ -351,7 +343,7 @@ private Q_SLOTS:
         test::runTask(AppState::instance().logout());
         QVERIFY(!di().isPolling());
         QVERIFY(!di().unreadNotifications());
-        test::runTask(AppState::instance().login(QStringLiteral("demo@orvo.example"), QStringLiteral("demo1234")));
+        QVERIFY(test::signInAt(m_server));
         QVERIFY(di().isPolling());
         QTRY_COMPARE(di().unreadNotifications(), std::optional<int>(1));
     }

@@ -1,6 +1,6 @@
 // The stand-in server starts on a free port, signs a seeded user in and serves the bootstrap.
 
-#include "dev_server.h"
+#include "app_fixture.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -11,6 +11,7 @@ class DevServerSessionTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
+    void init() { orvo::test::resetApp(m_server); }
 
     void signInAndBootstrap()
     {

@@ -1,5 +1,6 @@
 // The Linux implementations of the platform services.
 
+#include "app_fixture.h"
 #include "task_runner.h"
 
 #include "linux/autostart_xdg.h"
@@ -19,6 +20,13 @@ using namespace orvo;
 class RunnerLinuxTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The runner registers its own services here, in place of the fakes.
+    void init()
+    {
+        test::resetApp();
+        platform::Registry::reset();
+    }
+    // Its window must go while the application still exists.
     void cleanup() { platform::Registry::reset(); }
 
     void registrationOrder()

@@ -1,6 +1,6 @@
 // Start-up sequence of the library against fake platform services.
 
-#include "fakes.h"
+#include "app_fixture.h"
 #include "task_runner.h"
 
 #include "config/prefs.h"
@@ -17,27 +17,23 @@ using namespace orvo;
 
 class StartupTest : public QObject {
     Q_OBJECT
+    test::Fakes m_fakes;
+
 private Q_SLOTS:
-    void init()
-    {
-        i18n::L10n::resetForTesting();
-        AppState::resetForTesting();
-    }
-    void cleanup() { platform::Registry::reset(); }
+    void init() { m_fakes = test::resetApp(); }
 
     void windowOptionsAndShowOrder()
     {
-        auto fakes = test::installFakes();
         test::runTask(orvo::main());
 
         // Start-up went all the way to the root view although the window is not ready yet.
-        QVERIFY(fakes.window->options.has_value());
-        QCOMPARE(fakes.window->calls.first(), QStringLiteral("waitUntilReadyToShow"));
-        QVERIFY(fakes.window->calls.contains(QStringLiteral("setContent")));
-        QVERIFY(!fakes.window->calls.contains(QStringLiteral("show")));
-        QVERIFY(fakes.window->content);
+        QVERIFY(m_fakes.window->options.has_value());
+        QCOMPARE(m_fakes.window->calls.first(), QStringLiteral("waitUntilReadyToShow"));
+        QVERIFY(m_fakes.window->calls.contains(QStringLiteral("setContent")));
+        QVERIFY(!m_fakes.window->calls.contains(QStringLiteral("show")));
+        QVERIFY(m_fakes.window->content);
 
-        const auto& o = *fakes.window->options;
+        const auto& o = *m_fakes.window->options;
         QCOMPARE(o.size, QSize(1440, 880));
         QCOMPARE(o.minimumSize, QSize(360, 600));
         QVERIFY(o.center);
@@ -45,8 +41,8 @@ private Q_SLOTS:
         QVERIFY(o.transparentBackground);
         QCOMPARE(o.title, QStringLiteral("ORVO"));
 
-        fakes.window->becomeReady();
-        const QStringList calls = fakes.window->calls;
+        m_fakes.window->becomeReady();
+        const QStringList calls = m_fakes.window->calls;
         const auto show = calls.indexOf(QStringLiteral("show"));
         const auto focus = calls.indexOf(QStringLiteral("focus"));
         QVERIFY(show > 0);
@@ -55,10 +51,9 @@ private Q_SLOTS:
 
     void readyBeforeContentStillShows()
     {
-        auto fakes = test::installFakes();
-        fakes.window->ready = true;  // the window is ready at once
+        m_fakes.window->ready = true;  // the window is ready at once
         test::runTask(orvo::main());
-        QCOMPARE(fakes.window->calls.mid(0, 3),
+        QCOMPARE(m_fakes.window->calls.mid(0, 3),
                  (QStringList{QStringLiteral("waitUntilReadyToShow"), QStringLiteral("show"), QStringLiteral("focus")}));
     }
 
@@ -75,9 +70,8 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, stored);
         QFETCH(QString, expected);
-        auto fakes = test::installFakes();
         if (stored.isValid())
-            fakes.preferences->setValue(QStringLiteral("orvo_lang"), stored);
+            m_fakes.preferences->setValue(QStringLiteral("orvo_lang"), stored);
         test::runTask(orvo::main());
         QCOMPARE(i18n::L10n::instance().lang(), expected);
         for (const auto& l : i18n::languages())
@@ -89,17 +83,15 @@ private Q_SLOTS:
 
     void toolkitLocaleStaysUsEnglish()
     {
-        auto fakes = test::installFakes();
-        fakes.preferences->setValue(QStringLiteral("orvo_lang"), QStringLiteral("ru"));
+        m_fakes.preferences->setValue(QStringLiteral("orvo_lang"), QStringLiteral("ru"));
         test::runTask(orvo::main());
         QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
     }
 
     void rootShowsSpinnerUntilStatusKnown()
     {
-        auto fakes = test::installFakes();
         test::runTask(orvo::main());
-        auto* root = qobject_cast<OrvoApp*>(fakes.window->content.data());
+        auto* root = qobject_cast<OrvoApp*>(m_fakes.window->content.data());
         QVERIFY(root);
         // Without a saved session the status settles as signed out.
         QTRY_COMPARE(root->currentPageName(), QStringLiteral("login"));

@@ -1,7 +1,10 @@
 // The date, time and date-then-time pickers.
 
-#include "furniture_fixture.h"
+#include "app_fixture.h"
+#include "task_runner.h"
 
+#include "theme/theme.h"
+#include "widgets/dialogs/modal_layer.h"
 #include "widgets/pickers/calendar_view.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/pickers/time_picker_view.h"
@@ -9,6 +12,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QtTest>
 
 using namespace orvo;
 
@@ -16,13 +20,13 @@ namespace {
 
 CalendarView* calendarOf(QWidget* window)
 {
-    ModalLayer* layer = test::openLayer(window);
+    ModalLayer* layer = ModalLayer::topmost(window);
     return layer ? layer->findChild<CalendarView*>() : nullptr;
 }
 
 void press(QWidget* window, const char* name)
 {
-    QTest::mouseClick(test::openLayer(window)->findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+    QTest::mouseClick(ModalLayer::topmost(window)->findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
 }
 
 }  // namespace
@@ -31,7 +35,11 @@ class DatePickerTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { applyAppTheme(QStringLiteral("dark"), false); }
+    void init()
+    {
+        test::resetApp();
+        applyAppTheme(QStringLiteral("dark"), false);
+    }
 
     void clampDay_data()
     {
@@ -79,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(calendar->selectedDate(), QDate(2020, 1, 1));
         QCOMPARE(calendar->shownMonth(), QDate(2020, 1, 1));
         QVERIFY(!calendar->canShowPrevious());
-        QVERIFY(!test::openLayer(window.get())->findChild<QToolButton*>(QStringLiteral("datePickerPrevious"))->isEnabled());
+        QVERIFY(!ModalLayer::topmost(window.get())->findChild<QToolButton*>(QStringLiteral("datePickerPrevious"))->isEnabled());
         press(window.get(), "datePickerOk");
         QCOMPARE(test::runTask(std::move(task)), std::optional<QDate>(QDate(2020, 1, 1)));
     }
@@ -111,7 +119,7 @@ private Q_SLOTS:
         options.initialDate = QDate(2025, 12, 31);
         auto task = pickDate(window.get(), options);
         CalendarView* calendar = calendarOf(window.get());
-        QTest::mouseClick(test::openLayer(window.get())->findChild<QToolButton*>(QStringLiteral("datePickerNext")), Qt::LeftButton);
+        QTest::mouseClick(ModalLayer::topmost(window.get())->findChild<QToolButton*>(QStringLiteral("datePickerNext")), Qt::LeftButton);
         QCOMPARE(calendar->shownMonth(), QDate(2026, 1, 1));
         QCOMPARE(calendar->selectedDate(), QDate(2025, 12, 31));  // browsing does not choose
         press(window.get(), "datePickerMonth");
@@ -139,7 +147,7 @@ private Q_SLOTS:
         if (how == QLatin1String("cancel"))
             press(window.get(), "datePickerCancel");
         else if (how == QLatin1String("outside"))
-            QTest::mouseClick(test::openLayer(window.get()), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+            QTest::mouseClick(ModalLayer::topmost(window.get()), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
         else
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(test::runTask(std::move(task)), std::nullopt);
@@ -149,9 +157,9 @@ private Q_SLOTS:
     {
         auto window = test::makeWindow();
         auto task = pickTime(window.get(), QTime(23, 59));
-        auto* view = test::openLayer(window.get())->findChild<TimePickerView*>();
+        auto* view = ModalLayer::topmost(window.get())->findChild<TimePickerView*>();
         QCOMPARE(view->time(), QTime(23, 59));
-        QTest::mouseClick(test::openLayer(window.get())->findChild<QToolButton*>(QStringLiteral("timePickerMinuteUp")), Qt::LeftButton);
+        QTest::mouseClick(ModalLayer::topmost(window.get())->findChild<QToolButton*>(QStringLiteral("timePickerMinuteUp")), Qt::LeftButton);
         QCOMPARE(view->minuteField()->value(), 0);
         QCOMPARE(view->minuteField()->text(), QStringLiteral("00"));
         view->hourField()->setValue(9);
@@ -185,8 +193,8 @@ private Q_SLOTS:
         QCOMPARE(calendarOf(window.get())->selectedDate(), QDate(2026, 3, 14));
         press(window.get(), pickDay ? "datePickerOk" : "datePickerCancel");
         if (pickDay) {
-            QTRY_VERIFY(test::openLayer(window.get()) && test::openLayer(window.get())->findChild<TimePickerView*>());
-            auto* view = test::openLayer(window.get())->findChild<TimePickerView*>();
+            QTRY_VERIFY(ModalLayer::topmost(window.get()) && ModalLayer::topmost(window.get())->findChild<TimePickerView*>());
+            auto* view = ModalLayer::topmost(window.get())->findChild<TimePickerView*>();
             QCOMPARE(view->time(), QTime(9, 7));
             press(window.get(), pickTime ? "timePickerOk" : "timePickerCancel");
         }
@@ -195,7 +203,7 @@ private Q_SLOTS:
             QCOMPARE(result, std::optional<QDateTime>(QDateTime(QDate(2026, 3, 14), QTime(9, 7))));
         else
             QCOMPARE(result, std::nullopt);
-        QTRY_VERIFY(!test::openLayer(window.get()));
+        QTRY_VERIFY(!ModalLayer::topmost(window.get()));
     }
 };
 

@@ -1,12 +1,15 @@
 // Dialog frames: the size policy, how each way of closing answers, the hosted-screen marker, the
 // dialog shell, and that a dialog inside its window behaves modally.
 
-#include "furniture_fixture.h"
+#include "app_fixture.h"
+#include "task_runner.h"
 
 #include "i18n/i18n.h"
+#include "theme/theme.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/dialog_hosted.h"
 #include "widgets/dialogs/dialog_shell.h"
+#include "widgets/dialogs/modal_layer.h"
 #include "widgets/dialogs/modal_routes.h"
 
 #include <QCloseEvent>
@@ -16,6 +19,7 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtTest>
 
 using namespace orvo;
 
@@ -60,7 +64,11 @@ class DialogsTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { applyAppTheme(QStringLiteral("light"), false); }
+    void init()
+    {
+        test::resetApp();
+        applyAppTheme(QStringLiteral("light"), false);
+    }
 
     void widthPolicy_data()
     {
@@ -112,7 +120,7 @@ private Q_SLOTS:
         ModalOptions options;
         options.maxWidth = maxWidth;
         auto task = showAppModal<int>(window.get(), [](ModalLayer&) { return new QLabel(QStringLiteral("Hi")); }, options);
-        ModalLayer* layer = test::openLayer(window.get());
+        ModalLayer* layer = ModalLayer::topmost(window.get());
         QVERIFY(layer);
         QCOMPARE(layer->geometry(), window->rect());
         QCOMPARE(layer->panel()->width(), expected);
@@ -128,7 +136,7 @@ private Q_SLOTS:
             screen = new SampleScreen(host);
             return screen;
         });
-        ModalLayer* layer = test::openLayer(window.get());
+        ModalLayer* layer = ModalLayer::topmost(window.get());
         QVERIFY(layer);
         QCOMPARE(layer->panel()->width(), 536);
         // Without fitHeight the screen gets the whole height limit.
@@ -159,10 +167,10 @@ private Q_SLOTS:
         });
         QTest::mouseClick(choose, Qt::LeftButton);
         QCOMPARE(test::runTask(std::move(task)), std::optional<QString>(QStringLiteral("chosen")));
-        QTRY_VERIFY(!test::openLayer(window.get()));
+        QTRY_VERIFY(!ModalLayer::topmost(window.get()));
 
         auto closed = showAppModal<QString>(window.get(), [](ModalLayer&) { return new QLabel(QStringLiteral("x")); });
-        auto* closeButton = test::openLayer(window.get())->findChild<QWidget*>(QStringLiteral("modalCloseButton"));
+        auto* closeButton = ModalLayer::topmost(window.get())->findChild<QWidget*>(QStringLiteral("modalCloseButton"));
         QVERIFY(closeButton);
         QTest::mouseClick(closeButton, Qt::LeftButton);
         QCOMPARE(test::runTask(std::move(closed)), std::nullopt);
@@ -175,7 +183,7 @@ private Q_SLOTS:
         options.isDismissible = false;
         options.showCloseButton = false;
         auto task = showAppModal<int>(window.get(), [](ModalLayer&) { return new QLabel(QStringLiteral("x")); }, options);
-        ModalLayer* layer = test::openLayer(window.get());
+        ModalLayer* layer = ModalLayer::topmost(window.get());
         QVERIFY(!layer->findChild<QWidget*>(QStringLiteral("modalCloseButton")));
         clickOutsidePanel(layer);
         QTest::keyClick(layer, Qt::Key_Escape);
@@ -192,18 +200,18 @@ private Q_SLOTS:
         ModalOptions fill;
         fill.fillHeight = true;
         auto filled = showAppModal<int>(window.get(), [](ModalLayer&) { return new QLabel(QStringLiteral("x")); }, fill);
-        QCOMPARE(test::openLayer(window.get())->panel()->height(), modalMaxHeight(700));
-        test::openLayer(window.get())->closeWithoutValue();
+        QCOMPARE(ModalLayer::topmost(window.get())->panel()->height(), modalMaxHeight(700));
+        ModalLayer::topmost(window.get())->closeWithoutValue();
         test::runTask(std::move(filled));
 
         auto tall = showAppModal<int>(window.get(), [](ModalLayer&) { return tallContent(2000); });
-        ModalLayer* layer = test::openLayer(window.get());
+        ModalLayer* layer = ModalLayer::topmost(window.get());
         QCOMPARE(layer->panel()->height(), modalMaxHeight(700));
         layer->closeWithoutValue();
         test::runTask(std::move(tall));
 
         auto small = showAppModal<int>(window.get(), [](ModalLayer&) { return tallContent(120); });
-        layer = test::openLayer(window.get());
+        layer = ModalLayer::topmost(window.get());
         QCOMPARE(layer->panel()->height(), 120);
         layer->closeWithoutValue();
         test::runTask(std::move(small));
@@ -213,7 +221,7 @@ private Q_SLOTS:
     {
         auto window = test::makeWindow({1440, 800});
         auto task = showAppModal<int>(window.get(), [](ModalLayer&) { return new QLabel(QStringLiteral("x")); });
-        ModalLayer* layer = test::openLayer(window.get());
+        ModalLayer* layer = ModalLayer::topmost(window.get());
         QCOMPARE(layer->panel()->width(), 640);
         window->resize(600, 800);
         QTRY_COMPARE(layer->panel()->width(), 520);
@@ -242,7 +250,7 @@ private Q_SLOTS:
         options.type = ConfirmType::danger;
         auto task = showAppConfirm(window.get(), QStringLiteral("Delete order #1042?"), QStringLiteral("Delete"),
                                    QStringLiteral("Cancel"), options);
-        ModalLayer* layer = test::openLayer(window.get());
+        ModalLayer* layer = ModalLayer::topmost(window.get());
         QVERIFY(layer);
         QCOMPARE(layer->panel()->width(), 460);
         if (how == QLatin1String("confirm"))
@@ -256,7 +264,7 @@ private Q_SLOTS:
         else
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : layer, Qt::Key_Escape);
         QCOMPARE(test::runTask(std::move(task)), expected);
-        QTRY_VERIFY(!test::openLayer(window.get()));
+        QTRY_VERIFY(!ModalLayer::topmost(window.get()));
     }
 
     void confirmShowsTitleMessageAndTypeButton()
@@ -264,7 +272,7 @@ private Q_SLOTS:
         auto window = test::makeWindow();
         auto task = showAppConfirm(window.get(), QStringLiteral("<b>not bold</b>"), QStringLiteral("Yes"),
                                    QStringLiteral("No"));
-        ModalLayer* layer = test::openLayer(window.get());
+        ModalLayer* layer = ModalLayer::topmost(window.get());
         auto* title = layer->findChild<QLabel*>(QStringLiteral("confirmTitle"));
         QCOMPARE(title->text(), i18n::tr(QStringLiteral("common.confirm")));
         QCOMPARE(title->textFormat(), Qt::PlainText);
@@ -294,7 +302,7 @@ private Q_SLOTS:
         AlertOptions options;
         options.type = ConfirmType::success;
         auto task = showAppAlert(window.get(), QStringLiteral("Saved"), options);
-        ModalLayer* layer = test::openLayer(window.get());
+        ModalLayer* layer = ModalLayer::topmost(window.get());
         QVERIFY(!layer->findChild<QPushButton*>(QStringLiteral("cancelButton")));
         const QList<QPushButton*> buttons = layer->findChildren<QPushButton*>();
         QCOMPARE(buttons.size(), 1);
@@ -302,7 +310,7 @@ private Q_SLOTS:
         QCOMPARE(layer->findChild<QLabel*>(QStringLiteral("confirmTitle"))->text(), i18n::tr(QStringLiteral("common.info")));
         QTest::mouseClick(buttons.first(), Qt::LeftButton);
         test::runTask(std::move(task));
-        QTRY_VERIFY(!test::openLayer(window.get()));
+        QTRY_VERIFY(!ModalLayer::topmost(window.get()));
     }
 
     void dialogShellDividers()
@@ -340,7 +348,7 @@ private Q_SLOTS:
         auto* close = screen->shell->findChild<QToolButton*>(QStringLiteral("dialogShellClose"));
         QTest::mouseClick(close, Qt::LeftButton);
         QTest::qWait(20);
-        ModalLayer* layer = test::openLayer(window.get());
+        ModalLayer* layer = ModalLayer::topmost(window.get());
         QVERIFY2(layer && !layer->isFinished(), "a screen with unsaved input keeps its dialog open");
         screen->refuseClose = false;
         QTest::mouseClick(close, Qt::LeftButton);
@@ -351,7 +359,7 @@ private Q_SLOTS:
     {
         auto window = test::makeWindow();
         auto stays = openFormRoute<bool>(window.get(), new QLabel(QStringLiteral("form")));
-        ModalLayer* layer = test::openLayer(window.get());
+        ModalLayer* layer = ModalLayer::topmost(window.get());
         clickOutsidePanel(layer);
         QVERIFY(!layer->isFinished());
         layer->closeWithoutValue();
@@ -360,7 +368,7 @@ private Q_SLOTS:
         FormRouteOptions options;
         options.isDismissible = true;
         auto goes = openFormRoute<bool>(window.get(), new QLabel(QStringLiteral("form")), options);
-        clickOutsidePanel(test::openLayer(window.get()));
+        clickOutsidePanel(ModalLayer::topmost(window.get()));
         QCOMPARE(test::runTask(std::move(goes)), std::nullopt);
     }
 
@@ -383,7 +391,7 @@ private Q_SLOTS:
             column->addWidget(new QLineEdit);
             return content;
         });
-        ModalLayer* layer = test::openLayer(window.get());
+        ModalLayer* layer = ModalLayer::topmost(window.get());
         QVERIFY(layer->isAncestorOf(QApplication::focusWidget()));
         for (int i = 0; i < 5; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -411,13 +419,13 @@ private Q_SLOTS:
     {
         auto window = test::makeWindow();
         auto outer = showAppModal<int>(window.get(), [](ModalLayer&) { return new QLabel(QStringLiteral("outer")); });
-        ModalLayer* first = test::openLayer(window.get());
+        ModalLayer* first = ModalLayer::topmost(window.get());
         auto inner = showAppConfirm(first->content(), QStringLiteral("Sure?"), QStringLiteral("Yes"), QStringLiteral("No"));
-        ModalLayer* second = test::openLayer(window.get());
+        ModalLayer* second = ModalLayer::topmost(window.get());
         QVERIFY(second != first);
         QTest::mouseClick(second->findChild<QPushButton*>(QStringLiteral("confirmButton")), Qt::LeftButton);
         QCOMPARE(test::runTask(std::move(inner)), true);
-        QTRY_COMPARE(test::openLayer(window.get()), first);
+        QTRY_COMPARE(ModalLayer::topmost(window.get()), first);
         first->closeWith(3);
         QCOMPARE(test::runTask(std::move(outer)), std::optional<int>(3));
     }

@@ -1,9 +1,12 @@
 // The order and request line editors: totals, number fields, text fields, adding through the
 // product picker and removing.
 
-#include "furniture_fixture.h"
+#include "app_fixture.h"
+#include "task_runner.h"
 
 #include "i18n/i18n.h"
+#include "theme/theme.h"
+#include "widgets/dialogs/modal_layer.h"
 #include "widgets/editors/line_item_fields.h"
 #include "widgets/editors/order_items_editor.h"
 #include "widgets/editors/request_items_editor.h"
@@ -13,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QtTest>
 
 using namespace orvo;
 
@@ -56,10 +60,11 @@ class LineItemsEditorTest : public QObject {
     test::DevServer m_server;
 
 private Q_SLOTS:
-    void initTestCase()
+    void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
+    void init()
     {
+        test::resetApp(m_server);
         applyAppTheme(QStringLiteral("light"), false);
-        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
         QVERIFY(test::signInAt(m_server));
     }
 
@@ -250,9 +255,9 @@ private Q_SLOTS:
 
         // Cancelled: nothing added, nothing reported.
         QTest::mouseClick(add, Qt::LeftButton);
-        QTRY_VERIFY(test::openLayer(window.get()));
-        QTest::mouseClick(test::openLayer(window.get())->findChild<QPushButton*>(QStringLiteral("pickerCancel")), Qt::LeftButton);
-        QTRY_VERIFY(!test::openLayer(window.get()));
+        QTRY_VERIFY(ModalLayer::topmost(window.get()));
+        QTest::mouseClick(ModalLayer::topmost(window.get())->findChild<QPushButton*>(QStringLiteral("pickerCancel")), Qt::LeftButton);
+        QTRY_VERIFY(!ModalLayer::topmost(window.get()));
         QTest::qWait(50);
         QCOMPARE(changed.count(), 0);
         QVERIFY(orderItems.isEmpty() && requestItems.isEmpty());
@@ -260,8 +265,8 @@ private Q_SLOTS:
         // Picked twice: two lines of the same product.
         for (int round = 0; round < 2; ++round) {
             QTest::mouseClick(add, Qt::LeftButton);
-            QTRY_VERIFY(test::openLayer(window.get()));
-            ModalLayer* picker = test::openLayer(window.get());
+            QTRY_VERIFY(ModalLayer::topmost(window.get()));
+            ModalLayer* picker = ModalLayer::topmost(window.get());
             QTest::keyClicks(picker->findChild<QLineEdit*>(QStringLiteral("pickerSearch")), QStringLiteral("Jazve"));
             QTRY_COMPARE(picker->findChildren<PickerRow*>().size(), 1);
             QTest::mouseClick(picker->findChildren<PickerRow*>().first(), Qt::LeftButton);

@@ -1,7 +1,8 @@
 // Network images: only http and https are fetched, and the access token goes to the program's own
 // server only, on every hop of a redirect.
 
-#include "furniture_fixture.h"
+#include "app_fixture.h"
+#include "task_runner.h"
 
 #include "widgets/views/network_image.h"
 #include "widgets/views/network_image_loader.h"
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QtTest>
 
 using namespace orvo;
 
@@ -72,14 +74,11 @@ class NetworkImageTest : public QObject {
     test::DevServer m_server;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-        QVERIFY(test::signInAt(m_server));
-    }
-
+    void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
     void init()
     {
+        test::resetApp(m_server);
+        QVERIFY(test::signInAt(m_server));
         NetworkImageLoader::clearCache();
         m_server.control(QStringLiteral("clear-requests"));
     }

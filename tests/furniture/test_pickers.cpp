@@ -1,16 +1,20 @@
 // The product, contact and status pickers: what they ask the server and when, which answers they
 // keep, and what they give back.
 
-#include "furniture_fixture.h"
+#include "app_fixture.h"
+#include "task_runner.h"
 
 #include "i18n/i18n.h"
+#include "theme/theme.h"
 #include "utils/spawn.h"
+#include "widgets/dialogs/modal_layer.h"
 #include "widgets/pickers/picker_row.h"
 #include "widgets/pickers/pickers.h"
 #include "widgets/pickers/product_picker.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtTest>
 
 using namespace orvo;
 
@@ -55,14 +59,14 @@ class PickersTest : public QObject {
     test::DevServer m_server;
 
 private Q_SLOTS:
-    void initTestCase()
+    void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
+    void init()
     {
+        test::resetApp(m_server);
         applyAppTheme(QStringLiteral("light"), false);
-        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
         QVERIFY(test::signInAt(m_server));
+        m_server.control(QStringLiteral("clear-requests"));
     }
-
-    void init() { m_server.control(QStringLiteral("clear-requests")); }
 
     void queries_data()
     {
@@ -227,7 +231,7 @@ private Q_SLOTS:
     {
         auto window = test::makeWindow({1200, 800});
         auto task = pickProduct(window.get());
-        ModalLayer* layer = test::openLayer(window.get());
+        ModalLayer* layer = ModalLayer::topmost(window.get());
         QVERIFY(layer);
         auto* search = layer->findChild<QLineEdit*>(QStringLiteral("pickerSearch"));
         QCOMPARE(QApplication::focusWidget(), search);
@@ -263,7 +267,7 @@ private Q_SLOTS:
         QFETCH(QString, how);
         auto window = test::makeWindow();
         QCoro::Task<bool> task = pickSomething(picker, window.get());
-        ModalLayer* layer = test::openLayer(window.get());
+        ModalLayer* layer = ModalLayer::topmost(window.get());
         QVERIFY(layer);
         if (how == QLatin1String("cancel"))
             QTest::mouseClick(layer->findChild<QPushButton*>(QStringLiteral("pickerCancel")), Qt::LeftButton);
@@ -278,7 +282,7 @@ private Q_SLOTS:
     {
         auto window = test::makeWindow({1200, 800});
         auto task = pickContact(window.get());
-        ModalLayer* layer = test::openLayer(window.get());
+        ModalLayer* layer = ModalLayer::topmost(window.get());
         QTRY_VERIFY(!layer->findChildren<PickerRow*>().isEmpty());
         QVERIFY(layer->findChildren<PickerRow*>().size() <= 20);
         PickerRow* first = layer->findChildren<PickerRow*>().first();
@@ -316,7 +320,7 @@ private Q_SLOTS:
         auto window = test::makeWindow();
         auto task = pickStatus(window.get(), QStringLiteral("Change status"),
                                {QStringLiteral("pending"), QStringLiteral("paid"), QStringLiteral("refunded")});
-        ModalLayer* layer = test::openLayer(window.get());
+        ModalLayer* layer = ModalLayer::topmost(window.get());
         const QList<QWidget*> options = layer->findChildren<QWidget*>(QStringLiteral("choiceOption"));
         QCOMPARE(options.size(), 3);
         QTest::mouseClick(options[1], Qt::LeftButton);
@@ -359,7 +363,7 @@ private Q_SLOTS:
         auto window = test::makeWindow();
         m_server.control(QStringLiteral("delay-next"), {{"path", kProducts}, {"ms", 400}});
         auto task = pickProduct(window.get());
-        test::openLayer(window.get())->closeWithoutValue();
+        ModalLayer::topmost(window.get())->closeWithoutValue();
         QCOMPARE(test::runTask(std::move(task)), std::nullopt);
         QTest::qWait(600);  // the late answer arrives at a state that no longer exists
         QTRY_COMPARE(test::requestsTo(m_server, kProducts).size(), 1);

@@ -1,11 +1,14 @@
 // The views that read the server themselves: the statistics strip and the configured statuses.
 
-#include "furniture_fixture.h"
+#include "app_fixture.h"
+#include "task_runner.h"
 
 #include "state/entity_statuses.h"
 #include "widgets/views/stat_cards_bar.h"
 
+#include <QJsonArray>
 #include <QLabel>
+#include <QtTest>
 
 using namespace orvo;
 
@@ -35,13 +38,13 @@ class ServerViewsTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
+    void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
+    void init()
     {
-        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
+        test::resetApp(m_server);
         QVERIFY(test::signInAt(m_server));
+        m_server.control(QStringLiteral("clear-requests"));
     }
-
-    void init() { m_server.control(QStringLiteral("clear-requests")); }
 
     void statCardsBarShowsItsFiguresOnce()
     {

@@ -1,10 +1,13 @@
 // The small views and formatters: money, names, colours, clamped text, avatars, pills, stat
 // cards, and the little controls (chip, badge, segmented switch, expandable card).
 
-#include "furniture_fixture.h"
+#include "app_fixture.h"
+#include "task_runner.h"
 
 #include "i18n/i18n.h"
+#include "theme/theme.h"
 #include "utils/record_format.h"
+#include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/badge.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/clamp_text.h"
@@ -18,6 +21,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QtTest>
 
 using namespace orvo;
 
@@ -27,7 +31,11 @@ class SmallViewsTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { applyAppTheme(QStringLiteral("light"), false); }
+    void init()
+    {
+        test::resetApp();
+        applyAppTheme(QStringLiteral("light"), false);
+    }
 
     void money_data()
     {
@@ -144,18 +152,18 @@ private Q_SLOTS:
         QCOMPARE(plain->cursor().shape(), Qt::ArrowCursor);
         QTest::mouseClick(plain, Qt::LeftButton);
         QTest::qWait(20);
-        QVERIFY(!test::openLayer(window.get()));
+        QVERIFY(!ModalLayer::topmost(window.get()));
 
         QCOMPARE(cut->cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseClick(cut, Qt::LeftButton);
-        QTRY_VERIFY(test::openLayer(window.get()));
-        ModalLayer* layer = test::openLayer(window.get());
+        QTRY_VERIFY(ModalLayer::topmost(window.get()));
+        ModalLayer* layer = ModalLayer::topmost(window.get());
         auto* label = layer->findChild<QLabel*>(QStringLiteral("clampTextWhole"));
         QCOMPARE(label->text(), whole);
         QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
         QVERIFY(layer->panel()->width() <= 460);
         QTest::mouseClick(layer->findChild<QPushButton*>(QStringLiteral("clampTextOk")), Qt::LeftButton);
-        QTRY_VERIFY(!test::openLayer(window.get()));
+        QTRY_VERIFY(!ModalLayer::topmost(window.get()));
     }
 
     void initialsAvatar_data()

@@ -1,13 +1,17 @@
 // The snack bar of a window: it outlives the page that raised it, lasts its duration, and a new
 // message replaces the old one.
 
-#include "furniture_fixture.h"
+#include "app_fixture.h"
+#include "task_runner.h"
 
+#include "theme/theme.h"
+#include "widgets/dialogs/modal_layer.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QtTest>
 
 using namespace orvo;
 
@@ -15,7 +19,11 @@ class SnackBarTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { applyAppTheme(QStringLiteral("light"), false); }
+    void init()
+    {
+        test::resetApp();
+        applyAppTheme(QStringLiteral("light"), false);
+    }
 
     void outlivesThePageThatRaisedIt()
     {
@@ -57,7 +65,7 @@ private Q_SLOTS:
         SnackBarHost* host = SnackBarHost::of(window.get());
         QCOMPARE(host->parentWidget(), window.get());
         QTRY_COMPARE(window->children().last(), host);  // on top of the dialog layer
-        test::openLayer(window.get())->closeWithoutValue();
+        ModalLayer::topmost(window.get())->closeWithoutValue();
         test::runTask(std::move(task));
         QVERIFY(host->isShowing());
     }

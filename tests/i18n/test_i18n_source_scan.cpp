@@ -1,6 +1,7 @@
 // The library's sources call the translation lookups qualified and only with keys the tables
 // hold. The reader is first checked on small snippets, then run over app/.
 
+#include "app_fixture.h"
 #include "source_scan.h"
 
 #include "i18n/tables.h"
@@ -56,6 +57,8 @@ QStringList unknownKeys(const QString& source)
 class I18nSourceScanTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { test::resetApp(); }
+
     void reader_data()
     {
         QTest::addColumn<QString>("source");

@@ -2,12 +2,10 @@
 // for paging, search, chips and sorting, the odd answer shapes, failures and a load asked for
 // while a slow one runs.
 
-#include "dev_server.h"
-#include "fakes.h"
+#include "app_fixture.h"
 #include "task_runner.h"
 
 #include "api/api_client.h"
-#include "config/server_config.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "theme/theme.h"
@@ -72,30 +70,21 @@ class EntityListE2eTest : public QObject {
     QList<QJsonObject> seenQueries()
     {
         QList<QJsonObject> out;
-        const QJsonArray all = m_server.control(QStringLiteral("requests")).value(QStringLiteral("data")).toArray();
-        for (const QJsonValue& r : all)
-            if (r.toObject().value("path").toString().endsWith(QLatin1String("/demo-items")))
-                out.append(r.toObject().value("query").toObject());
+        for (const QJsonObject& request : test::requestsTo(m_server, QStringLiteral("/api/v1/demo-items")))
+            out.append(request.value(QStringLiteral("query")).toObject());
         return out;
     }
 
     QString shownBody() { return m_view->findChild<QStackedWidget*>(QStringLiteral("body"))->currentWidget()->objectName(); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-        test::installFakes();
-        applyAppTheme(QStringLiteral("light"), false);
-        config::setServerOriginForTesting(m_server.origin());
-        ApiClient::resetForTesting();
-        test::runTask(ApiClient::instance().init());
-        test::runTask(ApiClient::instance().login(QStringLiteral("demo@orvo.example"), QStringLiteral("demo1234")));
-        QVERIFY(ApiClient::instance().hasSession());
-    }
+    void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
 
     void init()
     {
+        test::resetApp(m_server);
+        applyAppTheme(QStringLiteral("light"), false);
+        QVERIFY(test::signInAt(m_server));
         m_server.control(QStringLiteral("demo-items"), {});
         m_server.control(QStringLiteral("clear-requests"));
     }

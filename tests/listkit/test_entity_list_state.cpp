@@ -2,8 +2,8 @@
 // page, the search pause, loads asked for while one runs, selection across pages, failures and
 // the shapes of answers.
 
+#include "app_fixture.h"
 #include "fake_list_server.h"
-#include "fakes.h"
 #include "json_fixture.h"
 #include "task_runner.h"
 
@@ -66,7 +66,7 @@ class EntityListStateTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        test::installFakes();
+        test::resetApp();
         m_server = std::make_unique<FakeListServer>();
     }
 
@@ -296,8 +296,9 @@ private Q_SLOTS:
         QVERIFY(!watch->done);  // refresh() waits for the load that serves it
 
         m_server->release();
-        QTRY_VERIFY(!state->loading());
-        QVERIFY(watch->done);
+        // The waiter goes on a turn of the event loop after the load has ended.
+        QTRY_VERIFY(watch->done);
+        QVERIFY(!state->loading());
         QCOMPARE(m_server->calls.size(), 2);
         QCOMPARE(state->filterValue(), std::optional<QString>(QStringLiteral("open")));
     }

@@ -2,8 +2,8 @@
 // button and F5, the page bar, the selection bar with its bulk actions, plain rows with group
 // headers and "select all", and the error, empty and kept-rows views.
 
+#include "app_fixture.h"
 #include "fake_list_server.h"
-#include "fakes.h"
 
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
@@ -81,13 +81,12 @@ class EntityListViewTest : public QObject {
     QWidget* currentBody() { return child<QStackedWidget>(m_view.get(), "body")->currentWidget(); }
 
 private Q_SLOTS:
-    void initTestCase()
+    void init()
     {
-        test::installFakes();
+        test::resetApp();
         applyAppTheme(QStringLiteral("light"), false);
+        m_server = std::make_unique<FakeListServer>();
     }
-
-    void init() { m_server = std::make_unique<FakeListServer>(); }
 
     void cleanup()
     {

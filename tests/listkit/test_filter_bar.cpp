@@ -1,7 +1,7 @@
 // The filter bar: the active count, the panel's working copy, apply, clear-all, dismissal and the
 // date pickers.
 
-#include "fakes.h"
+#include "app_fixture.h"
 
 #include "i18n/i18n.h"
 #include "theme/theme.h"
@@ -90,9 +90,9 @@ class FilterBarTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
+    void init()
     {
-        test::installFakes();
+        test::resetApp();
         applyAppTheme(QStringLiteral("light"), false);
     }
 

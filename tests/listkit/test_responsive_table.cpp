@@ -1,7 +1,7 @@
 // The responsive table: the layout by width, the three-pane split and its scroll following, the
 // selection column, sort arrows, taps, cell actions and column widths.
 
-#include "fakes.h"
+#include "app_fixture.h"
 
 #include "models/json_readers.h"
 #include "theme/theme.h"
@@ -85,9 +85,9 @@ class ResponsiveTableTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
+    void init()
     {
-        test::installFakes();
+        test::resetApp();
         applyAppTheme(QStringLiteral("light"), false);
     }
 

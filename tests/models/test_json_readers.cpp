@@ -1,5 +1,6 @@
 // The tolerant readers.
 
+#include "app_fixture.h"
 #include "json_fixture.h"
 
 #include "models/json_readers.h"
@@ -40,6 +41,7 @@ private Q_SLOTS:
         qputenv("TZ", "UTC-4");
         tzset();
     }
+    void init() { test::resetApp(); }
 
     void asInt_data()
     {

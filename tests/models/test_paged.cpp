@@ -1,6 +1,7 @@
 // The one rule by which every list answer is read: rows under the items key, paging with its
 // defaults, and the shapes that are refused.
 
+#include "app_fixture.h"
 #include "json_fixture.h"
 
 #include "models/contacts.h"
@@ -15,6 +16,8 @@ using orvo::test::rowIds;
 class PagedTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { test::resetApp(); }
+
     void answers_data()
     {
         QTest::addColumn<QJsonObject>("answer");

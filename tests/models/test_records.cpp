@@ -1,6 +1,7 @@
 // The record readers of every area: session, contacts, catalogue, tasks, calls, sales, team,
 // posts and e-mail (with the plain-text rendering of mail bodies).
 
+#include "app_fixture.h"
 #include "json_fixture.h"
 
 #include "models/catalogue.h"
@@ -56,6 +57,7 @@ private Q_SLOTS:
         qputenv("TZ", "UTC-4");
         tzset();
     }
+    void init() { test::resetApp(); }
 
     // ----- Bootstrap -----
 

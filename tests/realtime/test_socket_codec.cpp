@@ -1,6 +1,8 @@
 // Engine.IO / Socket.IO framing: what the server sends is read right, malformed packets are
 // refused, and what we send is what a socket.io server expects.
 
+#include "app_fixture.h"
+
 #include "services/socket_codec.h"
 
 #include <QJsonArray>
@@ -23,6 +25,8 @@ QByteArray json(const QJsonValue& v)
 class SocketCodecTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { test::resetApp(); }
+
     void engineOpen_data()
     {
         QTest::addColumn<QByteArray>("frame");

@@ -1,9 +1,11 @@
 // SseConnection against the stand-in server: events, headers, failures and the reconnection
 // delays (on a fake clock), sign-out, disposal, restarts and bounds.
 
+#include "app_fixture.h"
 #include "fake_clock.h"
-#include "realtime_fixture.h"
+#include "task_runner.h"
 
+#include "api/api_client.h"
 #include "services/realtime.h"
 
 #include <QJsonArray>
@@ -35,16 +37,16 @@ class SseConnectionTest : public QObject {
     {
         return control("sse-push", body).value("data").toObject().value("reached").toInt();
     }
-    void signIn(const QString& email = "demo@orvo.example", const QString& password = "demo1234") { test::signIn(email, password); }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
 
     void init()
     {
-        test::freshClient(m_server);
+        test::resetApp(m_server);
+        control("realtime-reset");
         QTRY_COMPARE(openStreams(), 0);
-        signIn();
+        QVERIFY(test::signInAt(m_server));
         m_clock = new test::FakeClock;
     }
     void cleanup()
@@ -149,7 +151,7 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(bool, expire);
         QFETCH(QString, failure);
-        signIn(email, password);
+        QVERIFY(test::signInAt(m_server, email, password));
         if (expire)
             control("expire-token");
         SseConnection conn("/sse/calls", nullptr, m_clock);
@@ -172,7 +174,7 @@ private Q_SLOTS:
         QVERIFY(m_clock->started.isEmpty());
         QVERIFY(!m_clock->pending("reconnect"));
         // Signed in again, the owner's next connect starts the stream.
-        signIn();
+        QVERIFY(test::signInAt(m_server));
         conn.connect();
         QTRY_VERIFY(conn.connected());
         QCOMPARE(control("sse-requests").value("data").toArray().size(), 1);

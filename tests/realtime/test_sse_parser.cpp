@@ -1,6 +1,8 @@
 // The event-stream line reader: the same stream cut at every possible place gives the same
 // events; field rules; limits.
 
+#include "app_fixture.h"
+
 #include "services/sse_parser.h"
 
 #include <QJsonDocument>
@@ -39,6 +41,8 @@ QStringList parseInPieces(const QByteArray& stream, const QList<qsizetype>& cuts
 class SseParserTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { test::resetApp(); }
+
     void everySplit_data()
     {
         QTest::addColumn<QByteArray>("stream");

@@ -2,9 +2,11 @@
 // forwarded events, client messages, reconnection (delays on a fake clock), refusal, ping/pong
 // keep-alive, time-outs and bounds.
 
+#include "app_fixture.h"
 #include "fake_clock.h"
-#include "realtime_fixture.h"
+#include "task_runner.h"
 
+#include "api/api_client.h"
 #include "services/realtime.h"
 
 #include <QJsonArray>
@@ -37,7 +39,6 @@ class TeamChatSocketTest : public QObject {
     int clientCount() { return clients().value("clients").toArray().size(); }
     int connects() { return clients().value("connects").toInt(); }
     QJsonArray received() { return control("socket-received").value("data").toArray(); }
-    void signIn() { test::signIn(); }
     // A fresh socket instance; on the fake clock when `fake`, else on the real one.
     void freshSocket(bool fake)
     {
@@ -70,10 +71,11 @@ private Q_SLOTS:
 
     void init()
     {
-        test::freshClient(m_server);
+        test::resetApp(m_server);
+        control("realtime-reset");
         QTRY_COMPARE(clientCount(), 0);
         control("realtime-reset");  // the count of connections of the last test's late comers
-        signIn();
+        QVERIFY(test::signInAt(m_server));
         freshSocket(false);
     }
     void cleanup()
@@ -292,7 +294,7 @@ private Q_SLOTS:
 
         // Signed in again (the shell closes and reopens): a new socket with the new token.
         socket().disconnect();
-        signIn();
+        QVERIFY(test::signInAt(m_server));
         socket().connect();
         QTRY_VERIFY(socket().connected());
         QCOMPARE(clients().value("clients").toArray().at(0).toObject().value("token").toString(), *api().token());
@@ -308,7 +310,7 @@ private Q_SLOTS:
         socket().connect();
         QTRY_COMPARE(errors.size(), 1);
         QVERIFY(!socket().connected());
-        signIn();
+        QVERIFY(test::signInAt(m_server));
         QTRY_VERIFY(socket().connected());
         QCOMPARE(clients().value("clients").toArray().at(0).toObject().value("token").toString(), *api().token());
     }
@@ -318,7 +320,7 @@ private Q_SLOTS:
         test::runTask(api().clearSession());
         socket().connect();
         QVERIFY(!socket().hasSocket());
-        signIn();
+        QVERIFY(test::signInAt(m_server));
         socket().connect();
         QVERIFY(socket().hasSocket());
         QTRY_VERIFY(socket().connected());

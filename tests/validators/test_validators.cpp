@@ -1,5 +1,7 @@
 // Field validators, input formatters and their caret rules, also on a live line edit.
 
+#include "app_fixture.h"
+
 #include "i18n/i18n.h"
 #include "utils/validators.h"
 
@@ -39,6 +41,8 @@ EditingValue selected(const QString& text, int base, int extent)
 class ValidatorsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { test::resetApp(); }
+
     void fieldValidators_data()
     {
         QTest::addColumn<QString>("which");
