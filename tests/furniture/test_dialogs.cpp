@@ -187,7 +187,7 @@ private Q_SLOTS:
         QVERIFY(!layer->findChild<QWidget*>(QStringLiteral("modalCloseButton")));
         clickOutsidePanel(layer);
         QTest::keyClick(layer, Qt::Key_Escape);
-        QTest::qWait(20);
+        QCoreApplication::processEvents();  // whatever the click and the key queued has run
         QVERIFY(layer->isVisible());
         QVERIFY(!layer->isFinished());
         layer->closeWith(7);
@@ -347,7 +347,7 @@ private Q_SLOTS:
         });
         auto* close = screen->shell->findChild<QToolButton*>(QStringLiteral("dialogShellClose"));
         QTest::mouseClick(close, Qt::LeftButton);
-        QTest::qWait(20);
+        QCoreApplication::processEvents();  // whatever the click queued has run
         ModalLayer* layer = ModalLayer::topmost(window.get());
         QVERIFY2(layer && !layer->isFinished(), "a screen with unsaved input keeps its dialog open");
         screen->refuseClose = false;

@@ -258,7 +258,7 @@ private Q_SLOTS:
         QTRY_VERIFY(ModalLayer::topmost(window.get()));
         QTest::mouseClick(ModalLayer::topmost(window.get())->findChild<QPushButton*>(QStringLiteral("pickerCancel")), Qt::LeftButton);
         QTRY_VERIFY(!ModalLayer::topmost(window.get()));
-        QTest::qWait(50);
+        QCoreApplication::processEvents();  // the editor has taken the picker's answer
         QCOMPARE(changed.count(), 0);
         QVERIFY(orderItems.isEmpty() && requestItems.isEmpty());
 

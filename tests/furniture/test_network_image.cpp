@@ -4,11 +4,14 @@
 #include "app_fixture.h"
 #include "task_runner.h"
 
+#include "api/api_client.h"
 #include "widgets/views/network_image.h"
 #include "widgets/views/network_image_loader.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -185,10 +188,12 @@ private Q_SLOTS:
     {
         NetworkImageLoader loader;
         m_server.control(QStringLiteral("delay-next"), {{"path", "/uploads/products/4.jpg"}, {"ms", 400}});
+        QSignalSpy answered(&ApiClient::instance().network(), &QNetworkAccessManager::finished);
         loader.setSource(QStringLiteral("/uploads/products/4.jpg"));
         loader.setSource(QString());
         QCOMPARE(loader.status(), NetworkImageLoader::Status::empty);
-        QTest::qWait(600);
+        QVERIFY(answered.wait());  // the older source's image has arrived
+        QCoreApplication::processEvents();  // and reached the loader
         QCOMPARE(loader.status(), NetworkImageLoader::Status::empty);
         QVERIFY(loader.image().isNull());
     }

@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 #include "task_runner.h"
 
+#include "api/api_client.h"
 #include "i18n/i18n.h"
 #include "theme/theme.h"
 #include "utils/spawn.h"
@@ -13,7 +14,9 @@
 #include "widgets/pickers/product_picker.h"
 
 #include <QLineEdit>
+#include <QNetworkAccessManager>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace orvo;
@@ -112,26 +115,29 @@ private Q_SLOTS:
         state.setText(QStringLiteral("te"));
         state.setText(QStringLiteral("tea"));
         QVERIFY(state.waiting());
-        QTest::qWait(200);
-        QCOMPARE(test::requestsTo(m_server, kProducts).size(), 0);
-        QTRY_COMPARE(test::requestsTo(m_server, kProducts).size(), 1);
-        QCOMPARE(searchOf(test::requestsTo(m_server, kProducts).first()), QStringLiteral("tea"));
+        QVERIFY(!state.loading());  // nothing is sent while the pause runs
+        QSignalSpy started(&state, &PickerSearch::changed);
+        QVERIFY(started.wait());  // the pause has ended: the search starts
+        QVERIFY(state.loading());
+        QVERIFY(!state.waiting());
         QTRY_VERIFY(!state.loading());
+        const QList<QJsonObject> sent = test::requestsTo(m_server, kProducts);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(searchOf(sent.first()), QStringLiteral("tea"));
         for (const Product& product : state.products())
             QVERIFY2(product.name.contains(QStringLiteral("tea"), Qt::CaseInsensitive) || product.categoryName == QStringLiteral("Tea"),
                      qPrintable(product.name));
-        QTest::qWait(400);
-        QCOMPARE(test::requestsTo(m_server, kProducts).size(), 1);
+        QVERIFY(!state.waiting());  // no pause is left to send another
     }
 
     void pausesSendOneSearchEach()
     {
         ContactPickerState state;
+        // Each text rests until its search has been answered.
         state.setText(QStringLiteral("a"));
-        QTest::qWait(500);
+        QTRY_VERIFY(!state.waiting() && !state.loading());
         state.setText(QStringLiteral("an"));
-        QTest::qWait(500);
-        QTRY_VERIFY(!state.loading());
+        QTRY_VERIFY(!state.waiting() && !state.loading());
         const QList<QJsonObject> sent = test::requestsTo(m_server, kContacts);
         QCOMPARE(sent.size(), 2);
         QCOMPARE(searchOf(sent[0]), QStringLiteral("a"));
@@ -152,12 +158,12 @@ private Q_SLOTS:
         // The first search ("coffee") is held back; the second ("tea") answers at once.
         test::runTask(state.search(QStringLiteral("tea")));  // a baseline list
         m_server.control(QStringLiteral("delay-next"), {{"path", kProducts}, {"ms", 700}});
-        spawn(state.search(QStringLiteral("coffee")));
-        QTest::qWait(50);
+        QCoro::Task<> coffee = state.search(QStringLiteral("coffee"));
+        QTRY_COMPARE(test::requestsTo(m_server, kProducts).size(), 2);  // it is the one held back
         spawn(state.search(QStringLiteral("tea")));
         QTRY_VERIFY(!state.loading());
         const QList<Product> afterNewer = state.products();
-        QTest::qWait(900);  // the slow "coffee" answer has arrived by now
+        test::runTask(std::move(coffee));  // the slow answer has arrived and been dropped
         QCOMPARE(test::requestsTo(m_server, kProducts).size(), 3);
         QCOMPARE(state.products().size(), afterNewer.size());
         for (const Product& product : state.products())
@@ -362,11 +368,13 @@ private Q_SLOTS:
     {
         auto window = test::makeWindow();
         m_server.control(QStringLiteral("delay-next"), {{"path", kProducts}, {"ms", 400}});
+        QSignalSpy answered(&ApiClient::instance().network(), &QNetworkAccessManager::finished);
         auto task = pickProduct(window.get());
         ModalLayer::topmost(window.get())->closeWithoutValue();
         QCOMPARE(test::runTask(std::move(task)), std::nullopt);
-        QTest::qWait(600);  // the late answer arrives at a state that no longer exists
-        QTRY_COMPARE(test::requestsTo(m_server, kProducts).size(), 1);
+        // The late answer arrives at a state that no longer exists.
+        QVERIFY(answered.wait());
+        QCOMPARE(test::requestsTo(m_server, kProducts).size(), 1);
     }
 };
 

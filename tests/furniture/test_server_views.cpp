@@ -3,11 +3,14 @@
 #include "app_fixture.h"
 #include "task_runner.h"
 
+#include "api/api_client.h"
 #include "state/entity_statuses.h"
 #include "widgets/views/stat_cards_bar.h"
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace orvo;
@@ -57,10 +60,11 @@ private Q_SLOTS:
         QTRY_VERIFY(bar->state()->data().has_value());
         QCOMPARE(shownValues(*bar), (QStringList{QStringLiteral("12"), QStringLiteral("3"), QStringLiteral("1,234.50 AMD")}));
         QVERIFY(bar->sizeHint().height() > 0);
-        // Shown again: no second request.
+        // Shown again: no second request. A request of its own would have gone out before the one
+        // sent here, so the stand-in has logged it once this one is answered.
         bar->hide();
         bar->show();
-        QTest::qWait(100);
+        test::runTask(ApiClient::instance().get(QStringLiteral("/app/bootstrap")));
         QCOMPARE(test::requestsTo(m_server, path).size(), 1);
     }
 
@@ -80,10 +84,13 @@ private Q_SLOTS:
         const QString path = QStringLiteral("/api/v1/app/ping");
         plantAnswer(path, body, status);
         auto window = test::makeWindow();
+        QSignalSpy answered(&ApiClient::instance().network(), &QNetworkAccessManager::finished);
         auto* bar = new StatCardsBar(QStringLiteral("/app/ping"), cards(), window.get());
         bar->show();
-        QTRY_COMPARE(test::requestsTo(m_server, path).size(), 1);
-        QTest::qWait(150);
+        QVERIFY(answered.wait());
+        QCoreApplication::processEvents();  // the bar has taken the answer
+        // A retry would go out before this request and be logged by the time it is answered.
+        test::runTask(ApiClient::instance().get(QStringLiteral("/app/bootstrap")));
         QVERIFY(!bar->state()->data());
         QVERIFY(shownValues(*bar).isEmpty());
         QCOMPARE(bar->sizeHint().height(), 0);

@@ -151,7 +151,7 @@ private Q_SLOTS:
         plain->show();
         QCOMPARE(plain->cursor().shape(), Qt::ArrowCursor);
         QTest::mouseClick(plain, Qt::LeftButton);
-        QTest::qWait(20);
+        QCoreApplication::processEvents();  // whatever the click queued has run
         QVERIFY(!ModalLayer::topmost(window.get()));
 
         QCOMPARE(cut->cursor().shape(), Qt::PointingHandCursor);

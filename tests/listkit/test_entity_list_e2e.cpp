@@ -224,7 +224,7 @@ private Q_SLOTS:
         m_server.control(QStringLiteral("demo-items"), {{"variant", "slow"}, {"count", 1}, {"delay_ms", 1500}});
         EntityListState* state = open(demoOptions());
         QTRY_VERIFY(state->loading());
-        QTest::qWait(100);
+        QTRY_COMPARE(seenQueries().size(), 1);  // the slow load has reached the server
         state->setSearchText(QStringLiteral("ar"));
         state->chooseFilter(QStringLiteral("pending"));  // asked for while the slow load runs
         QTRY_VERIFY_WITH_TIMEOUT(!state->loading() && seenQueries().size() >= 2, 5000);
@@ -234,8 +234,10 @@ private Q_SLOTS:
         QCOMPARE(seen.at(1).value("search").toString(), QStringLiteral("ar"));
         for (const QJsonObject& row : state->rows())
             QCOMPARE(asString(row.value("status")), QStringLiteral("pending"));
-        // The search pause ended inside the slow load and joined the remembered one too.
-        QTest::qWait(600);
+        // The search pause ended inside the slow load and joined the remembered one too: no pause
+        // and no load is left to ask for more.
+        QVERIFY(!state->searchPending());
+        QVERIFY(!state->loading());
         QCOMPARE(seenQueries().size(), 2);
     }
 };

@@ -269,7 +269,9 @@ private Q_SLOTS:
         state->setSearchText(QString());
         QTRY_COMPARE_WITH_TIMEOUT(m_server->calls.size(), 3, 2000);
         QVERIFY(!m_server->lastQuery().contains("search"));
-        QTest::qWait(500);
+        // No pause is running and no load either: nothing more can be asked for.
+        QTRY_VERIFY(!state->loading());
+        QVERIFY(!state->searchPending());
         QCOMPARE(m_server->calls.size(), 3);  // one load per pause
     }
 

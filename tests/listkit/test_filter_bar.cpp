@@ -71,9 +71,10 @@ class FilterBarTest : public QObject {
     FilterPanel* openPanel()
     {
         QTest::mouseClick(m_bar, Qt::LeftButton);
-        QTest::qWait(0);
-        FilterPanel* panel = m_bar->panel();
-        return panel && ModalLayer::topmost(m_window.get()) ? panel : nullptr;
+        // The panel opens on a later turn of the event loop.
+        if (!QTest::qWaitFor([this] { return m_bar->panel() && ModalLayer::topmost(m_window.get()); }))
+            return nullptr;
+        return m_bar->panel();
     }
 
     ModalLayer* layer() { return ModalLayer::topmost(m_window.get()); }
