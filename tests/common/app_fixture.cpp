@@ -104,6 +104,20 @@ bool signInAt(DevServer& server, const QString& email, const QString& password)
     return state.status() == AuthStatus::signedIn;
 }
 
+bool resetAndSignIn(DevServer& server, const QString& email, const QString& password)
+{
+    resetApp(server);
+    const bool signedIn = signInAt(server, email, password);
+    server.control(QStringLiteral("clear-requests"));
+    return signedIn;
+}
+
+void plantAnswer(DevServer& server, const QString& path, const QJsonObject& body, int status)
+{
+    controlOk(server, QStringLiteral("fail-next"),
+              {{QStringLiteral("path"), path}, {QStringLiteral("status"), status}, {QStringLiteral("body"), body}});
+}
+
 QList<QJsonObject> requestLog(DevServer& server)
 {
     QList<QJsonObject> log;

@@ -9,8 +9,8 @@
 //         test::DevServer m_server;
 //     private Q_SLOTS:
 //         void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
-//         void init() { test::resetApp(m_server); }
-//         void loadsThePage() { QVERIFY(test::signInAt(m_server)); ... }
+//         void init() { QVERIFY(test::resetAndSignIn(m_server)); }
+//         void loadsThePage() { ...; QCOMPARE(test::requestsTo(m_server, "/api/v1/contacts").size(), 1); }
 //     };
 
 #include "dev_server.h"
@@ -47,6 +47,14 @@ Fakes resetApp(const DevServer& server);
 // registered now. False, with the
 // reason as a warning, when the user is not signed in at the end.
 [[nodiscard]] bool signInAt(DevServer& server, const QString& email = kDemoEmail, const QString& password = kDemoPassword);
+
+// The usual start of a test function against the stand-in: resetApp(server), `email` signed in,
+// and the request log emptied, so that it holds only what the test itself causes.
+[[nodiscard]] bool resetAndSignIn(DevServer& server, const QString& email = kDemoEmail,
+                                  const QString& password = kDemoPassword);
+
+// The stand-in's next answer to `path` ("/api/v1/app/ping") is `body` with `status`.
+void plantAnswer(DevServer& server, const QString& path, const QJsonObject& body, int status = 200);
 
 // Every request the stand-in logged since its log was last cleared ("clear-requests"), in order:
 // objects with "method", "path", "query", "headers" and "body".

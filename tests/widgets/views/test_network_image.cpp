@@ -80,10 +80,8 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
     void init()
     {
-        test::resetApp(m_server);
-        QVERIFY(test::signInAt(m_server));
+        QVERIFY(test::resetAndSignIn(m_server));
         NetworkImageLoader::clearCache();
-        m_server.control(QStringLiteral("clear-requests"));
     }
 
     void requests_data()

@@ -1,10 +1,9 @@
-// The views that read the server themselves: the statistics strip and the configured statuses.
+// The statistics strip, which reads its figures from the server when it is first shown.
 
 #include "app_fixture.h"
 #include "task_runner.h"
 
 #include "api/api_client.h"
-#include "state/entity_statuses.h"
 #include "widgets/views/stat_cards_bar.h"
 
 #include <QJsonArray>
@@ -15,15 +14,9 @@
 
 using namespace orvo;
 
-class ServerViewsTest : public QObject {
+class StatCardsBarTest : public QObject {
     Q_OBJECT
     test::DevServer m_server;
-
-    // The next answer of `path` is `body` (with status 200).
-    void plantAnswer(const QString& path, const QJsonObject& body, int status = 200)
-    {
-        m_server.control(QStringLiteral("fail-next"), {{"path", path}, {"status", status}, {"body", body}});
-    }
 
     static QList<StatCardDef> cards()
     {
@@ -42,17 +35,12 @@ class ServerViewsTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
-    void init()
-    {
-        test::resetApp(m_server);
-        QVERIFY(test::signInAt(m_server));
-        m_server.control(QStringLiteral("clear-requests"));
-    }
+    void init() { QVERIFY(test::resetAndSignIn(m_server)); }
 
     void statCardsBarShowsItsFiguresOnce()
     {
         const QString path = QStringLiteral("/api/v1/app/ping");
-        plantAnswer(path, {{"success", true}, {"data", QJsonObject{{"total", "12"}, {"pending", 3.7}, {"revenue", 1234.5}}}});
+        test::plantAnswer(m_server, path, {{"success", true}, {"data", QJsonObject{{"total", "12"}, {"pending", 3.7}, {"revenue", 1234.5}}}});
         auto window = test::makeWindow();
         auto* bar = new StatCardsBar(QStringLiteral("/app/ping"), cards(), window.get());
         QCOMPARE(bar->sizeHint().height(), 0);
@@ -82,7 +70,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QJsonObject, body);
         const QString path = QStringLiteral("/api/v1/app/ping");
-        plantAnswer(path, body, status);
+        test::plantAnswer(m_server, path, body, status);
         auto window = test::makeWindow();
         QSignalSpy answered(&ApiClient::instance().network(), &QNetworkAccessManager::finished);
         auto* bar = new StatCardsBar(QStringLiteral("/app/ping"), cards(), window.get());
@@ -99,53 +87,14 @@ private Q_SLOTS:
 
     void statCardsBarWithoutDataShowsZeros()
     {
-        plantAnswer(QStringLiteral("/api/v1/app/ping"), {{"success", true}});
+        test::plantAnswer(m_server, QStringLiteral("/api/v1/app/ping"), {{"success", true}});
         auto window = test::makeWindow();
         auto* bar = new StatCardsBar(QStringLiteral("/app/ping"), cards(), window.get());
         bar->show();
         QTRY_VERIFY(bar->state()->data().has_value());
         QCOMPARE(shownValues(*bar), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0.00 AMD")}));
     }
-
-    void entityStatusesAreTheServersList()
-    {
-        const QList<QJsonObject> statuses = test::runTask(loadEntityStatuses(QStringLiteral("order")));
-        QCOMPARE(statuses.size(), 6);
-        QCOMPARE(statuses.first().value("status_name").toString(), QStringLiteral("New"));
-        QVERIFY(!statuses.first().value("color").toString().isEmpty());
-        const QList<QJsonObject> requests = test::requestsTo(m_server, QStringLiteral("/api/v1/customer-interactions/statuses"));
-        QCOMPARE(requests.last().value("query").toObject().value("entity_type").toString(), QStringLiteral("order"));
-        QVERIFY(test::runTask(loadEntityStatuses(QStringLiteral("delivery"))).isEmpty());
-    }
-
-    void entityStatusesFailQuietly_data()
-    {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QJsonObject>("body");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("refused") << 403 << QJsonObject{{"success", false}, {"error", "No"}} << 0;
-        QTest::newRow("data not a list") << 200 << QJsonObject{{"success", true}, {"data", "x"}} << 0;
-        QTest::newRow("rows that are not objects skipped") << 200
-            << QJsonObject{{"success", true}, {"data", QJsonArray{1, QJsonObject{{"id", 5}}, "x"}}} << 1;
-    }
-
-    void entityStatusesFailQuietly()
-    {
-        QFETCH(int, status);
-        QFETCH(QJsonObject, body);
-        QFETCH(int, expected);
-        plantAnswer(QStringLiteral("/api/v1/customer-interactions/statuses"), body, status);
-        const QList<QJsonObject> statuses = test::runTask(loadEntityStatuses(QStringLiteral("order")));
-        QCOMPARE(statuses.size(), expected);
-        if (expected > 0)
-            QCOMPARE(statuses.first().value("id").toInt(), 5);
-    }
-
-    void entityStatusesOfAnUnknownKindAreEmpty()
-    {
-        QVERIFY(test::runTask(loadEntityStatuses(QStringLiteral("spaceship"))).isEmpty());
-    }
 };
 
-QTEST_MAIN(ServerViewsTest)
-#include "test_server_views.moc"
+QTEST_MAIN(StatCardsBarTest)
+#include "test_stat_cards_bar.moc"

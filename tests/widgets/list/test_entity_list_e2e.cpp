@@ -82,11 +82,9 @@ private Q_SLOTS:
 
     void init()
     {
-        test::resetApp(m_server);
+        QVERIFY(test::resetAndSignIn(m_server));
         applyAppTheme(QStringLiteral("light"), false);
-        QVERIFY(test::signInAt(m_server));
         m_server.control(QStringLiteral("demo-items"), {});
-        m_server.control(QStringLiteral("clear-requests"));
     }
 
     void cleanup()

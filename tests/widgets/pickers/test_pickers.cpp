@@ -65,10 +65,8 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
     void init()
     {
-        test::resetApp(m_server);
+        QVERIFY(test::resetAndSignIn(m_server));
         applyAppTheme(QStringLiteral("light"), false);
-        QVERIFY(test::signInAt(m_server));
-        m_server.control(QStringLiteral("clear-requests"));
     }
 
     void queries_data()
