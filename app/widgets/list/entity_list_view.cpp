@@ -494,13 +494,13 @@ void EntityListView::renderRows()
         CardList::GroupLabel group;
         if (const auto groupBy = m_state->options().groupBy) {
             group = [this, groupBy](int index) {
-                const QList<QJsonObject>& rows = m_state->rows();
-                return index < rows.size() ? groupBy(rows.at(index)) : QString();
+                const QList<QJsonObject>& current = m_state->rows();
+                return index < current.size() ? groupBy(current.at(index)) : QString();
             };
         }
         m_rowList->setRows(int(rows.size()), [this](int index, QWidget* parent) -> QWidget* {
-            const QList<QJsonObject>& rows = m_state->rows();
-            return index < rows.size() ? makeRowView(rows.at(index), parent) : nullptr;
+            const QList<QJsonObject>& current = m_state->rows();
+            return index < current.size() ? makeRowView(current.at(index), parent) : nullptr;
         }, group);
     }
     render();

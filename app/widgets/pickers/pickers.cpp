@@ -78,7 +78,7 @@ QCoro::Task<std::optional<PickedContact>> pickContact(QWidget* context)
 {
     const auto makeFrame = [](ModalLayer& dialog) {
         auto* state = new ContactPickerState;
-        const auto rows = [state, &dialog] {
+        const auto makeRows = [state, &dialog] {
             QList<QWidget*> rows;
             for (const Contact& contact : state->contacts()) {
                 const QString name = contact.fullName();
@@ -90,7 +90,7 @@ QCoro::Task<std::optional<PickedContact>> pickContact(QWidget* context)
             return rows;
         };
         return new PickerFrame(dialog, state, i18n::tr(QStringLiteral("nav.contacts")),
-                               i18n::tr(QStringLiteral("contacts.searchHint")), kContactContent, rows);
+                               i18n::tr(QStringLiteral("contacts.searchHint")), kContactContent, makeRows);
     };
     auto run = runSearchPicker(context, QStringLiteral("contactPickerDialog"), kContactContent.width(), makeFrame);
     const std::any value = co_await std::move(run);

@@ -31,7 +31,7 @@ QCoro::Task<std::optional<PickedProduct>> pickProduct(QWidget* context)
 {
     const auto makeFrame = [](ModalLayer& dialog) {
         auto* state = new ProductPickerState;
-        const auto rows = [state, &dialog] {
+        const auto makeRows = [state, &dialog] {
             QList<QWidget*> rows;
             const QString stock = i18n::tr(QStringLiteral("warehouse.stock"));
             for (const Product& product : state->products()) {
@@ -45,7 +45,7 @@ QCoro::Task<std::optional<PickedProduct>> pickProduct(QWidget* context)
             return rows;
         };
         return new PickerFrame(dialog, state, i18n::tr(QStringLiteral("nav.products")),
-                               i18n::tr(QStringLiteral("common.search")), kContent, rows);
+                               i18n::tr(QStringLiteral("common.search")), kContent, makeRows);
     };
     auto run = runSearchPicker(context, QStringLiteral("productPickerDialog"), kContent.width(), makeFrame);
     const std::any value = co_await std::move(run);

@@ -104,8 +104,8 @@ void StatCardsBar::render()
         delete item->widget();
         delete item;
     }
-    const std::optional<QJsonObject>& data = m_state->data();
-    if (!data) {
+    const std::optional<QJsonObject>& figures = m_state->data();
+    if (!figures) {
         m_scroll->hide();
         updateGeometry();
         return;
@@ -118,7 +118,7 @@ void StatCardsBar::render()
         auto* texts = new QVBoxLayout(card);
         texts->setContentsMargins(14, 10, 14, 10);
         texts->setSpacing(2);
-        auto* value = ui::plainLabel(valueText(*data, stat), card);
+        auto* value = ui::plainLabel(valueText(*figures, stat), card);
         value->setObjectName(QStringLiteral("statBarValue"));
         value->setFont(ui::sizedFont(value->font(), 18, QFont::Bold));
         texts->addWidget(value);
