@@ -68,8 +68,8 @@ private:
     void startPolling();
     void stopPolling();
     void setUnread(std::optional<int> count);
-    QCoro::Task<> pollNotifications();
-    QCoro::Task<> pollTeamChat();
+    [[nodiscard]] QCoro::Task<> pollNotifications();
+    [[nodiscard]] QCoro::Task<> pollTeamChat();
     bool shouldToast() const;
     void toast(const QString& route, const QString& title, const QString& body);
     void storeLastNotified(qint64 id);

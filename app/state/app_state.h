@@ -48,7 +48,7 @@ Q_SIGNALS:
 
 private:
     AppState() = default;
-    QCoro::Task<Bootstrap> loadBootstrap();
+    [[nodiscard]] QCoro::Task<Bootstrap> loadBootstrap();
 
     AuthStatus m_status = AuthStatus::unknown;
     std::optional<Bootstrap> m_bootstrap;

@@ -19,7 +19,7 @@ public:
 
 private:
     void submit();
-    QCoro::Task<> signIn(QString email, QString password);
+    [[nodiscard]] QCoro::Task<> signIn(QString email, QString password);
 
     AppState& m_state;
     QLineEdit* m_email;

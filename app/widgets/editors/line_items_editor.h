@@ -47,7 +47,7 @@ protected:
     void removeLine(int index);
 
 private:
-    QCoro::Task<> addLine();
+    [[nodiscard]] QCoro::Task<> addLine();
 
     QLabel* m_empty;
     QVBoxLayout* m_lines;

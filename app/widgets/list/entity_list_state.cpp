@@ -11,7 +11,7 @@ namespace orvo {
 
 namespace {
 
-QCoro::Task<QJsonObject> fetchFromServer(QString endpoint, QueryMap query)
+[[nodiscard]] QCoro::Task<QJsonObject> fetchFromServer(QString endpoint, QueryMap query)
 {
     std::optional<QueryMap> sent;
     if (!query.isEmpty())

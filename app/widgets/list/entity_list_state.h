@@ -171,8 +171,8 @@ private:
     };
 
     std::shared_ptr<detail::LoadTicket> requestLoad(qint64 page);
-    QCoro::Task<> runLoads(qint64 page, std::shared_ptr<detail::LoadTicket> ticket);
-    QCoro::Task<> fetchPage(qint64 page);
+    [[nodiscard]] QCoro::Task<> runLoads(qint64 page, std::shared_ptr<detail::LoadTicket> ticket);
+    [[nodiscard]] QCoro::Task<> fetchPage(qint64 page);
 
     EntityListOptions m_options;
     ListFetcher m_fetcher;

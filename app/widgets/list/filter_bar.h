@@ -83,7 +83,7 @@ public:
     bool isPanelOpen() const { return m_panelOpen; }
 
 private:
-    QCoro::Task<> runPanel();
+    [[nodiscard]] QCoro::Task<> runPanel();
     void apply(const FilterValues& working);
     void updateIcon();
 

@@ -51,7 +51,7 @@ private:
     QWidget* buildField(const FilterFieldDef& field);
     // A field without a value is absent from the working copy.
     void setWorking(const QString& key, const QString& value);
-    QCoro::Task<> pickDay(QString key);
+    [[nodiscard]] QCoro::Task<> pickDay(QString key);
     // Shows the working copy in every editor.
     void renderFields();
     void clearAll();

@@ -37,7 +37,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QCoro::Task<> showWhole();
+    [[nodiscard]] QCoro::Task<> showWhole();
 
     QString m_text;
     ClampedText m_clamped;
