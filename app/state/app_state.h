@@ -22,6 +22,10 @@ public:
     static AppState& instance();
     static void resetForTesting();
 
+    // The theme the program starts in: the saved choice, else the older dark flag, as a name of
+    // the theme table.
+    static QString savedThemeName();
+
     ApiClient& api() const;
     AuthStatus status() const { return m_status; }
     const std::optional<Bootstrap>& bootstrap() const { return m_bootstrap; }

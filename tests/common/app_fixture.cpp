@@ -36,14 +36,6 @@ void dropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const 
         previous(type, context, message);
 }
 
-// Installed on top of whatever handler is in place now (QtTest's, once the test run has begun).
-void filterPlatformNoise()
-{
-    const QtMessageHandler current = qInstallMessageHandler(dropPlatformNoise);
-    if (current != dropPlatformNoise)
-        previousHandler() = current;
-}
-
 // What the last test function left goes while the application object still exists: windows and
 // the platform fakes must not outlive it.
 void releaseAtExit()
@@ -55,6 +47,14 @@ void releaseAtExit()
 }
 
 }  // namespace
+
+void filterPlatformNoise()
+{
+    // On top of whatever handler is in place now (QtTest's, once the test run has begun).
+    const QtMessageHandler current = qInstallMessageHandler(dropPlatformNoise);
+    if (current != dropPlatformNoise)
+        previousHandler() = current;
+}
 
 Fakes resetApp()
 {
@@ -93,8 +93,9 @@ bool signInAt(DevServer& server, const QString& email, const QString& password)
     config::setServerOriginForTesting(server.origin());
     AppState& state = AppState::instance();
     try {
-        // As in the program: the state starts once, a sign-in form may log in many times.
-        if (state.status() == AuthStatus::unknown)
+        // As in the program: the state starts once, a sign-in form may log in many times. A client
+        // started against another origin starts again.
+        if (state.status() == AuthStatus::unknown || ApiClient::instance().baseUrl() != server.origin())
             runTask(state.init());
         runTask(state.login(email, password));
     } catch (const std::exception& e) {

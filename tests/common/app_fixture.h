@@ -43,8 +43,8 @@ Fakes resetApp();
 Fakes resetApp(const DevServer& server);
 
 // Points the client at `server` and signs `email` in the way the program does (the signed-in
-// state's init when it has not started yet, then its login), through the platform services
-// registered now. False, with the
+// state's init when it has not started yet or its client was started against another origin,
+// then its login), through the platform services registered now. False, with the
 // reason as a warning, when the user is not signed in at the end.
 [[nodiscard]] bool signInAt(DevServer& server, const QString& email = kDemoEmail, const QString& password = kDemoPassword);
 
@@ -64,6 +64,10 @@ QList<QJsonObject> requestsTo(DevServer& server, const QString& path);
 
 // A call of the stand-in's test-control interface that must succeed; a failure fails the test.
 QJsonObject controlOk(DevServer& server, const QString& what, const QJsonObject& body = {});
+
+// Drops the offscreen platform's note that it cannot pass a window's size limits on, which says
+// nothing about the code under test (resetApp does this too).
+void filterPlatformNoise();
 
 // A shown top-level window of the given size, to put widgets in and open dialogs over.
 std::unique_ptr<QWidget> makeWindow(QSize size = {900, 700});

@@ -192,7 +192,7 @@ QWidget* styleGallery()
 
 }  // namespace
 
-ORVO_SCREEN_PAGE("style-gallery", [](const QString& dir, const QString& file) {
+ORVO_SCREEN_PAGE("theme-gallery", [](const QString& dir, const QString& file) {
     std::unique_ptr<QWidget> gallery(styleGallery());
     return screens::save(gallery.get(), dir, file);
 });

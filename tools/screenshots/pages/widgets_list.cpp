@@ -3,11 +3,13 @@
 
 #include "screens.h"
 
+#include "task_runner.h"
+
+#include "api/api_client.h"
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "models/json_readers.h"
 #include "models/paged.h"
-#include "task_runner.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/modal_layer.h"
@@ -19,16 +21,12 @@
 #include "widgets/list/responsive_table_pane.h"
 #include "widgets/views/status_pills.h"
 
-#include "api/api_client.h"
-
 #include <QFrame>
-#include <QScrollBar>
-
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -306,13 +304,13 @@ bool renderFilterPanel(const QString& dir, const QString& file)
 
 }  // namespace
 
-ORVO_SCREEN_PAGE("listkit-frozen", renderFrozen);
-ORVO_SCREEN_PAGE("listkit-filters", renderFilterPanel);
+ORVO_SCREEN_PAGE("widgets-list-frozen", renderFrozen);
+ORVO_SCREEN_PAGE("widgets-list-filters", renderFilterPanel);
 
-ORVO_SCREEN_PAGE("listkit-wide", [](const QString& dir, const QString& file) {
+ORVO_SCREEN_PAGE("widgets-list-wide", [](const QString& dir, const QString& file) {
     return renderDemo(dir, file, screens::kWindowSize);
 });
 
-ORVO_SCREEN_PAGE("listkit-narrow", [](const QString& dir, const QString& file) {
+ORVO_SCREEN_PAGE("widgets-list-narrow", [](const QString& dir, const QString& file) {
     return renderDemo(dir, file, QSize(700, 880));
 });

@@ -1,4 +1,4 @@
-// The shared furniture on one page (stat cards, pills, avatars, clamped text, chips, badge,
+// The shared kit on one page (stat cards, pills, avatars, clamped text, chips, badge,
 // segmented switch, expandable cards, network images, an order line editor with lines from the
 // stand-in, a snack bar), and the dialogs over it: a modal, a form dialog, a confirmation, the
 // product picker with results and the date picker.
@@ -103,7 +103,7 @@ std::unique_ptr<Gallery> buildGallery()
     gallery->lines = linesFromServer();
     gallery->page = std::make_unique<QWidget>();
     QWidget* page = gallery->page.get();
-    page->setObjectName(QStringLiteral("furnitureGallery"));
+    page->setObjectName(QStringLiteral("widgetsGallery"));
     page->setAutoFillBackground(true);
     auto* outer = new QHBoxLayout(page);
     outer->setContentsMargins(28, 24, 28, 24);
@@ -112,7 +112,7 @@ std::unique_ptr<Gallery> buildGallery()
     // ---- left column ----
     auto* left = new QVBoxLayout;
     left->setSpacing(14);
-    auto* title = ui::plainLabel(QStringLiteral("Shared furniture"), page);
+    auto* title = ui::plainLabel(QStringLiteral("Shared widgets"), page);
     title->setProperty("textStyle", QStringLiteral("appBarTitle"));
     left->addWidget(title);
 
@@ -225,16 +225,25 @@ std::unique_ptr<Gallery> buildGallery()
     return gallery;
 }
 
+// The gallery shown at the window's size, signed in at the stand-in; nothing when that fails.
+std::unique_ptr<Gallery> shownGallery()
+{
+    if (!screens::signIn())
+        return nullptr;
+    std::unique_ptr<Gallery> gallery = buildGallery();
+    gallery->page->resize(screens::kWindowSize);
+    gallery->page->show();
+    return gallery;
+}
+
 // Opens a dialog over the gallery with `open`, saves the picture, then closes it.
 template <typename Open>
 bool shootDialog(const QString& dir, const QString& file, Open open, int waitMs = 400)
 {
-    if (!screens::signIn())
+    const std::unique_ptr<Gallery> gallery = shownGallery();
+    if (!gallery)
         return false;
-    std::unique_ptr<Gallery> gallery = buildGallery();
     QWidget* page = gallery->page.get();
-    page->resize(screens::kWindowSize);
-    page->show();
     screens::settle(200);
     auto task = open(page);
     screens::settle(waitMs);
@@ -280,13 +289,11 @@ QWidget* formScreen(QWidget* host, QList<RequestItem>* lines)
 
 }  // namespace
 
-ORVO_SCREEN_PAGE("furniture", [](const QString& dir, const QString& file) {
-    if (!screens::signIn())
+ORVO_SCREEN_PAGE("widgets", [](const QString& dir, const QString& file) {
+    const std::unique_ptr<Gallery> gallery = shownGallery();
+    if (!gallery)
         return false;
-    std::unique_ptr<Gallery> gallery = buildGallery();
     QWidget* page = gallery->page.get();
-    page->resize(screens::kWindowSize);
-    page->show();
     SnackBarOptions options;
     options.durationMs = 60000;
     options.actionLabel = QStringLiteral("Undo");
@@ -295,7 +302,7 @@ ORVO_SCREEN_PAGE("furniture", [](const QString& dir, const QString& file) {
     return screens::save(page, dir, file);
 });
 
-ORVO_SCREEN_PAGE("furniture-modal", [](const QString& dir, const QString& file) {
+ORVO_SCREEN_PAGE("widgets-modal", [](const QString& dir, const QString& file) {
     return shootDialog(dir, file, [](QWidget* page) {
         return showAppModal<int>(page, [](ModalLayer&) {
             auto* view = new QWidget;
@@ -327,7 +334,7 @@ ORVO_SCREEN_PAGE("furniture-modal", [](const QString& dir, const QString& file) 
     });
 });
 
-ORVO_SCREEN_PAGE("furniture-form", [](const QString& dir, const QString& file) {
+ORVO_SCREEN_PAGE("widgets-form", [](const QString& dir, const QString& file) {
     auto lines = std::make_shared<QList<RequestItem>>();
     RequestItem line;
     line.itemName = QStringLiteral("New Year gift box");
@@ -343,7 +350,7 @@ ORVO_SCREEN_PAGE("furniture-form", [](const QString& dir, const QString& file) {
     });
 });
 
-ORVO_SCREEN_PAGE("furniture-confirm", [](const QString& dir, const QString& file) {
+ORVO_SCREEN_PAGE("widgets-confirm", [](const QString& dir, const QString& file) {
     return shootDialog(dir, file, [](QWidget* page) {
         ConfirmOptions options;
         options.title = i18n::tr(QStringLiteral("common.delete")) + QLatin1Char('?');
@@ -353,11 +360,11 @@ ORVO_SCREEN_PAGE("furniture-confirm", [](const QString& dir, const QString& file
     });
 });
 
-ORVO_SCREEN_PAGE("furniture-picker", [](const QString& dir, const QString& file) {
+ORVO_SCREEN_PAGE("widgets-product-picker", [](const QString& dir, const QString& file) {
     return shootDialog(dir, file, [](QWidget* page) { return pickProduct(page); }, 900);
 });
 
-ORVO_SCREEN_PAGE("furniture-date-picker", [](const QString& dir, const QString& file) {
+ORVO_SCREEN_PAGE("widgets-date-picker", [](const QString& dir, const QString& file) {
     return shootDialog(dir, file, [](QWidget* page) {
         DatePickerOptions options;
         options.firstDate = QDate(2020, 1, 1);
