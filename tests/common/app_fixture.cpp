@@ -13,6 +13,8 @@
 
 #include <QJsonArray>
 #include <QLocale>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -36,10 +38,31 @@ void dropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const 
         previous(type, context, message);
 }
 
+// Requests still under way are cancelled while everything they report to still exists, so that
+// the tasks waiting for them end: a task whose request vanished with the client would wait, and
+// hold its memory, for ever. A task that ends this way may start another request, hence rounds.
+void cancelRequests()
+{
+    for (int round = 0; round < 10; ++round) {
+        QList<QPointer<QNetworkReply>> running;
+        for (QNetworkReply* reply : ApiClient::instance().network().findChildren<QNetworkReply*>()) {
+            if (!reply->isFinished())
+                running.append(reply);
+        }
+        if (running.isEmpty())
+            return;
+        for (const QPointer<QNetworkReply>& reply : running) {
+            if (reply)
+                reply->abort();
+        }
+    }
+}
+
 // What the last test function left goes while the application object still exists: windows and
 // the platform fakes must not outlive it.
 void releaseAtExit()
 {
+    cancelRequests();
     DesktopIntegration::resetForTesting();
     AppState::resetForTesting();
     ApiClient::resetForTesting();
@@ -64,6 +87,7 @@ Fakes resetApp()
     }();
     Q_UNUSED(releaseRegistered);
     filterPlatformNoise();
+    cancelRequests();
     if (QTest::currentTestFunction())
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
 
