@@ -42,6 +42,24 @@ QList<CatalogueTable> readCatalogue()
     return tables;
 }
 
+// Keys whose text in `lang` stays as in English, from same_in_every_language.txt.
+QSet<QString> keptAsTheyAre(const QString& lang)
+{
+    QSet<QString> keys;
+    QFile file(QStringLiteral(ORVO_SOURCE_DIR "/tests/i18n/same_in_every_language.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return keys;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.mid(1).contains(lang))
+            keys.insert(words.first());
+    }
+    return keys;
+}
+
 QStringList placeholders(const QString& text)
 {
     static const QRegularExpression re(QStringLiteral("\\{[A-Za-z_][A-Za-z0-9_]*\\}"));
@@ -180,6 +198,42 @@ private Q_SLOTS:
                     QCOMPARE(text, Tables::instance().website().texts[l].value(key));
             }
         }
+    }
+
+    // Armenian texts are written in Armenian letters and Russian ones in Cyrillic; a copy of the
+    // English left behind is caught here. The few texts that stay as they are (names, codes) are
+    // listed, reviewed, in same_in_every_language.txt, and a listed text must still be a copy.
+    void everyTextInItsScript_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("hy") << QStringLiteral("hy");
+        QTest::newRow("ru") << QStringLiteral("ru");
+    }
+    void everyTextInItsScript()
+    {
+        QFETCH(QString, lang);
+        const QSet<QString> kept = keptAsTheyAre(lang);
+        QVERIFY(!kept.isEmpty());
+        static const QRegularExpression armenian(QStringLiteral("[\\x{0531}-\\x{0587}]"));
+        static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+        const QRegularExpression& script = lang == QLatin1String("hy") ? armenian : cyrillic;
+        const int l = langIndex(lang);
+        QStringList wrong;
+        QSet<QString> seen;
+        for (const Table& table : Tables::instance().all()) {
+            for (auto it = table.texts[l].cbegin(); it != table.texts[l].cend(); ++it) {
+                const bool inScript = script.match(it.value()).hasMatch();
+                if (kept.contains(it.key())) {
+                    seen.insert(it.key());
+                    if (inScript || it.value() != table.texts[en].value(it.key()))
+                        wrong.append(it.key() + QStringLiteral(" (listed as kept)"));
+                } else if (!inScript) {
+                    wrong.append(it.key());
+                }
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+        QCOMPARE(seen, kept);  // no stale entry in the list
     }
 
     // The program runs on more than one desktop: no text names one.

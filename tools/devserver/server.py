@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from aiohttp import web  # noqa: E402
 
-from orvo_devserver import build_app  # noqa: E402
+from orvo_devserver.application import build_app  # noqa: E402
 
 
 def die_with_parent():

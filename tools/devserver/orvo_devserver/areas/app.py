@@ -1,0 +1,32 @@
+"""Bootstrap (who is signed in, the company, their permissions, the team) and health."""
+from aiohttp import web
+
+from ..core import API, current_user, ok, public_user, signed_in
+
+API_VERSION = "1.14.0"
+
+routes = web.RouteTableDef()
+
+
+@routes.get(API + "/app/bootstrap")
+@signed_in
+async def bootstrap(request):
+    state = request.app["state"]
+    user = current_user(request)
+    if user.get("role") == "author":
+        permissions = state.company["all_permissions"]
+    else:
+        permissions = user.get("permissions", [])
+    return ok({
+        "user": public_user(user),
+        "company": {k: state.company[k] for k in ("company_name", "logo_url")},
+        "permissions": permissions,
+        "contact_statuses": state.company["contact_statuses"],
+        "users": [public_user(u) for u in state.users],
+        "counters": {"unread_notifications": state.company.get("unread_notifications", 0)},
+    })
+
+
+@routes.get(API + "/app/ping")
+async def ping(request):
+    return ok(api_version=API_VERSION)

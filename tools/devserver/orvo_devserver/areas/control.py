@@ -1,0 +1,60 @@
+"""Test control, served only with --test-control: expire tokens, fail or delay the next requests,
+read and clear the request log, change the token lifetime. Areas add their own switches beside
+their routes (`control_routes`)."""
+import time
+
+from aiohttp import web
+
+from ..core import ok, read_json
+
+control_routes = web.RouteTableDef()
+
+
+@control_routes.post("/__control/expire-token")
+async def expire_token(request):
+    """{"token": t} expires that access token; no token: all of them."""
+    body = await read_json(request)
+    token = body.get("token")
+    now = time.time() - 1
+    for t, entry in request.app["state"].access_tokens.items():
+        if token in (None, t):
+            entry["expires_at"] = now
+    return ok()
+
+
+@control_routes.post("/__control/fail-next")
+async def fail_next(request):
+    """{"status", "body" | "raw" (+ "content_type"), "path" (a suffix), "count"}."""
+    body = await read_json(request)
+    for _ in range(int(body.get("count", 1))):
+        request.app["state"].next_failures.append(dict(body))
+    return ok()
+
+
+@control_routes.post("/__control/delay-next")
+async def delay_next(request):
+    """{"ms", "path" (a suffix), "count"}."""
+    body = await read_json(request)
+    for _ in range(int(body.get("count", 1))):
+        request.app["state"].next_delays.append({"ms": int(body.get("ms", 1000)), "path": body.get("path")})
+    return ok()
+
+
+@control_routes.post("/__control/requests")
+async def requests(request):
+    """The request log, oldest first."""
+    return ok(request.app["state"].request_log)
+
+
+@control_routes.post("/__control/clear-requests")
+async def clear_requests(request):
+    request.app["state"].request_log.clear()
+    return ok()
+
+
+@control_routes.post("/__control/token-ttl")
+async def set_token_ttl(request):
+    """{"seconds"}: the lifetime of access tokens issued from now on."""
+    body = await read_json(request)
+    request.app["state"].token_ttl = float(body.get("seconds", 3600))
+    return ok()

@@ -1,0 +1,77 @@
+"""In-app notifications, today's scheduled customer actions and the team-chat unread total:
+what the desktop integration polls. Test control adds notifications and moves the counts."""
+import datetime
+
+from aiohttp import web
+
+from ..core import API, Listing, ok, read_json, signed_in
+from ..seed import notifications as seed
+
+routes = web.RouteTableDef()
+control_routes = web.RouteTableDef()
+
+NOTIFICATIONS = Listing(default_sort=("id", "desc"), default_limit=15)
+COMMUNICATIONS = Listing(equal=("type",), default_limit=100)
+
+
+def notifications_store(state):
+    """{"items", "scheduled", "team_chat_total"}."""
+    return state.store("notifications", seed.store)
+
+
+def setup(app):
+    # Made now, so that the seeded times count from the server's start.
+    notifications_store(app["state"])
+
+
+@routes.get(API + "/notifications")
+@signed_in
+async def list_notifications(request):
+    items = notifications_store(request.app["state"])["items"]
+    unread = sum(1 for n in items if not n["is_read"])
+    return NOTIFICATIONS.answer(request, items, unread_count=unread)
+
+
+@routes.get(API + "/customer-interactions/communications")
+@signed_in
+async def communications(request):
+    return COMMUNICATIONS.answer(request, notifications_store(request.app["state"])["scheduled"])
+
+
+@routes.get(API + "/company/team-chat/unread-count")
+@routes.get(API + "/team-chat/unread-count")
+@signed_in
+async def team_chat_unread(request):
+    return ok(total=notifications_store(request.app["state"])["team_chat_total"])
+
+
+@control_routes.post("/__control/add-notification")
+async def add_notification(request):
+    """{"title", "message", "is_read", "action_url", "id" (default: the next free)}."""
+    store = notifications_store(request.app["state"])
+    body = await read_json(request)
+    next_id = max([n["id"] for n in store["items"]] + [0]) + 1
+    item = {"id": body.get("id", next_id), "title": body.get("title", "Notification"),
+            "message": body.get("message"), "is_read": bool(body.get("is_read", False)),
+            "action_url": body.get("action_url"), "type": "system",
+            "created_at": seed.local_iso(datetime.datetime.now())}
+    store["items"].append(item)
+    return ok(item)
+
+
+@control_routes.post("/__control/set-notifications")
+async def set_notifications(request):
+    """{"items": [...], "scheduled": [...] (optional)}: the rows as given, odd ones included."""
+    store = notifications_store(request.app["state"])
+    body = await read_json(request)
+    store["items"] = list(body.get("items", []))
+    if "scheduled" in body:
+        store["scheduled"] = list(body["scheduled"])
+    return ok()
+
+
+@control_routes.post("/__control/team-chat-total")
+async def set_team_chat_total(request):
+    body = await read_json(request)
+    notifications_store(request.app["state"])["team_chat_total"] = body.get("total", 0)
+    return ok()

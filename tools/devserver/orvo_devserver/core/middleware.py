@@ -1,0 +1,62 @@
+"""The middleware every request passes: it writes the request log that tests read (method, path,
+query, the headers that matter, the JSON body), applies the failures and delays that test control
+queued for the next requests, and turns an `ApiError` into its failure envelope."""
+import asyncio
+
+from aiohttp import web
+
+from .envelope import ApiError, dumps, fail
+from .state import REQUEST_LOG_SIZE
+
+_LOGGED_HEADERS = ("authorization", "x-language", "content-type")
+
+
+def _logged(path):
+    # Test control itself and the socket's transport are not what a test asks about.
+    return not path.startswith("/__control/") and path != "/socket.io/"
+
+
+@web.middleware
+async def envelope_middleware(request, handler):
+    state = request.app["state"]
+    path = request.path
+    if _logged(path):
+        entry = {"method": request.method, "path": path, "query": dict(request.query),
+                 "headers": {k: v for k, v in request.headers.items() if k.lower() in _LOGGED_HEADERS}}
+        if request.content_type == "application/json" and request.body_exists:
+            try:
+                entry["body"] = await request.json()
+            except (ValueError, UnicodeDecodeError):
+                entry["body"] = None
+        if request.content_type.startswith("multipart/"):
+            entry["multipart"] = True
+        state.request_log.append(entry)
+        del state.request_log[:-REQUEST_LOG_SIZE]
+
+        delay = _take(state.next_delays, path)
+        if delay:
+            await asyncio.sleep(delay["ms"] / 1000.0)
+        failure = _take(state.next_failures, path)
+        if failure:
+            return _failure_response(failure)
+    try:
+        return await handler(request)
+    except ApiError as e:
+        return fail(e.status, e.error, e.code)
+
+
+def _take(queue, path):
+    """The first queued item meant for `path` (no "path": any; else a suffix of it), removed."""
+    for i, item in enumerate(queue):
+        if not item.get("path") or path.endswith(item["path"]):
+            return queue.pop(i)
+    return None
+
+
+def _failure_response(failure):
+    status = int(failure.get("status", 500))
+    if "raw" in failure:
+        return web.Response(status=status, text=failure["raw"],
+                            content_type=failure.get("content_type", "text/html"))
+    return web.json_response(failure.get("body", {"success": False, "error": "Internal error"}),
+                             status=status, dumps=dumps)

@@ -1,0 +1,129 @@
+"""Leads and customers, with the word lists their rows are drawn from."""
+import json
+import random
+from datetime import timedelta
+
+from .common import BASE_TIME, NOTES, iso
+from .session import workers
+
+# (script form, Latin form for e-mail addresses)
+_NAMES = {
+    "hy": {
+        "first": [("Անի", "ani"), ("Արամ", "aram"), ("Գոռ", "gor"), ("Լիլիթ", "lilit"), ("Նարեկ", "narek"),
+                  ("Սոնա", "sona"), ("Տիգրան", "tigran"), ("Մարիամ", "mariam"), ("Հայկ", "hayk"),
+                  ("Արմինե", "armine"), ("Դավիթ", "davit"), ("Նունե", "nune"), ("Վահե", "vahe"),
+                  ("Էլեն", "elen"), ("Սամվել", "samvel"), ("Գայանե", "gayane")],
+        "last": [("Պետրոսյան", "petrosyan"), ("Հակոբյան", "hakobyan"), ("Սարգսյան", "sargsyan"),
+                 ("Ավագյան", "avagyan"), ("Գրիգորյան", "grigoryan"), ("Մկրտչյան", "mkrtchyan"),
+                 ("Հովհաննիսյան", "hovhannisyan"), ("Կարապետյան", "karapetyan"), ("Խաչատրյան", "khachatryan"),
+                 ("Մարտիրոսյան", "martirosyan")],
+    },
+    "en": {
+        "first": [("Emily", "emily"), ("James", "james"), ("Olivia", "olivia"), ("Michael", "michael"),
+                  ("Sophie", "sophie"), ("Daniel", "daniel"), ("Grace", "grace"), ("Thomas", "thomas")],
+        "last": [("Walker", "walker"), ("Bennett", "bennett"), ("Hughes", "hughes"), ("Carter", "carter"),
+                 ("Foster", "foster"), ("Morgan", "morgan"), ("Reid", "reid")],
+    },
+    "ru": {
+        "first": [("Иван", "ivan"), ("Ольга", "olga"), ("Дмитрий", "dmitry"), ("Екатерина", "ekaterina"),
+                  ("Сергей", "sergey"), ("Наталья", "natalya"), ("Алексей", "aleksey"), ("Мария", "maria")],
+        "last": [("Иванов", "ivanov"), ("Смирнов", "smirnov"), ("Кузнецов", "kuznetsov"), ("Попов", "popov"),
+                 ("Соколов", "sokolov"), ("Волков", "volkov"), ("Морозов", "morozov")],
+    },
+}
+# Russian women's surnames take "-а"; close enough for demo rows.
+_RU_FEMALE = {"Ольга", "Екатерина", "Наталья", "Мария"}
+
+_COMPANIES = ["Ararat Trade", "Yerevan Soft", "Sevan Fish", "Gyumri Bakery", "Noyan Juice", "Lori Dairy",
+              "Kapan Mining", "Dilijan Wood", "Masis Logistics", "Vardan Auto", "Nord Textile",
+              "Baltic Foods", "Green Valley Farms", "Brightline Media"]
+_JOBS = ["Director", "Purchasing manager", "Chief accountant", "Sales manager", "Owner", "Office manager",
+         "Marketing lead", "Procurement officer", None]
+# (city, country, streets), Yerevan weighted by repetition
+_CITIES = [("Yerevan", "Armenia", ["Abovyan St", "Mashtots Ave", "Tumanyan St", "Baghramyan Ave"]),
+           ("Yerevan", "Armenia", ["Northern Ave", "Komitas Ave", "Saryan St"]),
+           ("Gyumri", "Armenia", ["Rijkov St", "Abovyan St"]), ("Vanadzor", "Armenia", ["Tigran Mets St"]),
+           ("Dilijan", "Armenia", ["Myasnikyan St"]), ("Moscow", "Russia", ["Tverskaya St", "Arbat St"]),
+           ("Saint Petersburg", "Russia", ["Nevsky Prospekt"]), ("London", "United Kingdom", ["Baker St"]),
+           ("Los Angeles", "United States", ["Sunset Blvd"]), ("Tbilisi", "Georgia", ["Rustaveli Ave"])]
+_STATUSES = [(1, "New", "lead", "#3B82F6"), (2, "Contacted", "lead", "#F59E0B"),
+             (3, "Qualified", "lead", "#8B5CF6"), (4, "Active", "customer", "#10B981"),
+             (5, "VIP", "customer", "#EC4899")]
+_SOURCES = [(1, "Website"), (2, "Facebook"), (3, "Instagram"), (4, "Referral"), (5, "Cold call"),
+            (6, "Exhibition")]
+_TAGS = ["wholesale", "retail", "b2b", "returning", "price-sensitive", "newsletter"]
+
+
+def _person(rnd):
+    lang = rnd.choices(["hy", "en", "ru"], weights=[6, 2, 2])[0]
+    first, first_latin = rnd.choice(_NAMES[lang]["first"])
+    last, last_latin = rnd.choice(_NAMES[lang]["last"])
+    if lang == "ru" and first in _RU_FEMALE:
+        last += "а"
+        last_latin += "a"
+    return lang, first, last, first_latin, last_latin
+
+
+def _phone(rnd, mobile):
+    if mobile:
+        return "+374" + rnd.choice(["91", "93", "94", "95", "96", "98", "99", "77", "55"]) + "%06d" % rnd.randrange(10**6)
+    area = rnd.choice(["10", "11", "60", "312", "322"])
+    return "0" + area + "".join(str(rnd.randrange(10)) for _ in range(8 - len(area)))
+
+
+def contacts(count=200, seed=1):
+    """Leads and customers as the contact list returns them."""
+    rnd = random.Random(seed)
+    staff = workers()
+    rows = []
+    for i in range(count):
+        contact_id = 1000 + i
+        lang, first, last, first_latin, last_latin = _person(rnd)
+        status_id, status_name, status_type, color = rnd.choice(_STATUSES)
+        contact_type = "customer" if status_type == "customer" else "lead"
+        source_id, source_name = rnd.choice(_SOURCES)
+        city, country, streets = rnd.choice(_CITIES)
+        worker = rnd.choice(staff + [None])
+        created = BASE_TIME - timedelta(days=rnd.randrange(1, 720), minutes=rnd.randrange(1440))
+        has_company = rnd.random() < 0.6
+        row = {
+            "id": contact_id,
+            "contact_type": contact_type,
+            "first_name": first,
+            "last_name": last if rnd.random() > 0.05 else "",
+            "email": "%s.%s%d@%s" % (first_latin, last_latin, rnd.randrange(100),
+                                     rnd.choice(["gmail.com", "mail.ru", "yandex.ru", "outlook.com", "yahoo.com"]))
+            if rnd.random() > 0.15 else None,
+            "phone": _phone(rnd, False) if rnd.random() < 0.4 else None,
+            "mobile": _phone(rnd, True) if rnd.random() > 0.1 else "",
+            "contact_company_name": rnd.choice(_COMPANIES) if has_company else None,
+            "job_title": rnd.choice(_JOBS) if has_company else None,
+            "address_line1": "%d %s" % (rnd.randrange(1, 120), rnd.choice(streets)),
+            "address_line2": rnd.choice([None, "", "Apt. %d" % rnd.randrange(1, 90)]),
+            "city": city,
+            "state_province": None,
+            "postal_code": "%04d" % rnd.randrange(1, 4000) if country == "Armenia" else None,
+            "country": country,
+            "notes": rnd.choice(NOTES),
+            "status_id": status_id,
+            "status_name": status_name,
+            "status_color": color,
+            "lead_source_id": source_id,
+            "source_name": source_name,
+            "assigned_to": worker["id"] if worker else None,
+            "assigned_first_name": worker["first_name"] if worker else None,
+            "assigned_last_name": worker["last_name"] if worker else None,
+            "lead_score": rnd.randrange(0, 101) if contact_type == "lead" else None,
+            "avatar_url": None,
+            "tags": json.dumps(rnd.sample(_TAGS, rnd.randrange(0, 3))),
+            "custom_fields": {
+                "preferred_language": {"hy": "Armenian", "en": "English", "ru": "Russian"}[lang],
+                "vip_level": rnd.choice(["Gold", "Silver", "Bronze", None]),
+                "newsletter": rnd.random() < 0.5,
+            },
+            "last_contacted_at": iso(created + timedelta(days=rnd.randrange(0, 60))) if rnd.random() < 0.7 else None,
+            "created_at": iso(created),
+            "updated_at": iso(created + timedelta(days=rnd.randrange(0, 30))),
+        }
+        rows.append(row)
+    return rows
