@@ -1,13 +1,13 @@
 #include "orvo_app.h"
 
 #include "i18n/l10n.h"
-#include "screens/placeholder_login.h"
 #include "screens/shell/app_shell.h"
+#include "screens/shell/placeholder_login.h"
 #include "services/desktop_integration.h"
 #include "state/app_state.h"
-#include "theme.h"
+#include "theme/theme.h"
 #include "utils/spawn.h"
-#include "widgets/spinner.h"
+#include "widgets/views/spinner.h"
 
 #include <QLabel>
 #include <QShortcut>

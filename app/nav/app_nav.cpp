@@ -1,6 +1,6 @@
 #include "nav/app_nav.h"
 
-#include "models/models.h"
+#include "models/session.h"
 
 #include <QHash>
 #include <QSet>

@@ -2,7 +2,7 @@
 
 #include "nav/app_nav.h"
 #include "nav/routes.h"
-#include "widgets/placeholder_page.h"
+#include "widgets/views/placeholder_page.h"
 
 #include <QHash>
 

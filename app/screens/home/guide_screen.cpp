@@ -1,6 +1,6 @@
 #include "screens/home/guide_screen.h"
 
-#include "widgets/placeholder_page.h"
+#include "widgets/views/placeholder_page.h"
 
 namespace orvo {
 

@@ -1,6 +1,6 @@
 #include "screens/sales/contacts_archive_screen.h"
 
-#include "widgets/placeholder_page.h"
+#include "widgets/views/placeholder_page.h"
 
 namespace orvo {
 

@@ -13,7 +13,7 @@
 #include "screens/telephony/active_call_overlay.h"
 #include "state/app_state.h"
 #include "utils/spawn.h"
-#include "widgets/snack_bar.h"
+#include "widgets/views/snack_bar.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>

@@ -3,7 +3,7 @@
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "screens/shell/app_shell_state.h"
-#include "theme.h"
+#include "theme/theme.h"
 #include "theme/icons.h"
 #include "widgets/ui_helpers.h"
 

@@ -1,6 +1,6 @@
 #include "screens/shell/choice_menu.h"
 
-#include "theme.h"
+#include "theme/theme.h"
 #include "theme/icons.h"
 #include "widgets/ui_helpers.h"
 

@@ -5,7 +5,7 @@
 #include "nav/app_nav.h"
 #include "screens/shell/app_shell_state.h"
 #include "state/app_state.h"
-#include "theme.h"
+#include "theme/theme.h"
 #include "theme/icons.h"
 #include "widgets/ui_helpers.h"
 

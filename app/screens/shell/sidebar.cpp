@@ -5,7 +5,7 @@
 #include "screens/shell/nav_list.h"
 #include "screens/shell/sidebar_footer.h"
 #include "state/app_state.h"
-#include "widgets/network_image.h"
+#include "widgets/views/network_image.h"
 #include "widgets/ui_helpers.h"
 
 #include <QHBoxLayout>

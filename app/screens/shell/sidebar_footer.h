@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/clickable_row.h"
+#include "widgets/views/clickable_row.h"
 
 class QToolButton;
 

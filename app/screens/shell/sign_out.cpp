@@ -2,7 +2,7 @@
 
 #include "i18n/i18n.h"
 #include "state/app_state.h"
-#include "widgets/app_dialog.h"
+#include "widgets/dialogs/app_dialog.h"
 
 #include <QPointer>
 #include <QWidget>

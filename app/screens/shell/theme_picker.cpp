@@ -4,7 +4,7 @@
 #include "i18n/l10n.h"
 #include "screens/shell/choice_menu.h"
 #include "state/app_state.h"
-#include "theme.h"
+#include "theme/theme.h"
 #include "theme/icons.h"
 #include "utils/spawn.h"
 

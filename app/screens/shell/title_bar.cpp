@@ -10,10 +10,10 @@
 #include "screens/shell/window_buttons.h"
 #include "services/desktop_integration.h"
 #include "state/app_state.h"
-#include "theme.h"
+#include "theme/theme.h"
 #include "theme/icons.h"
-#include "widgets/badge.h"
-#include "widgets/clickable_row.h"
+#include "widgets/views/badge.h"
+#include "widgets/views/clickable_row.h"
 #include "widgets/ui_helpers.h"
 
 #include <QAction>

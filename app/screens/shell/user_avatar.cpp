@@ -1,6 +1,6 @@
 #include "screens/shell/user_avatar.h"
 
-#include "theme.h"
+#include "theme/theme.h"
 #include "widgets/ui_helpers.h"
 
 #include <QPainter>

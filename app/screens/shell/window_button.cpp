@@ -1,6 +1,6 @@
 #include "screens/shell/window_button.h"
 
-#include "theme.h"
+#include "theme/theme.h"
 #include "theme/icons.h"
 
 #include <QPainter>

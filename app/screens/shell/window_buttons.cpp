@@ -2,7 +2,7 @@
 
 #include "platform/platform.h"
 #include "screens/shell/window_button.h"
-#include "theme.h"
+#include "theme/theme.h"
 
 #include <QHBoxLayout>
 

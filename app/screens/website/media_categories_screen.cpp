@@ -1,6 +1,6 @@
 #include "screens/website/media_categories_screen.h"
 
-#include "widgets/placeholder_page.h"
+#include "widgets/views/placeholder_page.h"
 
 namespace orvo {
 

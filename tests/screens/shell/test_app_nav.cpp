@@ -1,7 +1,7 @@
 // The navigation tree, who may open which page, and the page table's screens and identities.
 
 #include "i18n/i18n.h"
-#include "models/models.h"
+#include "models/session.h"
 #include "nav/app_nav.h"
 #include "nav/page_table.h"
 #include "screens/contacts/contacts_screen.h"

@@ -23,7 +23,7 @@
 #include "screens/shell/title_bar.h"
 #include "screens/telephony/active_call_overlay.h"
 #include "utils/spawn.h"
-#include "widgets/snack_bar.h"
+#include "widgets/views/snack_bar.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -119,7 +119,7 @@ class AppShellTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { test::startShellTests(m_server); }
     void init() { QVERIFY(test::freshSignedIn(m_server)); }
-    void cleanup() { m_shell.reset(); test::resetProgram(); }
+    void cleanup() { m_shell.reset(); }
 
     // The sidebar turns into a drawer below 840; the title bar trades its search box and the word
     // "Desktop" for a search button below 700.

@@ -1,10 +1,10 @@
 // Pages pushed over a window and awaited until they close: their value, the back action (button
 // and Alt+Left), content that refuses to close, stacking, and the window going away first.
 
-#include "fakes.h"
+#include "app_fixture.h"
 
 #include "screens/shell/pushed_pages.h"
-#include "theme.h"
+#include "theme/theme.h"
 #include "utils/spawn.h"
 
 #include <QCloseEvent>
@@ -79,10 +79,10 @@ class PushedPagesTest : public QObject {
     PageStack* stack() const { return PageStack::of(m_window.get()); }
 
 private Q_SLOTS:
-    void initTestCase() { applyAppTheme(QStringLiteral("light"), false); }
-
     void init()
     {
+        test::resetApp();
+        applyAppTheme(QStringLiteral("light"), false);
         m_window = std::make_unique<QWidget>();
         m_under = new QLineEdit(m_window.get());
         m_under->setObjectName(QStringLiteral("under"));

@@ -44,7 +44,6 @@ class ShellStateTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
     void init() { QVERIFY(test::freshSignedIn(m_server)); }
-    void cleanup() { test::resetProgram(); }
 
     // The stand-in's author holds every right the navigation names, so every page shows for him.
     void authorHoldsEveryNavigationRight()

@@ -16,7 +16,7 @@
 #include "screens/shell/user_avatar.h"
 #include "screens/shell/window_button.h"
 #include "screens/shell/window_buttons.h"
-#include "widgets/badge.h"
+#include "widgets/views/badge.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -58,7 +58,7 @@ class TitleBarTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { test::startShellTests(m_server); }
     void init() { QVERIFY(test::freshSignedIn(m_server)); }
-    void cleanup() { m_shell.reset(); test::resetProgram(); }
+    void cleanup() { m_shell.reset(); }
 
     void blankSearchChangesNothing()
     {
