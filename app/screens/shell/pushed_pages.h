@@ -20,6 +20,8 @@
 //   sign-out) — never an error. Check the caller still exists after the co_await, as after any.
 // - Outside the shell (tests, a window without one) the pages cover the whole window.
 
+#include "widgets/dialogs/modal_routes.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
@@ -120,9 +122,7 @@ template <typename R>
 {
     auto shown = pushPageAny(context, std::move(build), std::move(options));
     const std::any value = co_await std::move(shown);
-    if (const R* typed = std::any_cast<R>(&value))
-        co_return *typed;
-    co_return std::nullopt;
+    co_return detail::valueAs<R>(value);
 }
 
 // From anywhere inside a pushed page: closes it with a value. False outside one.
