@@ -160,6 +160,7 @@ void AutFieldMapper::rebuild()
         focused = f->objectName();
     if (m_content) {
         m_content->hide();
+        m_content->setParent(nullptr);
         m_content->deleteLater();
         m_content = nullptr;
     }
@@ -233,6 +234,8 @@ void AutFieldMapper::rebuild()
 
     m_content = content;
     m_column->addWidget(content);
+    // Shown now rather than by the layout later, so the focus can move into it at once.
+    content->show();
     if (m_hiddenEmpty) {
         m_hiddenEmpty = false;
         setVisible(true);
