@@ -101,10 +101,17 @@ public:
         column->addLayout(head);
         column->addWidget(bulletLine(tr2(QStringLiteral("a2.appt.src1")), QString(), this));
         column->addWidget(bulletLine(tr2(QStringLiteral("a2.appt.src2")), QString(), this));
-        auto* tip = wrappedText(QStringLiteral("💡 ") + tr2(QStringLiteral("a2.appt.tip")), this);
+        // The tip's bulb is the icon font's glyph: an emoji would need a colour emoji font.
+        auto* tipRow = new QHBoxLayout;
+        tipRow->setSpacing(6);
+        tipRow->addWidget(iconLabel(QStringLiteral("lightbulb"), Token::muted, 15, this), 0, Qt::AlignTop);
+        auto* tip = wrappedText(tr2(QStringLiteral("a2.appt.tip")), this);
+        tip->setObjectName(QStringLiteral("appointmentTip"));
         tip->setProperty("tone", QStringLiteral("muted"));
         tip->setFont(ui::sizedFont(tip->font(), 12));
-        column->addWidget(tip);
+        tipRow->addWidget(tip, 1);
+        column->addSpacing(2);
+        column->addLayout(tipRow);
     }
 
 protected:
