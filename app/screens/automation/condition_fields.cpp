@@ -120,13 +120,18 @@ QList<bool> autSqlCodeMask(const QString& sql)
 
 QList<AutFieldRef> autParseConditionFields(const QString& conditionSql)
 {
-    const QList<bool> code = autSqlCodeMask(conditionSql);
     QList<AutFieldRef> refs;
+    // Text that is not valid UTF-16 (a lone surrogate) names no field. Valid text is checked
+    // here once instead of at every match below, which would make the search quadratic.
+    if (!QStringView(conditionSql).isValidUtf16())
+        return refs;
+    const QList<bool> code = autSqlCodeMask(conditionSql);
     QHash<QString, qsizetype> bySelectionKey;
     for (const Pass& pass : passes()) {
         qsizetype offset = 0;
         while (offset < conditionSql.size()) {
-            const QRegularExpressionMatch m = pass.pattern.match(conditionSql, offset);
+            const QRegularExpressionMatch m = pass.pattern.match(conditionSql, offset, QRegularExpression::NormalMatch,
+                                                                 QRegularExpression::DontCheckSubjectStringMatchOption);
             if (!m.hasMatch())
                 break;
             const qsizetype start = m.capturedStart(0);

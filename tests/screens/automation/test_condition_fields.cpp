@@ -111,6 +111,8 @@ private Q_SLOTS:
             << QStringList();
         QTest::newRow("an unclosed literal runs to the end") << "c.a = 'abc c.b" << QStringList{QStringLiteral("column:a [c.a] ×1")};
         QTest::newRow("empty") << QString() << QStringList();
+        QTest::newRow("a lone surrogate names nothing")
+            << QStringLiteral("c.city = 1 AND c.notes = '") + QChar(0xD800) + QStringLiteral("'") << QStringList();
     }
 
     void parse()

@@ -41,6 +41,9 @@ private Q_SLOTS:
 
         const QStringList none;
         QTest::newRow("empty") << QString() << "contacts" << none << none << none << false;
+        QTest::newRow("a lone surrogate is read around")
+            << QStringLiteral("c.is_active = 1 AND products = '") + QChar(0xDC00) + QStringLiteral("'") << "active contacts" << none
+            << QStringList{QStringLiteral("Products")} << none << false;
         QTest::newRow("active leads, no checks")
             << "c.is_active = 1 AND c.contact_type = 'lead'" << "active leads" << none << none << none << false;
         QTest::newRow("leads without the active test") << "contact_type='lead'" << "leads" << none << none << none << false;
