@@ -2,10 +2,9 @@
 
 #include "i18n/l10n.h"
 #include "i18n/strings_auto2.h"
+#include "screens/automation/automation_ui.h"
 #include "screens/automation/condition_reader.h"
-#include "screens/automation/tag_wrap.h"
 #include "theme.h"
-#include "theme/icons.h"
 #include "widgets/expandable_card.h"
 #include "widgets/ui_helpers.h"
 
@@ -22,14 +21,6 @@ namespace {
 using i18n::auto2::tr2;
 using i18n::auto2::tr2v;
 
-QLabel* iconLabel(const QString& name, Token token, int size, QWidget* parent)
-{
-    auto* icon = new QLabel(parent);
-    icons::bindLabel(icon, name, token, size);
-    icon->setFixedSize(size, size);
-    return icon;
-}
-
 QLabel* wrappedText(const QString& text, QWidget* parent)
 {
     auto* label = ui::plainLabel(text, parent);
@@ -44,7 +35,7 @@ QWidget* leadLine(const QString& iconName, const QString& text, const QString& o
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(iconLabel(iconName, Token::accent, 18, line), 0, Qt::AlignTop);
+    row->addWidget(autIconLabel(iconName, Token::accent, 18, line), 0, Qt::AlignTop);
     auto* label = wrappedText(text, line);
     label->setObjectName(objectName);
     label->setFont(ui::sizedFont(label->font(), 13.5, QFont::DemiBold));
@@ -59,7 +50,7 @@ QWidget* sectionLabel(const QString& iconName, const QString& text, QWidget* par
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 4, 0, 0);
     row->setSpacing(6);
-    row->addWidget(iconLabel(iconName, Token::muted, 15, line));
+    row->addWidget(autIconLabel(iconName, Token::muted, 15, line));
     auto* label = ui::plainLabel(text, line);
     label->setProperty("tone", QStringLiteral("muted"));
     label->setFont(ui::sizedFont(label->font(), 12, QFont::Bold));
@@ -94,7 +85,7 @@ public:
         column->setSpacing(4);
         auto* head = new QHBoxLayout;
         head->setSpacing(8);
-        head->addWidget(iconLabel(QStringLiteral("event"), Token::accent, 17, this));
+        head->addWidget(autIconLabel(QStringLiteral("event"), Token::accent, 17, this));
         auto* title = wrappedText(tr2(QStringLiteral("a2.appt.title")), this);
         title->setFont(ui::sizedFont(title->font(), 13, QFont::Bold));
         head->addWidget(title, 1);
@@ -104,7 +95,7 @@ public:
         // The tip's bulb is the icon font's glyph: an emoji would need a colour emoji font.
         auto* tipRow = new QHBoxLayout;
         tipRow->setSpacing(6);
-        tipRow->addWidget(iconLabel(QStringLiteral("lightbulb"), Token::muted, 15, this), 0, Qt::AlignTop);
+        tipRow->addWidget(autIconLabel(QStringLiteral("lightbulb"), Token::muted, 15, this), 0, Qt::AlignTop);
         auto* tip = wrappedText(tr2(QStringLiteral("a2.appt.tip")), this);
         tip->setObjectName(QStringLiteral("appointmentTip"));
         tip->setProperty("tone", QStringLiteral("muted"));

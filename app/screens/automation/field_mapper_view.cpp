@@ -3,6 +3,7 @@
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "i18n/strings_auto2.h"
+#include "screens/automation/automation_ui.h"
 #include "screens/automation/field_mapper_state.h"
 #include "theme.h"
 #include "theme/icons.h"
@@ -42,14 +43,6 @@ QCoro::Task<bool> confirmMapping(QPointer<QWidget> context, QString newSql)
     QCoro::Task<bool> asking = showAppConfirm(context.data(), message, confirmLabel, cancelLabel, options);
     const bool confirmed = co_await std::move(asking);
     co_return confirmed;
-}
-
-QLabel* iconLabel(const QString& name, Token token, int size, QWidget* parent)
-{
-    auto* icon = new QLabel(parent);
-    icons::bindLabel(icon, name, token, size);
-    icon->setFixedSize(size, size);
-    return icon;
 }
 
 // A label that cuts its one line with an ellipsis to the width it is given.
@@ -102,7 +95,7 @@ QWidget* refHead(const AutFieldRef& ref, const AutFieldDescriptor* own, QWidget*
     } else {
         row->addStretch(1);
     }
-    row->addWidget(iconLabel(QStringLiteral("arrow_forward"), Token::muted, 16, line));
+    row->addWidget(autIconLabel(QStringLiteral("arrow_forward"), Token::muted, 16, line));
     return line;
 }
 
@@ -180,7 +173,7 @@ void AutFieldMapper::rebuild()
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(iconLabel(QStringLiteral("checklist"), Token::accent, 18, content));
+    titleRow->addWidget(autIconLabel(QStringLiteral("checklist"), Token::accent, 18, content));
     auto* title = ui::plainLabel(tr2(QStringLiteral("a2.fmTitle")), content);
     title->setFont(ui::sizedFont(title->font(), 14, QFont::Bold));
     titleRow->addWidget(title, 1);

@@ -1,5 +1,6 @@
-#include "screens/automation/tag_wrap.h"
+#include "screens/automation/automation_ui.h"
 
+#include "theme/icons.h"
 #include "widgets/flow_layout.h"
 #include "widgets/ui_helpers.h"
 
@@ -7,6 +8,14 @@
 #include <QWidget>
 
 namespace orvo {
+
+QLabel* autIconLabel(const QString& name, Token token, int size, QWidget* parent)
+{
+    auto* icon = new QLabel(parent);
+    icons::bindLabel(icon, name, token, size);
+    icon->setFixedSize(size, size);
+    return icon;
+}
 
 QWidget* tagWrap(const QStringList& texts, const QString& objectName, QWidget* parent)
 {
