@@ -183,6 +183,46 @@ private Q_SLOTS:
         QCOMPARE(fill(), QColor(0x3B82F6));
     }
 
+    // A focused button shows a ring and keeps its size, so focus moving never shifts a layout.
+    void focusRingKeepsTheButtonSize_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QColor>("ring");
+        QTest::newRow("filled") << "" << "" << QColor(0x2563EB);
+        QTest::newRow("danger") << "variant" << "danger" << QColor(0x2563EB);
+        QTest::newRow("text") << "variant" << "text" << QColor(0x3B82F6);
+        QTest::newRow("outlined") << "variant" << "outlined" << QColor(0x3B82F6);
+        QTest::newRow("floating") << "variant" << "fab" << QColor(0x2563EB);
+        QTest::newRow("chip") << "chip" << "true" << QColor(0x3B82F6);
+    }
+
+    void focusRingKeepsTheButtonSize()
+    {
+        QFETCH(QString, property);
+        QFETCH(QString, value);
+        QFETCH(QColor, ring);
+        QWidget page;
+        auto* layout = new QVBoxLayout(&page);
+        auto* other = new QPushButton(QStringLiteral("Other"), &page);
+        auto* button = new QPushButton(QStringLiteral("Save mapping"), &page);
+        if (!property.isEmpty())
+            setStyleProperty(button, property.toLatin1().constData(), value == QLatin1String("true") ? QVariant(true) : QVariant(value));
+        layout->addWidget(other);
+        layout->addWidget(button);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        other->setFocus();
+        const QSize unfocused = button->sizeHint();
+        const auto leftEdge = [button] { return QColor(button->grab().toImage().pixel(1, button->height() / 2)); };
+        QVERIFY(leftEdge() != ring);
+        button->setFocus();
+        QTRY_VERIFY(button->hasFocus());
+        QCOMPARE(button->sizeHint(), unfocused);
+        QCOMPARE(leftEdge(), ring);
+    }
+
     void iconFontDrawsNamesAsGlyphs()
     {
         QVERIFY(icons::loadFont());
