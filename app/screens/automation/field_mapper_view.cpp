@@ -141,6 +141,8 @@ AutFieldMapper::AutFieldMapper(AutFieldMapperState* state, QWidget* parent) : QF
         connect(m_state, &AutFieldMapperState::message, this, [this](const QString& text) { showSnackBar(this, text); });
     }
     connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &AutFieldMapper::rebuild);
+    // The drop-downs' group headers are coloured when built.
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, &AutFieldMapper::rebuild);
     rebuild();
 }
 
