@@ -1,7 +1,7 @@
 #include "theme/style_sheet.h"
 
-#include "theme.h"
 #include "theme/icons.h"
+#include "theme/theme.h"
 
 #include <QHash>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "screens/automation/automation_record.h"
 
+#include "i18n/automation_table.h"
 #include "i18n/i18n.h"
-#include "i18n/strings_auto2.h"
 #include "models/json_readers.h"
-#include "theme.h"
+#include "theme/theme.h"
 
 #include <QJsonArray>
 

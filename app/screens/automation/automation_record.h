@@ -6,7 +6,7 @@
 // them: the shared vocabularies (statuses, triggers, action kinds, action results, run sources)
 // and the permissions of the automation screens.
 
-#include "widgets/pill.h"
+#include "widgets/views/pill.h"
 
 #include <QDateTime>
 #include <QJsonObject>

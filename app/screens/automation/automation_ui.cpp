@@ -1,8 +1,8 @@
 #include "screens/automation/automation_ui.h"
 
 #include "theme/icons.h"
-#include "widgets/flow_layout.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/flow_layout.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 // Small pieces the automation views share.
 
-#include "theme.h"
+#include "theme/theme.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "screens/automation/condition_reader.h"
 
-#include "i18n/strings_auto2.h"
+#include "i18n/automation_table.h"
 
 #include <QRegularExpression>
 

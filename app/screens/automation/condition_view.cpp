@@ -1,12 +1,12 @@
 #include "screens/automation/condition_view.h"
 
+#include "i18n/automation_table.h"
 #include "i18n/l10n.h"
-#include "i18n/strings_auto2.h"
 #include "screens/automation/automation_ui.h"
 #include "screens/automation/condition_reader.h"
-#include "theme.h"
-#include "widgets/expandable_card.h"
+#include "theme/theme.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/expandable_card.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "screens/automation/field_mapper_state.h"
 
 #include "api/api_exception.h"
-#include "i18n/strings_auto2.h"
+#include "i18n/automation_table.h"
 #include "screens/automation/automation_api.h"
 
 #include <QSet>

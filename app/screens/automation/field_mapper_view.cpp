@@ -1,16 +1,16 @@
 #include "screens/automation/field_mapper_view.h"
 
+#include "i18n/automation_table.h"
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
-#include "i18n/strings_auto2.h"
 #include "screens/automation/automation_ui.h"
 #include "screens/automation/field_mapper_state.h"
-#include "theme.h"
 #include "theme/icons.h"
+#include "theme/theme.h"
 #include "utils/spawn.h"
-#include "widgets/app_dialog.h"
-#include "widgets/snack_bar.h"
+#include "widgets/dialogs/app_dialog.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/snack_bar.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -29,7 +29,7 @@ using i18n::auto2::tr2v;
 
 constexpr int kValueRole = Qt::UserRole + 1;
 
-QCoro::Task<bool> confirmMapping(QPointer<QWidget> context, QString newSql)
+[[nodiscard]] QCoro::Task<bool> confirmMapping(QPointer<QWidget> context, QString newSql)
 {
     if (!context)
         co_return false;

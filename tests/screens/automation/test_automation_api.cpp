@@ -1,13 +1,15 @@
 // The server calls of the automation screens: what each one sends (method, path, query, body,
 // as the stand-in logged it), and the stand-in's first automation routes.
 
-#include "furniture_fixture.h"
+#include "app_fixture.h"
+#include "task_runner.h"
 
 #include "screens/automation/automation_api.h"
 #include "screens/automation/automation_record.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QtTest>
 
 #include <functional>
 
@@ -69,7 +71,7 @@ class AutomationApiTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
 
-    void init() { QVERIFY(test::signInAt(m_server)); }
+    void init() { QVERIFY(test::resetAndSignIn(m_server)); }
 
     void eachCallSendsItsRequest_data()
     {
@@ -88,9 +90,9 @@ private Q_SLOTS:
         } catch (const ApiException&) {
             // Routes the stand-in does not serve yet answer 404; only the request matters here.
         }
-        const QJsonArray log = m_server.control(QStringLiteral("requests")).value(QStringLiteral("data")).toArray();
+        const QList<QJsonObject> log = test::requestLog(m_server);
         QCOMPARE(log.size(), 1);
-        const QJsonObject entry = log.first().toObject();
+        const QJsonObject entry = log.first();
         QCOMPARE(entry.value(QStringLiteral("method")).toString(), QString::fromLatin1(c.method));
         QCOMPARE(entry.value(QStringLiteral("path")).toString(), QString::fromLatin1(c.path));
         QCOMPARE(entry.value(QStringLiteral("query")).toObject(), jsonObject(c.query));

@@ -1,14 +1,14 @@
 // Reading rules, runs and available fields from loosely shaped answers, the status rules of run
 // now and activate/pause, and the bodies of the editors' calls.
 
-#include "fakes.h"
+#include "app_fixture.h"
 #include "task_runner.h"
 
 #include "i18n/l10n.h"
 #include "screens/automation/automation_api.h"
 #include "screens/automation/automation_record.h"
 #include "screens/automation/field_mapper_state.h"
-#include "theme.h"
+#include "theme/theme.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,9 +25,9 @@ QJsonObject object(const char* json) { return QJsonDocument::fromJson(QByteArray
 class AutomationRecordTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
+    void init()
     {
-        test::installFakes();
+        test::resetApp();
         test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
     }
 

@@ -2,6 +2,8 @@
 // count (code only, whole names), how references merge, and that a rewrite puts exactly the
 // server's SQL at exactly the places found, once.
 
+#include "app_fixture.h"
+
 #include "screens/automation/condition_fields.h"
 
 #include <QtTest>
@@ -69,6 +71,8 @@ const QString kNone = QStringLiteral("<none>");
 class ConditionFieldsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { test::resetApp(); }
+
     void parse_data()
     {
         QTest::addColumn<QString>("sql");

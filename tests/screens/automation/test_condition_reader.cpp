@@ -2,7 +2,7 @@
 // appointment rule, custom-field keys as written, sources as substrings, and day counts of any
 // length.
 
-#include "fakes.h"
+#include "app_fixture.h"
 #include "task_runner.h"
 
 #include "i18n/l10n.h"
@@ -24,9 +24,9 @@ QString inDays(const QString& n) { return QStringLiteral("The date is in %1 days
 class ConditionReaderTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
+    void init()
     {
-        test::installFakes();
+        test::resetApp();
         test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
     }
 

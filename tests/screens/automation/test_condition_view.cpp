@@ -2,13 +2,16 @@
 // place of the custom-field tags, and the folded SQL section (closed at first, opened from the
 // keyboard, the stored text as plain, selectable text, kept open over a language change).
 
-#include "furniture_fixture.h"
+#include "app_fixture.h"
+#include "task_runner.h"
 
 #include "i18n/l10n.h"
 #include "screens/automation/condition_view.h"
-#include "widgets/expandable_card.h"
+#include "theme/theme.h"
+#include "widgets/views/expandable_card.h"
 
 #include <QLabel>
+#include <QtTest>
 
 using namespace orvo;
 
@@ -33,9 +36,9 @@ QStringList tags(const AutConditionView& view, const QString& group)
 class ConditionViewTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
+    void init()
     {
-        test::installFakes();
+        test::resetApp();
         applyAppTheme(QStringLiteral("light"), false);
         test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
     }

@@ -3,19 +3,24 @@
 // and a reload during the confirmation sending nothing, failures shown with the button enabled
 // again, read-only without the right to edit, and a new condition rebuilding the references.
 
-#include "furniture_fixture.h"
+#include "app_fixture.h"
+#include "task_runner.h"
 
 #include "i18n/l10n.h"
 #include "screens/automation/automation_api.h"
 #include "screens/automation/field_mapper_state.h"
 #include "screens/automation/field_mapper_view.h"
-#include "widgets/snack_bar.h"
+#include "state/app_state.h"
+#include "theme/theme.h"
+#include "widgets/dialogs/modal_layer.h"
+#include "widgets/views/snack_bar.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
+#include <QtTest>
 
 using namespace orvo;
 namespace api = orvo::automation_api;
@@ -73,15 +78,12 @@ QStringList choiceNames(QWidget* panel)
 class FieldMapperTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-        applyAppTheme(QStringLiteral("light"), false);
-    }
+    void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
 
     void init()
     {
-        QVERIFY(test::signInAt(m_server));
+        QVERIFY(test::resetAndSignIn(m_server));
+        applyAppTheme(QStringLiteral("light"), false);
         test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
         m_window = test::makeWindow({700, 800});
         new QVBoxLayout(m_window.get());
@@ -271,7 +273,7 @@ private Q_SLOTS:
 
         QString expected = original;
         expected.replace(QStringLiteral("c.birth_date"), kBirthdaySql);
-        ModalLayer* layer = test::openLayer(m_window.get());
+        ModalLayer* layer = ModalLayer::topmost(m_window.get());
         QVERIFY(layer);
         QCOMPARE(layer->findChild<QLabel*>(QStringLiteral("confirmTitle"))->text(), QStringLiteral("Save mapping"));
         QCOMPARE(layer->findChild<QWidget*>(QStringLiteral("confirmMessage"))->accessibleName(),
@@ -306,7 +308,7 @@ private Q_SLOTS:
         pick(panel, QStringLiteral("column:city"), QStringLiteral("Delivery city ⚠"));
         pick(panel, QStringLiteral("column:notes"), QStringLiteral("Client's \"VIP\" tier"));
         QTest::mouseClick(saveButton(panel), Qt::LeftButton);
-        ModalLayer* layer = test::openLayer(m_window.get());
+        ModalLayer* layer = ModalLayer::topmost(m_window.get());
         QVERIFY(layer);
         QTest::mouseClick(layer->findChild<QPushButton*>(QStringLiteral("confirmButton")), Qt::LeftButton);
         QVERIFY(saved.wait(10000));
@@ -333,10 +335,10 @@ private Q_SLOTS:
         pick(panel, QStringLiteral("column:city"), QStringLiteral("Delivery city ⚠"));
         m_server.control(QStringLiteral("clear-requests"));
         QTest::mouseClick(saveButton(panel), Qt::LeftButton);
-        ModalLayer* layer = test::openLayer(m_window.get());
+        ModalLayer* layer = ModalLayer::topmost(m_window.get());
         QVERIFY(layer);
         QTest::mouseClick(layer->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
-        QTRY_VERIFY(!test::openLayer(m_window.get()));
+        QTRY_VERIFY(!ModalLayer::topmost(m_window.get()));
         // A later request marks the end: anything the save had sent would be logged before it.
         test::runTask(api::getRule(8));
         QVERIFY(test::requestsTo(m_server, conditionPath(8)).isEmpty());
@@ -397,7 +399,7 @@ private Q_SLOTS:
         }
         QSignalSpy messages(&state, &AutFieldMapperState::message);
         QTest::mouseClick(saveButton(panel), Qt::LeftButton);
-        ModalLayer* layer = test::openLayer(m_window.get());
+        ModalLayer* layer = ModalLayer::topmost(m_window.get());
         QVERIFY(layer);
         QTest::mouseClick(layer->findChild<QPushButton*>(QStringLiteral("confirmButton")), Qt::LeftButton);
         QVERIFY(messages.wait(10000));
