@@ -151,15 +151,20 @@ QCoro::Task<> AiChatSheetState::loadHistory()
     QPointer<AiChatSheetState> self(this);
     const QString path = m_options.historyPath;
     QJsonObject answer;
+    bool loaded = true;
     try {
         auto request = ApiClient::instance().get(path);
         answer = co_await std::move(request);
     } catch (...) {
-        // Without its history the conversation starts empty.
-        co_return;
+        // Without its history the conversation starts empty; nothing is said.
+        loaded = false;
     }
     if (!self)
         co_return;
+    if (!loaded) {
+        Q_EMIT historyLoaded(false);
+        co_return;
+    }
     QList<AiChatTurn> turns;
     for (const QJsonValue& element : answer.value(QStringLiteral("data")).toArray()) {
         if (!element.isObject())
@@ -172,6 +177,7 @@ QCoro::Task<> AiChatSheetState::loadHistory()
     }
     m_turns = std::move(turns);
     Q_EMIT turnsChanged();
+    Q_EMIT historyLoaded(true);
 }
 
 QCoro::Task<> AiChatSheetState::refreshPreview()

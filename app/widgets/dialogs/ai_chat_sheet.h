@@ -87,6 +87,8 @@ public:
 Q_SIGNALS:
     void turnsChanged();
     void previewChanged();
+    // A history load ended: `loaded` is false when it failed (the turns then stay as they are).
+    void historyLoaded(bool loaded);
 
 private:
     void setPreview(QWidget* view, QString error);

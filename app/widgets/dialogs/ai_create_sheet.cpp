@@ -52,10 +52,8 @@ public:
         m_countFont = ui::sizedFont(font(), 11);
         if (m_group.variations.size() > 1)
             m_count = QString::number(m_group.variations.size()) + QStringLiteral(" »");
+        setAccessibleDescription(m_count);
     }
-
-    const QString& count() const { return m_count; }
-    bool selected() const { return m_selected; }
 
     QSize sizeHint() const override
     {
@@ -484,8 +482,11 @@ QCoro::Task<std::optional<QString>> showAiCreateSheet(QWidget* context, QList<Ai
     options.isDismissible = false;
     options.showCloseButton = false;
     options.maxWidth = 640;
-    const ModalBuilder builder = [title, groups, keyPrefix, onSubmit](ModalLayer&) -> QWidget* {
-        return new AiCreateSheet(title, groups, keyPrefix, onSubmit);
+    const ModalBuilder builder = [title, groups, keyPrefix, onSubmit](ModalLayer& dialog) -> QWidget* {
+        auto* sheet = new AiCreateSheet(title, groups, keyPrefix, onSubmit);
+        // Typing starts in the prompt; the chips and the close button are a Tab away.
+        dialog.setInitialFocus(sheet->findChild<QPlainTextEdit*>(QStringLiteral("promptField")));
+        return sheet;
     };
     auto shown = showAppModal<QString>(context, builder, options);
     co_return co_await std::move(shown);

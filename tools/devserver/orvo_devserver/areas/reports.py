@@ -11,6 +11,7 @@ from ..core import API, ApiError, ok, read_json, requires
 from ..seed import reports as seed
 
 routes = web.RouteTableDef()
+control_routes = web.RouteTableDef()
 
 _CHART_TYPES = ("bar_chart", "line_chart", "area_chart", "pie_chart", "donut_chart")
 
@@ -80,3 +81,10 @@ async def ai_update(request):
         raise ApiError(422, answer, "UNCLEAR_REQUEST")
     report["history"].append({"role": "assistant", "content": "Done: " + "; ".join(done) + "."})
     return ok({"id": report["id"], "block_count": report["block_count"]})
+
+
+@control_routes.post("/__control/reports-reset")
+async def reset_reports(request):
+    """The seeded reports again, as on a fresh start: blocks and conversations."""
+    request.app["state"].stores.pop("reports", None)
+    return ok()
