@@ -78,6 +78,12 @@ QPushButton[variant="fab"]:disabled { background: @text/12; color: @text/38; }
 QPushButton[variant="text"]:disabled { background: transparent; color: @text/38; }
 QPushButton[variant="outlined"]:disabled { background: transparent; color: @text/38; border-color: @text/12; }
 
+/* The keyboard focus: a 2-pixel ring, the padding narrowed by as much so nothing moves. */
+QPushButton:focus { border: 2px solid @text/60; padding: 13px 20px; }
+QPushButton[variant="text"]:focus { border: 2px solid @accent; padding: 10px 14px; }
+QPushButton[variant="outlined"]:focus { border: 2px solid @accent; padding: 13px 20px; }
+QPushButton[variant="fab"]:focus { padding: 14px; }
+
 /* ---- icon buttons ---- */
 QToolButton {
     background: transparent;
@@ -90,6 +96,7 @@ QToolButton:hover { background: @text/8; color: @text; }
 QToolButton:pressed { background: @text/12; }
 QToolButton:checked { background: @accent/16; color: @accent; }
 QToolButton:disabled { color: @muted/50; background: transparent; }
+QToolButton:focus { border: 2px solid @accent; padding: 4px; }
 
 /* ---- chips ---- */
 QPushButton[chip="true"], QToolButton[chip="true"] {
@@ -105,6 +112,7 @@ QPushButton[chip="true"], QToolButton[chip="true"] {
 QPushButton[chip="true"]:hover, QToolButton[chip="true"]:hover { background: @cardHover; }
 QPushButton[chip="true"]:checked, QToolButton[chip="true"]:checked { background: @accent/22; color: @text; }
 QPushButton[chip="true"]:disabled, QToolButton[chip="true"]:disabled { color: @text/38; background: @field; }
+QPushButton[chip="true"]:focus, QToolButton[chip="true"]:focus { border: 2px solid @accent; padding: 5px 11px; }
 
 /* ---- text inputs ---- */
 QLineEdit, QAbstractSpinBox, QComboBox {
@@ -244,6 +252,7 @@ QTabBar::tab {
 }
 QTabBar::tab:selected { color: @accent; border-bottom-color: @accent; }
 QTabBar::tab:hover:!selected { color: @text; }
+QTabBar:focus::tab:selected { background: @accent/16; }
 
 /* ---- progress and scroll bars ---- */
 QProgressBar {
