@@ -149,11 +149,11 @@ int CartesianPlan::rowAt(double x) const
     return int(std::clamp(std::round(x), 0.0, double(labels.size() - 1)));
 }
 
-QString CartesianPlan::pointTip(int row, int series) const
+QString CartesianPlan::pointTip(int row, int seriesIndex) const
 {
-    if (row < 0 || row >= labels.size() || series < 0 || series >= this->series.size())
+    if (row < 0 || row >= labels.size() || seriesIndex < 0 || seriesIndex >= series.size())
         return {};
-    const SeriesPlan& s = this->series.at(series);
+    const SeriesPlan& s = series.at(seriesIndex);
     return labels.at(row) + QLatin1Char('\n') + s.name + QStringLiteral(": ") + fmtNum(s.values.value(row));
 }
 

@@ -83,7 +83,7 @@ struct CartesianPlan {
     // The row a point at x belongs to: x rounded, held within the rows.
     int rowAt(double x) const;
     // The tool tip of one point: the row's label, then "series: value".
-    QString pointTip(int row, int series) const;
+    QString pointTip(int row, int seriesIndex) const;
     // The lowest and highest value the value axis must show (0 always among them).
     std::pair<double, double> valueRange() const;
 };
