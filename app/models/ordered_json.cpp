@@ -3,7 +3,6 @@
 #include <QCborArray>
 #include <QCborMap>
 
-#include <charconv>
 #include <string_view>
 
 namespace orvo {
@@ -81,7 +80,7 @@ private:
                 return QCborValue(nullptr);
             break;
         default:
-            if (*m_p == '-' || (*m_p >= '0' && *m_p <= '9'))
+            if (*m_p == '-' || *m_p == '.' || (*m_p >= '0' && *m_p <= '9'))
                 return readNumber();
         }
         fail(QStringLiteral("unexpected character"));
@@ -172,16 +171,13 @@ private:
             if (upTo > run)
                 out += QString::fromUtf8(run, upTo - run);
         };
+        // Raw control characters are taken as they are, as QJsonDocument takes them.
         while (m_p != m_end) {
             const char c = *m_p;
             if (c == '"') {
                 flush(m_p);
                 ++m_p;
                 return out;
-            }
-            if (static_cast<unsigned char>(c) < 0x20) {
-                fail(QStringLiteral("control character in a text"));
-                return {};
             }
             if (c != '\\') {
                 ++m_p;
@@ -220,8 +216,9 @@ private:
                 break;
             }
             default:
-                fail(QStringLiteral("bad escape"));
-                return {};
+                // Any other escaped character stands for itself, as QJsonDocument reads it.
+                run = m_p - 1;
+                continue;
             }
             run = m_p;
         }
@@ -229,50 +226,45 @@ private:
         return {};
     }
 
+    // Numbers are scanned and converted as QJsonDocument does it, leniencies included (".5",
+    // "1."): the text was read by it before, and both must read the same values.
     QCborValue readNumber()
     {
         const char* start = m_p;
-        if (*m_p == '-')
-            ++m_p;
-        const char* digits = m_p;
-        while (m_p != m_end && *m_p >= '0' && *m_p <= '9')
-            ++m_p;
-        if (m_p == digits || (*digits == '0' && m_p - digits > 1)) {
-            fail(QStringLiteral("bad number"));
-            return {};
-        }
-        bool integral = true;
-        if (m_p != m_end && *m_p == '.') {
-            integral = false;
-            ++m_p;
-            // "1." is taken as 1, as QJsonDocument takes it.
+        auto digits = [this] {
             while (m_p != m_end && *m_p >= '0' && *m_p <= '9')
                 ++m_p;
+        };
+        if (*m_p == '-')
+            ++m_p;
+        if (m_p != m_end && *m_p == '0')
+            ++m_p;
+        else
+            digits();
+        bool integral = true;
+        if (m_p != m_end && *m_p == '.') {
+            ++m_p;
+            const char* fraction = m_p;
+            digits();
+            integral = m_p == fraction;
         }
         if (m_p != m_end && (*m_p == 'e' || *m_p == 'E')) {
             integral = false;
             ++m_p;
             if (m_p != m_end && (*m_p == '+' || *m_p == '-'))
                 ++m_p;
-            const char* exponent = m_p;
-            while (m_p != m_end && *m_p >= '0' && *m_p <= '9')
-                ++m_p;
-            if (m_p == exponent) {
-                fail(QStringLiteral("bad number"));
-                return {};
-            }
+            digits();
         }
+        const QByteArray text = QByteArray::fromRawData(start, m_p - start);
+        bool ok = false;
         if (integral) {
-            qint64 whole = 0;
-            const auto [end, ec] = std::from_chars(start, m_p, whole);
-            if (ec == std::errc() && end == m_p)
+            const qlonglong whole = text.toLongLong(&ok);
+            if (ok)
                 return QCborValue(whole);
         }
-        // Integers beyond 64 bits become doubles, as QJsonDocument makes them; numbers beyond a
-        // double's range (either way) are refused, as it refuses them.
-        double real = 0;
-        const auto [end, ec] = std::from_chars(start, m_p, real);
-        if (end != m_p || ec != std::errc()) {
+        // Beyond 64 bits an integer becomes a double; beyond a double's range the text is refused.
+        const double real = text.toDouble(&ok);
+        if (!ok) {
             fail(QStringLiteral("bad number"));
             return {};
         }

@@ -47,12 +47,15 @@ private Q_SLOTS:
     void valuesAgreeWithQJsonDocument_data()
     {
         QTest::addColumn<QByteArray>("json");
-        QTest::newRow("scalars") << QByteArray(R"([0, -0, 12, -7, 1.5, -2.25e3, 1E-2, 1., true, false, null])");
+        QTest::newRow("scalars") << QByteArray(R"([0, -0, 12, -7, 1.5, -2.25e3, 1E-2, true, false, null])");
+        QTest::newRow("numbers as QJsonDocument reads them") << QByteArray("[1., .5, -.5, 1.e2, 0.]");
         QTest::newRow("64-bit edges") << QByteArray("[9223372036854775807, -9223372036854775808, 9223372036854775808, 123456789012345678901234]");
         QTest::newRow("escapes") << QByteArray("[\"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\", \"\\u0041\\u0531\\u0416\", \"\\ud83d\\ude00\", \"plain ֆ ж 😀\"]");
         QTest::newRow("empty containers") << QByteArray(R"({"a":{},"b":[],"c":[[],{}]})");
         QTest::newRow("blanks") << QByteArray(" \t\r\n{ \"a\" : [ 1 , 2 ] } \n");
         QTest::newRow("scalar document") << QByteArray(R"("just text")");
+        QTest::newRow("unknown escapes stand for themselves") << QByteArray("[\"\\x\\'\"]");
+        QTest::newRow("raw control characters in a text") << QByteArray("[\"a\nb\tc\"]");
     }
 
     void valuesAgreeWithQJsonDocument()
@@ -76,10 +79,11 @@ private Q_SLOTS:
         QTest::newRow("trailing comma") << QByteArray("[1,]");
         QTest::newRow("garbage after") << QByteArray("{} x");
         QTest::newRow("leading zero") << QByteArray("[01]");
+        QTest::newRow("a lone minus") << QByteArray("[-]");
+        QTest::newRow("an exponent without digits") << QByteArray("[1e+]");
+        QTest::newRow("a plus sign") << QByteArray("[+1]");
         QTest::newRow("bare word") << QByteArray("[nul]");
-        QTest::newRow("bad escape") << QByteArray("[\"\\x\"]");
         QTest::newRow("short unicode escape") << QByteArray("[\"\\u12\"]");
-        QTest::newRow("control character") << QByteArray("[\"a\nb\"]");
         QTest::newRow("unterminated text") << QByteArray("[\"abc");
         QTest::newRow("number too large") << QByteArray("[1e400]");
         QTest::newRow("number too small") << QByteArray("[1e-400]");

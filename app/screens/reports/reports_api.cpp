@@ -18,10 +18,10 @@ QString reportPath(qint64 reportId, const QString& tail)
     return QStringLiteral("/reports/") + QString::number(reportId) + tail;
 }
 
-ReportRun readReportRun(QByteArrayView answerBody)
+ReportRun readReportRun(const QCborValue& answer)
 {
     ReportRun run;
-    const QCborValue data = parseOrderedJson(answerBody).toMap().value(QLatin1String("data"));
+    const QCborValue data = answer.toMap().value(QLatin1String("data"));
     if (!data.isMap())
         return run;
     const QCborMap map = data.toMap();
@@ -35,7 +35,11 @@ QCoro::Task<ReportRun> runReport(qint64 reportId)
     const QString path = reportPath(reportId, QStringLiteral("/run"));
     auto request = ApiClient::instance().requestWithBody(QStringLiteral("POST"), path);
     const ApiAnswer answer = co_await std::move(request);
-    co_return readReportRun(answer.body);
+    QCborValue read = parseOrderedJson(answer.body);
+    // Should the body read differently here, its blocks still come, in Qt's order of columns.
+    if (read.isInvalid())
+        read = QCborValue::fromJsonValue(answer.envelope);
+    co_return readReportRun(read);
 }
 
 QCoro::Task<QWidget*> reportRunPreview(qint64 reportId)

@@ -21,9 +21,9 @@ struct ReportRun {
     qint64 durationMs = 0;
 };
 
-// The run in an answer body: "data" → "blocks" (its map elements; none when absent) and
-// "duration_ms" (0 when absent).
-ReportRun readReportRun(QByteArrayView answerBody);
+// The run in an answer, read from its body with the key order kept (parseOrderedJson):
+// "data" → "blocks" (its map elements; none when absent) and "duration_ms" (0 when absent).
+ReportRun readReportRun(const QCborValue& answer);
 
 // Runs a report (POST /reports/{id}/run). Failures arrive as ApiException.
 [[nodiscard]] QCoro::Task<ReportRun> runReport(qint64 reportId);

@@ -333,7 +333,7 @@ void AiCreateSheet::render()
     if (shown != m_templatesShown || !m_templatesBuilt) {
         auto* column = static_cast<QVBoxLayout*>(layout());
         QWidget* next = open ? variationList(*open) : chips();
-        column->replaceWidget(m_templates, next);
+        delete column->replaceWidget(m_templates, next);
         delete m_templates;
         m_templates = next;
         m_templatesShown = shown;

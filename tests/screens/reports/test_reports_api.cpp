@@ -3,6 +3,7 @@
 
 #include "../../furniture/furniture_fixture.h"
 
+#include "models/ordered_json.h"
 #include "screens/reports/report_block_plan.h"
 #include "screens/reports/reports_api.h"
 
@@ -50,7 +51,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(int, blocks);
         QFETCH(qint64, duration);
-        const reports::ReportRun run = reports::readReportRun(body);
+        const reports::ReportRun run = reports::readReportRun(parseOrderedJson(body));
         QCOMPARE(run.blocks.size(), blocks);
         QCOMPARE(run.durationMs, duration);
     }

@@ -155,6 +155,7 @@ private Q_SLOTS:
         QVERIFY(ended.wait());
         QCOMPARE(ended.first().first().toBool(), loaded);
         QCOMPARE(sheet->state()->turns(), turns);
+        waitUntilLoaded(sheet);
         const QList<QWidget*> others = sheet->findChildren<QWidget*>(QStringLiteral("otherBubble"));
         if (!turns.isEmpty())
             QCOMPARE(others.first()->findChild<QLabel*>()->text(), QStringLiteral("sys note"));
@@ -249,6 +250,7 @@ private Q_SLOTS:
                           {"assistant", QStringLiteral("✓ Report updated")},
                           {"user", QStringLiteral("add a table")},
                           {"assistant", QStringLiteral("✓ Report updated")}}));
+        waitUntilLoaded(sheet);
     }
 
     void answersAfterClosingChangeNothing()
