@@ -13,6 +13,7 @@
 #include <QChartView>
 #include <QEasingCurve>
 #include <QEvent>
+#include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPainter>
@@ -216,8 +217,9 @@ ReportChart::ReportChart(int chartHeight, QWidget* parent) : QWidget(parent), m_
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_view = new PlotView(m_chart, [this] {
-        m_chart->setPlotArea(plotAreaFor(m_view->size()));
-        chartResized();
+        if (!m_built)
+            return;  // the subclass is not built yet
+        placePlot();
     }, this);
     m_view->setObjectName(QStringLiteral("chartView"));
     m_view->setFixedHeight(chartHeight);
@@ -226,10 +228,31 @@ ReportChart::ReportChart(int chartHeight, QWidget* parent) : QWidget(parent), m_
     m_tip = new ChartTip(m_view);
 
     connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, [this] {
+        if (!m_built)
+            return;
         applyTheme();
         if (m_legend)
             m_legend->update();
     });
+}
+
+void ReportChart::finishBuild()
+{
+    m_built = true;
+    applyTheme();
+    placePlot();
+}
+
+void ReportChart::placePlot()
+{
+    m_chart->setPlotArea(plotAreaFor(m_view->size()));
+    // A fixed plot area alone leaves the axes where an earlier size put them (a chart built in
+    // a hidden page, then shown larger): the layout is run again at once.
+    if (QGraphicsLayout* layout = m_chart->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+    chartResized();
 }
 
 void ReportChart::addLegend(ChartLegend* legend, int gap)
@@ -272,7 +295,7 @@ CartesianChart::CartesianChart(CartesianPlan plan, BlockBody kind, QWidget* pare
             entries.append({series.colour, series.name});
         addLegend(new ChartLegend(entries, 4, this), 6);
     }
-    applyTheme();
+    finishBuild();
 }
 
 void CartesianChart::buildAxes()
@@ -474,7 +497,7 @@ PieChart::PieChart(PiePlan plan, QWidget* parent) : ReportChart(kPieHeight, pare
     for (const SlicePlan& slice : m_plan.slices)
         entries.append({slice.colour, slice.legend});
     addLegend(new ChartLegend(entries, 5, this), 8);
-    applyTheme();
+    finishBuild();
 }
 
 void PieChart::applyTheme()

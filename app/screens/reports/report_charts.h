@@ -74,6 +74,11 @@ protected:
 
     // Puts the legend under the chart, `gap` below it.
     void addLegend(ChartLegend* legend, int gap);
+    // Called at the end of a subclass's constructor: from now on the chart takes the theme's
+    // colours and its plot area follows its size.
+    void finishBuild();
+    // Gives the chart its plot area for the view's size.
+    void placePlot();
     // Colours from the current theme; called once built and after every theme change.
     virtual void applyTheme() = 0;
     // The plot area for a chart view of `size`.
@@ -89,6 +94,7 @@ protected:
     ChartTip* m_tip;
     ChartLegend* m_legend = nullptr;
     std::optional<QPoint> m_pointer;  // last pointer position over the view
+    bool m_built = false;
 };
 
 // A bar chart, or a line chart with or without filled areas.

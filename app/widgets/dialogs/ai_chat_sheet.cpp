@@ -480,7 +480,12 @@ QCoro::Task<> showAiChatSheet(QWidget* context, AiChatSheetOptions options)
     modal.fillHeight = true;
     modal.isDismissible = true;
     modal.showCloseButton = false;
-    const ModalBuilder builder = [options](ModalLayer&) -> QWidget* { return new AiChatSheet(options); };
+    const ModalBuilder builder = [options](ModalLayer& dialog) -> QWidget* {
+        auto* sheet = new AiChatSheet(options);
+        // Ready to type the change: the field has the focus.
+        dialog.setInitialFocus(sheet->findChild<QLineEdit*>(QStringLiteral("messageField")));
+        return sheet;
+    };
     auto shown = showAppModalAny(context, builder, modal);
     co_await std::move(shown);
 }

@@ -15,6 +15,8 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLineItem>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMouseEvent>
@@ -325,6 +327,25 @@ private Q_SLOTS:
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(chart->chartView()->viewport(), &leave);
         QVERIFY(!chart->tip()->isVisible());
+    }
+
+    void axesFollowAChartBuiltSmallAndShownWide()
+    {
+        // As in a tab that is built before it is shown: laid out narrow first.
+        auto view = viewOf(chartBlock("bar_chart", 6, 1, [](int i) { return QStringLiteral("L%1").arg(i); }), 160);
+        auto* chart = view->findChild<CartesianChart*>();
+        QCoreApplication::processEvents();
+        view->hide();
+        view->resize(900, view->height());
+        view->show();
+        QTRY_VERIFY(chart->chart()->plotArea().width() > 700);
+        // The value axis's grid lines reach across the wide plot, not only the narrow one.
+        qreal reach = 0;
+        for (const QGraphicsItem* item : chart->chart()->scene()->items()) {
+            if (const auto* line = dynamic_cast<const QGraphicsLineItem*>(item); line && line->isVisible())
+                reach = std::max(reach, line->mapToScene(line->line().p2()).x());
+        }
+        QVERIFY2(reach > chart->chart()->plotArea().right() - 2, qPrintable(QString::number(reach)));
     }
 
     void barsComeNearTheirWidth()

@@ -261,6 +261,7 @@ private Q_SLOTS:
         QVERIFY(layer->isDismissible());
         QPointer<AiChatSheet> sheet = qobject_cast<AiChatSheet*>(layer->content());
         QVERIFY(sheet);
+        QTRY_VERIFY(sheet->findChild<QLineEdit*>(QStringLiteral("messageField"))->hasFocus());
         waitUntilLoaded(sheet);
         QCOMPARE(layer->panel()->height(), modalMaxHeight(m_window->height()));  // fills the frame's height
 
