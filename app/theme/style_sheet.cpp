@@ -252,7 +252,6 @@ QTabBar::tab {
 }
 QTabBar::tab:selected { color: @accent; border-bottom-color: @accent; }
 QTabBar::tab:hover:!selected { color: @text; }
-QTabBar:focus::tab:selected { background: @accent/16; }
 
 /* ---- progress and scroll bars ---- */
 QProgressBar {

@@ -115,6 +115,38 @@ protected:
     }
 };
 
+// The sheet's two tabs; with the keyboard focus the current tab is ringed (the style sheet
+// cannot tell a focused tab bar from another).
+class SheetTabs : public QTabBar {
+public:
+    explicit SheetTabs(QWidget* parent) : QTabBar(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QTabBar::paintEvent(event);
+        if (!hasFocus() || currentIndex() < 0)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(T::accent(), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(tabRect(currentIndex())).adjusted(3, 3, -3, -3), 6, 6);
+    }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QTabBar::focusInEvent(event);
+        update();
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QTabBar::focusOutEvent(event);
+        update();
+    }
+};
+
 QToolButton* iconButton(const QString& glyph, int size, const QString& toolTip, const QString& name, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -286,7 +318,7 @@ AiChatSheet::AiChatSheet(AiChatSheetOptions options, QWidget* parent)
     header->addWidget(close);
     column->addLayout(header);
 
-    m_tabs = new QTabBar(this);
+    m_tabs = new SheetTabs(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->setExpanding(true);
     m_tabs->setDrawBase(false);
