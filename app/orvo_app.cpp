@@ -1,11 +1,11 @@
 #include "orvo_app.h"
 
 #include "i18n/l10n.h"
-#include "screens/placeholder_login.h"
-#include "screens/placeholder_shell.h"
+#include "screens/shell/placeholder_login.h"
+#include "screens/shell/placeholder_shell.h"
 #include "state/app_state.h"
-#include "theme.h"
-#include "widgets/spinner.h"
+#include "theme/theme.h"
+#include "widgets/views/spinner.h"
 
 #include <QLabel>
 #include <QStackedLayout>

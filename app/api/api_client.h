@@ -116,13 +116,13 @@ private:
 
     QUrl uri(QString path, const std::optional<QueryMap>& query, bool apiRoot) const;
     void applyHeaders(QNetworkRequest& request, bool json) const;
-    QCoro::Task<QJsonObject> send(QString method, QString path, RequestOptions options, bool mayRefresh);
-    QCoro::Task<ApiAnswer> sendKeepingBody(QString method, QString path, RequestOptions options, bool mayRefresh);
-    QCoro::Task<bool> tryRefresh(std::optional<QString> tokenUsed);
-    QCoro::Task<bool> refreshOnce();
-    QCoro::Task<> saveTokens(std::optional<QString> token, std::optional<QString> refresh);
-    QCoro::Task<QJsonObject> runUpload(QNetworkRequest request, class QHttpMultiPart* multipart);
-    QCoro::Task<RawDownload> download(QNetworkRequest request, bool fromApi);
+    [[nodiscard]] QCoro::Task<QJsonObject> send(QString method, QString path, RequestOptions options, bool mayRefresh);
+    [[nodiscard]] QCoro::Task<ApiAnswer> sendKeepingBody(QString method, QString path, RequestOptions options, bool mayRefresh);
+    [[nodiscard]] QCoro::Task<bool> tryRefresh(std::optional<QString> tokenUsed);
+    [[nodiscard]] QCoro::Task<bool> refreshOnce();
+    [[nodiscard]] QCoro::Task<> saveTokens(std::optional<QString> token, std::optional<QString> refresh);
+    [[nodiscard]] QCoro::Task<QJsonObject> runUpload(QNetworkRequest request, class QHttpMultiPart* multipart);
+    [[nodiscard]] QCoro::Task<RawDownload> download(QNetworkRequest request, bool fromApi);
 
     QNetworkAccessManager m_network;
     QString m_baseUrl;

@@ -1,7 +1,7 @@
 #include "theme/style_sheet.h"
 
-#include "theme.h"
 #include "theme/icons.h"
+#include "theme/theme.h"
 
 #include <QHash>
 #include <QDir>
@@ -78,11 +78,11 @@ QPushButton[variant="fab"]:disabled { background: @text/12; color: @text/38; }
 QPushButton[variant="text"]:disabled { background: transparent; color: @text/38; }
 QPushButton[variant="outlined"]:disabled { background: transparent; color: @text/38; border-color: @text/12; }
 
-/* The keyboard focus: a 2-pixel ring, the padding narrowed by as much so nothing moves. */
-QPushButton:focus { border: 2px solid @text/60; padding: 13px 20px; }
+/* ---- keyboard focus: a ring drawn inside the button's own size (border in, padding out) ---- */
+QPushButton:focus { border: 2px solid @accentDark; padding: 13px 20px; }
 QPushButton[variant="text"]:focus { border: 2px solid @accent; padding: 10px 14px; }
 QPushButton[variant="outlined"]:focus { border: 2px solid @accent; padding: 13px 20px; }
-QPushButton[variant="fab"]:focus { padding: 14px; }
+QPushButton[variant="fab"]:focus { border: 2px solid @accentDark; padding: 14px; }
 
 /* ---- icon buttons ---- */
 QToolButton {

@@ -1,6 +1,6 @@
 #include "widgets/ui_helpers.h"
 
-#include "theme.h"
+#include "theme/theme.h"
 
 #include <QBoxLayout>
 #include <QFrame>

@@ -15,7 +15,7 @@
 #include "screens/reports/report_block_view.h"
 #include "screens/reports/reports_api.h"
 #include "state/app_state.h"
-#include "theme.h"
+#include "theme/theme.h"
 #include "widgets/ui_helpers.h"
 
 #include <QApplication>

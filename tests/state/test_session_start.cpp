@@ -1,12 +1,10 @@
 // The whole start-up against the stand-in server: the root view moves from the spinner to the
 // sign-in form, into the signed-in placeholder and back out.
 
-#include "dev_server.h"
-#include "fakes.h"
+#include "app_fixture.h"
 #include "task_runner.h"
 
 #include "api/api_client.h"
-#include "config/server_config.h"
 #include "i18n/l10n.h"
 #include "main_global.h"
 #include "orvo_app.h"
@@ -23,16 +21,16 @@ using namespace orvo;
 class SessionStartTest : public QObject {
     Q_OBJECT
     test::DevServer m_server;
+    test::Fakes m_fakes;
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
+    void init() { m_fakes = test::resetApp(m_server); }
 
     void signInAndOut()
     {
-        auto fakes = test::installFakes();
-        config::setServerOriginForTesting(m_server.origin());
         test::runTask(orvo::main());
-        auto* root = qobject_cast<OrvoApp*>(fakes.window->content.data());
+        auto* root = qobject_cast<OrvoApp*>(m_fakes.window->content.data());
         QVERIFY(root);
         root->resize(1000, 700);
         root->show();
@@ -64,7 +62,7 @@ private Q_SLOTS:
         QVERIFY(!ApiClient::instance().hasSession());
         QVERIFY(!DesktopIntegration::instance().isPolling());
         // Nothing secret ever reached the preference store.
-        for (auto it = fakes.preferences->all().constBegin(); it != fakes.preferences->all().constEnd(); ++it)
+        for (auto it = m_fakes.preferences->all().constBegin(); it != m_fakes.preferences->all().constEnd(); ++it)
             QVERIFY2(!it.key().contains(QStringLiteral("token")), qPrintable(it.key()));
     }
 };

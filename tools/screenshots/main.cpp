@@ -4,18 +4,17 @@
 //   orvo_screens <out-dir> [--theme NAME ...] [page ...]
 //
 // No page: all of them. With --theme (repeatable) every page is rendered once per theme, into
-// <page>-<theme>.png; without it, into <page>.png in the theme the program would start in.
+// <page>-<theme>.png; without it, into <page>.png in the theme the program would start in. Either
+// way the theme is installed before the first page is drawn.
 
 #include "screens.h"
 
-#include "dev_server.h"
-#include "task_runner.h"
+#include "app_fixture.h"
 
-#include "api/api_client.h"
 #include "config/prefs.h"
-#include "state/app_state.h"
 #include "platform/platform.h"
-#include "theme.h"
+#include "state/app_state.h"
+#include "theme/theme.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,15 +62,7 @@ bool signIn()
     }
     if (orvo::AppState::instance().status() == orvo::AuthStatus::signedIn)
         return true;
-    try {
-        orvo::test::runTask(orvo::AppState::instance().init());
-        if (orvo::AppState::instance().status() != orvo::AuthStatus::signedIn)
-            orvo::test::runTask(orvo::AppState::instance().login(QStringLiteral("demo@orvo.example"), QStringLiteral("demo1234")));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "sign-in failed: %s\n", e.what());
-        return false;
-    }
-    return orvo::AppState::instance().status() == orvo::AuthStatus::signedIn;
+    return orvo::test::signInAt(*server);
 }
 
 }  // namespace screens
@@ -106,6 +97,7 @@ int main(int argc, char* argv[])
         }
     }
 
+    orvo::test::filterPlatformNoise();
     orvo::platform::Registry::registerPreferences(std::make_unique<orvo::platform::MemoryPreferenceStore>());
     orvo::platform::Registry::registerSecureStore(std::make_unique<orvo::platform::MemorySecureStore>());
 
@@ -114,11 +106,11 @@ int main(int argc, char* argv[])
     int failures = 0;
     const QStringList passes = themes.isEmpty() ? QStringList{QString()} : themes;
     for (const QString& theme : passes) {
-        if (!theme.isEmpty()) {
-            // The saved choice, as the signed-in state reads it at start, and the tokens now.
+        // The saved choice, as the signed-in state reads it at start, and the toolkit theme now:
+        // the pages that draw the kit by itself have no root view to install it.
+        if (!theme.isEmpty())
             orvo::Prefs::setThemeName(theme);
-            orvo::applyAppTheme(theme, false);
-        }
+        orvo::applyAppTheme(orvo::AppState::savedThemeName(), false);
         for (const auto& page : all) {
             if (!wanted.isEmpty() && !wanted.contains(page.name))
                 continue;

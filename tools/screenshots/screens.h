@@ -1,7 +1,9 @@
 #pragma once
 
-// The screenshot tool's page registry. Each page lives in its own page_*.cpp and registers
-// itself with ORVO_SCREEN_PAGE(name, render), where render(dir, file) writes <dir>/<file>.png.
+// The screenshot tool's page registry. The pages of an area live in pages/<area>.cpp (an area
+// whose pages outgrow one file adds pages/<area>_<part>.cpp) and register themselves with
+// ORVO_SCREEN_PAGE(name, render), where render(dir, file) writes <dir>/<file>.png. A screen's page
+// is named by its route key, with "-narrow" or "-dialog" for its other forms.
 
 #include <QString>
 #include <QWidget>
@@ -29,7 +31,7 @@ constexpr QSize kWindowSize(1440, 880);
 void settle(int ms = 150);
 
 // Starts the stand-in server with its demo data (once per run), points the client at it and
-// signs the demo user in (author: every permission). False when the server cannot start.
+// signs the demo user in (author: every permission). False when that fails.
 bool signIn();
 
 // Shows `widget` at `size`, lets it settle and writes it to <dir>/<file>.png.

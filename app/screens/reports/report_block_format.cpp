@@ -1,7 +1,7 @@
 #include "screens/reports/report_block_format.h"
 
 #include "models/json_readers.h"
-#include "theme.h"
+#include "theme/theme.h"
 
 #include <cmath>
 #include <limits>

@@ -1,13 +1,13 @@
 #include "screens/reports/report_block_view.h"
 
 #include "i18n/i18n.h"
-#include "i18n/strings_auto2.h"
+#include "i18n/automation_table.h"
 #include "screens/reports/report_charts.h"
-#include "theme.h"
-#include "widgets/responsive_table.h"
-#include "widgets/responsive_table_pane.h"
+#include "theme/theme.h"
+#include "widgets/list/responsive_table.h"
+#include "widgets/list/responsive_table_pane.h"
 #include "widgets/ui_helpers.h"
-#include "widgets/views/flow_layout.h"
+#include "widgets/flow_layout.h"
 
 #include <QLabel>
 #include <QScrollBar>

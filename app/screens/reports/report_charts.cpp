@@ -1,9 +1,9 @@
 #include "screens/reports/report_charts.h"
 
 #include "screens/reports/report_block_format.h"
-#include "theme.h"
+#include "theme/theme.h"
 #include "widgets/ui_helpers.h"
-#include "widgets/views/flow_layout.h"
+#include "widgets/flow_layout.h"
 
 #include <QAreaSeries>
 #include <QBarSeries>

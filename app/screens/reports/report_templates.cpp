@@ -1,6 +1,6 @@
 #include "screens/reports/report_templates.h"
 
-#include "theme.h"
+#include "theme/theme.h"
 
 namespace orvo::reports {
 

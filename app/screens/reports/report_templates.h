@@ -2,7 +2,7 @@
 
 // The prompt templates the reports page offers in the AI create sheet (prefix "rpt").
 
-#include "widgets/dialogs/ai_create_sheet.h"
+#include "widgets/views/ai_create_sheet.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #include "screens/reports/reports_api.h"
 
 #include "api/api_client.h"
-#include "i18n/strings_auto2.h"
+#include "i18n/automation_table.h"
 #include "models/json_readers.h"
 #include "models/ordered_json.h"
 #include "screens/reports/report_block_plan.h"

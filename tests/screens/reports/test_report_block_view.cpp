@@ -1,14 +1,16 @@
 // Report blocks as views: which body each block gets, what charts, legends, axes and tables
 // show, hover tips, and the recolouring on a theme change.
 
+#include "app_fixture.h"
+
 #include "i18n/tables.h"
 #include "screens/reports/report_block_format.h"
 #include "screens/reports/report_block_view.h"
 #include "screens/reports/report_charts.h"
-#include "theme.h"
-#include "widgets/responsive_table.h"
-#include "widgets/responsive_table_delegate.h"
-#include "widgets/responsive_table_pane.h"
+#include "theme/theme.h"
+#include "widgets/list/responsive_table.h"
+#include "widgets/list/responsive_table_delegate.h"
+#include "widgets/list/responsive_table_pane.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -65,13 +67,12 @@ class ReportBlockViewTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
+    void init()
     {
+        test::resetApp();
         applyAppTheme(QStringLiteral("light"), false);
         i18n::detail::applyLanguage(QStringLiteral("en"));
     }
-
-    void init() { applyAppTheme(QStringLiteral("light"), false); }
 
     void emptyListSaysNoBlocks()
     {

@@ -1,8 +1,12 @@
 // The report run against the stand-in: blocks arrive in order with their rows' columns in the
 // order the server wrote them, and refusals arrive as ApiException.
 
-#include "../../furniture/furniture_fixture.h"
+#include "app_fixture.h"
+#include "task_runner.h"
 
+#include <QtTest>
+
+#include "api/api_exception.h"
 #include "models/ordered_json.h"
 #include "screens/reports/report_block_plan.h"
 #include "screens/reports/reports_api.h"
@@ -16,7 +20,11 @@ class ReportsApiTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
 
-    void init() { m_server.control(QStringLiteral("reports-reset")); }
+    void init()
+    {
+        test::resetApp(m_server);
+        test::controlOk(m_server, QStringLiteral("reports-reset"));
+    }
 
     void aRunKeepsTheServersColumnOrder()
     {
