@@ -7,7 +7,7 @@
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/responsive_table_pane.h"
 #include "widgets/ui_helpers.h"
-#include "widgets/flow_layout.h"
+#include "widgets/views/flow_layout.h"
 
 #include <QLabel>
 #include <QScrollBar>

@@ -3,7 +3,7 @@
 #include "screens/reports/report_block_format.h"
 #include "theme/theme.h"
 #include "widgets/ui_helpers.h"
-#include "widgets/flow_layout.h"
+#include "widgets/views/flow_layout.h"
 
 #include <QAreaSeries>
 #include <QBarSeries>

@@ -10,7 +10,7 @@
 #include "widgets/views/clickable_row.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/ui_helpers.h"
-#include "widgets/flow_layout.h"
+#include "widgets/views/flow_layout.h"
 #include "widgets/views/painted_button.h"
 
 #include <QAbstractButton>
