@@ -97,7 +97,7 @@ QToolButton:pressed { background: @text/12; }
 QToolButton:checked { background: @accent/16; color: @accent; }
 QToolButton:disabled { color: @muted/50; background: transparent; }
 /* Icon buttons take the focus from the keyboard only: the ring shows where Tab has arrived. */
-QToolButton:focus { border: 2px solid @accent/70; padding: 4px; }
+QToolButton:focus { border: 2px solid @accent; padding: 4px; }
 
 /* ---- chips ---- */
 QPushButton[chip="true"], QToolButton[chip="true"] {
