@@ -176,6 +176,16 @@ QWidget[surface="field"] {
     border: 1px solid @border;
     border-radius: 10px;
 }
+QWidget[surface="accentTint"] {
+    background: @accent/12;
+    border: 1px solid @accent/45;
+    border-radius: 10px;
+}
+QWidget[surface="warningTint"] {
+    background: @warning/10;
+    border: 1px solid @warning/50;
+    border-radius: 10px;
+}
 QDialog { background: @card; }
 QWidget[surface="dialog"] { background: @card; border-radius: 14px; }
 QWidget[surface="sheet"] {
