@@ -9,7 +9,8 @@ pending → processing → its final status over the next reads of that job.
 Test control, `POST /__control/bulk` (every key optional; {"reset": true} first restores the
 defaults): "senders" "all" | "one" | "none"; "max_recipients" a number or "absent" (the preview
 then leaves the key out); "quota_rejected" n and "quota_message" text for the next SMS and Viber
-sends; "email_job" "normal" | "stuck" (new jobs never finish).
+sends; "email_job" "normal" | "stuck" (new jobs never finish). `POST /__control/bulk-sends` lists
+the sends received, each with its body's text exactly as it arrived ("raw").
 """
 import datetime
 from types import SimpleNamespace
@@ -54,7 +55,8 @@ def email_job_recipients_store(state):
 
 
 def sends_store(state):
-    """Every send body as it arrived, with its channel and sender, oldest first."""
+    """Every send as it arrived, oldest first: its channel, sender, body, the body's text exactly as
+    sent ("raw": its key order is part of the interface) and the answer."""
     return state.store("bulk_sends", list)
 
 
@@ -229,7 +231,7 @@ def _full_name(row):
     return ("%s %s" % (row.get("first_name") or "", row.get("last_name") or "")).strip()
 
 
-def _phone_send(request, body, channel):
+async def _phone_send(request, body, channel):
     state = request.app["state"]
     message = _text(body.get("message")).strip()
     if not message:
@@ -246,14 +248,14 @@ def _phone_send(request, body, channel):
         answer["quota_rejected"] = rejected
         answer["quota_message"] = switches(state)["quota_message"]
     sends_store(state).append({"channel": channel, "user_id": current_user(request)["id"], "at": _now(),
-                               "body": body, "answer": answer})
+                               "body": body, "raw": await request.text(), "answer": answer})
     return ok(answer)
 
 
 @routes.post(API + "/contacts/send-bulk-sms")
 @requires(SEND)
 async def send_sms(request):
-    return _phone_send(request, await read_json(request), "sms")
+    return await _phone_send(request, await read_json(request), "sms")
 
 
 @routes.post(API + "/contacts/send-bulk-viber")
@@ -263,7 +265,7 @@ async def send_viber(request):
     known = {str(a["id"]) for a in seed.viber_accounts()}
     if not isinstance(body.get("viber_account_id"), str) or body["viber_account_id"] not in known:
         raise ApiError(400, "Unknown Viber account", "VALIDATION_ERROR")
-    return _phone_send(request, body, "viber")
+    return await _phone_send(request, body, "viber")
 
 
 def _job_steps(total, failed, stuck):
@@ -315,7 +317,7 @@ async def send_email(request):
     jobs.append(job)
     email_job_recipients_store(state)[job_id] = people
     sends_store(state).append({"channel": "email", "user_id": user["id"], "at": _now(), "body": body,
-                               "answer": {"job_id": job_id}})
+                               "raw": await request.text(), "answer": {"job_id": job_id}})
     return ok({"job_id": job_id, "total_recipients": len(people)})
 
 
@@ -380,3 +382,9 @@ async def control_bulk(request):
         if key in body:
             current[key] = body[key]
     return ok(dict(current))
+
+
+@control_routes.post("/__control/bulk-sends")
+async def control_bulk_sends(request):
+    """The sends received so far, oldest first."""
+    return ok(sends_store(request.app["state"]))
