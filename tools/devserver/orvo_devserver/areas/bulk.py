@@ -7,10 +7,11 @@ queued and which recipients the far end refused; an e-mail send becomes a job th
 pending → processing → its final status over the next reads of that job.
 
 Test control, `POST /__control/bulk` (every key optional; {"reset": true} first restores the
-defaults): "senders" "all" | "one" | "none"; "max_recipients" a number or "absent" (the preview
-then leaves the key out); "quota_rejected" n and "quota_message" text for the next SMS and Viber
-sends; "email_job" "normal" | "stuck" (new jobs never finish). `POST /__control/bulk-sends` lists
-the sends received, each with its body's text exactly as it arrived ("raw").
+defaults and forgets the sends received): "senders" "all" | "one" | "none"; "max_recipients" a
+number or "absent" (the preview then leaves the key out); "quota_rejected" n and "quota_message"
+text for the next SMS and Viber sends; "email_job" "normal" | "stuck" (new jobs never finish).
+`POST /__control/bulk-sends` lists the sends received, each with its body's text exactly as it
+arrived ("raw").
 """
 import datetime
 from types import SimpleNamespace
@@ -378,6 +379,7 @@ async def control_bulk(request):
     if body.get("reset"):
         current.clear()
         current.update(DEFAULT_SWITCHES)
+        sends_store(request.app["state"]).clear()
     for key in DEFAULT_SWITCHES:
         if key in body:
             current[key] = body[key]
