@@ -87,12 +87,21 @@ class BulkMessageStateTest : public QObject {
         return out;
     }
 
-    // A complete e-mail message, ready to send.
-    static void composeEmail(BulkMessageState& state)
+    // An e-mail to `rows`, sent: its job is being followed.
+    std::unique_ptr<BulkMessageState> sendEmail(const QList<Contact>& rows)
     {
-        state.chooseSender(QStringLiteral("12"));
-        state.setFieldText(BulkField::subject, QStringLiteral("March news"), -1, -1);
-        state.setFieldText(BulkField::body, QStringLiteral("Hello {first_name}"), -1, -1);
+        auto state = open(idsFilter(rows), rows);
+        state->chooseChannel(QStringLiteral("email"));
+        state->chooseSender(QStringLiteral("12"));
+        state->setFieldText(BulkField::subject, QStringLiteral("March news"), -1, -1);
+        state->setFieldText(BulkField::body, QStringLiteral("Hello {first_name}"), -1, -1);
+        test::runTask(state->send());
+        return state;
+    }
+
+    static QString jobPathOf(const BulkMessageState& state)
+    {
+        return QStringLiteral("/api/v1/email-jobs/") + QString::number(state.jobId().value_or(0));
     }
 
 private Q_SLOTS:
@@ -528,16 +537,12 @@ private Q_SLOTS:
 
     void emailJobIsFollowedToItsEnd()
     {
-        const QList<Contact> rows = {person(1001, "", "grace.morgan58@yandex.ru"), person(1002, "", "aleksey.sokolov86@yandex.ru"),
-                                     person(1005, "", "aleksey.morozov86@outlook.com"),
-                                     person(1017, "", "ekaterina.smirnova21@yahoo.com")};
-        auto state = open(idsFilter(rows), rows);
-        switchTo(*state, QStringLiteral("email"));
-        composeEmail(*state);
-        test::runTask(state->send());
+        auto state = sendEmail({person(1001, "", "grace.morgan58@yandex.ru"), person(1002, "", "aleksey.sokolov86@yandex.ru"),
+                                person(1005, "", "aleksey.morozov86@outlook.com"),
+                                person(1017, "", "ekaterina.smirnova21@yahoo.com")});
         QCOMPARE(state->jobStatus(), QStringLiteral("pending"));
         QCOMPARE(state->jobTotal(), qint64(4));
-        const QString jobPath = QStringLiteral("/api/v1/email-jobs/") + QString::number(state->jobId().value_or(0));
+        const QString jobPath = jobPathOf(*state);
         QCOMPARE(m_clock->starts(QStringLiteral("bulk-job-poll")), QList<int>({2000}));
         QVERIFY(test::requestsTo(m_server, jobPath).isEmpty());  // the first poll comes 2 s later
 
@@ -565,12 +570,8 @@ private Q_SLOTS:
 
     void slowJobPollsNeverOverlap()
     {
-        const QList<Contact> rows = {person(1001, "", "grace.morgan58@yandex.ru")};
-        auto state = open(idsFilter(rows), rows);
-        switchTo(*state, QStringLiteral("email"));
-        composeEmail(*state);
-        test::runTask(state->send());
-        const QString jobPath = QStringLiteral("/api/v1/email-jobs/") + QString::number(state->jobId().value_or(0));
+        auto state = sendEmail({person(1001, "", "grace.morgan58@yandex.ru")});
+        const QString jobPath = jobPathOf(*state);
         control(QStringLiteral("delay-next"), {{"path", jobPath}, {"ms", 700}});
         m_clock->advance(2000);
         QVERIFY(state->polling());
@@ -590,11 +591,7 @@ private Q_SLOTS:
     void jobGivesUpAfter150Polls()
     {
         control(QStringLiteral("bulk"), {{"email_job", "stuck"}});
-        const QList<Contact> rows = {person(1001, "", "grace.morgan58@yandex.ru")};
-        auto state = open(idsFilter(rows), rows);
-        switchTo(*state, QStringLiteral("email"));
-        composeEmail(*state);
-        test::runTask(state->send());
+        auto state = sendEmail({person(1001, "", "grace.morgan58@yandex.ru")});
         for (int poll = 1; poll <= 150; ++poll) {
             m_clock->advance(2000);
             QCOMPARE(state->pollCount(), poll);
@@ -606,18 +603,14 @@ private Q_SLOTS:
         QCOMPARE(state->jobStatus(), QStringLiteral("timeout"));
         QVERIFY(!state->polling());
         QCOMPARE(state->outcome().headline, QStringLiteral("Still running — you may close this window"));
-        const QString jobPath = QStringLiteral("/api/v1/email-jobs/") + QString::number(state->jobId().value_or(0));
+        const QString jobPath = jobPathOf(*state);
         QCOMPARE(test::requestsTo(m_server, jobPath).size(), 150);
     }
 
     void closingDuringAPollIsHarmless()
     {
-        const QList<Contact> rows = {person(1001, "", "grace.morgan58@yandex.ru")};
-        auto state = open(idsFilter(rows), rows);
-        switchTo(*state, QStringLiteral("email"));
-        composeEmail(*state);
-        test::runTask(state->send());
-        const QString jobPath = QStringLiteral("/api/v1/email-jobs/") + QString::number(state->jobId().value_or(0));
+        auto state = sendEmail({person(1001, "", "grace.morgan58@yandex.ru")});
+        const QString jobPath = jobPathOf(*state);
         control(QStringLiteral("delay-next"), {{"path", jobPath}, {"ms", 300}});
         QSignalSpy finished(&ApiClient::instance().network(), &QNetworkAccessManager::finished);
         m_clock->advance(2000);
