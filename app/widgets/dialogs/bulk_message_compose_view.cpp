@@ -218,6 +218,9 @@ QWidget* BulkMessageComposeView::makeHtmlToolbar()
 
 void BulkMessageComposeView::render()
 {
+    // Past the form the sheet shows another view; this one is on its way out.
+    if (m_state->phase() != BulkPhase::compose)
+        return;
     m_audience->render();
     const bool email = m_state->isEmail();
 

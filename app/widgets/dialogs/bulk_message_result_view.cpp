@@ -3,6 +3,7 @@
 #include "i18n/i18n.h"
 #include "i18n/strings_contacts2.h"
 #include "models/json_readers.h"
+#include "theme/icons.h"
 #include "widgets/dialogs/bulk_message_controls.h"
 #include "widgets/dialogs/bulk_message_state.h"
 #include "widgets/modal_layer.h"
@@ -79,7 +80,13 @@ BulkMessageResultView::BulkMessageResultView(BulkMessageState* state, QWidget* p
     render();
 }
 
-void BulkMessageResultView::render() { ui::replaceWidget(m_contentSlot, m_content, makeContent()); }
+void BulkMessageResultView::render()
+{
+    // Leaving the result (Edit): the sheet replaces this view; its button is still being clicked.
+    if (m_state->phase() != BulkPhase::result)
+        return;
+    ui::replaceWidget(m_contentSlot, m_content, makeContent());
+}
 
 QWidget* BulkMessageResultView::makeContent()
 {
@@ -93,6 +100,13 @@ QWidget* BulkMessageResultView::makeContent()
         auto* text = centred(*error, content);
         text->setObjectName(QStringLiteral("sendError"));
         column->addWidget(text);
+        // What was typed is still there: the message can be corrected and sent again.
+        auto* edit = new QPushButton(icons::icon(QStringLiteral("edit"), Token::text), i18n::tr(QStringLiteral("common.edit")), content);
+        edit->setObjectName(QStringLiteral("editButton"));
+        edit->setProperty("variant", QStringLiteral("outlined"));
+        edit->setAutoDefault(false);
+        connect(edit, &QPushButton::clicked, m_state, &BulkMessageState::editAgain);
+        column->addWidget(edit);
     } else {
         const bulk::SendOutcome outcome = m_state->outcome();
         QLabel* icon = bulkui::iconLabel(outcome.icon, outcome.tone, 44, content);

@@ -542,6 +542,18 @@ QCoro::Task<> BulkMessageState::send()
     }
 }
 
+void BulkMessageState::editAgain()
+{
+    // Only a failure leads back: after a send that went out, the form would invite a second one.
+    if (m_phase != BulkPhase::result || !m_sendError)
+        return;
+    m_phase = BulkPhase::compose;
+    m_sendError.reset();
+    m_sendResult = {};
+    m_failures.clear();
+    Q_EMIT changed();
+}
+
 // ---- e-mail job follow-up ----
 
 void BulkMessageState::startEmailPolling()

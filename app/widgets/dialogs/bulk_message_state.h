@@ -134,6 +134,8 @@ public:
     // Checks, sends and ends in the result view; a failed check leaves the form as it was and
     // says why through message().
     [[nodiscard]] QCoro::Task<> send();
+    // After a failed send: back to the form, everything typed still in it.
+    void editAgain();
 
 Q_SIGNALS:
     // Anything shown changed.

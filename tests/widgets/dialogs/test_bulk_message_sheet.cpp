@@ -342,6 +342,23 @@ private Q_SLOTS:
         QVERIFY(!test::openLayer(m_window.get()));
     }
 
+    void refusedSendGoesBackToTheMessage()
+    {
+        m_server.control(QStringLiteral("fail-next"), {{"path", "/contacts/send-bulk-sms"}, {"status", 500},
+                                                      {"body", QJsonObject{{"success", false}, {"error", "Queue is down"}}}});
+        const QList<Contact> rows = {person(1000, "+37491729633")};
+        BulkMessageSheet* sheet = openSheet(idsFilter(rows), rows);
+        QTRY_VERIFY(settled(sheet->state()));
+        QTest::keyClicks(child<QPlainTextEdit>(sheet, "bodyField"), QStringLiteral("Spring sale"));
+        QTest::mouseClick(child<QPushButton>(sheet, "sendButton"), Qt::LeftButton);
+        QTRY_VERIFY(child<QWidget>(sheet, "editButton"));
+        QCOMPARE(text(sheet, "sendError"), QStringLiteral("Queue is down"));
+        QTest::mouseClick(child<QPushButton>(sheet, "editButton"), Qt::LeftButton);
+        QTRY_VERIFY(!child<QWidget>(sheet, "bulkResult"));
+        QCOMPARE(child<QPlainTextEdit>(sheet, "bodyField")->toPlainText(), QStringLiteral("Spring sale"));
+        QVERIFY(child<QPushButton>(sheet, "sendButton")->isEnabled());
+    }
+
     void emailJobProgressIsShown()
     {
         const QList<Contact> rows = {person(1001, "", "grace.morgan58@yandex.ru"), person(1005, "", "aleksey.morozov86@outlook.com")};

@@ -533,6 +533,19 @@ private Q_SLOTS:
         QVERIFY(state->sendResult().isEmpty());
         if (!user.isEmpty())
             QVERIFY(test::signInAt(m_server));
+
+        // Back to the form with the message as typed; sent again, it goes through.
+        state->editAgain();
+        QCOMPARE(state->phase(), BulkPhase::compose);
+        QVERIFY(!state->sendError());
+        QCOMPARE(state->text(BulkField::body), QStringLiteral("Hi"));
+        test::runTask(state->send());
+        QCOMPARE(state->phase(), BulkPhase::result);
+        QVERIFY(!state->sendError());
+        QCOMPARE(state->outcome().headline, QStringLiteral("The sending process has started"));
+        // After a send that went out there is no way back.
+        state->editAgain();
+        QCOMPARE(state->phase(), BulkPhase::result);
     }
 
     void emailJobIsFollowedToItsEnd()
