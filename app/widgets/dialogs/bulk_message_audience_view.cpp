@@ -1,13 +1,14 @@
 #include "widgets/dialogs/bulk_message_audience_view.h"
 
 #include "i18n/strings_contacts2.h"
+#include "widgets/dialogs/bulk_message_choice_box.h"
 #include "widgets/dialogs/bulk_message_controls.h"
 #include "widgets/dialogs/bulk_message_state.h"
+#include "widgets/elided_label.h"
 #include "widgets/segmented_switch.h"
 #include "widgets/spinner.h"
 #include "widgets/ui_helpers.h"
 
-#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,18 +59,15 @@ BulkMessageAudienceView::BulkMessageAudienceView(BulkMessageState* state, QWidge
     sender->setSpacing(6);
     m_senderCaption = bulkui::caption(tr2(QStringLiteral("c2.senderAccount")), m_senderBlock);
     sender->addWidget(m_senderCaption);
-    m_sender = new QComboBox(m_senderBlock);
+    m_sender = new BulkChoiceBox(m_senderBlock);
     m_sender->setObjectName(QStringLiteral("senderCombo"));
     m_sender->setPlaceholderText(tr2(QStringLiteral("c2.senderAccount")));
-    m_sender->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_sender->setMinimumContentsLength(16);
     sender->addWidget(m_sender);
     m_noSenders = bulkui::noticeBox(tr2(QStringLiteral("c2.noSenderAccounts")), false, m_senderBlock);
     m_noSenders->setObjectName(QStringLiteral("noSenders"));
     sender->addWidget(m_noSenders);
     column->addWidget(m_senderBlock);
-    connect(m_sender, &QComboBox::activated, this,
-            [this](int index) { m_state->chooseSender(bulkui::choiceValue(m_sender, index)); });
+    connect(m_sender, &BulkChoiceBox::chosen, m_state, &BulkMessageState::chooseSender);
 
     render();
 }
@@ -111,7 +109,7 @@ void BulkMessageAudienceView::render()
         m_sender->setVisible(!none);
         m_senderCaption->setVisible(!none);
         m_noSenders->setVisible(none);
-        bulkui::fillChoices(m_sender, entries, m_state->senderValue());
+        m_sender->setChoices(entries, m_state->senderValue());
     }
 }
 
@@ -127,6 +125,7 @@ QWidget* BulkMessageAudienceView::makeRecipientsBox()
         row->addWidget(new Spinner(box, 18));
         auto* label = ui::plainLabel(tr2(QStringLiteral("c2.recipientsCalc")), box);
         label->setProperty("tone", QStringLiteral("muted"));
+        label->setWordWrap(true);
         row->addWidget(label, 1);
         return box;
     }
@@ -174,7 +173,7 @@ QWidget* BulkMessageAudienceView::funnelRow(const QString& objectName, const QSt
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(10);
     row->addWidget(bulkui::iconLabel(icon, primary ? bulk::Tone::accent : bulk::Tone::muted, 18, frame));
-    auto* text = ui::plainLabel(label, frame);
+    auto* text = new ElidedLabel(label, frame);
     if (primary) {
         text->setProperty("tone", QStringLiteral("accent"));
         text->setFont(ui::sizedFont(text->font(), 14, QFont::Bold));

@@ -3,12 +3,12 @@
 #include <QString>
 #include <QWidget>
 
-class QComboBox;
 class QLabel;
 class QVBoxLayout;
 
 namespace orvo {
 
+class BulkChoiceBox;
 class BulkMessageState;
 class SegmentedSwitch;
 
@@ -38,7 +38,7 @@ private:
     QString m_bannerShown;
     QWidget* m_senderBlock;
     QLabel* m_senderCaption;
-    QComboBox* m_sender;
+    BulkChoiceBox* m_sender;
     QWidget* m_noSenders;
 };
 

@@ -1,16 +1,17 @@
 #include "widgets/dialogs/bulk_message_campaign_view.h"
 
 #include "i18n/strings_contacts2.h"
+#include "widgets/dialogs/bulk_message_choice_box.h"
 #include "widgets/dialogs/bulk_message_controls.h"
 #include "widgets/dialogs/bulk_message_state.h"
 #include "widgets/elided_label.h"
 #include "widgets/ui_helpers.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -39,13 +40,10 @@ BulkMessageCampaignView::BulkMessageCampaignView(BulkMessageState* state, QWidge
     column->addLayout(header);
 
     column->addWidget(bulkui::caption(tr2(QStringLiteral("c2.campaign")), this));
-    m_campaign = new QComboBox(this);
+    m_campaign = new BulkChoiceBox(this);
     m_campaign->setObjectName(QStringLiteral("campaignCombo"));
-    m_campaign->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_campaign->setMinimumContentsLength(16);
     column->addWidget(m_campaign);
-    connect(m_campaign, &QComboBox::activated, this,
-            [this](int index) { m_state->chooseCampaign(bulkui::choiceValue(m_campaign, index)); });
+    connect(m_campaign, &BulkChoiceBox::chosen, m_state, &BulkMessageState::chooseCampaign);
 
     m_newName = new QWidget(this);
     auto* nameColumn = new QVBoxLayout(m_newName);
@@ -59,16 +57,27 @@ BulkMessageCampaignView::BulkMessageCampaignView(BulkMessageState* state, QWidge
     column->addWidget(m_newName);
     bulkui::bindField(m_name, m_state, BulkField::campaignName);
 
-    m_exclude = new QCheckBox(tr2(QStringLiteral("c2.excludeReceived")), this);
+    // The box before its text; the text wraps in a narrow dialog (a check box's own text does not),
+    // and a click on it ticks the box as a click on the box's own text would.
+    const QString excludeText = tr2(QStringLiteral("c2.excludeReceived"));
+    auto* exclude = new QHBoxLayout;
+    exclude->setSpacing(8);
+    m_exclude = new QCheckBox(this);
     m_exclude->setObjectName(QStringLiteral("excludeReceived"));
-    column->addWidget(m_exclude);
+    m_exclude->setAccessibleName(excludeText);
+    exclude->addWidget(m_exclude, 0, Qt::AlignTop);
+    m_excludeText = ui::plainLabel(excludeText, this);
+    m_excludeText->setWordWrap(true);
+    m_excludeText->setProperty("clickable", true);
+    m_excludeText->installEventFilter(this);
+    exclude->addWidget(m_excludeText, 1);
+    column->addLayout(exclude);
     connect(m_exclude, &QCheckBox::toggled, this, [this](bool on) { m_state->setExcludeReceived(on); });
 
-    m_scope = new QComboBox(this);
+    m_scope = new BulkChoiceBox(this);
     m_scope->setObjectName(QStringLiteral("excludeScope"));
     column->addWidget(m_scope);
-    connect(m_scope, &QComboBox::activated, this,
-            [this](int index) { m_state->setExcludeScope(bulkui::choiceValue(m_scope, index)); });
+    connect(m_scope, &BulkChoiceBox::chosen, m_state, &BulkMessageState::setExcludeScope);
 
     column->addWidget(bulkui::caption(tr2(QStringLiteral("c2.freqCap")), this));
     m_freqCap = new QLineEdit(this);
@@ -83,17 +92,26 @@ BulkMessageCampaignView::BulkMessageCampaignView(BulkMessageState* state, QWidge
     render();
 }
 
+bool BulkMessageCampaignView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_excludeText && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        m_exclude->toggle();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
 void BulkMessageCampaignView::render()
 {
-    bulkui::fillChoices(m_campaign, m_state->campaignChoices(), m_state->campaignChoice());
+    m_campaign->setChoices(m_state->campaignChoices(), m_state->campaignChoice());
     m_newName->setVisible(m_state->campaignChoice() == BulkMessageState::kNewCampaign);
     bulkui::syncField(m_name, m_state->field(BulkField::campaignName));
     {
         const QSignalBlocker blocker(m_exclude);
         m_exclude->setChecked(m_state->excludeReceived());
     }
-    bulkui::fillChoices(m_scope,
-                        {{QStringLiteral("same_channel"), tr2(QStringLiteral("c2.excludeSameChannel")), false},
+    m_scope->setChoices({{QStringLiteral("same_channel"), tr2(QStringLiteral("c2.excludeSameChannel")), false},
                          {QStringLiteral("any_channel"), tr2(QStringLiteral("c2.excludeAnyChannel")), false}},
                         m_state->excludeScope());
     m_scope->setVisible(m_state->excludeReceived());

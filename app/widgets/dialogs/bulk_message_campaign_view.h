@@ -3,11 +3,12 @@
 #include <QFrame>
 
 class QCheckBox;
-class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace orvo {
 
+class BulkChoiceBox;
 class BulkMessageState;
 
 // The campaign block of the bulk message form: the campaign to send under (none, a known one or a
@@ -20,13 +21,17 @@ public:
 
     void render();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     BulkMessageState* m_state;
-    QComboBox* m_campaign;
+    BulkChoiceBox* m_campaign;
     QWidget* m_newName;
     QLineEdit* m_name;
     QCheckBox* m_exclude;
-    QComboBox* m_scope;
+    QLabel* m_excludeText;
+    BulkChoiceBox* m_scope;
     QLineEdit* m_freqCap;
 };
 

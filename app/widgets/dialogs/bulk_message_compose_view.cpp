@@ -8,13 +8,13 @@
 #include "widgets/chip.h"
 #include "widgets/dialogs/bulk_message_audience_view.h"
 #include "widgets/dialogs/bulk_message_campaign_view.h"
+#include "widgets/dialogs/bulk_message_choice_box.h"
 #include "widgets/dialogs/bulk_message_controls.h"
 #include "widgets/dialogs/bulk_message_state.h"
 #include "widgets/segmented_switch.h"
 #include "widgets/snack_bar.h"
 #include "widgets/ui_helpers.h"
 
-#include <QComboBox>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -34,6 +34,7 @@ using i18n::contacts2::tr2;
 namespace {
 
 constexpr int kPreviewLines = 8;
+constexpr int kChipSpacing = 6;
 
 // The formatting buttons: tooltip (the same in every language), icon, and the tags put around
 // the selection.
@@ -101,26 +102,23 @@ BulkMessageComposeView::BulkMessageComposeView(BulkMessageState* state, QWidget*
     column->addWidget(m_templateSwitch);
     connect(m_templateSwitch, &SegmentedSwitch::currentChanged, this, [this](int index) { m_state->setUseTemplate(index == 1); });
 
-    m_template = new QComboBox;
+    m_template = new BulkChoiceBox;
     m_template->setObjectName(QStringLiteral("templateCombo"));
     m_template->setPlaceholderText(i18n::tr(QStringLiteral("bulk.template")));
-    m_template->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_template->setMinimumContentsLength(16);
     m_templateBlock = labelled(i18n::tr(QStringLiteral("bulk.template")), m_template, this);
     column->addWidget(m_templateBlock);
-    connect(m_template, &QComboBox::activated, this,
-            [this](int index) { m_state->chooseTemplate(bulkui::choiceValue(m_template, index)); });
+    connect(m_template, &BulkChoiceBox::chosen, m_state, &BulkMessageState::chooseTemplate);
     m_noTemplates = bulkui::noticeBox(tr2(QStringLiteral("c2.noTemplates")), false, this);
     m_noTemplates->setObjectName(QStringLiteral("noTemplates"));
     column->addWidget(m_noTemplates);
 
     // ---- placeholders ----
-    auto* chips = new QWidget(this);
-    chips->setObjectName(QStringLiteral("placeholderChips"));
-    m_chipsRow = new QHBoxLayout(chips);
-    m_chipsRow->setContentsMargins(0, 0, 0, 0);
-    m_chipsRow->setSpacing(6);
-    column->addWidget(chips);
+    m_chipsHost = new QWidget(this);
+    m_chipsHost->setObjectName(QStringLiteral("placeholderChips"));
+    m_chipRows = new QVBoxLayout(m_chipsHost);
+    m_chipRows->setContentsMargins(0, 0, 0, 0);
+    m_chipRows->setSpacing(kChipSpacing);
+    column->addWidget(m_chipsHost);
 
     // ---- e-mail: text or HTML, and the formatting buttons ----
     m_emailControls = new QWidget(this);
@@ -195,13 +193,13 @@ QWidget* BulkMessageComposeView::makeHtmlToolbar()
     bar->setObjectName(QStringLiteral("htmlToolbar"));
     bar->setProperty("surface", QStringLiteral("field"));
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(6, 4, 6, 4);
-    row->setSpacing(2);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->setSpacing(0);
     for (const FormatDef& format : kFormats) {
         auto* button = new QToolButton(bar);
         button->setObjectName(QStringLiteral("format_") + QLatin1String(format.icon));
         button->setIcon(icons::icon(QLatin1String(format.icon), Token::text));
-        button->setIconSize(QSize(18, 18));
+        button->setIconSize(QSize(16, 16));
         button->setToolTip(QLatin1String(format.tooltip));
         button->setAccessibleName(QLatin1String(format.tooltip));
         row->addWidget(button);
@@ -234,8 +232,8 @@ void BulkMessageComposeView::render()
     const QList<bulk::ChoiceEntry> templates = m_state->templateChoices();
     m_templateBlock->setVisible(m_state->useTemplate() && !templates.isEmpty());
     m_noTemplates->setVisible(m_state->useTemplate() && templates.isEmpty());
-    bulkui::fillChoices(m_template, templates,
-                        m_state->templateChoice().isEmpty() ? std::nullopt : std::optional(m_state->templateChoice()));
+    m_template->setChoices(templates, m_state->templateChoice().isEmpty() ? std::nullopt
+                                                                           : std::optional(m_state->templateChoice()));
 
     renderChips();
 
@@ -271,26 +269,59 @@ void BulkMessageComposeView::render()
 void BulkMessageComposeView::renderChips()
 {
     const QStringList placeholders = m_state->placeholders();
-    if (placeholders == m_chipsShown && m_chipsRow->count() > 0)
+    if (placeholders == m_chipsShown && !m_chipItems.isEmpty())
         return;
     m_chipsShown = placeholders;
-    QWidget* host = m_chipsRow->parentWidget();
-    while (QLayoutItem* item = m_chipsRow->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_chipsRow->addWidget(bulkui::caption(tr2(QStringLiteral("c2.placeholdersLabel")), host));
+    qDeleteAll(m_chipItems);
+    m_chipItems.clear();
+    m_chipBreaks = {-1};  // no rows made yet
+    QLabel* caption = bulkui::caption(tr2(QStringLiteral("c2.placeholdersLabel")), m_chipsHost);
+    m_chipItems.append(caption);
     for (const QString& placeholder : placeholders) {
-        auto* chip = new Chip(placeholder, host);
+        auto* chip = new Chip(placeholder, m_chipsHost);
         chip->setObjectName(QStringLiteral("placeholder_") + placeholder.mid(1).chopped(1));
-        m_chipsRow->addWidget(chip);
+        m_chipItems.append(chip);
         connect(chip, &Chip::clicked, this, [this, placeholder] {
             m_state->insertPlaceholder(placeholder);
             // Typing goes on where the placeholder went in.
             (m_state->isEmail() && m_state->htmlMode() ? m_html : m_body)->setFocus();
         });
     }
-    m_chipsRow->addStretch(1);
+    flowChips();
+}
+
+void BulkMessageComposeView::flowChips()
+{
+    const int available = std::max(1, width());
+    QList<int> breaks;
+    int x = 0;
+    for (int i = 0; i < m_chipItems.size(); ++i) {
+        const int itemWidth = m_chipItems[i]->sizeHint().width();
+        if (i > 0 && x + itemWidth > available) {
+            breaks.append(i);
+            x = 0;
+        }
+        x += itemWidth + kChipSpacing;
+    }
+    if (breaks == m_chipBreaks)
+        return;
+    m_chipBreaks = breaks;
+    // Deleting the row layouts leaves their widgets to the host.
+    while (QLayoutItem* row = m_chipRows->takeAt(0))
+        delete row;
+    QHBoxLayout* row = nullptr;
+    for (int i = 0; i < m_chipItems.size(); ++i) {
+        if (!row || breaks.contains(i)) {
+            if (row)
+                row->addStretch(1);
+            row = new QHBoxLayout;
+            row->setSpacing(kChipSpacing);
+            m_chipRows->addLayout(row);
+        }
+        row->addWidget(m_chipItems[i]);
+    }
+    if (row)
+        row->addStretch(1);
 }
 
 void BulkMessageComposeView::renderPreview()
@@ -307,6 +338,7 @@ void BulkMessageComposeView::renderPreview()
 void BulkMessageComposeView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    flowChips();
     renderPreview();
 }
 

@@ -3,8 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 
-class QComboBox;
-class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -12,6 +11,7 @@ class QPushButton;
 
 namespace orvo {
 
+class BulkChoiceBox;
 class BulkMessageAudienceView;
 class BulkMessageCampaignView;
 class BulkMessageState;
@@ -35,6 +35,8 @@ protected:
 private:
     QWidget* makeHtmlToolbar();
     void renderChips();
+    // Puts the caption and the chips in as many rows as the width needs.
+    void flowChips();
     void renderPreview();
 
     BulkMessageState* m_state;
@@ -43,9 +45,12 @@ private:
     QLineEdit* m_subject;
     SegmentedSwitch* m_templateSwitch;
     QWidget* m_templateBlock;
-    QComboBox* m_template;
+    BulkChoiceBox* m_template;
     QWidget* m_noTemplates;
-    QHBoxLayout* m_chipsRow;
+    QWidget* m_chipsHost;
+    QVBoxLayout* m_chipRows;
+    QList<QWidget*> m_chipItems;  // the caption, then the chips
+    QList<int> m_chipBreaks;      // where each row after the first begins
     QStringList m_chipsShown;
     QWidget* m_emailControls;
     SegmentedSwitch* m_htmlSwitch;

@@ -4,54 +4,17 @@
 #include "theme/icons.h"
 #include "widgets/ui_helpers.h"
 
-#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <QStandardItemModel>
-#include <QStyledItemDelegate>
 #include <QTextCursor>
 
 namespace orvo::bulkui {
 
 namespace {
-
-constexpr int kValueRole = Qt::UserRole + 1;
-constexpr int kHeadingRole = Qt::UserRole + 2;
-constexpr int kIndentedRole = Qt::UserRole + 3;
-constexpr int kIndent = 10;
-
-// Entries under a heading stand 10 pixels in from it.
-class ChoiceDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem indented(option);
-        if (index.data(kHeadingRole).toBool()) {
-            indented.palette.setColor(QPalette::Text, T::muted());
-            indented.palette.setColor(QPalette::Disabled, QPalette::Text, T::muted());
-        } else if (index.data(kIndentedRole).toBool()) {
-            indented.rect.adjust(kIndent, 0, 0, 0);
-        }
-        QStyledItemDelegate::paint(painter, indented, index);
-    }
-};
-
-QList<bulk::ChoiceEntry> entriesOf(const QComboBox* combo)
-{
-    QList<bulk::ChoiceEntry> entries;
-    for (int i = 0; i < combo->count(); ++i) {
-        entries.append({combo->itemData(i, kValueRole).toString(), combo->itemText(i),
-                        combo->itemData(i, kHeadingRole).toBool()});
-    }
-    return entries;
-}
 
 std::pair<int, int> selectionOf(const QTextCursor& cursor)
 {
@@ -99,6 +62,8 @@ QLabel* caption(const QString& text, QWidget* parent)
 {
     auto* label = ui::plainLabel(text, parent);
     label->setProperty("textStyle", QStringLiteral("caption"));
+    // Field captions are short, but a narrow dialog must not be widened by one.
+    label->setWordWrap(true);
     return label;
 }
 
@@ -187,48 +152,6 @@ void syncField(QLineEdit* edit, const bulk::TextValue& value)
     edit->setSelection(start, end - start);
     if (start == end)
         edit->setCursorPosition(start);
-}
-
-void fillChoices(QComboBox* combo, const QList<bulk::ChoiceEntry>& entries, const std::optional<QString>& current)
-{
-    const QSignalBlocker blocker(combo);
-    if (entriesOf(combo) != entries) {
-        if (!dynamic_cast<ChoiceDelegate*>(combo->itemDelegate()))
-            combo->setItemDelegate(new ChoiceDelegate(combo));
-        combo->clear();
-        auto* model = qobject_cast<QStandardItemModel*>(combo->model());
-        bool underHeading = false;
-        for (const bulk::ChoiceEntry& entry : entries) {
-            auto* item = new QStandardItem(entry.label);
-            item->setData(entry.value, kValueRole);
-            item->setData(entry.heading, kHeadingRole);
-            item->setData(!entry.heading && underHeading, kIndentedRole);
-            if (entry.heading) {
-                item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
-                item->setFont(ui::sizedFont(combo->font(), 11.5, QFont::Bold));
-                underHeading = true;
-            }
-            model->appendRow(item);
-        }
-    }
-    int index = -1;
-    if (current) {
-        for (int i = 0; i < combo->count(); ++i) {
-            if (!combo->itemData(i, kHeadingRole).toBool() && combo->itemData(i, kValueRole).toString() == *current) {
-                index = i;
-                break;
-            }
-        }
-    }
-    if (combo->currentIndex() != index)
-        combo->setCurrentIndex(index);
-}
-
-QString choiceValue(const QComboBox* combo, int index)
-{
-    if (index < 0 || index >= combo->count())
-        return {};
-    return combo->itemData(index, kValueRole).toString();
 }
 
 }  // namespace orvo::bulkui

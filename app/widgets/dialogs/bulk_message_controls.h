@@ -1,7 +1,7 @@
 #pragma once
 
 // Small pieces the bulk message sheet's views share: text inputs kept in step with the state's
-// fields, grouped drop-downs, tone colours, icon labels and the boxes the form is made of.
+// fields, tone colours, icon labels and the boxes the form is made of.
 
 #include "widgets/dialogs/bulk_message_rules.h"
 #include "widgets/dialogs/bulk_message_state.h"
@@ -13,7 +13,6 @@
 #include <functional>
 #include <optional>
 
-class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -28,7 +27,7 @@ QColor toneColour(bulk::Tone tone);
 // A Material icon `size` pixels square in the colour of `tone` (theme tones follow theme changes).
 QLabel* iconLabel(const QString& name, bulk::Tone tone, int size, QWidget* parent);
 
-// A plain-text label in the muted caption style.
+// A plain-text label in the muted caption style, wrapped when the width runs out.
 QLabel* caption(const QString& text, QWidget* parent);
 
 // A box with an icon before a wrapped plain text: `surface` "warningTint" (amber icon, 12.5-px
@@ -44,13 +43,5 @@ void bindField(QLineEdit* edit, BulkMessageState* state, BulkField field);
 // state has it (at the end without a selection). Nothing is sent back meanwhile.
 void syncField(QPlainTextEdit* edit, const bulk::TextValue& value);
 void syncField(QLineEdit* edit, const bulk::TextValue& value);
-
-// Fills `combo` with `entries` (headings disabled, muted and bold; entries under a heading
-// indented) unless it already holds exactly them, and shows `current` (nothing when no entry has
-// that value). Change signals are held back meanwhile.
-void fillChoices(QComboBox* combo, const QList<bulk::ChoiceEntry>& entries, const std::optional<QString>& current);
-
-// The value of the entry at `index` (empty for none).
-QString choiceValue(const QComboBox* combo, int index);
 
 }  // namespace orvo::bulkui

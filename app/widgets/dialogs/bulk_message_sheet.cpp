@@ -57,6 +57,7 @@ void BulkMessageSheet::build()
     auto* title = ui::plainLabel(i18n::tr(QStringLiteral("bulk.title")), this);
     title->setObjectName(QStringLiteral("sheetTitle"));
     title->setFont(ui::sizedFont(title->font(), 17, QFont::Bold));
+    title->setWordWrap(true);
     // The dialog's round close button sits over the top-right corner.
     title->setContentsMargins(0, 0, 40, 0);
     m_column->addWidget(title);

@@ -311,6 +311,16 @@ private Q_SLOTS:
         QTest::keyClick(&segmented, Qt::Key_Right);
         QCOMPARE(segmented.currentIndex(), 2);  // stays at the last
         QCOMPARE(changed.count(), 3);
+
+        // Short of room: equal segments that fill the width exactly, still hit by clicks.
+        QVERIFY(segmented.minimumSizeHint().width() < segmented.sizeHint().width());
+        segmented.resize(segmented.minimumSizeHint().width() + 1, segmented.height());
+        QCOMPARE(segmented.segmentRect(0).width(), segmented.segmentRect(1).width());
+        QCOMPARE(segmented.segmentRect(0).left(), 1);
+        QCOMPARE(segmented.segmentRect(2).right(), segmented.width() - 2);
+        QCOMPARE(segmented.segmentRect(1).left(), segmented.segmentRect(0).right() + 1);
+        QTest::mouseClick(&segmented, Qt::LeftButton, Qt::NoModifier, segmented.segmentRect(1).center());
+        QCOMPARE(segmented.currentIndex(), 1);
     }
 
     void expandableCardTogglesItsBody()

@@ -216,3 +216,19 @@ bool shootEmailJob(const QString& dir, const QString& file, int waitMs)
 // The first poll comes 2 s after the send: the job is then on its way.
 ORVO_SCREEN_PAGE("bulk-message-email-job", [](const QString& dir, const QString& file) { return shootEmailJob(dir, file, 2600); });
 ORVO_SCREEN_PAGE("bulk-message-email-job-done", [](const QString& dir, const QString& file) { return shootEmailJob(dir, file, 4800); });
+
+// The narrowest window: the form keeps within the dialog's width.
+ORVO_SCREEN_PAGE("bulk-message-email-narrow", [](const QString& dir, const QString& file) {
+    if (!screens::signIn())
+        return false;
+    const QList<Contact> rows = contactsFromServer({1001, 1002, 1003});
+    return shoot(
+        dir, file, idsFilter(rows), rows,
+        [](BulkMessageSheet* sheet) {
+            sheet->state()->chooseChannel(QStringLiteral("email"));
+            screens::settle(400);
+            sheet->state()->chooseSender(QStringLiteral("14"));
+            scrollTo(sheet, "htmlToolbar");
+        },
+        700, QSize(360, 800));
+});
