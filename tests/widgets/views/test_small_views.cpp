@@ -10,6 +10,7 @@
 #include "widgets/views/badge.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/clamp_text.h"
+#include "widgets/views/elided_label.h"
 #include "widgets/views/expandable_card.h"
 #include "widgets/views/fit_text.h"
 #include "widgets/views/initials_avatar.h"
@@ -321,6 +322,21 @@ private Q_SLOTS:
         QCOMPARE(segmented.segmentRect(1).left(), segmented.segmentRect(0).right() + 1);
         QTest::mouseClick(&segmented, Qt::LeftButton, Qt::NoModifier, segmented.segmentRect(1).center());
         QCOMPARE(segmented.currentIndex(), 1);
+    }
+
+    void elidedLabelCutsItsOneLine()
+    {
+        const QString text = QStringLiteral("to avoid duplicate sends <b>twice</b>");
+        ElidedLabel label(text);
+        QCOMPARE(label.textFormat(), Qt::PlainText);
+        label.resize(label.sizeHint());
+        QCOMPARE(label.shownText(), text);
+        // It never asks for more room than an ellipsis, so a narrow row can hold it.
+        QVERIFY(label.minimumSizeHint().width() < 30);
+        label.resize(label.sizeHint().width() / 2, label.sizeHint().height());
+        QVERIFY(label.shownText().endsWith(QStringLiteral("…")));
+        QVERIFY(text.startsWith(label.shownText().chopped(1)));
+        QCOMPARE(label.fullText(), text);
     }
 
     void expandableCardTogglesItsBody()
