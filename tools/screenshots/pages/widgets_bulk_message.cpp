@@ -7,10 +7,10 @@
 #include "task_runner.h"
 
 #include "api/api_client.h"
-#include "models/models.h"
-#include "widgets/dialogs/bulk_message_sheet.h"
-#include "widgets/dialogs/bulk_message_state.h"
-#include "widgets/modal_layer.h"
+#include "models/contacts.h"
+#include "widgets/editors/bulk_message_sheet.h"
+#include "widgets/editors/bulk_message_state.h"
+#include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
 
 #include <QJsonArray>

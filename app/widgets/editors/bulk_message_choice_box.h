@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/dialogs/bulk_message_rules.h"
+#include "widgets/editors/bulk_message_rules.h"
 
 #include <QComboBox>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "widgets/dialogs/bulk_message_controls.h"
+#include "widgets/editors/bulk_message_controls.h"
 
-#include "theme.h"
+#include "theme/theme.h"
 #include "theme/icons.h"
 #include "widgets/ui_helpers.h"
 

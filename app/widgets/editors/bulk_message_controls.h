@@ -3,8 +3,8 @@
 // Small pieces the bulk message sheet's views share: text inputs kept in step with the state's
 // fields, tone colours, icon labels and the boxes the form is made of.
 
-#include "widgets/dialogs/bulk_message_rules.h"
-#include "widgets/dialogs/bulk_message_state.h"
+#include "widgets/editors/bulk_message_rules.h"
+#include "widgets/editors/bulk_message_state.h"
 
 #include <QColor>
 #include <QList>

@@ -1,12 +1,12 @@
-#include "widgets/dialogs/bulk_message_audience_view.h"
+#include "widgets/editors/bulk_message_audience_view.h"
 
-#include "i18n/strings_contacts2.h"
-#include "widgets/dialogs/bulk_message_choice_box.h"
-#include "widgets/dialogs/bulk_message_controls.h"
-#include "widgets/dialogs/bulk_message_state.h"
-#include "widgets/elided_label.h"
-#include "widgets/segmented_switch.h"
-#include "widgets/spinner.h"
+#include "i18n/contacts_table.h"
+#include "widgets/editors/bulk_message_choice_box.h"
+#include "widgets/editors/bulk_message_controls.h"
+#include "widgets/editors/bulk_message_state.h"
+#include "widgets/views/elided_label.h"
+#include "widgets/views/segmented_switch.h"
+#include "widgets/views/spinner.h"
 #include "widgets/ui_helpers.h"
 
 #include <QFrame>

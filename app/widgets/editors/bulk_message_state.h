@@ -4,9 +4,9 @@
 // sender accounts and templates, the composed message, the send and the follow-up of an e-mail
 // send job. A plain QObject, tested without widgets; BulkMessageSheet and its phase views draw it.
 
-#include "models/models.h"
+#include "models/contacts.h"
 #include "services/realtime_clock.h"
-#include "widgets/dialogs/bulk_message_rules.h"
+#include "widgets/editors/bulk_message_rules.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -144,13 +144,13 @@ Q_SIGNALS:
     void message(const QString& text);
 
 private:
-    QCoro::Task<> loadForChannel();
-    QCoro::Task<> loadPreview();
-    QCoro::Task<> loadCampaigns();
+    [[nodiscard]] QCoro::Task<> loadForChannel();
+    [[nodiscard]] QCoro::Task<> loadPreview();
+    [[nodiscard]] QCoro::Task<> loadCampaigns();
     void startEmailPolling();
     void pollFired();
-    QCoro::Task<> pollJob();
-    QCoro::Task<> loadJobFailures();
+    [[nodiscard]] QCoro::Task<> pollJob();
+    [[nodiscard]] QCoro::Task<> loadJobFailures();
     void applyTemplate(const QJsonObject& tpl);
     bulk::TextValue& fieldRef(BulkField which);
     QString testedBody() const;

@@ -16,7 +16,7 @@
 //   server counts the recipients from the filters.
 // Either way `filters` travel unchanged in the send request.
 
-#include "models/models.h"
+#include "models/contacts.h"
 
 #include <QCoroTask>
 #include <QJsonObject>

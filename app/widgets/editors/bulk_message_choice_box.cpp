@@ -1,6 +1,6 @@
-#include "widgets/dialogs/bulk_message_choice_box.h"
+#include "widgets/editors/bulk_message_choice_box.h"
 
-#include "theme.h"
+#include "theme/theme.h"
 #include "widgets/ui_helpers.h"
 
 #include <QSignalBlocker>

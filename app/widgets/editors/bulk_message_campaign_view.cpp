@@ -1,10 +1,10 @@
-#include "widgets/dialogs/bulk_message_campaign_view.h"
+#include "widgets/editors/bulk_message_campaign_view.h"
 
-#include "i18n/strings_contacts2.h"
-#include "widgets/dialogs/bulk_message_choice_box.h"
-#include "widgets/dialogs/bulk_message_controls.h"
-#include "widgets/dialogs/bulk_message_state.h"
-#include "widgets/elided_label.h"
+#include "i18n/contacts_table.h"
+#include "widgets/editors/bulk_message_choice_box.h"
+#include "widgets/editors/bulk_message_controls.h"
+#include "widgets/editors/bulk_message_state.h"
+#include "widgets/views/elided_label.h"
 #include "widgets/ui_helpers.h"
 
 #include <QCheckBox>

@@ -3,16 +3,21 @@
 // three request bodies as they go over the wire, the outcome of a send, and the e-mail job
 // follow-up driven by a fake clock.
 
-#include "../../furniture/furniture_fixture.h"
+#include "app_fixture.h"
 #include "fake_clock.h"
+#include "task_runner.h"
 
 #include "api/api_client.h"
 #include "i18n/l10n.h"
 #include "models/json_readers.h"
-#include "widgets/dialogs/bulk_message_state.h"
+#include "widgets/editors/bulk_message_state.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
+
+#include <QtTest>
 
 #include <memory>
 
@@ -105,18 +110,14 @@ class BulkMessageStateTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-        QVERIFY(test::signInAt(m_server));
-        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
-    }
+    void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
 
     void init()
     {
+        QVERIFY(test::resetAndSignIn(m_server));
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
         m_clock = std::make_unique<test::FakeClock>();
-        control(QStringLiteral("bulk"), {{"reset", true}});
-        m_server.control(QStringLiteral("clear-requests"));
+        test::controlOk(m_server, QStringLiteral("bulk"), {{"reset", true}});
     }
 
     void selectionIsCountedLocally_data()
@@ -522,6 +523,8 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         if (!user.isEmpty())
             QVERIFY(test::signInAt(m_server, user, QStringLiteral("manager1234")));
+        if (status == 200)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^orvo: bulk send answer unreadable")));
         if (!answer.isEmpty())
             control(QStringLiteral("fail-next"), {{"path", "/contacts/send-bulk-sms"}, {"status", status}, {"body", answer}});
         const QList<Contact> rows = {person(1000, "+37491729633")};

@@ -3,17 +3,22 @@
 // limit, placeholders at the caret, the formatting buttons and the plain-text preview, check
 // messages in the snack bar, the result with its failures and the followed e-mail job, and Close.
 
-#include "../../furniture/furniture_fixture.h"
+#include "app_fixture.h"
 #include "fake_clock.h"
+#include "task_runner.h"
 
 #include "i18n/l10n.h"
-#include "widgets/dialogs/bulk_message_sheet.h"
-#include "widgets/dialogs/bulk_message_state.h"
-#include "widgets/responsive.h"
-#include "widgets/segmented_switch.h"
-#include "widgets/snack_bar.h"
+#include "theme/theme.h"
+#include "widgets/editors/bulk_message_sheet.h"
+#include "widgets/editors/bulk_message_state.h"
+#include "widgets/dialogs/modal_layer.h"
+#include "widgets/dialogs/modal_routes.h"
+#include "widgets/views/segmented_switch.h"
+#include "widgets/views/snack_bar.h"
 
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
+#include <QtTest>
 
 using namespace orvo;
 
@@ -87,7 +93,7 @@ class BulkMessageSheetTest : public QObject {
     // Waits for the end of the dialog, whatever closed it.
     void finishDialog()
     {
-        if (ModalLayer* layer = test::openLayer(m_window.get()))
+        if (ModalLayer* layer = ModalLayer::topmost(m_window.get()))
             layer->closeWithoutValue();
         if (m_shown) {
             test::runTask(std::move(*m_shown));
@@ -96,18 +102,14 @@ class BulkMessageSheetTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-        QVERIFY(test::signInAt(m_server));
-        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
-        applyAppTheme(QStringLiteral("light"), false);
-    }
+    void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
 
     void init()
     {
-        m_server.control(QStringLiteral("bulk"), {{"reset", true}});
-        m_server.control(QStringLiteral("clear-requests"));
+        QVERIFY(test::resetAndSignIn(m_server));
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
+        applyAppTheme(QStringLiteral("light"), false);
+        test::controlOk(m_server, QStringLiteral("bulk"), {{"reset", true}});
         m_clock = std::make_unique<test::FakeClock>();
         m_window = test::makeWindow({1000, 900});
     }
@@ -136,7 +138,7 @@ private Q_SLOTS:
         QVERIFY(!child<QWidget>(sheet, "senderCombo")->isVisible());  // SMS has no sender list
 
         // Escape dismisses it; the opener's task ends with the sheet gone.
-        QTest::keyClick(test::openLayer(m_window.get()), Qt::Key_Escape);
+        QTest::keyClick(ModalLayer::topmost(m_window.get()), Qt::Key_Escape);
         test::runTask(std::move(opened));
         QTRY_VERIFY(!sheet);
     }
@@ -339,7 +341,7 @@ private Q_SLOTS:
         QTRY_VERIFY(close->hasFocus());
         QTest::keyClick(close, Qt::Key_Space);
         QTRY_VERIFY(!sheet);
-        QVERIFY(!test::openLayer(m_window.get()));
+        QVERIFY(!ModalLayer::topmost(m_window.get()));
     }
 
     void refusedSendGoesBackToTheMessage()

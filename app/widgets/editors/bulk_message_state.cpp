@@ -1,8 +1,8 @@
-#include "widgets/dialogs/bulk_message_state.h"
+#include "widgets/editors/bulk_message_state.h"
 
 #include "api/api_client.h"
 #include "i18n/i18n.h"
-#include "i18n/strings_contacts2.h"
+#include "i18n/contacts_table.h"
 #include "models/json_readers.h"
 #include "models/record_support.h"
 #include "utils/spawn.h"

@@ -1,12 +1,12 @@
-#include "widgets/dialogs/bulk_message_result_view.h"
+#include "widgets/editors/bulk_message_result_view.h"
 
 #include "i18n/i18n.h"
-#include "i18n/strings_contacts2.h"
+#include "i18n/contacts_table.h"
 #include "models/json_readers.h"
 #include "theme/icons.h"
-#include "widgets/dialogs/bulk_message_controls.h"
-#include "widgets/dialogs/bulk_message_state.h"
-#include "widgets/modal_layer.h"
+#include "widgets/editors/bulk_message_controls.h"
+#include "widgets/editors/bulk_message_state.h"
+#include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
 
 #include <QGridLayout>

@@ -1,13 +1,13 @@
-#include "widgets/dialogs/bulk_message_sheet.h"
+#include "widgets/editors/bulk_message_sheet.h"
 
 #include "i18n/i18n.h"
-#include "i18n/strings_contacts2.h"
-#include "widgets/dialogs/bulk_message_compose_view.h"
-#include "widgets/dialogs/bulk_message_result_view.h"
-#include "widgets/dialogs/bulk_message_state.h"
-#include "widgets/responsive.h"
-#include "widgets/snack_bar.h"
-#include "widgets/spinner.h"
+#include "i18n/contacts_table.h"
+#include "widgets/editors/bulk_message_compose_view.h"
+#include "widgets/editors/bulk_message_result_view.h"
+#include "widgets/editors/bulk_message_state.h"
+#include "widgets/dialogs/modal_routes.h"
+#include "widgets/views/snack_bar.h"
+#include "widgets/views/spinner.h"
 #include "widgets/ui_helpers.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "widgets/dialogs/bulk_message_rules.h"
+#include "widgets/editors/bulk_message_rules.h"
 
-#include "i18n/strings_contacts2.h"
+#include "i18n/contacts_table.h"
 #include "models/json_readers.h"
 #include "models/record_support.h"
 

@@ -2,12 +2,12 @@
 // and HTML conversions, editing at the caret, the preview query, local counting, the grouped
 // drop-downs, templates, the campaign keys and the outcome headline.
 
-#include "../../models/json_fixture.h"
-#include "fakes.h"
+#include "app_fixture.h"
+#include "json_fixture.h"
 #include "task_runner.h"
 
 #include "i18n/l10n.h"
-#include "widgets/dialogs/bulk_message_rules.h"
+#include "widgets/editors/bulk_message_rules.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,9 +50,9 @@ class BulkMessageRulesTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
+    void init()
     {
-        test::installFakes();
+        test::resetApp();
         test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
     }
 

@@ -6,7 +6,7 @@
 // the send bodies and the headline of the outcome.
 
 #include "api/api_client.h"
-#include "models/models.h"
+#include "models/contacts.h"
 #include "utils/ordered_json.h"
 
 #include <QJsonObject>
