@@ -6,6 +6,7 @@
 #include "theme/icons.h"
 #include "utils/spawn.h"
 #include "widgets/views/chip.h"
+#include "widgets/views/flow_layout.h"
 #include "widgets/editors/bulk_message_audience_view.h"
 #include "widgets/editors/bulk_message_campaign_view.h"
 #include "widgets/editors/bulk_message_choice_box.h"
@@ -34,7 +35,6 @@ using i18n::contacts2::tr2;
 namespace {
 
 constexpr int kPreviewLines = 8;
-constexpr int kChipSpacing = 6;
 
 // The formatting buttons: tooltip (the same in every language), icon, and the tags put around
 // the selection.
@@ -113,11 +113,11 @@ BulkMessageComposeView::BulkMessageComposeView(BulkMessageState* state, QWidget*
     column->addWidget(m_noTemplates);
 
     // ---- placeholders ----
+    // The caption and the chips wrap onto more lines in a narrow dialog.
     m_chipsHost = new QWidget(this);
     m_chipsHost->setObjectName(QStringLiteral("placeholderChips"));
-    m_chipRows = new QVBoxLayout(m_chipsHost);
-    m_chipRows->setContentsMargins(0, 0, 0, 0);
-    m_chipRows->setSpacing(kChipSpacing);
+    m_chips = new FlowLayout(m_chipsHost, 6, 6);
+    m_chips->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_chipsHost);
 
     // ---- e-mail: text or HTML, and the formatting buttons ----
@@ -269,59 +269,31 @@ void BulkMessageComposeView::render()
 void BulkMessageComposeView::renderChips()
 {
     const QStringList placeholders = m_state->placeholders();
-    if (placeholders == m_chipsShown && !m_chipItems.isEmpty())
+    if (placeholders == m_chipsShown && m_chips->count() > 0)
         return;
     m_chipsShown = placeholders;
-    qDeleteAll(m_chipItems);
-    m_chipItems.clear();
-    m_chipBreaks = {-1};  // no rows made yet
+    while (QLayoutItem* item = m_chips->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
     QLabel* caption = bulkui::caption(tr2(QStringLiteral("c2.placeholdersLabel")), m_chipsHost);
-    m_chipItems.append(caption);
+    caption->setWordWrap(false);  // the flow moves it whole
+    m_chips->addWidget(caption);
     for (const QString& placeholder : placeholders) {
         auto* chip = new Chip(placeholder, m_chipsHost);
         chip->setObjectName(QStringLiteral("placeholder_") + placeholder.mid(1).chopped(1));
-        m_chipItems.append(chip);
+        m_chips->addWidget(chip);
         connect(chip, &Chip::clicked, this, [this, placeholder] {
             m_state->insertPlaceholder(placeholder);
             // Typing goes on where the placeholder went in.
             (m_state->isEmail() && m_state->htmlMode() ? m_html : m_body)->setFocus();
         });
     }
-    flowChips();
-}
-
-void BulkMessageComposeView::flowChips()
-{
-    const int available = std::max(1, width());
-    QList<int> breaks;
-    int x = 0;
-    for (int i = 0; i < m_chipItems.size(); ++i) {
-        const int itemWidth = m_chipItems[i]->sizeHint().width();
-        if (i > 0 && x + itemWidth > available) {
-            breaks.append(i);
-            x = 0;
-        }
-        x += itemWidth + kChipSpacing;
+    // The flow aligns its items at the top: the caption takes the chips' height to stand level.
+    if (m_chips->count() > 1) {
+        caption->setMinimumHeight(m_chips->itemAt(1)->widget()->sizeHint().height());
+        caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    if (breaks == m_chipBreaks)
-        return;
-    m_chipBreaks = breaks;
-    // Deleting the row layouts leaves their widgets to the host.
-    while (QLayoutItem* row = m_chipRows->takeAt(0))
-        delete row;
-    QHBoxLayout* row = nullptr;
-    for (int i = 0; i < m_chipItems.size(); ++i) {
-        if (!row || breaks.contains(i)) {
-            if (row)
-                row->addStretch(1);
-            row = new QHBoxLayout;
-            row->setSpacing(kChipSpacing);
-            m_chipRows->addLayout(row);
-        }
-        row->addWidget(m_chipItems[i]);
-    }
-    if (row)
-        row->addStretch(1);
 }
 
 void BulkMessageComposeView::renderPreview()
@@ -338,7 +310,6 @@ void BulkMessageComposeView::renderPreview()
 void BulkMessageComposeView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    flowChips();
     renderPreview();
 }
 

@@ -3,7 +3,6 @@
 #include <QStringList>
 #include <QWidget>
 
-class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -16,6 +15,7 @@ class BulkMessageAudienceView;
 class BulkMessageCampaignView;
 class BulkMessageState;
 class ElidedLabel;
+class FlowLayout;
 class SegmentedSwitch;
 
 // The composing form of the bulk message sheet: the audience, the subject, the template choice,
@@ -35,8 +35,6 @@ protected:
 private:
     QWidget* makeHtmlToolbar();
     void renderChips();
-    // Puts the caption and the chips in as many rows as the width needs.
-    void flowChips();
     void renderPreview();
 
     BulkMessageState* m_state;
@@ -48,9 +46,7 @@ private:
     BulkChoiceBox* m_template;
     QWidget* m_noTemplates;
     QWidget* m_chipsHost;
-    QVBoxLayout* m_chipRows;
-    QList<QWidget*> m_chipItems;  // the caption, then the chips
-    QList<int> m_chipBreaks;      // where each row after the first begins
+    FlowLayout* m_chips;
     QStringList m_chipsShown;
     QWidget* m_emailControls;
     SegmentedSwitch* m_htmlSwitch;

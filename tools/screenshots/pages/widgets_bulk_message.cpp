@@ -7,6 +7,7 @@
 #include "task_runner.h"
 
 #include "api/api_client.h"
+#include "i18n/l10n.h"
 #include "models/contacts.h"
 #include "widgets/editors/bulk_message_sheet.h"
 #include "widgets/editors/bulk_message_state.h"
@@ -75,6 +76,8 @@ bool shoot(const QString& dir, const QString& file, const QJsonObject& filters, 
 {
     if (!screens::signIn())
         return false;
+    // In English whatever page ran before (the texts of the other languages were looked at too).
+    test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
     std::unique_ptr<QWidget> page = listBehind();
     page->resize(size);
     page->show();
