@@ -89,12 +89,7 @@ bool shoot(const QString& dir, const QString& file, const QJsonObject& filters, 
         prepare(sheet);
     screens::settle(waitMs);
     const bool ok = sheet && screens::save(page.get(), dir, file, size);
-    if (ModalLayer* layer = ModalLayer::topmost(page.get()))
-        layer->closeWithoutValue();
-    try {
-        test::runTask(std::move(task), 3000);
-    } catch (const std::exception&) {
-    }
+    screens::closeDialog(page.get(), std::move(task));
     return ok;
 }
 
