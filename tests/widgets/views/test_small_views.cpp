@@ -330,12 +330,15 @@ private Q_SLOTS:
         ElidedLabel label(text);
         QCOMPARE(label.textFormat(), Qt::PlainText);
         label.resize(label.sizeHint());
-        QCOMPARE(label.shownText(), text);
-        // It never asks for more room than an ellipsis, so a narrow row can hold it.
+        label.show();
+        QCOMPARE(label.text(), text);
+        QVERIFY(!label.isCut());
+        // It never asks for more room than it has, so a narrow row can hold it.
         QVERIFY(label.minimumSizeHint().width() < 30);
         label.resize(label.sizeHint().width() / 2, label.sizeHint().height());
-        QVERIFY(label.shownText().endsWith(QStringLiteral("…")));
-        QVERIFY(text.startsWith(label.shownText().chopped(1)));
+        QVERIFY(label.isCut());
+        QVERIFY(label.text().endsWith(QStringLiteral("…")));
+        QVERIFY(text.startsWith(label.text().chopped(1)));
         QCOMPARE(label.fullText(), text);
     }
 
