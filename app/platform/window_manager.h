@@ -55,7 +55,7 @@ public:
     virtual void setPreventClose(bool prevent) = 0;
     virtual std::optional<bool> isPreventClose() const = 0;
 
-    // Closes the window for good (the process ends with its last window).
+    // Closes the window for good and ends the program, whether the window is shown or hidden.
     virtual void destroy() = 0;
 
     // Pressing the mouse on `area` (and not on a child that takes the press) drags the window;

@@ -62,6 +62,7 @@ bool QtTrayService::setContextMenu(const QList<platform::TrayMenuItem>& items)
             continue;
         }
         QAction* action = menu->addAction(item.label);
+        action->setObjectName(QStringLiteral("tray-") + item.key);
         action->setEnabled(!item.disabled);
         const QString key = item.key;
         connect(action, &QAction::triggered, this, [this, key] { Q_EMIT menuItemClicked(key); });
