@@ -1,6 +1,5 @@
 #include "orvo_app.h"
 
-#include "i18n/l10n.h"
 #include "screens/placeholder_login.h"
 #include "screens/placeholder_shell.h"
 #include "state/app_state.h"
@@ -32,11 +31,9 @@ OrvoApp::OrvoApp(AppState& state, QWidget* parent)
     setObjectName(QStringLiteral("orvoApp"));
     setWindowTitle(QStringLiteral("ORVO"));
     setAutoFillBackground(true);
+    // A language change does not come here: the page on show relabels itself in place
+    // (i18n::followLanguage), so it keeps what the user typed.
     connect(&m_state, &AppState::changed, this, &OrvoApp::rebuild);
-    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, [this] {
-        m_shownStatus = -1;
-        rebuild();
-    });
     rebuild();
 }
 

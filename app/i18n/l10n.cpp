@@ -46,4 +46,10 @@ QCoro::Task<> L10n::setLanguage(QString code)
     co_return;
 }
 
+void followLanguage(QObject* context, std::function<void()> relabel)
+{
+    relabel();
+    QObject::connect(&L10n::instance(), &L10n::changed, context, std::move(relabel));
+}
+
 }  // namespace orvo::i18n

@@ -1,5 +1,7 @@
 #include "screens/placeholder_shell.h"
 
+#include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "state/app_state.h"
 #include "utils/spawn.h"
 
@@ -24,12 +26,13 @@ PlaceholderShell::PlaceholderShell(AppState& state, QWidget* parent) : QWidget(p
     user->setTextFormat(Qt::PlainText);
     user->setProperty("tone", QStringLiteral("muted"));
     layout->addWidget(user, 0, Qt::AlignHCenter);
-    auto* signOut = new QPushButton(QStringLiteral("Sign out"), this);
+    auto* signOut = new QPushButton(this);
     signOut->setObjectName(QStringLiteral("signOut"));
     signOut->setProperty("variant", QStringLiteral("outlined"));
     layout->addWidget(signOut, 0, Qt::AlignHCenter);
     layout->addStretch();
     connect(signOut, &QPushButton::clicked, this, [&state] { spawn(state.logout()); });
+    i18n::followLanguage(signOut, [signOut] { signOut->setText(i18n::tr(QStringLiteral("settings.signOut"))); });
 }
 
 }  // namespace orvo

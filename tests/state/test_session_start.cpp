@@ -7,6 +7,7 @@
 
 #include "api/api_client.h"
 #include "config/server_config.h"
+#include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "main_global.h"
 #include "orvo_app.h"
@@ -15,6 +16,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -59,7 +61,16 @@ private Q_SLOTS:
         QCOMPARE(name->text(), QStringLiteral("Davit Sargsyan"));
         QVERIFY(DesktopIntegration::instance().isPolling());
 
-        QTest::mouseClick(root->findChild<QPushButton*>(QStringLiteral("signOut")), Qt::LeftButton);
+        // A language switch relabels the shell in place.
+        QPointer<QWidget> shell = root->findChild<QWidget*>(QStringLiteral("shell"));
+        auto* signOut = root->findChild<QPushButton*>(QStringLiteral("signOut"));
+        QCOMPARE(signOut->text(), i18n::tr(QStringLiteral("settings.signOut")));
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(shell);
+        QCOMPARE(signOut->text(), QStringLiteral("Sign out"));
+
+        QTest::mouseClick(signOut, Qt::LeftButton);
         QTRY_COMPARE(root->currentPageName(), QStringLiteral("login"));
         QVERIFY(!ApiClient::instance().hasSession());
         QVERIFY(!DesktopIntegration::instance().isPolling());
