@@ -1,6 +1,7 @@
 #include "widgets/dialog_shell.h"
 
 #include "theme/icons.h"
+#include "widgets/elided_label.h"
 #include "widgets/modal_layer.h"
 #include "widgets/ui_helpers.h"
 
@@ -68,10 +69,9 @@ DialogShell::DialogShell(const QString& title, QWidget* body, const QList<QWidge
     });
     m_header->addWidget(close);
     m_header->addSpacing(4);
-    m_title = ui::plainLabel(QString(), this);
+    m_title = new ElidedLabel(QString(), this);
     m_title->setObjectName(QStringLiteral("dialogShellTitle"));
     m_title->setProperty("textStyle", QStringLiteral("dialogTitle"));
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_header->addWidget(m_title, 1);
     column->addLayout(m_header);
     column->addWidget(ui::horizontalDivider(this));
@@ -112,7 +112,6 @@ DialogShell::DialogShell(const QString& title, QWidget* body, const QList<QWidge
 void DialogShell::setTitle(const QString& title)
 {
     m_title->setText(title);
-    m_title->setToolTip(title);
 }
 
 QString DialogShell::title() const { return m_title->text(); }

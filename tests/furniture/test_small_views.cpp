@@ -7,6 +7,7 @@
 #include "widgets/badge.h"
 #include "widgets/chip.h"
 #include "widgets/clamp_text.h"
+#include "widgets/elided_label.h"
 #include "widgets/expandable_card.h"
 #include "widgets/fit_text.h"
 #include "widgets/initials_avatar.h"
@@ -171,6 +172,9 @@ private Q_SLOTS:
         QTest::newRow("two words of three") << "anna  maria petrosyan" << "AM" << qint64(-1) << -1;
         QTest::newRow("Armenian") << "Անի Հակոբյան" << "ԱՀ" << qint64(-1) << -1;
         QTest::newRow("Russian, lower case") << "иван петров" << "ИП" << qint64(-1) << -1;
+        QTest::newRow("no-break space") << "anna\u00A0petrosyan" << "AP" << qint64(-1) << -1;
+        QTest::newRow("ideographic and thin spaces") << "\u3000anna\u2009maria\u2009p" << "AM" << qint64(-1) << -1;
+        QTest::newRow("tab and line break") << "anna\t\nmaria" << "AM" << qint64(-1) << -1;
     }
 
     void initialsAvatar()
@@ -320,6 +324,27 @@ private Q_SLOTS:
         QCOMPARE(views[2]->geometry().top(), 86);
         QCOMPARE(views[1]->geometry().left(), views[0]->width() + 10);
         QCOMPARE(views[0]->height(), 76);
+    }
+
+    // A caption too long for its card ends in "…" on one line (whole in the tool tip).
+    void statCardCaptionEndsInEllipsis()
+    {
+        const QString caption = QStringLiteral("Orders waiting for a delivery address confirmation");
+        StatCardsRow row({{caption, QStringLiteral("12"), QStringLiteral("people"), QColor(0x3B82F6)},
+                          {QStringLiteral("Paid"), QStringLiteral("3"), QStringLiteral("payments"), QColor(0x22C55E)}});
+        row.resize(480, row.heightForWidth(480));
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        const QList<ElidedLabel*> labels = row.findChildren<ElidedLabel*>(QStringLiteral("statLabel"));
+        QCOMPARE(labels.size(), 2);
+        ElidedLabel* cut = labels.at(0)->text() == caption ? labels.at(0) : labels.at(1);
+        ElidedLabel* whole = cut == labels.at(0) ? labels.at(1) : labels.at(0);
+        QVERIFY(cut->shownText().endsWith(QStringLiteral("…")));
+        QVERIFY(caption.startsWith(cut->shownText().chopped(1)));
+        QVERIFY(cut->fontMetrics().horizontalAdvance(cut->shownText()) <= cut->contentsRect().width());
+        QCOMPARE(cut->toolTip(), caption);
+        QCOMPARE(whole->shownText(), QStringLiteral("Paid"));
+        QCOMPARE(cut->textFormat(), Qt::PlainText);
     }
 
     void fitTextShrinksToItsWidth()
