@@ -157,6 +157,26 @@ private Q_SLOTS:
         QCOMPARE(m_server->lastQuery().value("search"), QStringLiteral("anna"));
     }
 
+    // Text typed in the search field of a page closed within the pause is never searched for.
+    // A second page, whose pause starts later and so ends later, marks the moment by which the
+    // first one's search would have been sent.
+    void closingThePageDuringTheSearchPauseSendsNothing()
+    {
+        QVERIFY(show(tableOptions()));
+        QCOMPARE(m_server->calls.size(), 1);
+        QTest::keyClicks(child<QLineEdit>(m_view.get(), "searchField"), QStringLiteral("anna"));
+        QVERIFY(m_view->state()->searchPending());
+        m_view.reset();
+
+        QVERIFY(show(tableOptions()));
+        QCOMPARE(m_server->calls.size(), 2);
+        QTest::keyClicks(child<QLineEdit>(m_view.get(), "searchField"), QStringLiteral("bob"));
+        QTRY_COMPARE_WITH_TIMEOUT(int(m_server->calls.size()), 3, 2000);
+        QCOMPARE(m_server->lastQuery().value("search"), QStringLiteral("bob"));
+        for (const FakeListServer::Call& call : std::as_const(m_server->calls))
+            QVERIFY(call.query.value("search") != QStringLiteral("anna"));
+    }
+
     void refreshButtonAndF5ReloadTheCurrentPage()
     {
         EntityListView* view = show(tableOptions());
