@@ -1,7 +1,8 @@
 // The whole program with its real platform services, driven like a user: once the window is up
 // and the tray menu exists, the window is put in the state named by the first argument ("shown",
-// "hidden" or "minimized"), then the tray menu's quit command is triggered. The program must end
-// by itself; test_runner_quit waits for that, and a process still running is the failure.
+// "hidden" or "minimized"), then the tray menu is opened and its quit item clicked. The program
+// must end by itself, cleanly; test_runner_quit waits for that, and a process still running (or
+// one that crashed on the way out) is the failure.
 //
 // "hidden" closes the window as the user does. Where a tray exists the program hides it (closed
 // to the tray); without one (offscreen) it only minimises, so the probe then hides it itself, as
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -74,14 +76,27 @@ private:
             }
             m_phase = 1;
             return;
-        case 1:
+        case 1: {
             if (m_mode == QLatin1String("hidden") && m_window->isVisible())
                 return;
-            say("quit from the tray menu");
+            say("open the tray menu");
+            auto* menu = qobject_cast<QMenu*>(trayAction(QStringLiteral("quit"))->parent());
+            menu->popup(QPoint(200, 200));
             m_phase = 2;
-            m_tick.stop();
-            trayAction(QStringLiteral("quit"))->trigger();
             return;
+        }
+        case 2: {
+            QAction* quit = trayAction(QStringLiteral("quit"));
+            auto* menu = qobject_cast<QMenu*>(quit->parent());
+            if (!menu->isVisible())
+                return;
+            say("click Quit");
+            m_phase = 3;
+            m_tick.stop();
+            // A real click: the menu is still handling it when the program starts to quit.
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(quit).center());
+            return;
+        }
         default:
             return;
         }
