@@ -87,6 +87,7 @@ QToolButton {
     padding: 6px;
 }
 QToolButton:hover { background: @text/8; color: @text; }
+QToolButton:focus { background: @accent/14; color: @text; }
 QToolButton:pressed { background: @text/12; }
 QToolButton:checked { background: @accent/16; color: @accent; }
 QToolButton:disabled { color: @muted/50; background: transparent; }

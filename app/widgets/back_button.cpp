@@ -15,7 +15,7 @@ BackButton::BackButton(QWidget* parent) : QToolButton(parent)
     setObjectName(QStringLiteral("backButton"));
     setIconSize(QSize(20, 20));
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);  // a click leaves no focus mark; the keyboard does
     connect(this, &QToolButton::clicked, this, &BackButton::onClicked);
     syncLook();
     i18n::followLanguage(this, &BackButton::relabel);
