@@ -1,6 +1,7 @@
 #include "widgets/filter_bar.h"
 
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "theme.h"
 #include "theme/icons.h"
 #include "utils/spawn.h"
@@ -94,7 +95,7 @@ FilterBar::FilterBar(QList<FilterFieldDef> fields, ApplyFn onApply, FilterValues
 {
     setObjectName(QStringLiteral("filterButton"));
     setProperty("variant", QStringLiteral("outlined"));
-    setText(i18n::tr(QStringLiteral("filter.title")));
+    i18n::followLanguage(this, [this] { setText(i18n::tr(QStringLiteral("filter.title"))); });
     updateIcon();
     connect(this, &QPushButton::clicked, this, &FilterBar::openPanel);
     connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, &FilterBar::updateIcon);
