@@ -1,12 +1,15 @@
 #include "orvo_app.h"
 
-#include "screens/placeholder_login.h"
-#include "screens/placeholder_shell.h"
+#include "screens/shell/app_shell.h"
+#include "screens/shell/placeholder_login.h"
+#include "services/desktop_integration.h"
 #include "state/app_state.h"
-#include "theme.h"
-#include "widgets/spinner.h"
+#include "theme/theme.h"
+#include "utils/spawn.h"
+#include "widgets/views/spinner.h"
 
 #include <QLabel>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -31,9 +34,14 @@ OrvoApp::OrvoApp(AppState& state, QWidget* parent)
     setObjectName(QStringLiteral("orvoApp"));
     setWindowTitle(QStringLiteral("ORVO"));
     setAutoFillBackground(true);
-    // A language change does not come here: the page on show relabels itself in place
-    // (i18n::followLanguage), so it keeps what the user typed.
+    // A language change does not come here: the page on show (the sign-in form, the shell)
+    // relabels itself in place, so it keeps what the user typed.
     connect(&m_state, &AppState::changed, this, &OrvoApp::rebuild);
+    // Quit as the tray's command does, so a desktop without a tray still has a way out.
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quit->setObjectName(QStringLiteral("quitShortcut"));
+    quit->setContext(Qt::WindowShortcut);
+    connect(quit, &QShortcut::activated, this, [] { spawn(DesktopIntegration::instance().quit()); });
     rebuild();
 }
 
@@ -64,7 +72,7 @@ void OrvoApp::rebuild()
     switch (m_state.status()) {
     case AuthStatus::unknown: next = spinnerPage(); break;
     case AuthStatus::signedOut: next = new PlaceholderLogin(m_state); break;
-    case AuthStatus::signedIn: next = new PlaceholderShell(m_state); break;
+    case AuthStatus::signedIn: next = new AppShell(m_state); break;
     }
     m_stack->addWidget(next);
     m_stack->setCurrentWidget(next);
