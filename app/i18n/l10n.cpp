@@ -46,10 +46,4 @@ QCoro::Task<> L10n::setLanguage(QString code)
     co_return;
 }
 
-void followLanguage(QObject* context, std::function<void()> relabel)
-{
-    relabel();
-    QObject::connect(&L10n::instance(), &L10n::changed, context, std::move(relabel));
-}
-
 }  // namespace orvo::i18n

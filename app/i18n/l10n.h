@@ -5,8 +5,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 namespace orvo::i18n {
 
 struct Language {
@@ -39,25 +37,14 @@ public:
     static void resetForTesting();
 
 Q_SIGNALS:
-    // The language changed. Views relabel in place (followLanguage below); nothing is rebuilt,
-    // so the page on show, what was typed, the focus and the scroll positions stay as they are.
+    // The language changed. Views relabel in place: a view writes every translated text of its
+    // own (labels, placeholders, tool tips, item names, dates) in one relabel function, runs it
+    // once when built and again on this signal. A relabel sets texts only; it never re-creates
+    // widgets, so the page on show, what was typed, the focus and the scroll positions stay.
     void changed();
 
 private:
     L10n() = default;
 };
-
-// How a view keeps its texts in the current language: every translated text of the view
-// (labels, placeholders, tool tips, the names of its items, dates) is written in one relabel
-// function and nowhere else, and `relabel` runs now and again after every language change, for
-// as long as `context` lives. A relabel function sets texts only: it never re-creates widgets
-// and never touches what the user entered.
-void followLanguage(QObject* context, std::function<void()> relabel);
-
-template <typename View>
-void followLanguage(View* view, void (View::*relabel)())
-{
-    followLanguage(view, [view, relabel] { (view->*relabel)(); });
-}
 
 }  // namespace orvo::i18n

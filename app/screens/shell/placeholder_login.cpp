@@ -66,7 +66,8 @@ PlaceholderLogin::PlaceholderLogin(AppState& state, QWidget* parent)
     m_email->setFocus();
     connect(m_button, &QPushButton::clicked, this, &PlaceholderLogin::submit);
     connect(m_password, &QLineEdit::returnPressed, this, &PlaceholderLogin::submit);
-    i18n::followLanguage(this, &PlaceholderLogin::relabel);
+    relabel();
+    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &PlaceholderLogin::relabel);
 }
 
 void PlaceholderLogin::relabel()

@@ -18,7 +18,7 @@ BackButton::BackButton(QWidget* parent) : QToolButton(parent)
     setFocusPolicy(Qt::TabFocus);  // a click leaves no focus mark; the keyboard does
     connect(this, &QToolButton::clicked, this, &BackButton::onClicked);
     syncLook();
-    i18n::followLanguage(this, &BackButton::relabel);
+    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &BackButton::relabel);
 }
 
 bool BackButton::event(QEvent* event)

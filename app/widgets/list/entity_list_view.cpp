@@ -98,7 +98,10 @@ EntityListView::EntityListView(EntityListOptions options, QWidget* parent)
     reload->setContext(Qt::WidgetWithChildrenShortcut);
     connect(reload, &QShortcut::activated, m_state, &EntityListState::reload);
 
-    i18n::followLanguage(this, &EntityListView::relabel);
+    // A language change relabels the page in place: what was typed, the chip, the page and the
+    // selection stay, and nothing is loaded again.
+    relabel();
+    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &EntityListView::relabel);
 }
 
 EntityListView::~EntityListView() = default;
