@@ -78,6 +78,12 @@ QPushButton[variant="fab"]:disabled { background: @text/12; color: @text/38; }
 QPushButton[variant="text"]:disabled { background: transparent; color: @text/38; }
 QPushButton[variant="outlined"]:disabled { background: transparent; color: @text/38; border-color: @text/12; }
 
+/* ---- keyboard focus: a ring drawn inside the button's own size (border in, padding out) ---- */
+QPushButton:focus { border: 2px solid @accentDark; padding: 13px 20px; }
+QPushButton[variant="text"]:focus { border: 2px solid @accent; padding: 10px 14px; }
+QPushButton[variant="outlined"]:focus { border: 2px solid @accent; padding: 13px 20px; }
+QPushButton[variant="fab"]:focus { border: 2px solid @accentDark; padding: 14px; }
+
 /* ---- icon buttons ---- */
 QToolButton {
     background: transparent;
@@ -105,6 +111,7 @@ QPushButton[chip="true"], QToolButton[chip="true"] {
 QPushButton[chip="true"]:hover, QToolButton[chip="true"]:hover { background: @cardHover; }
 QPushButton[chip="true"]:checked, QToolButton[chip="true"]:checked { background: @accent/22; color: @text; }
 QPushButton[chip="true"]:disabled, QToolButton[chip="true"]:disabled { color: @text/38; background: @field; }
+QPushButton[chip="true"]:focus, QToolButton[chip="true"]:focus { border: 2px solid @accent; padding: 5px 11px; }
 
 /* ---- text inputs ---- */
 QLineEdit, QAbstractSpinBox, QComboBox {

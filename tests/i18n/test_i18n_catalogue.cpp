@@ -99,8 +99,8 @@ private Q_SLOTS:
             for (const auto& k : t.keys)
                 distinct.insert(k);
         }
-        QCOMPARE(entries, qsizetype(2205));
-        QCOMPARE(distinct.size(), qsizetype(2197));
+        QCOMPARE(entries, qsizetype(2207));
+        QCOMPARE(distinct.size(), qsizetype(2199));
     }
 
     void everyTableHoldsItsKeys_data()

@@ -196,6 +196,48 @@ private Q_SLOTS:
         QCOMPARE(fill(), light.accent);
     }
 
+    // A focused button shows a ring and keeps its size, so focus moving never shifts a layout.
+    void focusRingKeepsTheButtonSize_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QColor>("ring");
+        const QColor accent = colourOf("light", &ThemePalette::accent);
+        const QColor accentDark = colourOf("light", &ThemePalette::accentDark);
+        QTest::newRow("filled") << "" << "" << accentDark;
+        QTest::newRow("danger") << "variant" << "danger" << accentDark;
+        QTest::newRow("text") << "variant" << "text" << accent;
+        QTest::newRow("outlined") << "variant" << "outlined" << accent;
+        QTest::newRow("floating") << "variant" << "fab" << accentDark;
+        QTest::newRow("chip") << "chip" << "true" << accent;
+    }
+
+    void focusRingKeepsTheButtonSize()
+    {
+        QFETCH(QString, property);
+        QFETCH(QString, value);
+        QFETCH(QColor, ring);
+        QWidget page;
+        auto* layout = new QVBoxLayout(&page);
+        auto* other = new QPushButton(QStringLiteral("Other"), &page);
+        auto* button = new QPushButton(QStringLiteral("Save mapping"), &page);
+        if (!property.isEmpty())
+            setStyleProperty(button, property.toLatin1().constData(), value == QLatin1String("true") ? QVariant(true) : QVariant(value));
+        layout->addWidget(other);
+        layout->addWidget(button);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        other->setFocus();
+        const QSize unfocused = button->sizeHint();
+        const auto leftEdge = [button] { return QColor(button->grab().toImage().pixel(1, button->height() / 2)); };
+        QVERIFY(leftEdge() != ring);
+        button->setFocus();
+        QTRY_VERIFY(button->hasFocus());
+        QCOMPARE(button->sizeHint(), unfocused);
+        QCOMPARE(leftEdge(), ring);
+    }
+
     void iconFontDrawsNamesAsGlyphs()
     {
         QVERIFY(icons::loadFont());

@@ -29,6 +29,8 @@ public:
     DialogMessage(const QString& text, QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("confirmMessage"));
+        // Painted text: screen readers (and tests) read it from here.
+        setAccessibleName(text);
         m_doc.setDocumentMargin(0);
         m_doc.setDefaultFont(ui::sizedFont(font(), 14.5));
         m_doc.setPlainText(text);
