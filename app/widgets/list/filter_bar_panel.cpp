@@ -38,6 +38,13 @@ QString filterDateText(const QDate& date)
         .arg(date.day(), 2, 10, QLatin1Char('0'));
 }
 
+QString filterDateCaption(const QString& text)
+{
+    const QDate date = parseFilterDate(text);
+    // The sent form stays "yyyy-MM-dd"; the user reads the date as the tables write it.
+    return date.isValid() ? i18n::fmtDate(QDateTime(date, QTime(0, 0))) : text;
+}
+
 QDate parseFilterDate(const QString& text)
 {
     static const QRegularExpression shape(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})$"));
@@ -174,7 +181,7 @@ QWidget* FilterPanel::buildField(const FilterFieldDef& field)
             connect(button, &QPushButton::clicked, this, [this, endKey] { spawn(pickDay(endKey)); });
             m_renderers.append([this, button, endKey, emptyCaption] {
                 const QString value = endKey.isEmpty() ? QString() : m_working.value(endKey);
-                button->setCaption(value.isEmpty() ? emptyCaption : value);
+                button->setCaption(value.isEmpty() ? emptyCaption : filterDateCaption(value));
             });
             row->addWidget(button, 1);
         }

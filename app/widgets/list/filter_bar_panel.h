@@ -22,6 +22,9 @@ inline const QDate kFilterLastDate(2035, 1, 1);
 QString filterDateText(const QDate& date);
 // The date a filter text holds, or an invalid date.
 QDate parseFilterDate(const QString& text);
+// A filter date as the panel shows it: in the language's date form, as the tables write dates
+// ("Mar 5, 2024"); a text that is no date as it is.
+QString filterDateCaption(const QString& text);
 
 // A button that shows a one-line caption cut with an ellipsis.
 class ElidedButton : public QPushButton {

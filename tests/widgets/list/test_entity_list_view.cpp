@@ -37,19 +37,25 @@ TableColumnDef nameColumn()
     return c;
 }
 
-EntityListOptions tableOptions()
+// What a screen declares: the list's query (its state) and its look (the view).
+struct ListDecl {
+    EntityListStateOptions query;
+    EntityListViewOptions look;
+};
+
+ListDecl tableOptions()
 {
-    EntityListOptions o;
-    o.title = QStringLiteral("Orders");
-    o.endpoint = QStringLiteral("/orders");
-    o.rowBuilder = [](const QJsonObject& row, QWidget* parent) {
+    ListDecl o;
+    o.look.title = QStringLiteral("Orders");
+    o.query.endpoint = QStringLiteral("/orders");
+    o.look.rowBuilder = [](const QJsonObject& row, QWidget* parent) {
         auto* label = new QLabel(asString(row.value("name")), parent);
         label->setObjectName(QStringLiteral("rowLabel"));
         return label;
     };
-    o.columns = QList<TableColumnDef>{nameColumn()};
-    o.quickFilters = {{QStringLiteral("Paid"), QStringLiteral("paid")}, {QStringLiteral("Open"), QStringLiteral("open")}};
-    o.rowId = [](const QJsonObject& row) { return asInt(row.value("id")); };
+    o.look.columns = {nameColumn()};
+    o.query.quickFilters = {{QStringLiteral("Paid"), QStringLiteral("paid")}, {QStringLiteral("Open"), QStringLiteral("open")}};
+    o.query.rowId = [](const QJsonObject& row) { return asInt(row.value("id")); };
     return o;
 }
 
@@ -67,10 +73,11 @@ class EntityListViewTest : public QObject {
     std::unique_ptr<FakeListServer> m_server;
     std::unique_ptr<EntityListView> m_view;
 
-    EntityListView* show(EntityListOptions options, QSize size = QSize(1200, 800))
+    EntityListView* show(ListDecl options, QSize size = QSize(1200, 800))
     {
-        m_view = std::make_unique<EntityListView>(std::move(options));
-        m_view->state()->setFetcher(m_server->fetcher());
+        auto* state = new EntityListState(std::move(options.query));
+        state->setFetcher(m_server->fetcher());
+        m_view = std::make_unique<EntityListView>(state, std::move(options.look));
         m_view->resize(size);
         m_view->show();
         if (!QTest::qWaitForWindowExposed(m_view.get()))
@@ -114,8 +121,8 @@ private Q_SLOTS:
         QFETCH(qint64, total);
         QFETCH(QString, shown);
         m_server->total = total;
-        EntityListOptions o = tableOptions();
-        o.title = title;
+        ListDecl o = tableOptions();
+        o.look.title = title;
         EntityListView* view = show(o);
         QVERIFY(view);
         auto* titleLabel = child<QLabel>(view, "title");
@@ -213,9 +220,9 @@ private Q_SLOTS:
     void selectionBarAndBulkActions()
     {
         QList<QList<qint64>> bulkSaw;
-        EntityListOptions o = tableOptions();
-        o.selectable = true;
-        o.bulkActionsBuilder = [&bulkSaw](QWidget* parent, const SelectedIds& selected, std::function<void()> clear) {
+        ListDecl o = tableOptions();
+        o.query.selectable = true;
+        o.look.bulkActionsBuilder = [&bulkSaw](QWidget* parent, const SelectedIds& selected, std::function<void()> clear) {
             bulkSaw.append(selected.values());
             auto* done = new QPushButton(QStringLiteral("Archive"), parent);
             done->setObjectName(QStringLiteral("archive"));
@@ -258,8 +265,8 @@ private Q_SLOTS:
     void rowTapAndSort()
     {
         QList<qint64> tapped;
-        EntityListOptions o = tableOptions();
-        o.onRowTap = [&tapped](const QJsonObject& row) { tapped.append(asInt(row.value("id"))); };
+        ListDecl o = tableOptions();
+        o.look.onRowTap = [&tapped](const QJsonObject& row) { tapped.append(asInt(row.value("id"))); };
         EntityListView* view = show(o);
         QVERIFY(view);
         TablePane* table = view->table()->dataTable();
@@ -276,8 +283,8 @@ private Q_SLOTS:
 
     void narrowTableShowsRowsWithChecks()
     {
-        EntityListOptions o = tableOptions();
-        o.selectable = true;
+        ListDecl o = tableOptions();
+        o.query.selectable = true;
         EntityListView* view = show(o, QSize(700, 800));
         QVERIFY(view);
         QCOMPARE(view->table()->currentLayout(), ResponsiveTable::Layout::narrow);
@@ -291,10 +298,10 @@ private Q_SLOTS:
 
     void plainRowsWithGroupsAndSelectAll()
     {
-        EntityListOptions o = tableOptions();
-        o.columns.reset();
-        o.selectable = true;
-        o.groupBy = [](const QJsonObject& row) { return asInt(row.value("id")) <= 10 ? QStringLiteral("First ten") : QStringLiteral("The rest"); };
+        ListDecl o = tableOptions();
+        o.look.columns.clear();
+        o.query.selectable = true;
+        o.look.groupBy = [](const QJsonObject& row) { return asInt(row.value("id")) <= 10 ? QStringLiteral("First ten") : QStringLiteral("The rest"); };
         EntityListView* view = show(o);
         QVERIFY(view);
         CardList* rows = view->rowList();
@@ -318,12 +325,13 @@ private Q_SLOTS:
         EntityListView* view = show(tableOptions());
         QVERIFY(view);
         const qsizetype before = m_server->calls.size();
-        EntityListOptions o = tableOptions();
-        o.title = QStringLiteral("Invoices");
-        o.baseQuery = {{QStringLiteral("type"), QStringLiteral("invoice")}};
-        o.columns->append(nameColumn());
-        o.quickFilters.removeLast();
-        view->setOptions(o);
+        ListDecl o = tableOptions();
+        o.look.title = QStringLiteral("Invoices");
+        o.query.baseQuery = {{QStringLiteral("type"), QStringLiteral("invoice")}};
+        o.look.columns.append(nameColumn());
+        o.query.quickFilters.removeLast();
+        view->state()->setOptions(o.query);
+        view->setOptions(o.look);
         QCOMPARE(m_server->calls.size(), before);  // nothing reloads by itself
         QCOMPARE(child<QLabel>(view, "title")->text(), QStringLiteral("Invoices"));
         QCOMPARE(view->table()->model()->columnCount(), 2);

@@ -2,13 +2,16 @@
 // date pickers.
 
 #include "app_fixture.h"
+#include "fake_list_server.h"
 
 #include "i18n/i18n.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/list/entity_list_state.h"
 #include "widgets/list/filter_bar.h"
 #include "widgets/list/filter_bar_panel.h"
 #include "widgets/pickers/calendar_view.h"
+#include "widgets/views/badge.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -137,6 +140,48 @@ private Q_SLOTS:
         QVERIFY(panel->findChild<QPushButton*>(QStringLiteral("clearAllButton"))->isEnabled());
     }
 
+    // Connected to a list state, the bar shows the state's fields and values; applying puts the
+    // values in force and reloads page 1 with them; a change made elsewhere (a screen clearing
+    // its filters) shows on the badge.
+    void connectedToAListState()
+    {
+        test::FakeListServer server;
+        EntityListStateOptions o;
+        o.endpoint = QStringLiteral("/orders");
+        o.filterFields = demoFields();
+        o.initialFilters = {{"status", "paid"}};
+        m_window = std::make_unique<QWidget>();
+        auto* state = new EntityListState(o, m_window.get());
+        state->setFetcher(server.fetcher());
+        state->start();
+        state->nextPage();
+        QCOMPARE(server.lastPage(), QStringLiteral("2"));
+        auto* column = new QVBoxLayout(m_window.get());
+        m_bar = new FilterBar(state, m_window.get());
+        column->addWidget(m_bar);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QCOMPARE(m_bar->activeCount(), 1);
+        QVERIFY(m_bar->badge()->isVisible());
+        QCOMPARE(m_bar->badge()->count(), 1);
+
+        FilterPanel* panel = openPanel();
+        QVERIFY(panel);
+        QCOMPARE(field<QComboBox>(panel, "status")->currentText(), QStringLiteral("Paid"));
+        QTest::keyClicks(field<QLineEdit>(panel, "q"), QStringLiteral(" anna "));
+        clickApply(panel);
+        QTRY_COMPARE(state->filters(), (FilterValues{{"status", "paid"}, {"q", "anna"}}));
+        QCOMPARE(server.lastPage(), QStringLiteral("1"));
+        QCOMPARE(server.lastQuery().value("q"), QStringLiteral("anna"));
+        QCOMPARE(server.lastQuery().value("status"), QStringLiteral("paid"));
+        QCOMPARE(m_bar->badge()->count(), 2);
+
+        state->clearFilters();
+        QCOMPARE(m_bar->activeCount(), 0);
+        QVERIFY(!m_bar->badge()->isVisible());
+        QVERIFY(!server.lastQuery().contains("q"));
+    }
+
     void textIsTrimmed_data()
     {
         QTest::addColumn<QString>("typed");
@@ -256,7 +301,9 @@ private Q_SLOTS:
         calendar->setSelectedDate(QDate(2024, 3, 5));
         QTest::mouseClick(layer()->findChild<QPushButton*>(QStringLiteral("datePickerOk")), Qt::LeftButton);
         QTRY_COMPARE(panel->working().value("from"), QStringLiteral("2024-03-05"));
-        QCOMPARE(from->caption(), QStringLiteral("2024-03-05"));
+        // Sent as 2024-03-05, read as the tables write dates.
+        QCOMPARE(from->caption(), i18n::fmtDate(QDateTime(QDate(2024, 3, 5), QTime(0, 0))));
+        QCOMPARE(filterDateCaption(QStringLiteral("not a date")), QStringLiteral("not a date"));
         QCOMPARE(layer()->objectName(), QStringLiteral("appModal"));  // back on the panel
 
         // Reopened, the picker shows the stored day; cancelled, nothing changes.
