@@ -323,7 +323,19 @@ QCoro::Task<QJsonObject> ApiClient::request(QString method, QString path, Reques
     return send(std::move(method), std::move(path), std::move(options), true);
 }
 
+QCoro::Task<ApiAnswer> ApiClient::requestWithBody(QString method, QString path, RequestOptions options)
+{
+    return sendKeepingBody(std::move(method), std::move(path), std::move(options), true);
+}
+
 QCoro::Task<QJsonObject> ApiClient::send(QString method, QString path, RequestOptions options, bool mayRefresh)
+{
+    auto sent = sendKeepingBody(std::move(method), std::move(path), std::move(options), mayRefresh);
+    ApiAnswer answer = co_await std::move(sent);
+    co_return std::move(answer.envelope);
+}
+
+QCoro::Task<ApiAnswer> ApiClient::sendKeepingBody(QString method, QString path, RequestOptions options, bool mayRefresh)
 {
     QPointer<ApiClient> self(this);
     method = method.toUpper();
@@ -360,7 +372,7 @@ QCoro::Task<QJsonObject> ApiClient::send(QString method, QString path, RequestOp
 
     const QJsonObject envelope = decodeEnvelope(answer.body, status);
     if (succeeded(envelope))
-        co_return envelope;
+        co_return ApiAnswer{envelope, answer.body};
 
     const QString error = errorText(envelope, QStringLiteral("Request failed"));
     if (mayRefresh && status == 401 && !options.retried && m_refreshToken && error.toLower().contains(QLatin1String("expired"))) {
@@ -370,7 +382,7 @@ QCoro::Task<QJsonObject> ApiClient::send(QString method, QString path, RequestOp
         if (refreshed) {
             RequestOptions again = options;
             again.retried = true;
-            co_return co_await send(method, path, again, mayRefresh);
+            co_return co_await sendKeepingBody(method, path, again, mayRefresh);
         }
     }
     throw ApiException(ApiFailure::refused, error, status, codeText(envelope));

@@ -34,6 +34,13 @@ struct RequestOptions {
     bool retried = false;
 };
 
+// A successful answer with its body as the server sent it, for readers that need what a
+// QJsonObject loses (the order of an object's keys).
+struct ApiAnswer {
+    QJsonObject envelope;
+    QByteArray body;
+};
+
 struct UploadOptions {
     QMap<QString, QString> fields;
     QString fileField = QStringLiteral("file");
@@ -59,6 +66,8 @@ public:
     [[nodiscard]] QCoro::Task<> init();
 
     [[nodiscard]] QCoro::Task<QJsonObject> request(QString method, QString path, RequestOptions options = {});
+    // As request(), with the answer's body kept beside the envelope.
+    [[nodiscard]] QCoro::Task<ApiAnswer> requestWithBody(QString method, QString path, RequestOptions options = {});
     [[nodiscard]] QCoro::Task<QJsonObject> get(QString path, std::optional<QueryMap> query = std::nullopt, bool apiRoot = false);
     [[nodiscard]] QCoro::Task<QJsonObject> post(QString path, std::optional<QJsonValue> body = std::nullopt, bool apiRoot = false);
     [[nodiscard]] QCoro::Task<QJsonObject> put(QString path, std::optional<QJsonValue> body = std::nullopt);
@@ -108,6 +117,7 @@ private:
     QUrl uri(QString path, const std::optional<QueryMap>& query, bool apiRoot) const;
     void applyHeaders(QNetworkRequest& request, bool json) const;
     [[nodiscard]] QCoro::Task<QJsonObject> send(QString method, QString path, RequestOptions options, bool mayRefresh);
+    [[nodiscard]] QCoro::Task<ApiAnswer> sendKeepingBody(QString method, QString path, RequestOptions options, bool mayRefresh);
     [[nodiscard]] QCoro::Task<bool> tryRefresh(std::optional<QString> tokenUsed);
     [[nodiscard]] QCoro::Task<bool> refreshOnce();
     [[nodiscard]] QCoro::Task<> saveTokens(std::optional<QString> token, std::optional<QString> refresh);

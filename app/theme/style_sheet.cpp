@@ -101,6 +101,7 @@ QToolButton:hover { background: @text/8; color: @text; }
 QToolButton:pressed { background: @text/12; }
 QToolButton:checked { background: @accent/16; color: @accent; }
 QToolButton:disabled { color: @muted/50; background: transparent; }
+QToolButton:focus { border: 2px solid @accent; padding: 4px; }
 
 /* ---- chips ---- */
 QPushButton[chip="true"], QToolButton[chip="true"] {

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace orvo::ui {
 
@@ -51,6 +52,19 @@ void replaceWidget(QBoxLayout* layout, QWidget*& slot, QWidget* next)
     slot = next;
     if (next)
         layout->addWidget(next);
+}
+
+QScrollArea* plainScrollArea(QWidget* content, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    // After setWidget, which turns the content's own background on.
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return scroll;
 }
 
 QColor tinted(QColor colour, qreal opacity)

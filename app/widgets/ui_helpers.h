@@ -11,6 +11,7 @@ class QBoxLayout;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 
 namespace orvo::ui {
@@ -31,6 +32,10 @@ QPushButton* textButton(const QString& text, const QString& objectName, QWidget*
 // Puts `next` in `slot`'s place at the end of `layout`: the widget held before is deleted, and
 // `slot` then holds `next` (which may be null).
 void replaceWidget(QBoxLayout* layout, QWidget*& slot, QWidget* next);
+
+// A scroll area around `content` (owned from now on) that scrolls vertically only and has no
+// frame or background of its own: the surface under it shows through.
+QScrollArea* plainScrollArea(QWidget* content, QWidget* parent);
 
 // `colour` at `opacity` (0..1) of its own alpha.
 QColor tinted(QColor colour, qreal opacity);

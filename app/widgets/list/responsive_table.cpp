@@ -107,8 +107,10 @@ ResponsiveTable::ResponsiveTable(ResponsiveTableOptions options, QWidget* parent
     m_right->setRowTaps(false);
     m_stack->addWidget(m_threePane);
 
-    for (TablePane* pane : {m_single, m_left, m_middle, m_right})
+    for (TablePane* pane : {m_single, m_left, m_middle, m_right}) {
+        pane->setCompact(m_options.compact);
         connectPane(pane);
+    }
     // The frozen panes follow the middle pane's vertical position; the middle's header strip
     // follows its horizontal position by itself.
     connect(m_middle->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {

@@ -34,6 +34,7 @@ struct ResponsiveTableOptions {
     int frozenLeading = 0;     // leading columns kept in place
     bool frozenTrailing = false;  // keeps the last column in place
     int defaultColWidth = 170;    // width of a column without one, in the three-pane layout
+    bool compact = false;         // smaller type, 36-pixel rows and header, columns 22 apart
 };
 
 // Where a follower scroll position jumps when its leader moves: the leader's offset clamped to

@@ -193,18 +193,25 @@ void TableCellDelegate::setBaseFont(const QFont& font)
 {
     for (auto& rooms : m_rooms)
         rooms.clear();
+    m_base = font;
     m_text = font;
-    m_text.setPointSizeF(logicalPxToPt(13.5));
+    m_text.setPointSizeF(logicalPxToPt(m_compact ? 12.5 : 13.5));
     m_bold = m_text;
     m_bold.setWeight(QFont::DemiBold);
     m_secondary = font;
-    m_secondary.setPointSizeF(logicalPxToPt(12));
+    m_secondary.setPointSizeF(logicalPxToPt(m_compact ? 11 : 12));
+}
+
+void TableCellDelegate::setCompact(bool compact)
+{
+    m_compact = compact;
+    setBaseFont(m_base);
 }
 
 CellGeometry TableCellDelegate::geometry(const TableCell& cell, const QRect& rect, Qt::Alignment align) const
 {
     CellGeometry g;
-    QRect inner = rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
+    QRect inner = rect.adjusted(cellPadding(), 0, -cellPadding(), 0);
     const int actions = actionsWidth(cell);
     const bool hasContent = !cell.text.isEmpty() || !cell.secondary.isEmpty() || !cell.icon.isEmpty() || cell.avatar;
     if (actions > 0) {
@@ -254,7 +261,7 @@ int TableCellDelegate::naturalWidth(const TableCell& cell) const
     width += leadWidth(cell);
     if (const int actions = actionsWidth(cell))
         width += actions + (width > 0 ? kActionsLead : 0);
-    return width + 2 * kCellPadding;
+    return width + 2 * cellPadding();
 }
 
 int TableCellDelegate::actionAt(const TableCell& cell, const QRect& rect, Qt::Alignment align, const QPoint& pos) const

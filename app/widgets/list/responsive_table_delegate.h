@@ -14,8 +14,9 @@ namespace orvo {
 
 // Width of the leading column of check boxes.
 inline constexpr int kCheckColumnWidth = 52;
-// Inner spacing of a cell, left and right.
+// Inner spacing of a cell, left and right (in compact tables, columns stand 22 apart).
 inline constexpr int kCellPadding = 14;
+inline constexpr int kCompactCellPadding = 11;
 inline constexpr int kCellActionSize = 30;
 inline constexpr int kCellActionGap = 2;  // between two action buttons of a cell
 
@@ -52,6 +53,9 @@ public:
 
     const QFont& textFont() const { return m_text; }
     void setBaseFont(const QFont& font);
+    // Smaller text and padding (see ResponsiveTableOptions::compact).
+    void setCompact(bool compact);
+    int cellPadding() const { return m_compact ? kCompactCellPadding : kCellPadding; }
     // The frozen last pane centres its cells.
     void setCentred(bool centred) { m_centred = centred; }
     bool centred() const { return m_centred; }
@@ -68,6 +72,8 @@ private:
 
     mutable QHash<QString, int> m_rooms[3];
     bool m_centred = false;
+    bool m_compact = false;
+    QFont m_base;
     std::optional<QPoint> m_hoverPos;
     QFont m_text;
     QFont m_secondary;

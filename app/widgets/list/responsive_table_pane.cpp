@@ -25,12 +25,14 @@ constexpr int kSortIconGap = 4;
 // Row heights: the data table's rows, and the taller striped rows of the frozen-column panes.
 constexpr int kTableRowHeight = 52;
 constexpr int kPaneRowHeight = 56;
+// Compact tables: header and rows alike.
+constexpr int kCompactRowHeight = 36;
 
 }  // namespace
 
 // ----- TableHeader ---------------------------------------------------------------------------
 
-TableHeader::TableHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+TableHeader::TableHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent), m_padding(kCellPadding)
 {
     setObjectName(QStringLiteral("tableHeader"));
     setSectionsClickable(false);
@@ -93,7 +95,7 @@ int TableHeader::labelWidth(int logicalIndex) const
     const TableColumnDef* def = m ? m->columnDef(logicalIndex) : nullptr;
     if (!def)
         return kCheckColumnWidth;
-    int width = int(std::ceil(QFontMetricsF(m_font).horizontalAdvance(def->label))) + 1 + 2 * kCellPadding;
+    int width = int(std::ceil(QFontMetricsF(m_font).horizontalAdvance(def->label))) + 1 + 2 * m_padding;
     if (isSortable(logicalIndex))
         width += kSortIconGap + kSortIconSize;
     return width;
@@ -101,7 +103,17 @@ int TableHeader::labelWidth(int logicalIndex) const
 
 QSize TableHeader::sizeHint() const
 {
-    return {QHeaderView::sizeHint().width(), kHeaderHeight};
+    return {QHeaderView::sizeHint().width(), height()};
+}
+
+void TableHeader::setCompact(bool compact)
+{
+    m_font = QApplication::font();
+    m_font.setPointSizeF(logicalPxToPt(compact ? 12 : 13));
+    m_font.setWeight(compact ? QFont::Bold : QFont::DemiBold);
+    m_padding = compact ? kCompactCellPadding : kCellPadding;
+    setFixedHeight(compact ? kCompactRowHeight : kHeaderHeight);
+    viewport()->update();
 }
 
 void TableHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
@@ -120,7 +132,7 @@ void TableHeader::paintSection(QPainter* painter, const QRect& rect, int logical
         return;
     const bool sortable = isSortable(logicalIndex);
     const bool sorted = sortable && logicalIndex == sortedColumn();
-    const QRect inner = rect.adjusted(kCellPadding, 0, -kCellPadding, -1);
+    const QRect inner = rect.adjusted(m_padding, 0, -m_padding, -1);
     const QFontMetrics fm(m_font);
     const int iconSpace = sortable ? kSortIconGap + kSortIconSize : 0;
     const int labelSpace = std::max(0, inner.width() - iconSpace);
@@ -278,6 +290,14 @@ QList<int> TablePane::visibleColumns() const
         if (!isColumnHidden(c))
             shown.append(c);
     return shown;
+}
+
+void TablePane::setCompact(bool compact)
+{
+    m_header->setCompact(compact);
+    m_delegate->setCompact(compact);
+    verticalHeader()->setDefaultSectionSize(compact ? kCompactRowHeight
+                                                    : m_role == Role::single ? kTableRowHeight : kPaneRowHeight);
 }
 
 int TablePane::columnsWidth() const

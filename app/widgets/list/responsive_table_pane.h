@@ -24,6 +24,8 @@ public:
     void setSort(std::optional<QString> key, bool ascending);
     void setSortable(bool sortable);
     void setCentred(bool centred) { m_centred = centred; }
+    // Smaller, bold labels in a lower header, with the compact cells' padding.
+    void setCompact(bool compact);
     // The model column marked with the sort arrow, or -1: the first column whose sort key is the
     // current key.
     int sortedColumn() const;
@@ -54,6 +56,7 @@ private:
     bool m_ascending = true;
     bool m_sortable = false;
     bool m_centred = false;
+    int m_padding;
     int m_pressed = -1;
     int m_hovered = -1;
     QFont m_font;
@@ -79,6 +82,8 @@ public:
     int hoveredRow() const { return m_hoverRow; }
     // Sum of the widths of the shown columns.
     int columnsWidth() const;
+    // Smaller type and lower rows (see ResponsiveTableOptions::compact).
+    void setCompact(bool compact);
 
 Q_SIGNALS:
     void rowTapped(int row);
