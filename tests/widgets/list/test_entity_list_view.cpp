@@ -8,15 +8,20 @@
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "theme/theme.h"
+#include "widgets/list/entity_list_parts.h"
 #include "widgets/list/entity_list_view.h"
+#include "widgets/list/filter_bar.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/list/responsive_table_pane.h"
+#include "widgets/views/badge.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -339,6 +344,76 @@ private Q_SLOTS:
         QTRY_VERIFY(!child<QPushButton>(view, "chip-1"));
         view->state()->reload();
         QCOMPARE(m_server->lastQuery().value("type"), QStringLiteral("invoice"));
+    }
+
+    // Chips wider than their strip: an arrow shows on the side where more lie, moves the strip,
+    // and a chip reached with the keyboard is scrolled into view.
+    void chipStripShowsWhereMoreChipsLie()
+    {
+        ListDecl o = tableOptions();
+        for (int i = 0; i < 12; ++i)
+            o.query.quickFilters.append({QStringLiteral("Status number %1").arg(i), QStringLiteral("s%1").arg(i)});
+        EntityListView* view = show(o, QSize(700, 800));
+        QVERIFY(view);
+        auto* strip = child<ChipStrip>(view, "chipStrip");
+        QScrollBar* bar = strip->area()->horizontalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QVERIFY(strip->forwardButton()->isVisible());
+        QVERIFY(!strip->backButton()->isVisible());
+        QTest::mouseClick(strip->forwardButton(), Qt::LeftButton);
+        QVERIFY(bar->value() > 0);
+        QVERIFY(strip->backButton()->isVisible());
+        for (int i = 0; i < 5 && strip->backButton()->isVisible(); ++i)
+            QTest::mouseClick(strip->backButton(), Qt::LeftButton);
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(!strip->backButton()->isVisible());
+
+        auto* lastChip = child<QPushButton>(view, "chip-13");
+        view->activateWindow();
+        lastChip->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        QVERIFY(!strip->forwardButton()->isVisible());
+        QTest::keyClick(lastChip, Qt::Key_Space);
+        QCOMPARE(m_server->lastQuery().value("status"), QStringLiteral("s11"));
+    }
+
+    // The filter button is the state's: made when the state has filter fields, its badge counts
+    // the state's values, and it goes when a new declaration has no fields.
+    void filterButtonFollowsTheState()
+    {
+        ListDecl o = tableOptions();
+        EntityListView* plain = show(o);
+        QVERIFY(plain);
+        QVERIFY(!plain->filterBar());
+        o.query.filterFields = {FilterFieldDef{FilterType::text, QStringLiteral("q"), std::nullopt, QStringLiteral("Contains"), {}}};
+        o.query.initialFilters = {{"q", "anna"}};
+        EntityListView* view = show(o);
+        QVERIFY(view);
+        FilterBar* bar = view->filterBar();
+        QVERIFY(bar && bar->isVisible());
+        QCOMPARE(bar->badge()->count(), 1);
+        QCOMPARE(m_server->lastQuery().value("q"), QStringLiteral("anna"));
+        view->state()->clearFilters();
+        QCOMPARE(bar->activeCount(), 0);
+        QVERIFY(!m_server->lastQuery().contains("q"));
+        EntityListStateOptions without = view->state()->options();
+        without.filterFields.clear();
+        view->state()->setOptions(without);
+        QVERIFY(!view->filterBar());
+    }
+
+    // A destructive bulk action reads in red, like its icon; another in the accent colour.
+    void bulkActionButtons()
+    {
+        QWidget host;
+        QPushButton* remove = bulkActionButton(QStringLiteral("delete_outline"), QStringLiteral("Delete"), true, &host);
+        QPushButton* send = bulkActionButton(QStringLiteral("send"), QStringLiteral("Send"), false, &host);
+        remove->ensurePolished();
+        send->ensurePolished();
+        QCOMPARE(remove->property("tone").toString(), QStringLiteral("danger"));
+        QCOMPARE(remove->palette().color(QPalette::ButtonText), QColor(kErrorRgb));
+        QVERIFY(!send->property("tone").isValid());
+        QCOMPARE(send->palette().color(QPalette::ButtonText), T::accent());
     }
 
     void errorViews()
