@@ -78,7 +78,9 @@ QCoro::Task<> FilterBar::runPanel()
             self->m_panel = panel;
         return panel;
     };
-    auto shown = showAppModal<FilterValues>(this, std::move(builder));
+    ModalOptions options;
+    options.showCloseButton = false;  // the panel's header has its close button
+    auto shown = showAppModal<FilterValues>(this, std::move(builder), options);
     const std::optional<FilterValues> applied = co_await std::move(shown);
     if (!self)
         co_return;

@@ -1,7 +1,8 @@
 #pragma once
 
-// The content of the filter bar's panel: one editor per field over a working copy of the values,
-// "Clear all" and "Apply". It is shown with showAppModal; "Apply" closes the dialog with the
+// The content of the filter bar's panel: the dialogs' header (close, "Filters", "Clear all"), one
+// editor per field over a working copy of the values, and "Apply". It is shown with showAppModal
+// without the corner close button (its header has one); "Apply" closes the dialog with the
 // working copy, and closing it any other way discards the copy.
 
 #include "widgets/list/filter_bar.h"
@@ -12,6 +13,7 @@
 
 namespace orvo {
 
+class DialogHeader;
 class ModalLayer;
 
 // The first and last day a filter's date pickers offer.
@@ -58,8 +60,12 @@ private:
     // Shows the working copy in every editor.
     void renderFields();
     void clearAll();
+    void relabel();
 
     ModalLayer& m_dialog;
+    DialogHeader* m_header = nullptr;
+    QPushButton* m_apply = nullptr;
+    QWidget* m_firstEditor = nullptr;
     QList<FilterFieldDef> m_fields;
     FilterValues m_working;
     QPushButton* m_clearAll = nullptr;

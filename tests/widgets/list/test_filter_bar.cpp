@@ -14,6 +14,7 @@
 #include "widgets/views/badge.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
@@ -138,6 +139,16 @@ private Q_SLOTS:
         QCOMPARE(field<ElidedButton>(panel, "from")->caption(), QStringLiteral("From"));
         QCOMPARE(field<ElidedButton>(panel, "to")->caption(), i18n::tr(QStringLiteral("filter.to")));
         QVERIFY(panel->findChild<QPushButton*>(QStringLiteral("clearAllButton"))->isEnabled());
+        // The dialogs' header: close, title and "Clear all" on one line, no second close button
+        // over the corner; the keyboard starts in the first field.
+        QVERIFY(!layer()->findChild<QWidget*>(QStringLiteral("modalCloseButton")));
+        auto* close = panel->findChild<QWidget*>(QStringLiteral("dialogHeaderClose"));
+        auto* title = panel->findChild<QWidget*>(QStringLiteral("dialogHeaderTitle"));
+        auto* clearAll = panel->findChild<QWidget*>(QStringLiteral("clearAllButton"));
+        const auto middle = [panel](QWidget* w) { return w->mapTo(panel, w->rect().center()).y(); };
+        QVERIFY(std::abs(middle(close) - middle(title)) <= 2);
+        QVERIFY(std::abs(middle(clearAll) - middle(title)) <= 2);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field<QComboBox>(panel, "status")));
     }
 
     // Connected to a list state, the bar shows the state's fields and values; applying puts the
@@ -271,7 +282,7 @@ private Q_SLOTS:
         if (how == QLatin1String("escape")) {
             QTest::keyClick(dialog, Qt::Key_Escape);
         } else if (how == QLatin1String("close")) {
-            QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("modalCloseButton")), Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("dialogHeaderClose")), Qt::LeftButton);
         } else {
             QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));  // on the dimmed window, outside the panel
         }

@@ -193,6 +193,30 @@ DemoPage buildDemoPage()
     return demo;
 }
 
+// The demo list when its query finds nothing, or when the server fails: the empty and error
+// views of the page.
+bool renderDemoState(const QString& dir, const QString& file, bool failing)
+{
+    if (!screens::signIn())
+        return false;
+    test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
+    DemoPage demo = buildDemoPage();
+    if (failing)
+        demo.state->setOptions([&] {
+            EntityListStateOptions query = demo.state->options();
+            query.baseQuery.insert(QStringLiteral("variant"), QStringLiteral("fail"));
+            return query;
+        }());
+    else
+        demo.state->applyFilters({{"owner", "Nobody"}});
+    const QSize size(1100, 620);
+    demo.page->resize(size);
+    demo.page->show();
+    for (int i = 0; i < 100 && (!demo.state->started() || demo.state->loading()); ++i)
+        screens::settle(50);
+    return screens::save(demo.page.get(), dir, file, size);
+}
+
 bool renderDemo(const QString& dir, const QString& file, QSize size)
 {
     if (!screens::signIn())
@@ -261,7 +285,7 @@ bool renderFilterPanel(const QString& dir, const QString& file)
         return false;
     test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
     DemoPage demo = buildDemoPage();
-    demo.state->applyFilters({{"region", "Gyumri"}, {"owner", "Davit"}, {"from", "2025-01-01"}});
+    demo.state->applyFilters({{"region", "Gyumri"}, {"owner", "Davit Sargsyan"}, {"from", "2025-01-01"}});
     demo.page->resize(screens::kWindowSize);
     demo.page->show();
     for (int i = 0; i < 100 && (!demo.state->started() || demo.state->loading()); ++i)
@@ -282,6 +306,8 @@ bool renderFilterPanel(const QString& dir, const QString& file)
 
 ORVO_SCREEN_PAGE("widgets-list-frozen", renderFrozen);
 ORVO_SCREEN_PAGE("widgets-list-filters", renderFilterPanel);
+ORVO_SCREEN_PAGE("widgets-list-empty", [](const QString& dir, const QString& file) { return renderDemoState(dir, file, false); });
+ORVO_SCREEN_PAGE("widgets-list-error", [](const QString& dir, const QString& file) { return renderDemoState(dir, file, true); });
 
 ORVO_SCREEN_PAGE("widgets-list-wide", [](const QString& dir, const QString& file) {
     return renderDemo(dir, file, screens::kWindowSize);
