@@ -371,8 +371,10 @@ QCoro::Task<ApiAnswer> ApiClient::sendKeepingBody(QString method, QString path, 
         throw cancelled();
 
     const QJsonObject envelope = decodeEnvelope(answer.body, status);
-    if (succeeded(envelope))
+    if (succeeded(envelope)) {
+        Q_EMIT answered();
         co_return ApiAnswer{envelope, answer.body};
+    }
 
     const QString error = errorText(envelope, QStringLiteral("Request failed"));
     if (mayRefresh && status == 401 && !options.retried && m_refreshToken && error.toLower().contains(QLatin1String("expired"))) {

@@ -108,6 +108,8 @@ public:
 
 Q_SIGNALS:
     void refreshFinished(bool ok);
+    // A JSON call got a successful answer: the server is reachable and working.
+    void answered();
     // The access token changed (sign-in, refresh, sign-out).
     void tokenChanged();
 

@@ -101,6 +101,7 @@ QToolButton:hover { background: @text/8; color: @text; }
 QToolButton:pressed { background: @text/12; }
 QToolButton:checked { background: @accent/16; color: @accent; }
 QToolButton:disabled { color: @muted/50; background: transparent; }
+/* Icon buttons take the focus from the keyboard only: the ring shows where Tab has arrived. */
 QToolButton:focus { border: 2px solid @accent; padding: 4px; }
 
 /* ---- chips ---- */
@@ -140,6 +141,13 @@ QTextEdit:focus, QPlainTextEdit:focus { border-color: @accent; }
 QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled,
 QTextEdit:disabled, QPlainTextEdit:disabled { color: @muted; background: @field/60; }
 QLineEdit[invalid="true"], QTextEdit[invalid="true"], QPlainTextEdit[invalid="true"] { border-color: @error; }
+/* A compact search box (title bar): 30 high, small text. */
+QLineEdit[variant="search"] {
+    padding: 0px 8px 0px 2px;
+    min-height: 0px;
+    border-radius: 8px;
+    font-size: @pt(12.5);
+}
 QComboBox::drop-down {
     subcontrol-origin: padding;
     subcontrol-position: center right;
@@ -186,6 +194,9 @@ QWidget[surface="snackbar"] {
     padding: 12px 16px;
 }
 QWidget[surface="snackbar"] QLabel { color: @text; }
+/* A one-line notice across the window. */
+QWidget[surface="banner"] { background: @warning/16; border-bottom: 1px solid @warning/40; }
+QWidget[surface="banner"] QLabel { color: @text; }
 
 QFrame[divider="horizontal"] { background: @border; border: none; min-height: 1px; max-height: 1px; }
 QFrame[divider="vertical"] { background: @border; border: none; min-width: 1px; max-width: 1px; }

@@ -10,9 +10,11 @@
 //
 // Style properties the sheet knows:
 //   QPushButton  variant = (unset: filled) | "text" | "outlined" | "danger" | "success" | "fab"
+//   QLineEdit    variant = "search"           compact 30-high search box
 //   QPushButton, QToolButton  chip = true     stadium-shaped filter chip; checkable → selected tint
 //   QToolButton  (unset)                      flat icon button with a hover tint
 //   QWidget      surface = "page" | "sidebar" | "card" | "dialog" | "sheet" | "snackbar" | "field"
+//                          | "banner" (one-line notice)
 //                hoverable = true             (with surface "card") hover tint
 //   QLabel       tone = "muted" | "accent" | "accentDark" | "danger" | "success" | "warning"
 //                textStyle = "appBarTitle" | "dialogTitle" | "caption"

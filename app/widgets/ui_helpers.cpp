@@ -3,6 +3,8 @@
 #include "theme/theme.h"
 
 #include <QBoxLayout>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -71,6 +73,15 @@ QColor tinted(QColor colour, qreal opacity)
 {
     colour.setAlphaF(colour.alphaF() * opacity);
     return colour;
+}
+
+bool mayClose(QWidget* content)
+{
+    if (!content)
+        return true;
+    QCloseEvent ask;
+    QCoreApplication::sendEvent(content, &ask);
+    return ask.isAccepted();
 }
 
 }  // namespace orvo::ui

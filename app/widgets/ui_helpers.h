@@ -40,4 +40,8 @@ QScrollArea* plainScrollArea(QWidget* content, QWidget* parent);
 // `colour` at `opacity` (0..1) of its own alpha.
 QColor tinted(QColor colour, qreal opacity);
 
+// Asks `content` whether it may close now (it is sent a QCloseEvent and may ignore it, e.g.
+// while it holds unsaved input). True when it accepts, and for no content.
+bool mayClose(QWidget* content);
+
 }  // namespace orvo::ui

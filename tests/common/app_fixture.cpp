@@ -28,11 +28,12 @@ QtMessageHandler& previousHandler()
     return handler;
 }
 
-// The offscreen platform cannot hand a window's size limits to a window manager and says so
-// for every window that has some; that says nothing about the code under test.
+// The offscreen platform lacks some window features (size limits for a window manager, masks,
+// raising, keyboard grabs of pop-ups) and says so each time one is used ("This plugin does not
+// support ..."); that says nothing about the code under test.
 void dropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtWarningMsg && message == QLatin1String("This plugin does not support propagateSizeHints()"))
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support ")))
         return;
     if (QtMessageHandler previous = previousHandler())
         previous(type, context, message);

@@ -65,8 +65,8 @@ QList<QJsonObject> requestsTo(DevServer& server, const QString& path);
 // A call of the stand-in's test-control interface that must succeed; a failure fails the test.
 QJsonObject controlOk(DevServer& server, const QString& what, const QJsonObject& body = {});
 
-// Drops the offscreen platform's note that it cannot pass a window's size limits on, which says
-// nothing about the code under test (resetApp does this too).
+// Drops the offscreen platform's notes on window features it lacks ("This plugin does not
+// support ..."), which say nothing about the code under test (resetApp does this too).
 void filterPlatformNoise();
 
 // A shown top-level window of the given size, to put widgets in and open dialogs over.

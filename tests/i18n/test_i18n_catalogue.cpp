@@ -99,8 +99,8 @@ private Q_SLOTS:
             for (const auto& k : t.keys)
                 distinct.insert(k);
         }
-        QCOMPARE(entries, qsizetype(2207));
-        QCOMPARE(distinct.size(), qsizetype(2199));
+        QCOMPARE(entries, qsizetype(2211));
+        QCOMPARE(distinct.size(), qsizetype(2203));
     }
 
     void everyTableHoldsItsKeys_data()

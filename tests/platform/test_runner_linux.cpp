@@ -9,6 +9,7 @@
 #include "main_window.h"
 #include "platform/platform.h"
 #include "register_services.h"
+#include "single_instance.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -182,6 +183,40 @@ private Q_SLOTS:
         runner::XdgAutostart autostart(home.path());
         QVERIFY(!autostart.setEnabled(true));
         QCOMPARE(autostart.isEnabled(), std::optional<bool>(false));
+    }
+
+    // A second launch brings the running copy forward and ends; once the first is gone, the
+    // next launch runs.
+    void oneRunningCopy()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("orvo.socket"));
+        auto first = std::make_unique<runner::SingleInstance>(name);
+        QVERIFY(first->claim(1000));
+        QSignalSpy asked(first.get(), &runner::SingleInstance::activationRequested);
+        runner::SingleInstance second(name);
+        QVERIFY(!second.claim(1000));
+        QTRY_COMPARE(asked.size(), 1);
+
+        first.reset();
+        runner::SingleInstance third(name);
+        QVERIFY(third.claim(1000));
+    }
+
+    // The socket of a copy that crashed is taken over.
+    void staleSocketTakenOver()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("orvo.socket"));
+        QFile stale(name);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.close();
+        runner::SingleInstance instance(name);
+        QVERIFY(instance.claim(1000));
+        QSignalSpy asked(&instance, &runner::SingleInstance::activationRequested);
+        runner::SingleInstance later(name);
+        QVERIFY(!later.claim(1000));
+        QTRY_COMPARE(asked.size(), 1);
     }
 };
 

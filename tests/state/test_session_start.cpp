@@ -1,5 +1,5 @@
 // The whole start-up against the stand-in server: the root view moves from the spinner to the
-// sign-in form, into the signed-in placeholder and back out.
+// sign-in form, into the shell and back out.
 
 #include "app_fixture.h"
 #include "task_runner.h"
@@ -10,10 +10,12 @@
 #include "orvo_app.h"
 #include "services/desktop_integration.h"
 #include "state/app_state.h"
+#include "widgets/views/elided_label.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace orvo;
@@ -52,12 +54,15 @@ private Q_SLOTS:
         QTest::keyClicks(password, QStringLiteral("manager1234"));
         QTest::keyClick(password, Qt::Key_Return);
         QTRY_COMPARE(root->currentPageName(), QStringLiteral("shell"));
-        auto* name = root->findChild<QLabel*>(QStringLiteral("userName"));
+        auto* name = root->findChild<ElidedLabel*>(QStringLiteral("footerName"));
         QVERIFY(name);
-        QCOMPARE(name->text(), QStringLiteral("Davit Sargsyan"));
+        QCOMPARE(name->fullText(), QStringLiteral("Davit Sargsyan"));
         QVERIFY(DesktopIntegration::instance().isPolling());
 
-        QTest::mouseClick(root->findChild<QPushButton*>(QStringLiteral("signOut")), Qt::LeftButton);
+        QTest::mouseClick(root->findChild<QToolButton*>(QStringLiteral("signOutButton")), Qt::LeftButton);
+        QPushButton* confirm = nullptr;
+        QTRY_VERIFY((confirm = root->window()->findChild<QPushButton*>(QStringLiteral("confirmButton"))) && confirm->isVisible());
+        QTest::mouseClick(confirm, Qt::LeftButton);
         QTRY_COMPARE(root->currentPageName(), QStringLiteral("login"));
         QVERIFY(!ApiClient::instance().hasSession());
         QVERIFY(!DesktopIntegration::instance().isPolling());

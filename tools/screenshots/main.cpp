@@ -1,17 +1,22 @@
 // Renders pages of the program offscreen into PNG files, with the platform services replaced by
 // in-memory ones so that nothing of the user's own settings or keyring is touched.
 //
-//   orvo_screens <out-dir> [--theme NAME ...] [page ...]
+//   orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [page ...]
 //
 // No page: all of them. With --theme (repeatable) every page is rendered once per theme, into
 // <page>-<theme>.png; without it, into <page>.png in the theme the program would start in. Either
 // way the theme is installed before the first page is drawn.
+// --user signs in as the stand-in's seeded account NAME@orvo.example (password NAME1234: "demo",
+// "manager", "sales", "viewer"; "demo" by default) and --lang renders in "hy", "en" or "ru"; both
+// add their value to the file names (<page>-<user>-<lang>[-<theme>].png).
 
 #include "screens.h"
 
 #include "app_fixture.h"
+#include "task_runner.h"
 
 #include "config/prefs.h"
+#include "i18n/l10n.h"
 #include "platform/platform.h"
 #include "state/app_state.h"
 #include "theme/theme.h"
@@ -25,6 +30,22 @@
 #include <cstdio>
 
 namespace screens {
+
+namespace {
+QString& userSlot()
+{
+    static QString name = QStringLiteral("demo");
+    return name;
+}
+QString& languageSlot()
+{
+    static QString code;
+    return code;
+}
+}  // namespace
+
+QString user() { return userSlot(); }
+QString language() { return languageSlot(); }
 
 QList<Page>& pages()
 {
@@ -50,19 +71,32 @@ bool save(QWidget* widget, const QString& dir, const QString& file, QSize size)
     return ok;
 }
 
-bool signIn()
+namespace {
+orvo::test::DevServer*& serverSlot()
 {
     static orvo::test::DevServer* server = nullptr;
-    if (!server) {
-        server = new orvo::test::DevServer;  // lives for the whole run
-        if (!server->start()) {
-            std::fprintf(stderr, "stand-in server: %s\n", qPrintable(server->error()));
+    return server;
+}
+}  // namespace
+
+orvo::test::DevServer* server()
+{
+    return serverSlot();
+}
+
+bool signIn()
+{
+    orvo::test::DevServer*& running = serverSlot();
+    if (!running) {
+        running = new orvo::test::DevServer;  // lives for the whole run
+        if (!running->start()) {
+            std::fprintf(stderr, "stand-in server: %s\n", qPrintable(running->error()));
             return false;
         }
     }
     if (orvo::AppState::instance().status() == orvo::AuthStatus::signedIn)
         return true;
-    return orvo::test::signInAt(*server);
+    return orvo::test::signInAt(*running, user() + QStringLiteral("@orvo.example"), user() + QStringLiteral("1234"));
 }
 
 }  // namespace screens
@@ -72,7 +106,7 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: orvo_screens <out-dir> [--theme NAME ...] [page ...]\n");
+        std::fprintf(stderr, "usage: orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [page ...]\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -92,6 +126,22 @@ int main(int argc, char* argv[])
                 return 2;
             }
             themes << name;
+        } else if (arg == QLatin1String("--user") || arg == QLatin1String("--lang")) {
+            if (++i >= argc) {
+                std::fprintf(stderr, "%s needs a value\n", qPrintable(arg));
+                return 2;
+            }
+            const QString value = QString::fromLocal8Bit(argv[i]);
+            if (arg == QLatin1String("--lang")) {
+                const auto& known = orvo::i18n::languages();
+                if (std::none_of(known.begin(), known.end(), [&value](const auto& l) { return l.code == value; })) {
+                    std::fprintf(stderr, "unknown language: %s\n", qPrintable(value));
+                    return 2;
+                }
+                screens::languageSlot() = value;
+            } else {
+                screens::userSlot() = value;
+            }
         } else {
             wanted << arg;
         }
@@ -100,6 +150,14 @@ int main(int argc, char* argv[])
     orvo::test::filterPlatformNoise();
     orvo::platform::Registry::registerPreferences(std::make_unique<orvo::platform::MemoryPreferenceStore>());
     orvo::platform::Registry::registerSecureStore(std::make_unique<orvo::platform::MemorySecureStore>());
+
+    if (!screens::language().isEmpty())
+        orvo::test::runTask(orvo::i18n::L10n::instance().setLanguage(screens::language()));
+    QString suffix;
+    if (screens::user() != QLatin1String("demo"))
+        suffix += QLatin1Char('-') + screens::user();
+    if (!screens::language().isEmpty())
+        suffix += QLatin1Char('-') + screens::language();
 
     auto& all = screens::pages();
     std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
@@ -114,7 +172,7 @@ int main(int argc, char* argv[])
         for (const auto& page : all) {
             if (!wanted.isEmpty() && !wanted.contains(page.name))
                 continue;
-            const QString file = theme.isEmpty() ? page.name : page.name + QLatin1Char('-') + theme;
+            const QString file = page.name + suffix + (theme.isEmpty() ? QString() : QLatin1Char('-') + theme);
             if (!page.render(out, file))
                 ++failures;
         }

@@ -31,8 +31,25 @@ constexpr QSize kWindowSize(1440, 880);
 void settle(int ms = 150);
 
 // Starts the stand-in server with its demo data (once per run), points the client at it and
-// signs the demo user in (author: every permission). False when that fails.
+// signs in the user of the run (--user; the demo author, who holds every permission, by
+// default). False when that fails.
 bool signIn();
+
+// The seeded account the run signs in as ("demo", "sales", ...) and the interface language of
+// the run ("" when --lang was not given).
+QString user();
+QString language();
+
+}  // namespace screens
+
+namespace orvo::test {
+class DevServer;
+}
+
+namespace screens {
+
+// The stand-in server of the run (after signIn), for pages that stage a failure.
+orvo::test::DevServer* server();
 
 // Shows `widget` at `size`, lets it settle and writes it to <dir>/<file>.png.
 bool save(QWidget* widget, const QString& dir, const QString& file, QSize size = kWindowSize);

@@ -1,7 +1,8 @@
 #include "widgets/dialogs/dialog_hosted.h"
 
+#include "widgets/ui_helpers.h"
+
 #include <QCloseEvent>
-#include <QCoreApplication>
 
 namespace orvo {
 
@@ -41,13 +42,7 @@ int DialogHosted::heightForWidth(int width) const { return m_child ? m_child->he
 void DialogHosted::closeEvent(QCloseEvent* event)
 {
     // A close request reaches the hosted screen, which may refuse it (unsaved input).
-    if (m_child) {
-        QCloseEvent ask;
-        QCoreApplication::sendEvent(m_child, &ask);
-        event->setAccepted(ask.isAccepted());
-        return;
-    }
-    event->accept();
+    event->setAccepted(ui::mayClose(m_child));
 }
 
 void DialogHosted::resizeEvent(QResizeEvent*)

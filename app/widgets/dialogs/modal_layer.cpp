@@ -264,12 +264,8 @@ bool ModalLayer::requestClose()
 {
     if (m_finished)
         return false;
-    if (m_content) {
-        QCloseEvent ask;
-        QCoreApplication::sendEvent(m_content, &ask);
-        if (!ask.isAccepted())
-            return false;
-    }
+    if (!ui::mayClose(m_content))
+        return false;
     closeWithoutValue();
     return true;
 }

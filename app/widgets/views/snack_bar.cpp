@@ -1,5 +1,6 @@
 #include "widgets/views/snack_bar.h"
 
+#include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/ui_helpers.h"
 
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextLayout>
+#include <QToolButton>
 
 namespace orvo {
 
@@ -70,6 +72,13 @@ SnackBarHost::SnackBarHost(QWidget* window) : QFrame(window), m_window(window)
     m_action->setAutoDefault(false);
     row->addWidget(m_action);
     m_action->hide();
+    m_close = new QToolButton(this);
+    m_close->setObjectName(QStringLiteral("snackBarClose"));
+    m_close->setIcon(icons::icon(QStringLiteral("close"), Token::muted));
+    m_close->setIconSize(QSize(16, 16));
+    row->addWidget(m_close);
+    m_close->hide();
+    connect(m_close, &QToolButton::clicked, this, &SnackBarHost::dismiss);
     connect(m_action, &QPushButton::clicked, this, [this] {
         const std::function<void()> action = m_options.onAction;
         dismiss();
@@ -98,6 +107,7 @@ void SnackBarHost::showMessage(const QString& text, const SnackBarOptions& optio
     m_options = options;
     m_action->setVisible(!options.actionLabel.isEmpty());
     m_action->setText(options.actionLabel);
+    m_close->setVisible(options.showCloseButton);
     place();
     show();
     raise();

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class QToolButton;
 
 namespace orvo {
 
@@ -18,6 +19,7 @@ struct SnackBarOptions {
     int maxLines = 2;  // longer texts are cut with an ellipsis
     QString actionLabel;
     std::function<void()> onAction;  // runs when the action is pressed (the bar then closes)
+    bool showCloseButton = false;     // a small close button, for messages that stay until closed
 };
 
 // The snack bar of a window: a short message floating at the bottom centre, over every page and
@@ -46,6 +48,7 @@ private:
     QPointer<QWidget> m_window;
     QLabel* m_label;
     QPushButton* m_action;
+    QToolButton* m_close;
     QTimer m_timer;
     QString m_text;
     SnackBarOptions m_options;

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace orvo;
@@ -82,6 +83,29 @@ private Q_SLOTS:
         QTest::mouseClick(host->findChild<QPushButton*>(QStringLiteral("snackBarAction")), Qt::LeftButton);
         QCOMPARE(ran, 1);
         QVERIFY(!host->isShowing());
+    }
+
+    // A message that stays until closed can be closed without running its action.
+    void closeButtonDismisses()
+    {
+        auto window = test::makeWindow();
+        int ran = 0;
+        SnackBarOptions options;
+        options.durationMs = 0;
+        options.actionLabel = QStringLiteral("Open");
+        options.onAction = [&ran] { ++ran; };
+        options.showCloseButton = true;
+        showSnackBar(window.get(), QStringLiteral("New message"), options);
+        SnackBarHost* host = SnackBarHost::of(window.get());
+        auto* close = host->findChild<QToolButton*>(QStringLiteral("snackBarClose"));
+        QVERIFY(close && close->isVisible());
+        QCOMPARE(host->remainingMs(), 0);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(!host->isShowing());
+        QCOMPARE(ran, 0);
+        // Without the option there is none.
+        showSnackBar(window.get(), QStringLiteral("Saved"));
+        QVERIFY(!close->isVisible());
     }
 
     void longTextsAreCutToTwoLines()

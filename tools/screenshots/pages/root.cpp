@@ -18,11 +18,3 @@ ORVO_SCREEN_PAGE("placeholder", [](const QString& dir, const QString& file) {
     orvo::OrvoApp root(orvo::AppState::instance());
     return screens::save(&root, dir, file);
 });
-
-// Signed in as the demo user against the stand-in.
-ORVO_SCREEN_PAGE("placeholder-shell", [](const QString& dir, const QString& file) {
-    if (!screens::signIn())
-        return false;
-    orvo::OrvoApp root(orvo::AppState::instance());
-    return screens::save(&root, dir, file);
-});
