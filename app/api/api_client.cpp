@@ -350,16 +350,10 @@ QCoro::Task<ApiAnswer> ApiClient::sendKeepingBody(QString method, QString path, 
     const std::optional<QString> tokenUsed = m_token;
 
     QByteArray payload;
-    if (withBody && options.body) {
-        const QJsonValue& b = *options.body;
-        if (b.isObject())
-            payload = QJsonDocument(b.toObject()).toJson(QJsonDocument::Compact);
-        else if (b.isArray())
-            payload = QJsonDocument(b.toArray()).toJson(QJsonDocument::Compact);
-        else
-            // A bare scalar body: encoded the way JSON writes it.
-            payload = QJsonDocument(QJsonArray{b}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
-    }
+    if (withBody && options.jsonText)
+        payload = *options.jsonText;
+    else if (withBody && options.body)
+        payload = compactJson(*options.body);
 
     QNetworkReply* reply = withBody ? m_network.sendCustomRequest(request, method.toLatin1(), payload)
                                     : m_network.sendCustomRequest(request, method.toLatin1());
@@ -403,6 +397,13 @@ QCoro::Task<QJsonObject> ApiClient::post(QString path, std::optional<QJsonValue>
     RequestOptions options;
     options.body = std::move(body);
     options.apiRoot = apiRoot;
+    return send(QStringLiteral("POST"), std::move(path), std::move(options), true);
+}
+
+QCoro::Task<QJsonObject> ApiClient::postOrdered(QString path, OrderedJsonObject body)
+{
+    RequestOptions options;
+    options.jsonText = body.toJson();
     return send(QStringLiteral("POST"), std::move(path), std::move(options), true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/api_exception.h"
+#include "utils/ordered_json.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -30,6 +31,9 @@ struct RawDownload {
 struct RequestOptions {
     std::optional<QueryMap> query;
     std::optional<QJsonValue> body;
+    // A body already written as JSON, sent as it is instead of `body` (an OrderedJsonObject's
+    // text, where the key order is part of the interface).
+    std::optional<QByteArray> jsonText;
     bool apiRoot = false;  // "/api" + path instead of "/api/v1" + path
     bool retried = false;
 };
@@ -70,6 +74,8 @@ public:
     [[nodiscard]] QCoro::Task<ApiAnswer> requestWithBody(QString method, QString path, RequestOptions options = {});
     [[nodiscard]] QCoro::Task<QJsonObject> get(QString path, std::optional<QueryMap> query = std::nullopt, bool apiRoot = false);
     [[nodiscard]] QCoro::Task<QJsonObject> post(QString path, std::optional<QJsonValue> body = std::nullopt, bool apiRoot = false);
+    // A POST whose body keeps the key order it was built in.
+    [[nodiscard]] QCoro::Task<QJsonObject> postOrdered(QString path, OrderedJsonObject body);
     [[nodiscard]] QCoro::Task<QJsonObject> put(QString path, std::optional<QJsonValue> body = std::nullopt);
     [[nodiscard]] QCoro::Task<QJsonObject> del(QString path);
     // Never refreshes the token and never repeats itself.

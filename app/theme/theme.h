@@ -14,7 +14,8 @@
 //   QPushButton, QToolButton  chip = true     stadium-shaped filter chip; checkable → selected tint
 //   QToolButton  (unset)                      flat icon button with a hover tint
 //   QWidget      surface = "page" | "sidebar" | "card" | "dialog" | "sheet" | "snackbar" | "field"
-//                          | "banner" (one-line notice)
+//                         | "banner" (one-line notice) | "accentTint" (a highlighted row)
+//                         | "warningTint" (a boxed warning)
 //                hoverable = true             (with surface "card") hover tint
 //   QLabel       tone = "muted" | "accent" | "accentDark" | "danger" | "success" | "warning"
 //                textStyle = "appBarTitle" | "dialogTitle" | "caption"

@@ -99,8 +99,8 @@ private Q_SLOTS:
             for (const auto& k : t.keys)
                 distinct.insert(k);
         }
-        QCOMPARE(entries, qsizetype(2211));
-        QCOMPARE(distinct.size(), qsizetype(2203));
+        QCOMPARE(entries, qsizetype(2212));
+        QCOMPARE(distinct.size(), qsizetype(2204));
     }
 
     void everyTableHoldsItsKeys_data()

@@ -189,6 +189,10 @@ private Q_SLOTS:
         QVERIFY(ruleOf(QStringLiteral("QWidget[surface=\"card\"]")).contains(QLatin1String("border-radius: 12px")));
         QVERIFY(ruleOf(QStringLiteral("QWidget[surface=\"dialog\"]")).contains(QLatin1String("border-radius: 14px")));
         QVERIFY(ruleOf(QStringLiteral("QMenu")).contains(QLatin1String("border-radius: 10px")));
+        // Amber at 10 % behind a warning, at 50 % around it.
+        const QString warning = ruleOf(QStringLiteral("QWidget[surface=\"warningTint\"]"));
+        QVERIFY2(warning.contains(QLatin1String("background: rgba(245, 158, 11, 26)")), qPrintable(warning));
+        QVERIFY2(warning.contains(QLatin1String("border: 1px solid rgba(245, 158, 11, 128)")), qPrintable(warning));
         // 13.5 logical pixels, whatever the screen's density.
         const QRegularExpression pt(QStringLiteral("font-size: ([0-9.]+)pt"));
         const auto m = pt.match(filled);

@@ -150,6 +150,8 @@ int main(int argc, char* argv[])
     orvo::test::filterPlatformNoise();
     orvo::platform::Registry::registerPreferences(std::make_unique<orvo::platform::MemoryPreferenceStore>());
     orvo::platform::Registry::registerSecureStore(std::make_unique<orvo::platform::MemorySecureStore>());
+    // As the program does at start: without it only the first table's texts are translated.
+    orvo::test::runTask(orvo::i18n::L10n::instance().init());
 
     if (!screens::language().isEmpty())
         orvo::test::runTask(orvo::i18n::L10n::instance().setLanguage(screens::language()));

@@ -5,9 +5,15 @@
 // ORVO_SCREEN_PAGE(name, render), where render(dir, file) writes <dir>/<file>.png. A screen's page
 // is named by its route key, with "-narrow" or "-dialog" for its other forms.
 
+#include "task_runner.h"
+
+#include "widgets/dialogs/modal_layer.h"
+
+#include <QCoroTask>
 #include <QString>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 
 namespace screens {
@@ -53,6 +59,19 @@ orvo::test::DevServer* server();
 
 // Shows `widget` at `size`, lets it settle and writes it to <dir>/<file>.png.
 bool save(QWidget* widget, const QString& dir, const QString& file, QSize size = kWindowSize);
+
+// Closes the dialog open over `page` (if any) and waits for `shown`, the task that opened it, to
+// end; what it ends with does not matter to a picture.
+template <typename T>
+void closeDialog(QWidget* page, QCoro::Task<T> shown)
+{
+    if (orvo::ModalLayer* layer = orvo::ModalLayer::topmost(page))
+        layer->closeWithoutValue();
+    try {
+        orvo::test::runTask(std::move(shown), 3000);
+    } catch (const std::exception&) {
+    }
+}
 
 }  // namespace screens
 

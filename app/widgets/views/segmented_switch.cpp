@@ -60,14 +60,25 @@ QSize SegmentedSwitch::sizeHint() const
     return {width + 2, kHeight};
 }
 
-QSize SegmentedSwitch::minimumSizeHint() const { return sizeHint(); }
+QSize SegmentedSwitch::minimumSizeHint() const
+{
+    // Narrower than its natural width it shares the width evenly, drops the icons and cuts the
+    // labels; every segment keeps room for its padding and an ellipsis.
+    const QFontMetrics fm(ui::sizedFont(font(), 13.5, QFont::DemiBold));
+    return {count() * (2 * kPadX + fm.horizontalAdvance(QStringLiteral("W…"))) + 2, kHeight};
+}
 
 QRect SegmentedSwitch::segmentRect(int index) const
 {
     if (index < 0 || index >= count())
         return {};
-    // Extra width is shared out evenly.
+    // Extra width is shared out evenly; short of the natural width, every segment is as wide.
     const int natural = sizeHint().width() - 2;
+    if (count() > 0 && width() - 2 < natural) {
+        const int each = (width() - 2) / count();
+        const int last = width() - 2 - (count() - 1) * each;  // the last one takes the odd pixels
+        return {1 + index * each, 1, index == count() - 1 ? last : each, height() - 2};
+    }
     const int extra = count() > 0 ? std::max(0, width() - 2 - natural) / count() : 0;
     int x = 1;
     for (int i = 0; i < index; ++i)
@@ -109,8 +120,12 @@ void SegmentedSwitch::paintEvent(QPaintEvent*)
         const QColor ink = i == m_current ? scheme.onSecondaryContainer : T::text();
         const QFont font = ui::sizedFont(this->font(), 13.5, QFont::DemiBold);
         const QFontMetrics fm(font);
-        const bool hasIcon = i < m_icons.size() && !m_icons.at(i).isEmpty();
-        const int content = fm.horizontalAdvance(m_labels.at(i)) + (hasIcon ? kIcon + kIconGap : 0);
+        const int room = r.width() - 2 * kPadX;
+        const int labelWidth = fm.horizontalAdvance(m_labels.at(i));
+        // The icon goes first when the segment is short of room, then the label is cut.
+        const bool hasIcon = i < m_icons.size() && !m_icons.at(i).isEmpty() && labelWidth + kIcon + kIconGap <= room;
+        const QString label = fm.elidedText(m_labels.at(i), Qt::ElideRight, room);
+        const int content = fm.horizontalAdvance(label) + (hasIcon ? kIcon + kIconGap : 0);
         int x = r.left() + (r.width() - content) / 2;
         if (hasIcon) {
             p.drawPixmap(QPoint(x, r.top() + (r.height() - kIcon) / 2), icons::pixmap(m_icons.at(i), ink, kIcon));
@@ -118,7 +133,7 @@ void SegmentedSwitch::paintEvent(QPaintEvent*)
         }
         p.setFont(font);
         p.setPen(ink);
-        p.drawText(QRect(x, r.top(), r.right() - x, r.height()), Qt::AlignLeft | Qt::AlignVCenter, m_labels.at(i));
+        p.drawText(QRect(x, r.top(), r.right() - x, r.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
     }
     p.restore();
     p.setPen(QPen(hasFocus() ? T::accent() : T::border(), 1));

@@ -6,7 +6,9 @@
 namespace orvo {
 
 // A row of mutually exclusive segments (views, modes) in one outlined capsule; the chosen segment
-// is filled with the accent tint, without a check mark. Left and Right move the choice.
+// is filled with the accent tint, without a check mark. Left and Right move the choice. It keeps
+// its natural width (sizeHint) unless its size policy lets it grow (extra width shared evenly) or
+// shrink (down to minimumSizeHint: equal segments, icons dropped, labels cut with an ellipsis).
 class SegmentedSwitch : public QWidget {
     Q_OBJECT
 public:

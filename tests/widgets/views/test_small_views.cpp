@@ -10,6 +10,7 @@
 #include "widgets/views/badge.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/clamp_text.h"
+#include "widgets/views/elided_label.h"
 #include "widgets/views/expandable_card.h"
 #include "widgets/views/fit_text.h"
 #include "widgets/views/initials_avatar.h"
@@ -311,6 +312,34 @@ private Q_SLOTS:
         QTest::keyClick(&segmented, Qt::Key_Right);
         QCOMPARE(segmented.currentIndex(), 2);  // stays at the last
         QCOMPARE(changed.count(), 3);
+
+        // Short of room: equal segments that fill the width exactly, still hit by clicks.
+        QVERIFY(segmented.minimumSizeHint().width() < segmented.sizeHint().width());
+        segmented.resize(segmented.minimumSizeHint().width() + 1, segmented.height());
+        QCOMPARE(segmented.segmentRect(0).width(), segmented.segmentRect(1).width());
+        QCOMPARE(segmented.segmentRect(0).left(), 1);
+        QCOMPARE(segmented.segmentRect(2).right(), segmented.width() - 2);
+        QCOMPARE(segmented.segmentRect(1).left(), segmented.segmentRect(0).right() + 1);
+        QTest::mouseClick(&segmented, Qt::LeftButton, Qt::NoModifier, segmented.segmentRect(1).center());
+        QCOMPARE(segmented.currentIndex(), 1);
+    }
+
+    void elidedLabelCutsItsOneLine()
+    {
+        const QString text = QStringLiteral("to avoid duplicate sends <b>twice</b>");
+        ElidedLabel label(text);
+        QCOMPARE(label.textFormat(), Qt::PlainText);
+        label.resize(label.sizeHint());
+        label.show();
+        QCOMPARE(label.text(), text);
+        QVERIFY(!label.isCut());
+        // It never asks for more room than it has, so a narrow row can hold it.
+        QVERIFY(label.minimumSizeHint().width() < 30);
+        label.resize(label.sizeHint().width() / 2, label.sizeHint().height());
+        QVERIFY(label.isCut());
+        QVERIFY(label.text().endsWith(QStringLiteral("…")));
+        QVERIFY(text.startsWith(label.text().chopped(1)));
+        QCOMPARE(label.fullText(), text);
     }
 
     void expandableCardTogglesItsBody()

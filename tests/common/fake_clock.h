@@ -1,7 +1,8 @@
 #pragma once
 
 // A clock for tests: time stands still until the test advances it, and every timer start is
-// logged with its purpose, so that reconnection delays can be read without waiting for them.
+// logged with its purpose, so that reconnection delays and polling intervals can be read and run
+// through without waiting for them.
 
 #include "services/realtime_clock.h"
 
