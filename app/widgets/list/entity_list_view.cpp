@@ -1,6 +1,7 @@
 #include "widgets/list/entity_list_view.h"
 
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/list/entity_list_parts.h"
@@ -104,7 +105,10 @@ EntityListView::EntityListView(EntityListState* state, EntityListViewOptions opt
     reload->setContext(Qt::WidgetWithChildrenShortcut);
     connect(reload, &QShortcut::activated, state, &EntityListState::reload);
 
+    // A language change relabels the page in place: what was typed, the chip, the page and the
+    // selection stay, and nothing is loaded again.
     relabel();
+    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &EntityListView::relabel);
 }
 
 EntityListView::~EntityListView() = default;
@@ -377,10 +381,21 @@ void EntityListView::placeHeaderWidgets()
 
 void EntityListView::rebuildChips()
 {
-    m_chipButtons.clear();
     if (!m_state)
         return;
     const QList<ListFilter>& filters = m_state->options().quickFilters;
+    QStringList values;
+    for (const ListFilter& filter : filters)
+        values.append(filter.value);
+    if (!filters.isEmpty() && values == m_chipValues) {
+        // The same chips under other labels (a language change): relabelled in place, so the
+        // focus stays where it was.
+        for (int i = 0; i < filters.size(); ++i)
+            m_chipButtons.at(i + 1)->setText(buttonText(filters.at(i).label));
+        return;
+    }
+    m_chipValues = values;
+    m_chipButtons.clear();
     const auto makeChip = [this](const QString& label, const QString& name, std::optional<QString> value) {
         auto* chip = new QPushButton(buttonText(label));
         chip->setObjectName(name);

@@ -110,7 +110,8 @@ private:
     QWidget* m_searchRow = nullptr;
     QLineEdit* m_search = nullptr;
     ChipStrip* m_chipStrip = nullptr;
-    QList<QPushButton*> m_chipButtons;
+    QList<QPushButton*> m_chipButtons;  // "All", then one per quick filter
+    QStringList m_chipValues;           // the values the chips were made for
 
     AccentBand* m_selectionBar = nullptr;
     QLabel* m_selectionCount = nullptr;

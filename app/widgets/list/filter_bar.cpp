@@ -1,6 +1,7 @@
 #include "widgets/list/filter_bar.h"
 
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "utils/spawn.h"
@@ -40,6 +41,7 @@ void FilterBar::setUp()
     m_badge = Badge::attachTo(this);
     m_badge->setColour(T::accent());
     relabel();
+    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &FilterBar::relabel);
     updateBadge();
     connect(this, &QPushButton::clicked, this, &FilterBar::openPanel);
     connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, [this] { m_badge->setColour(T::accent()); });

@@ -4,8 +4,10 @@
 
 #include "app_fixture.h"
 #include "fake_list_server.h"
+#include "task_runner.h"
 
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "models/json_readers.h"
 #include "theme/theme.h"
 #include "widgets/list/entity_list_parts.h"
@@ -166,6 +168,55 @@ private Q_SLOTS:
         QCOMPARE(m_server->calls.size(), before);  // nothing before the pause
         QTRY_COMPARE_WITH_TIMEOUT(int(m_server->calls.size()), before + 1, 2000);
         QCOMPARE(m_server->lastQuery().value("search"), QStringLiteral("anna"));
+    }
+
+    // A language switch relabels the page in place: what was typed, the chosen chip, the page and
+    // the selection stay, nothing is loaded again, and the page's own texts change. The screen
+    // re-declares its own labels (title, chips) on both sides.
+    void languageSwitchRelabelsInPlace()
+    {
+        auto& l10n = i18n::L10n::instance();
+        const QString before = l10n.lang();
+        test::runTask(l10n.setLanguage(QStringLiteral("en")));
+        ListDecl o = tableOptions();
+        o.query.selectable = true;
+        o.query.filterFields = {FilterFieldDef{FilterType::text, QStringLiteral("q"), std::nullopt, QStringLiteral("Contains"), {}}};
+        EntityListView* view = show(o);
+        QVERIFY(view);
+        auto* search = child<QLineEdit>(view, "searchField");
+        QTest::keyClicks(search, QStringLiteral("anna"));
+        QTRY_COMPARE_WITH_TIMEOUT(int(m_server->calls.size()), 2, 2000);
+        QTest::mouseClick(child<QPushButton>(view, "chip-0"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(view, "nextPage"), Qt::LeftButton);
+        view->state()->setRowSelected(3, true);
+        view->state()->applyFilters({{"q", "x"}});
+        view->state()->nextPage();
+        const qsizetype calls = m_server->calls.size();
+        QCOMPARE(child<QPushButton>(view, "chip-all")->text(), QStringLiteral("All"));
+
+        test::runTask(l10n.setLanguage(QStringLiteral("ru")));
+        EntityListStateOptions query = view->state()->options();
+        query.quickFilters[0].label = QStringLiteral("Оплачено");
+        view->state()->setOptions(query);
+        EntityListViewOptions look = view->options();
+        look.title = QStringLiteral("Заказы");
+        view->setOptions(look);
+        QCOMPARE(search->text(), QStringLiteral("anna"));
+        QCOMPARE(search->placeholderText(), i18n::tr(QStringLiteral("common.search")));
+        QVERIFY(search->placeholderText() != QStringLiteral("Search"));
+        QCOMPARE(child<QPushButton>(view, "chip-all")->text(), i18n::tr(QStringLiteral("common.all")));
+        QCOMPARE(child<QPushButton>(view, "chip-0")->text(), QStringLiteral("Оплачено"));
+        QVERIFY(child<QPushButton>(view, "chip-0")->isChecked());
+        QCOMPARE(child<QLabel>(view, "title")->text(), QStringLiteral("Заказы"));
+        QVERIFY(child<QLabel>(view, "pageLabel")->text().startsWith(i18n::tr(QStringLiteral("common.page"))));
+        QVERIFY(child<QLabel>(view, "selectionCount")->text().endsWith(i18n::tr(QStringLiteral("common.selected"))));
+        QCOMPARE(child<QToolButton>(view, "refreshButton")->toolTip(), i18n::tr(QStringLiteral("common.refresh")));
+        QCOMPARE(view->filterBar()->text(), i18n::tr(QStringLiteral("filter.title")));
+        QCOMPARE(view->filterBar()->activeCount(), 1);
+        QCOMPARE(view->state()->page(), 2);
+        QVERIFY(view->state()->isSelected(3));
+        QCOMPARE(m_server->calls.size(), calls);
+        test::runTask(l10n.setLanguage(before));
     }
 
     void refreshButtonAndF5ReloadTheCurrentPage()
