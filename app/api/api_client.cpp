@@ -17,6 +17,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrlQuery>
 
 namespace orvo {
@@ -86,19 +87,55 @@ QString connectionMessage(QNetworkReply::NetworkError e)
     }
 }
 
-// The failure of a reply that brought no HTTP answer at all.
+// Set on a reply that the transfer time-out ended, to tell it from one cancelled otherwise.
+const char* const kTimedOut = "orvoTimedOut";
+
+// Ends a reply that moved no byte for `ms`, the way QNetworkRequest's transfer time-out does,
+// but marked, so that its failure reads as a time-out and not as a cancel.
+void armTransferTimeout(QNetworkReply* reply, int ms)
+{
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    timer->setInterval(ms);
+    const auto restart = [timer] { timer->start(); };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, timer, restart);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, timer, restart);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, timer, restart);
+    QObject::connect(reply, &QNetworkReply::finished, timer, &QTimer::stop);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply] {
+        reply->setProperty(kTimedOut, true);
+        reply->abort();
+    });
+    timer->start();
+}
+
+// An answer that began and then broke off (a connection closed before the announced length, a
+// time-out in the middle of the body) has its status but not its whole body: it is no answer.
+bool brokeOff(QNetworkReply::NetworkError e)
+{
+    return (e > QNetworkReply::NoError && e < QNetworkReply::ContentAccessDenied) || e == QNetworkReply::ProtocolFailure;
+}
+
+ApiException cancelled()
+{
+    return ApiException(ApiFailure::cancelled, QStringLiteral("Network error: Request cancelled"));
+}
+
+// The failure of a reply that brought no whole HTTP answer.
 ApiException transportFailure(QNetworkReply* reply)
 {
     const auto e = reply->error();
+    if (e == QNetworkReply::OperationCanceledError) {
+        if (reply->property(kTimedOut).toBool())
+            return ApiException(ApiFailure::timeout, QStringLiteral("Network error: No answer from the server in time"));
+        return cancelled();
+    }
     if (isConnectionFailure(e))
-        return ApiException(QStringLiteral("Cannot reach server: ") + connectionMessage(e));
-    // Nothing else aborts our requests, so a cancelled one ran into the transfer time-out.
-    if (e == QNetworkReply::OperationCanceledError)
-        return ApiException(QStringLiteral("Network error: No answer from the server in time"));
-    return ApiException(QStringLiteral("Network error: ") + scrubbed(reply->errorString()));
+        return ApiException(ApiFailure::transport, QStringLiteral("Cannot reach server: ") + connectionMessage(e));
+    return ApiException(ApiFailure::transport, QStringLiteral("Network error: ") + scrubbed(reply->errorString()));
 }
 
-// What a finished reply brought. The reply is freed; a reply that brought no HTTP answer at all
+// What a finished reply brought. The reply is freed; a reply that brought no whole HTTP answer
 // becomes the transport failure.
 struct Answer {
     std::optional<int> status;
@@ -116,7 +153,7 @@ Answer takeAnswer(QNetworkReply* reply)
     answer.contentType = reply->rawHeader("content-type");
     answer.disposition = reply->rawHeader("content-disposition");
     std::optional<ApiException> transport;
-    if (!answer.status)
+    if (!answer.status || brokeOff(reply->error()))
         transport = transportFailure(reply);
     reply->deleteLater();
     if (transport)
@@ -173,7 +210,7 @@ QJsonObject decodeEnvelope(const QByteArray& body, std::optional<int> status)
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject())
-        throw ApiException(QStringLiteral("Unexpected server response (HTTP %1)").arg(status.value_or(0)), status);
+        throw ApiException(ApiFailure::server, QStringLiteral("Unexpected server response (HTTP %1)").arg(status.value_or(0)), status);
     return doc.object();
 }
 
@@ -305,11 +342,10 @@ QCoro::Task<ApiAnswer> ApiClient::sendKeepingBody(QString method, QString path, 
     const bool withBody = method == QLatin1String("POST") || method == QLatin1String("PUT") || method == QLatin1String("PATCH");
     const bool known = withBody || method == QLatin1String("GET") || method == QLatin1String("DELETE");
     if (!known || (method == QLatin1String("PATCH") && mayRefresh))
-        throw ApiException(QStringLiteral("Network error: Unsupported method ") + method);
+        throw ApiException(ApiFailure::transport, QStringLiteral("Network error: Unsupported method ") + method);
 
     const std::optional<QueryMap> query = method == QLatin1String("PATCH") ? std::nullopt : options.query;
     QNetworkRequest request(uri(path, query, options.apiRoot));
-    request.setTransferTimeout(m_transferTimeoutMs);
     applyHeaders(request, true);
     const std::optional<QString> tokenUsed = m_token;
 
@@ -321,11 +357,12 @@ QCoro::Task<ApiAnswer> ApiClient::sendKeepingBody(QString method, QString path, 
 
     QNetworkReply* reply = withBody ? m_network.sendCustomRequest(request, method.toLatin1(), payload)
                                     : m_network.sendCustomRequest(request, method.toLatin1());
+    armTransferTimeout(reply, m_transferTimeoutMs);
     co_await reply;
     const Answer answer = takeAnswer(reply);
     const std::optional<int> status = answer.status;
     if (!self)
-        throw ApiException(QStringLiteral("Network error: Request cancelled"));
+        throw cancelled();
 
     const QJsonObject envelope = decodeEnvelope(answer.body, status);
     if (succeeded(envelope)) {
@@ -337,14 +374,14 @@ QCoro::Task<ApiAnswer> ApiClient::sendKeepingBody(QString method, QString path, 
     if (mayRefresh && status == 401 && !options.retried && m_refreshToken && error.toLower().contains(QLatin1String("expired"))) {
         const bool refreshed = co_await tryRefresh(tokenUsed);
         if (!self)
-            throw ApiException(error, status, codeText(envelope));
+            throw ApiException(ApiFailure::refused, error, status, codeText(envelope));
         if (refreshed) {
             RequestOptions again = options;
             again.retried = true;
             co_return co_await sendKeepingBody(method, path, again, mayRefresh);
         }
     }
-    throw ApiException(error, status, codeText(envelope));
+    throw ApiException(ApiFailure::refused, error, status, codeText(envelope));
 }
 
 QCoro::Task<QJsonObject> ApiClient::get(QString path, std::optional<QueryMap> query, bool apiRoot)
@@ -391,6 +428,7 @@ QCoro::Task<QJsonObject> ApiClient::patch(QString path, QJsonObject body)
 
 QCoro::Task<bool> ApiClient::tryRefresh(std::optional<QString> tokenUsed)
 {
+    QPointer<ApiClient> self(this);
     // Another call already replaced the token this call was sent with: just use the new one.
     if (m_token && m_token != tokenUsed)
         co_return true;
@@ -400,6 +438,9 @@ QCoro::Task<bool> ApiClient::tryRefresh(std::optional<QString> tokenUsed)
     }
     m_refreshing = true;
     const bool ok = co_await refreshOnce();
+    // The client may have gone while the refresh waited (for the server or the secure store).
+    if (!self)
+        co_return false;
     m_refreshing = false;
     Q_EMIT refreshFinished(ok);
     co_return ok;
@@ -409,10 +450,10 @@ QCoro::Task<bool> ApiClient::refreshOnce()
 {
     QPointer<ApiClient> self(this);
     QNetworkRequest request(uri(QStringLiteral("/auth/refresh-token"), std::nullopt, false));
-    request.setTransferTimeout(m_transferTimeoutMs);
     request.setRawHeader("Content-Type", "application/json");
     const QJsonObject payload{{QStringLiteral("refreshToken"), m_refreshToken.value_or(QString())}};
     QNetworkReply* reply = m_network.post(request, QJsonDocument(payload).toJson(QJsonDocument::Compact));
+    armTransferTimeout(reply, m_transferTimeoutMs);
     co_await reply;
     QByteArray body;
     try {
@@ -484,7 +525,7 @@ QCoro::Task<QJsonObject> ApiClient::uploadFile(QString path, QString localPath, 
     auto* file = new QFile(localPath);
     if (!file->open(QIODevice::ReadOnly)) {
         delete file;
-        throw ApiException(QStringLiteral("Network error: Cannot read the file ") + QFileInfo(localPath).fileName());
+        throw ApiException(ApiFailure::transport, QStringLiteral("Network error: Cannot read the file ") + QFileInfo(localPath).fileName());
     }
     auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (auto it = options.fields.constBegin(); it != options.fields.constEnd(); ++it) {
@@ -509,7 +550,6 @@ QCoro::Task<QJsonObject> ApiClient::uploadFile(QString path, QString localPath, 
     multipart->append(filePart);
 
     QNetworkRequest request(uri(path, std::nullopt, options.apiRoot));
-    request.setTransferTimeout(m_transferTimeoutMs);
     applyHeaders(request, false);
     co_return co_await runUpload(request, multipart);
 }
@@ -524,7 +564,6 @@ QCoro::Task<QJsonObject> ApiClient::uploadBytes(QByteArray bytes, QString fileNa
     part.setBody(bytes);
     multipart->append(part);
     QNetworkRequest request(uri(QStringLiteral("/team-chat/upload"), std::nullopt, false));
-    request.setTransferTimeout(m_transferTimeoutMs);
     applyHeaders(request, false);
     co_return co_await runUpload(request, multipart);
 }
@@ -534,14 +573,15 @@ QCoro::Task<QJsonObject> ApiClient::runUpload(QNetworkRequest request, QHttpMult
     QPointer<ApiClient> self(this);
     QNetworkReply* reply = m_network.post(request, multipart);
     multipart->setParent(reply);
+    armTransferTimeout(reply, m_transferTimeoutMs);
     co_await reply;
     const Answer answer = takeAnswer(reply);
     if (!self)
-        throw ApiException(QStringLiteral("Network error: Request cancelled"));
+        throw cancelled();
     const QJsonObject envelope = decodeEnvelope(answer.body, answer.status);
     if (succeeded(envelope))
         co_return envelope;
-    throw ApiException(errorText(envelope, QStringLiteral("Upload failed")), answer.status);
+    throw ApiException(ApiFailure::refused, errorText(envelope, QStringLiteral("Upload failed")), answer.status);
 }
 
 std::optional<QString> ApiClient::fileNameFromContentDisposition(const QString& header)
@@ -563,8 +603,8 @@ std::optional<QString> ApiClient::fileNameFromContentDisposition(const QString& 
 
 QCoro::Task<RawDownload> ApiClient::download(QNetworkRequest request, bool fromApi)
 {
-    request.setTransferTimeout(m_transferTimeoutMs);
     QNetworkReply* reply = m_network.get(request);
+    armTransferTimeout(reply, m_transferTimeoutMs);
     co_await reply;
     const Answer answer = takeAnswer(reply);
     const int status = *answer.status;
@@ -576,7 +616,7 @@ QCoro::Task<RawDownload> ApiClient::download(QNetworkRequest request, bool fromA
             if (doc.isObject() && !error.isUndefined() && !error.isNull())
                 message = errorText(doc.object(), message);
         }
-        throw ApiException(message, status);
+        throw ApiException(ApiFailure::refused, message, status);
     }
     RawDownload result;
     result.bytes = answer.body;
@@ -601,10 +641,13 @@ QCoro::Task<RawDownload> ApiClient::getPublicBytes(QString path)
 {
     if (!path.startsWith(QLatin1Char('/')))
         path.prepend(QLatin1Char('/'));
-    QNetworkRequest request(QUrl(m_baseUrl + path));
-    // A public file needs no credentials, so none are sent.
-    request.setRawHeader("Content-Type", "application/json");
-    request.setRawHeader("X-Language", i18n::L10n::instance().lang().toUtf8());
+    const QUrl url(m_baseUrl + path);
+    // The headers of the JSON calls go with it, the token included (attachments and recordings
+    // may be protected), so the address must stay on the server's own origin whatever the path.
+    if (!url.isValid() || !isOwnOrigin(url))
+        throw ApiException(ApiFailure::refused, QStringLiteral("Download failed"));
+    QNetworkRequest request(url);
+    applyHeaders(request, true);
     co_return co_await download(request, false);
 }
 

@@ -8,16 +8,38 @@
 
 namespace orvo {
 
+// What went wrong with a server call. Callers decide by this (retry, sign out, stay quiet),
+// never by the message, which is for the user.
+enum class ApiFailure {
+    transport,  // no answer: the server could not be reached, or its answer broke off
+    timeout,    // no answer in time
+    refused,    // the server said no (its HTTP status, and its code when it gave one); also a
+                // request the client will not send for it (a download address off the server)
+    cancelled,  // dropped on our side before the answer was read (the client went away)
+    server,     // the server answered with something that is no answer of the interface
+};
+
 // The one failure type of server calls. `error` is the text to show the user; it never holds a
 // token or an address's query.
 class ApiException : public std::exception {
 public:
+    // A failure of the given kind.
+    ApiException(ApiFailure kind, QString error, std::optional<int> status = std::nullopt,
+                 std::optional<QString> code = std::nullopt)
+        : m_kind(kind), m_error(std::move(error)), m_status(status), m_what(m_error.toUtf8())
+    {
+        // Assigned, not moved in the initialiser: GCC 12 then sees that an absent code is never read.
+        if (code)
+            m_code = std::move(*code);
+    }
+    // A refusal when a status is given, else a transport failure (what stand-ins in tests throw).
     explicit ApiException(QString error, std::optional<int> status = std::nullopt,
                           std::optional<QString> code = std::nullopt)
-        : m_error(std::move(error)), m_status(status), m_code(std::move(code)), m_what(m_error.toUtf8())
+        : ApiException(status ? ApiFailure::refused : ApiFailure::transport, std::move(error), status, std::move(code))
     {
     }
 
+    ApiFailure kind() const { return m_kind; }
     const QString& error() const { return m_error; }
     std::optional<int> status() const { return m_status; }
     const std::optional<QString>& code() const { return m_code; }
@@ -25,6 +47,7 @@ public:
     const char* what() const noexcept override { return m_what.constData(); }
 
 private:
+    ApiFailure m_kind;
     QString m_error;
     std::optional<int> m_status;
     std::optional<QString> m_code;

@@ -237,6 +237,10 @@ void DesktopIntegration::stopPolling()
 {
     delete m_timer;
     m_timer = nullptr;
+    // A pass still on its way belongs to the session that ended: it must not set the badge or
+    // the last notified id of the next one.
+    m_session.invalidate();
+    m_busy = false;
     m_lastChatTotal.reset();
     setUnread(std::nullopt);
 }
@@ -250,30 +254,29 @@ QCoro::Task<> DesktopIntegration::poll()
 {
     if (m_busy || !m_state || m_state->status() != AuthStatus::signedIn)
         co_return;
-    QPointer<DesktopIntegration> self(this);
+    const LoadTicket session = m_session.current();
     m_busy = true;
     try {
-        co_await pollNotifications();
+        co_await pollNotifications(session);
     } catch (const std::exception&) {
         // The badge keeps its last value; the next pass tries again.
     }
-    if (!self)
+    if (!session)
         co_return;
     try {
-        co_await pollTeamChat();
+        co_await pollTeamChat(session);
     } catch (const std::exception&) {
     }
-    if (self)
+    if (session)
         m_busy = false;
 }
 
-QCoro::Task<> DesktopIntegration::pollNotifications()
+QCoro::Task<> DesktopIntegration::pollNotifications(LoadTicket session)
 {
-    QPointer<DesktopIntegration> self(this);
     auto& api = ApiClient::instance();
     QueryMap query{{QStringLiteral("limit"), QStringLiteral("15")}};
     const QJsonObject envelope = co_await api.get(QStringLiteral("/notifications"), query);
-    if (!self)
+    if (!session)
         co_return;
     const QJsonValue data = envelope.value(QStringLiteral("data"));
     if (!data.isUndefined() && !data.isNull() && !data.isArray())
@@ -286,7 +289,7 @@ QCoro::Task<> DesktopIntegration::pollNotifications()
     try {
         QueryMap scheduledQuery{{QStringLiteral("type"), QStringLiteral("scheduled_action")}};
         const QJsonObject scheduled = co_await api.get(QStringLiteral("/customer-interactions/communications"), scheduledQuery);
-        if (!self)
+        if (!session)
             co_return;
         const QDateTime start(m_now().date(), QTime(0, 0));
         const QDateTime end = start.addSecs(48 * 3600);
@@ -303,7 +306,7 @@ QCoro::Task<> DesktopIntegration::pollNotifications()
     } catch (const ApiException&) {
         // The badge then counts the notifications alone.
     }
-    if (!self)
+    if (!session)
         co_return;
     setUnread(static_cast<int>(std::clamp<qint64>(count, 0, std::numeric_limits<int>::max())));
 
@@ -336,11 +339,10 @@ QCoro::Task<> DesktopIntegration::pollNotifications()
     }
 }
 
-QCoro::Task<> DesktopIntegration::pollTeamChat()
+QCoro::Task<> DesktopIntegration::pollTeamChat(LoadTicket session)
 {
-    QPointer<DesktopIntegration> self(this);
     const QJsonObject envelope = co_await ApiClient::instance().get(QStringLiteral("/company/team-chat/unread-count"));
-    if (!self)
+    if (!session)
         co_return;
     const qint64 total = asInt(envelope.value(QStringLiteral("total")));
     const std::optional<qint64> previous = m_lastChatTotal;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/load_guard.h"
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
@@ -48,6 +50,8 @@ public:
     [[nodiscard]] QCoro::Task<bool> isLaunchAtStartupEnabled();
 
     bool isPolling() const;
+    // A polling pass of the current session is under way.
+    bool passRunning() const { return m_busy; }
 
     // Tests: the moment "now" and the polling period.
     void setClockForTesting(std::function<QDateTime()> now) { m_now = std::move(now); }
@@ -68,8 +72,10 @@ private:
     void startPolling();
     void stopPolling();
     void setUnread(std::optional<int> count);
-    [[nodiscard]] QCoro::Task<> pollNotifications();
-    [[nodiscard]] QCoro::Task<> pollTeamChat();
+    // A pass belongs to one polling session: a ticket gone stale (signed out meanwhile) applies
+    // nothing it fetched.
+    [[nodiscard]] QCoro::Task<> pollNotifications(LoadTicket session);
+    [[nodiscard]] QCoro::Task<> pollTeamChat(LoadTicket session);
     bool shouldToast() const;
     void toast(const QString& route, const QString& title, const QString& body);
     void storeLastNotified(qint64 id);
@@ -77,6 +83,7 @@ private:
     // Tests reset the signed-in state while this lives on; the guard then reads as signed out.
     QPointer<AppState> m_state;
     QTimer* m_timer = nullptr;
+    LoadGuard m_session{this};  // a new polling session (sign-in) drops the passes of the last
     bool m_busy = false;
     bool m_quitting = false;
     std::optional<AuthStatus> m_lastStatus;

@@ -85,9 +85,9 @@ private:
 
 // The program's one socket.io channel of team chat: Engine.IO 4 / Socket.IO 5 over a WebSocket
 // to the server origin, authenticated with the access token held when the socket is created.
-// Reconnects by itself after a lost connection, also one the server ended itself (2 s doubling to
-// 30 s, ±50 % jitter); a connection the server refuses stays down until the next connect() or a
-// new access token.
+// Reconnects by itself after a lost connection (2 s doubling to 30 s, ±50 % jitter); a connection
+// the server refuses (a refused handshake, an upgrade answered with 401 or 403) or ends itself
+// stays down until the next connect() or a new access token.
 class TeamChatSocket : public QObject {
     Q_OBJECT
 public:
@@ -139,6 +139,7 @@ private:
     void onText(QWebSocket* ws, const QString& text);
     void onSocketPacket(const QByteArray& data);
     void onTransportLost(QWebSocket* ws);
+    void onTransportError(QWebSocket* ws);
     void lose(bool reconnect);
     void setConnected(bool on);
     void onTokenChanged();

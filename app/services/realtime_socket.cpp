@@ -8,6 +8,7 @@
 
 #include <QJsonArray>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
@@ -31,6 +32,18 @@ constexpr qsizetype kMaxEarlyEvents = 10000;
 constexpr qsizetype kMaxOutbox = 1000;
 // A closed socket gets this long to say goodbye before it is deleted.
 constexpr int kGoodbyeMs = 3000;
+
+// The HTTP status with which the server answered the WebSocket upgrade instead of switching
+// protocols. QWebSocket (Qt 6.4) tells it only in its error text, "...: Unhandled http status
+// code: 401 (Unauthorized).".
+std::optional<int> refusedUpgradeStatus(const QString& errorText)
+{
+    static const QRegularExpression status(QStringLiteral("status code: ([0-9]{3})"));
+    const QRegularExpressionMatch m = status.match(errorText);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1).toInt();
+}
 
 QUrl socketUrl(const QString& origin)
 {
@@ -176,7 +189,9 @@ void TeamChatSocket::openTransport()
     m_ws = ws;
     QObject::connect(ws, &QWebSocket::textMessageReceived, this, [this, ws](const QString& text) { onText(ws, text); });
     QObject::connect(ws, &QWebSocket::disconnected, this, [this, ws] { onTransportLost(ws); });
-    QObject::connect(ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, ws](QAbstractSocket::SocketError) { onTransportLost(ws); });
+    QObject::connect(ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, ws](QAbstractSocket::SocketError) {
+        onTransportError(ws);
+    });
     // Binary frames would carry attachments of binary events; no chat event has any.
     m_connectTimer->start(kConnectTimeoutMs);
     ws->open(QNetworkRequest(socketUrl(ApiClient::instance().baseUrl())));
@@ -323,6 +338,23 @@ void TeamChatSocket::onTransportLost(QWebSocket* ws)
 {
     if (ws == m_ws)
         lose(true);
+}
+
+void TeamChatSocket::onTransportError(QWebSocket* ws)
+{
+    if (ws != m_ws)
+        return;
+    const std::optional<int> status = m_phase == Phase::opening ? refusedUpgradeStatus(ws->errorString()) : std::nullopt;
+    if (status != 401 && status != 403) {
+        lose(true);
+        return;
+    }
+    // The upgrade was refused for the session itself: the same token would be refused again, so
+    // the link waits for a new one, as after a refused handshake.
+    QPointer<TeamChatSocket> self(this);
+    lose(false);
+    if (self)
+        Q_EMIT connectError(QStringLiteral("HTTP %1").arg(*status));
 }
 
 void TeamChatSocket::lose(bool reconnect)

@@ -4,8 +4,6 @@
 #include "config/prefs.h"
 #include "theme/theme.h"
 
-#include <QPointer>
-
 namespace orvo {
 
 namespace {
@@ -47,12 +45,13 @@ bool AppState::darkTheme() const
 
 QCoro::Task<> AppState::init()
 {
-    QPointer<AppState> self(this);
+    // Sign-in, sign-out and reloads take over the record from the load started here.
+    const LoadTicket self = m_bootstrapGuard.begin();
     m_themeName = savedThemeName();
     T::applyNamed(m_themeName);
 
     co_await api().init();
-    if (!self)
+    if (!self.ownerAlive())
         co_return;
 
     if (!api().hasSession()) {
@@ -64,20 +63,21 @@ QCoro::Task<> AppState::init()
     bool refused = false;
     try {
         Bootstrap record = co_await loadBootstrap();
-        if (!self)
+        if (!self.ownerAlive())
             co_return;
-        m_bootstrap = std::move(record);
+        if (self)
+            m_bootstrap = std::move(record);
     } catch (const ApiException& e) {
         refused = e.status() == 401 || e.status() == 403;
     } catch (const std::exception&) {
         // An answer that is not a bootstrap record is treated like the server being away, so
         // start-up never hangs on the spinner.
     }
-    if (!self)
+    if (!self.ownerAlive())
         co_return;
     if (refused) {
         co_await api().clearSession();
-        if (!self)
+        if (!self.ownerAlive())
             co_return;
         m_status = AuthStatus::signedOut;
     } else {
@@ -99,12 +99,12 @@ QCoro::Task<Bootstrap> AppState::loadBootstrap()
 
 QCoro::Task<> AppState::login(QString email, QString password)
 {
-    QPointer<AppState> self(this);
+    const LoadTicket self = m_bootstrapGuard.begin();
     co_await api().login(email, password);
-    if (!self)
+    if (!self.ownerAlive())
         co_return;
     Bootstrap record = co_await loadBootstrap();
-    if (!self)
+    if (!self.ownerAlive())
         co_return;
     m_bootstrap = std::move(record);
     m_status = AuthStatus::signedIn;
@@ -113,9 +113,10 @@ QCoro::Task<> AppState::login(QString email, QString password)
 
 QCoro::Task<> AppState::logout()
 {
-    QPointer<AppState> self(this);
+    // A reload of the record still on its way must not bring it back after the sign-out.
+    const LoadTicket self = m_bootstrapGuard.begin();
     co_await api().logout();
-    if (!self)
+    if (!self.ownerAlive())
         co_return;
     m_bootstrap.reset();
     m_status = AuthStatus::signedOut;
@@ -124,10 +125,10 @@ QCoro::Task<> AppState::logout()
 
 QCoro::Task<> AppState::refreshBootstrap()
 {
-    QPointer<AppState> self(this);
+    const LoadTicket latest = m_bootstrapGuard.begin();
     try {
         Bootstrap record = co_await loadBootstrap();
-        if (!self)
+        if (!latest)
             co_return;
         m_bootstrap = std::move(record);
         Q_EMIT changed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/session.h"
+#include "utils/load_guard.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -38,7 +39,8 @@ public:
     [[nodiscard]] QCoro::Task<> login(QString email, QString password);
     // Never fails.
     [[nodiscard]] QCoro::Task<> logout();
-    // Never fails; a failed reload keeps the previous record.
+    // Never fails; a failed reload keeps the previous record. Of overlapping reloads the last one
+    // asked for decides; a sign-in or sign-out meanwhile drops the reload's answer.
     [[nodiscard]] QCoro::Task<> refreshBootstrap();
     [[nodiscard]] QCoro::Task<> setTheme(QString name);
     [[nodiscard]] QCoro::Task<> setDarkTheme(bool dark);
@@ -57,6 +59,7 @@ private:
     AuthStatus m_status = AuthStatus::unknown;
     std::optional<Bootstrap> m_bootstrap;
     QString m_themeName = QStringLiteral("light");
+    LoadGuard m_bootstrapGuard{this};  // the latest load of the record
 };
 
 }  // namespace orvo

@@ -46,6 +46,10 @@ QPushButton[variant="text"] {
 }
 QPushButton[variant="text"]:hover { background: @accent/8; }
 QPushButton[variant="text"]:pressed { background: @accent/14; }
+/* a destructive action (the selection bar's "Delete") reads in red, like its icon */
+QPushButton[variant="text"][tone="danger"] { color: @error; }
+QPushButton[variant="text"][tone="danger"]:hover { background: @error/8; }
+QPushButton[variant="text"][tone="danger"]:pressed { background: @error/14; }
 
 QPushButton[variant="outlined"] {
     background: transparent;
@@ -88,6 +92,7 @@ QPushButton[variant="outlined"]:disabled { background: transparent; color: @text
 /* ---- keyboard focus: a ring drawn inside the button's own size (border in, padding out) ---- */
 QPushButton:focus { border: 2px solid @accentDark; padding: 13px 20px; }
 QPushButton[variant="text"]:focus { border: 2px solid @accent; padding: 10px 14px; }
+QPushButton[variant="text"][tone="danger"]:focus { border-color: @error; }
 QPushButton[variant="outlined"]:focus { border: 2px solid @accent; padding: 13px 20px; }
 QPushButton[variant="fab"]:focus { border: 2px solid @accentDark; padding: 14px; }
 

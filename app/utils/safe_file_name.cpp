@@ -1,6 +1,54 @@
 #include "utils/safe_file_name.h"
 
+#include <QTextBoundaryFinder>
+
 namespace orvo {
+
+namespace {
+
+// Linux takes at most 255 bytes for one name.
+constexpr qsizetype kMaxNameBytes = 255;
+// A longer tail after the last dot is part of the name, not an extension worth keeping.
+constexpr qsizetype kMaxExtensionBytes = 32;
+
+qsizetype utf8Size(const QString& s)
+{
+    return s.toUtf8().size();
+}
+
+// The longest start of `text` that fits in `bytes`, cut between whole characters (a letter with
+// its combining marks, a pair of surrogates), never inside one.
+QString fitBytes(const QString& text, qsizetype bytes)
+{
+    if (utf8Size(text) <= bytes)
+        return text;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype fits = 0;
+    qsizetype used = 0;
+    for (qsizetype at = characters.toNextBoundary(); at > 0; at = characters.toNextBoundary()) {
+        used += utf8Size(text.mid(fits, at - fits));
+        if (used > bytes)
+            break;
+        fits = at;
+    }
+    return text.left(fits);
+}
+
+// Leading dots (a hidden name, "." or "..") and surrounding blanks go, again and again: taking
+// one away can bring the other to the front (" . .name").
+QString withoutLeadingDots(QString s)
+{
+    QString before;
+    do {
+        before = s;
+        s = s.trimmed();
+        while (s.startsWith(QLatin1Char('.')))
+            s.remove(0, 1);
+    } while (s != before);
+    return s;
+}
+
+}  // namespace
 
 QString safeFileName(const QString& name, const QString& fallback)
 {
@@ -13,6 +61,7 @@ QString safeFileName(const QString& name, const QString& fallback)
     QString out;
     out.reserve(s.size());
     for (const QChar c : s) {
+        // Control and format characters (a right-to-left override can disguise ".exe") go.
         if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
             continue;
         if (c == QLatin1Char(':') || c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('"')
@@ -21,12 +70,17 @@ QString safeFileName(const QString& name, const QString& fallback)
         else
             out.append(c);
     }
-    out = out.trimmed();
-    while (out.startsWith(QLatin1Char('.')))
-        out.remove(0, 1);
-    out = out.trimmed();
-    if (out.size() > 200)
-        out.truncate(200);
+    out = withoutLeadingDots(out);
+
+    if (utf8Size(out) > kMaxNameBytes) {
+        // The name is cut, the extension kept.
+        const qsizetype dot = out.lastIndexOf(QLatin1Char('.'));
+        const QString extension = dot > 0 ? out.mid(dot) : QString();
+        const bool keep = !extension.isEmpty() && utf8Size(extension) <= kMaxExtensionBytes;
+        const QString stem = keep ? out.left(dot) : out;
+        out = fitBytes(stem, kMaxNameBytes - (keep ? utf8Size(extension) : 0)).trimmed() + (keep ? extension : QString());
+        out = withoutLeadingDots(out);
+    }
     return out.isEmpty() ? fallback : out;
 }
 

@@ -204,17 +204,19 @@ Stats firstPaintPage(int rowCount, int repeats, QSize size, bool narrow)
     }
     int turn = 0;
 
-    EntityListOptions o;
-    o.title = QStringLiteral("Orders");
-    o.endpoint = QStringLiteral("/orders");
-    o.rowBuilder = [](const QJsonObject& r, QWidget* parent) { return new QLabel(asString(r.value("name")), parent); };
-    o.columns = columns();
-    o.quickFilters = {{QStringLiteral("Paid"), QStringLiteral("paid")}};
-    o.selectable = true;
-    o.rowId = [](const QJsonObject& r) { return asInt(r.value("id")); };
-    o.pageSize = rowCount;
-    EntityListView page(o);
-    page.state()->setFetcher([&turn, &answers](QString, QueryMap) { return answerNow(answers.at(turn++ % answers.size())); });
+    EntityListStateOptions query;
+    query.endpoint = QStringLiteral("/orders");
+    query.quickFilters = {{QStringLiteral("Paid"), QStringLiteral("paid")}};
+    query.selectable = true;
+    query.rowId = [](const QJsonObject& r) { return asInt(r.value("id")); };
+    query.pageSize = rowCount;
+    auto* state = new EntityListState(query);
+    state->setFetcher([&turn, &answers](QString, QueryMap) { return answerNow(answers.at(turn++ % answers.size())); });
+    EntityListViewOptions look;
+    look.title = QStringLiteral("Orders");
+    look.rowBuilder = [](const QJsonObject& r, QWidget* parent) { return new QLabel(asString(r.value("name")), parent); };
+    look.columns = columns();
+    EntityListView page(state, look);
     page.resize(narrow ? QSize(700, size.height()) : size);
     page.show();
     QCoreApplication::processEvents();  // the first answer arrives here

@@ -6,13 +6,18 @@
 
 #include "api/api_client.h"
 #include "config/server_config.h"
+#include "i18n/l10n.h"
+#include "platform/platform.h"
 
 #include <QJsonArray>
+#include <QNetworkReply>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace orvo;
+
+Q_DECLARE_METATYPE(orvo::ApiFailure)
 
 namespace {
 
@@ -53,14 +58,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::addColumn<int>("errorStatus");
         QTest::addColumn<QString>("code");
-        QTest::newRow("success with 500") << 500 << R"({"success":true,"data":1})" << true << "" << 0 << "";
-        QTest::newRow("failure with 200") << 200 << R"({"success":false,"error":"Nope","code":"E1"})" << false << "Nope" << 200 << "E1";
-        QTest::newRow("no error text") << 400 << R"({"success":false})" << false << "Request failed" << 400 << "";
-        QTest::newRow("success as text") << 200 << R"({"success":"true"})" << false << "Request failed" << 200 << "";
-        QTest::newRow("numeric code") << 422 << R"({"success":false,"error":"Bad","code":42})" << false << "Bad" << 422 << "42";
-        QTest::newRow("html") << 502 << "<html>bad gateway</html>" << false << "Unexpected server response (HTTP 502)" << 502 << "";
-        QTest::newRow("list") << 200 << "[1,2]" << false << "Unexpected server response (HTTP 200)" << 200 << "";
-        QTest::newRow("empty") << 204 << "" << false << "Unexpected server response (HTTP 204)" << 204 << "";
+        QTest::addColumn<ApiFailure>("kind");
+        const ApiFailure none = ApiFailure::transport;  // not read for a success
+        QTest::newRow("success with 500") << 500 << R"({"success":true,"data":1})" << true << "" << 0 << "" << none;
+        QTest::newRow("failure with 200") << 200 << R"({"success":false,"error":"Nope","code":"E1"})" << false << "Nope" << 200 << "E1" << ApiFailure::refused;
+        QTest::newRow("no error text") << 400 << R"({"success":false})" << false << "Request failed" << 400 << "" << ApiFailure::refused;
+        QTest::newRow("success as text") << 200 << R"({"success":"true"})" << false << "Request failed" << 200 << "" << ApiFailure::refused;
+        QTest::newRow("numeric code") << 422 << R"({"success":false,"error":"Bad","code":42})" << false << "Bad" << 422 << "42" << ApiFailure::refused;
+        QTest::newRow("html") << 502 << "<html>bad gateway</html>" << false << "Unexpected server response (HTTP 502)" << 502 << "" << ApiFailure::server;
+        QTest::newRow("list") << 200 << "[1,2]" << false << "Unexpected server response (HTTP 200)" << 200 << "" << ApiFailure::server;
+        QTest::newRow("empty") << 204 << "" << false << "Unexpected server response (HTTP 204)" << 204 << "" << ApiFailure::server;
     }
     void envelopeRules()
     {
@@ -70,6 +77,7 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QFETCH(int, errorStatus);
         QFETCH(QString, code);
+        QFETCH(ApiFailure, kind);
         failNext({{"status", status}, {"raw", raw}, {"content_type", "application/json"}});
         try {
             const QJsonObject envelope = test::runTask(api().get(QStringLiteral("/app/ping")));
@@ -80,6 +88,7 @@ private Q_SLOTS:
             QCOMPARE(e.error(), error);
             QCOMPARE(e.status(), std::optional<int>(errorStatus));
             QCOMPARE(e.code().value_or(QString()), code);
+            QCOMPARE(e.kind(), kind);
         }
     }
 
@@ -103,6 +112,7 @@ private Q_SLOTS:
             } catch (const ApiException& e) {
                 QCOMPARE(e.error(), QStringLiteral("Cannot reach server: Connection refused"));
                 QVERIFY(!e.status());
+                QCOMPARE(e.kind(), ApiFailure::transport);
             }
         }
     }
@@ -115,8 +125,27 @@ private Q_SLOTS:
             test::runTask(api().get(QStringLiteral("/app/ping")));
             QFAIL("no failure");
         } catch (const ApiException& e) {
-            QVERIFY2(e.error().startsWith(QStringLiteral("Network error: ")), qPrintable(e.error()));
+            QCOMPARE(e.error(), QStringLiteral("Network error: No answer from the server in time"));
             QVERIFY(!e.status());
+            QCOMPARE(e.kind(), ApiFailure::timeout);
+        }
+    }
+
+    // A call whose reply is dropped before it is answered (what a reset does to the calls still
+    // on their way) fails as cancelled, not as a time-out.
+    void abortedCallIsCancelled()
+    {
+        m_server.control(QStringLiteral("delay-next"), {{"ms", 3000}});
+        QCoro::Task<QJsonObject> call = api().get(QStringLiteral("/app/ping"));
+        const QList<QNetworkReply*> replies = api().network().findChildren<QNetworkReply*>();
+        QCOMPARE(replies.size(), 1);
+        replies.first()->abort();
+        try {
+            test::runTask(std::move(call));
+            QFAIL("no failure");
+        } catch (const ApiException& e) {
+            QCOMPARE(e.kind(), ApiFailure::cancelled);
+            QCOMPARE(e.error(), QStringLiteral("Network error: Request cancelled"));
         }
     }
 
@@ -281,6 +310,31 @@ private Q_SLOTS:
         QCOMPARE(sentTo(QStringLiteral("/auth/refresh-token")).size(), 1);
     }
 
+    // The client is replaced (a reset, the end of the program) while its token refresh waits
+    // for the secure store: the refresh ends without touching the client that is gone, and the
+    // call fails with its own refusal.
+    void clientGoneWhileRefreshSavesTokens()
+    {
+        QVERIFY(test::signInAt(m_server));
+        auto held = std::make_unique<test::HeldSecureStore>();
+        test::HeldSecureStore* store = held.get();
+        platform::Registry::registerSecureStore(std::move(held));
+        m_server.control(QStringLiteral("expire-token"));
+        store->hold = true;
+        QCoro::Task<QJsonObject> call = api().get(QStringLiteral("/app/bootstrap"));
+        QTRY_COMPARE(store->waiting, 1);
+        QCOMPARE(sentTo(QStringLiteral("/auth/refresh-token")).size(), 1);
+        ApiClient::resetForTesting();
+        store->release();
+        try {
+            test::runTask(std::move(call));
+            QFAIL("no failure");
+        } catch (const ApiException& e) {
+            QCOMPARE(e.status(), std::optional<int>(401));
+            QCOMPARE(e.kind(), ApiFailure::refused);
+        }
+    }
+
     void patchNeverRefreshes()
     {
         QVERIFY(test::signInAt(m_server));
@@ -370,22 +424,106 @@ private Q_SLOTS:
         }
     }
 
-    void publicFilesGoWithoutCredentials()
+    // A download whose body breaks off is no file: it fails like a transport failure and never
+    // comes back as a shorter body.
+    void brokenOffDownloadFails_data()
     {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<ApiFailure>("kind");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("closed before the announced length") << "short" << ApiFailure::transport
+                                                            << "Cannot reach server: Connection closed by the server";
+        QTest::newRow("time-out in the middle of the body") << "stall" << ApiFailure::timeout
+                                                            << "Network error: No answer from the server in time";
+    }
+    void brokenOffDownloadFails()
+    {
+        QFETCH(QString, how);
+        QFETCH(ApiFailure, kind);
+        QFETCH(QString, error);
         QVERIFY(test::signInAt(m_server));
-        m_server.control(QStringLiteral("clear-requests"));
-        const RawDownload logo = test::runTask(api().getPublicBytes(QStringLiteral("uploads/company/logo.png")));
-        QVERIFY(logo.bytes.startsWith("\x89PNG"));
-        QVERIFY(!logo.filename);
-        const QJsonObject sent = test::requestLog(m_server).last();
-        QCOMPARE(sent.value("path").toString(), QStringLiteral("/uploads/company/logo.png"));
-        QVERIFY(!sent.value("headers").toObject().contains("Authorization"));
+        api().setTransferTimeoutForTesting(500);
         try {
-            test::runTask(api().getPublicBytes(QStringLiteral("/uploads/missing.bin")));
+            const RawDownload file = test::runTask(api().getBytes(QStringLiteral("/files/download"), QueryMap{{QStringLiteral("broken"), how}}));
+            QFAIL(qPrintable(QStringLiteral("a broken-off body came back as a file of %1 bytes").arg(file.bytes.size())));
+        } catch (const ApiException& e) {
+            QCOMPARE(e.kind(), kind);
+            QCOMPARE(e.error(), error);
+            QVERIFY(!e.status());
+        }
+    }
+
+    // Public server files are fetched with the headers of the JSON calls, the token included, so
+    // protected attachments and recordings come down too.
+    void publicFilesCarryTheSession_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");  // 200: the file comes
+        QTest::newRow("public, signed in") << true << "uploads/company/logo.png" << 200;
+        QTest::newRow("public, signed out") << false << "uploads/company/logo.png" << 200;
+        QTest::newRow("protected, signed in") << true << "/uploads/private/call-17.png" << 200;
+        QTest::newRow("protected, signed out") << false << "/uploads/private/call-17.png" << 401;
+        QTest::newRow("missing") << true << "/uploads/missing.bin" << 404;
+    }
+    void publicFilesCarryTheSession()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        if (signedIn)
+            QVERIFY(test::signInAt(m_server));
+        m_server.control(QStringLiteral("clear-requests"));
+        try {
+            const RawDownload file = test::runTask(api().getPublicBytes(path));
+            QCOMPARE(status, 200);
+            QVERIFY(file.bytes.startsWith("\x89PNG"));
+            QVERIFY(!file.filename);
+        } catch (const ApiException& e) {
+            QCOMPARE(e.error(), QStringLiteral("Download failed (HTTP %1)").arg(status));
+            QCOMPARE(e.status(), std::optional<int>(status));
+            QCOMPARE(e.kind(), ApiFailure::refused);
+        }
+        const QJsonObject sent = test::requestLog(m_server).last();
+        QCOMPARE(sent.value("path").toString(), path.startsWith('/') ? path : QLatin1Char('/') + path);
+        const QJsonObject headers = sent.value("headers").toObject();
+        QCOMPARE(headers.value("Authorization").toString(), signedIn ? QStringLiteral("Bearer ") + *api().token() : QString());
+        QCOMPARE(headers.value("X-Language").toString(), i18n::L10n::instance().lang());
+    }
+
+    // Whatever the path holds, the address stays on the server's origin (the token goes with
+    // it); without an origin to stay on, nothing is sent and the download fails.
+    void publicFileAddressKeepsTheOrigin_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("user info") << "@evil.example/x.png";
+        QTest::newRow("double slash") << "//evil.example/x.png";
+        QTest::newRow("backslashes") << "\\\\evil.example\\x.png";
+        QTest::newRow("port") << ":8080@evil.example/x.png";
+        QTest::newRow("parent steps") << "/../../evil.example/x.png";
+    }
+    void publicFileAddressKeepsTheOrigin()
+    {
+        QFETCH(QString, path);
+        QVERIFY(test::signInAt(m_server));
+        const qsizetype before = test::requestLog(m_server).size();
+        try {
+            test::runTask(api().getPublicBytes(path));
+        } catch (const ApiException& e) {
+            // Asked of our own server, which has no such file; never an unreachable other host.
+            QCOMPARE(e.kind(), ApiFailure::refused);
+        }
+        QCOMPARE(test::requestLog(m_server).size(), before + 1);
+
+        ApiClient::resetForTesting();  // no origin yet: every address would leave it
+        try {
+            test::runTask(api().getPublicBytes(QStringLiteral("/uploads/company/logo.png")));
             QFAIL("no failure");
         } catch (const ApiException& e) {
-            QCOMPARE(e.error(), QStringLiteral("Download failed (HTTP 404)"));
+            QCOMPARE(e.error(), QStringLiteral("Download failed"));
+            QCOMPARE(e.kind(), ApiFailure::refused);
         }
+        QCOMPARE(test::requestLog(m_server).size(), before + 1);
     }
 
     void uploadFileParts()

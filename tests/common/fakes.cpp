@@ -1,6 +1,7 @@
 #include "fakes.h"
 
 #include <QCoreApplication>
+#include <QCoroSignal>
 
 namespace orvo::test {
 
@@ -132,6 +133,15 @@ Fakes installFakes()
     f.launchAtLogin = launch.get();
     Registry::registerLaunchAtLogin(std::move(launch));
     return f;
+}
+
+QCoro::Task<> HeldSecureStore::held()
+{
+    if (!hold)
+        co_return;
+    ++waiting;
+    co_await qCoro(this, &HeldSecureStore::released);
+    --waiting;
 }
 
 }  // namespace orvo::test

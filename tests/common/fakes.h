@@ -169,6 +169,39 @@ public:
     QCoro::Task<bool> remove(QString) override { co_return false; }
 };
 
+// A secure store that answers only when the test lets it, as a real keyring does while it asks
+// the user to unlock it: with `hold` set, every call waits for release().
+class HeldSecureStore : public QObject, public platform::MemorySecureStore {
+    Q_OBJECT
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        co_await held();
+        co_return co_await platform::MemorySecureStore::read(key);
+    }
+    QCoro::Task<bool> write(QString key, QString value) override
+    {
+        co_await held();
+        co_return co_await platform::MemorySecureStore::write(key, value);
+    }
+    QCoro::Task<bool> remove(QString key) override
+    {
+        co_await held();
+        co_return co_await platform::MemorySecureStore::remove(key);
+    }
+
+    void release() { Q_EMIT released(); }
+
+    bool hold = false;
+    int waiting = 0;
+
+Q_SIGNALS:
+    void released();
+
+private:
+    QCoro::Task<> held();
+};
+
 // Pointers to the fakes registered by installFakes(); owned by the registry.
 struct Fakes {
     FakeFileDialogs* fileDialogs = nullptr;

@@ -10,7 +10,6 @@
 #include "platform/platform.h"
 #include "register_services.h"
 #include "single_instance.h"
-#include "utils/safe_file_name.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -184,27 +183,6 @@ private Q_SLOTS:
         runner::XdgAutostart autostart(home.path());
         QVERIFY(!autostart.setEnabled(true));
         QCOMPARE(autostart.isEnabled(), std::optional<bool>(false));
-    }
-
-    void safeFileNames_data()
-    {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "report.pdf" << "report.pdf";
-        QTest::newRow("parent dirs") << "../../x" << "x";
-        QTest::newRow("absolute") << "/etc/passwd" << "passwd";
-        QTest::newRow("windows path") << "C:\\Users\\a\\doc.txt" << "doc.txt";
-        QTest::newRow("leading dots") << "..hidden" << "hidden";
-        QTest::newRow("only dots") << ".." << "download";
-        QTest::newRow("control chars") << QStringLiteral("a\u0001b\nc.txt") << "abc.txt";
-        QTest::newRow("empty") << "" << "download";
-        QTest::newRow("armenian") << QStringLiteral("Հաշիվ.pdf") << QStringLiteral("Հաշիվ.pdf");
-    }
-    void safeFileNames()
-    {
-        QFETCH(QString, input);
-        QFETCH(QString, expected);
-        QCOMPARE(safeFileName(input), expected);
     }
 
     // A second launch brings the running copy forward and ends; once the first is gone, the

@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 #include "task_runner.h"
 
+#include "api/api_client.h"
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "services/desktop_integration.h"
@@ -315,6 +316,7 @@ private Q_SLOTS:
     {
         start();
         m_server.control(QStringLiteral("clear-requests"));
+        QTRY_VERIFY(!di().passRunning());
         m_server.control(QStringLiteral("delay-next"), {{"ms", 400}, {"path", "/notifications"}});
         QCoro::Task<> first = di().poll();
         di().refreshNow();  // skipped: the first pass is still running
@@ -345,6 +347,37 @@ private Q_SLOTS:
         QVERIFY(!di().unreadNotifications());
         QVERIFY(test::signInAt(m_server));
         QVERIFY(di().isPolling());
+        QTRY_COMPARE(di().unreadNotifications(), std::optional<int>(1));
+    }
+
+    // A pass still on its way when the user signs out applies nothing it fetched: the badge stays
+    // empty, no notification is raised and the last notified id stays as it was. The next
+    // session polls at once, untroubled by it.
+    void passInFlightAcrossSignOutAppliesNothing()
+    {
+        m_fakes.preferences->setValue("orvo_last_toasted_notification_id", 5);
+        hideWindow();
+        start();
+        QTRY_VERIFY(!di().passRunning());
+        setNotifications({notification(9, "late")});
+        m_server.control(QStringLiteral("clear-requests"));
+        m_server.control(QStringLiteral("delay-next"), {{"ms", 1500}, {"path", "/notifications"}});
+        QCoro::Task<> pass = di().poll();
+        QTRY_COMPARE(test::requestsTo(m_server, QStringLiteral("/api/v1/notifications")).size(), 1);
+        // The server answered before it heard of the sign-out.
+        const QJsonObject answer = m_server.getJson(QStringLiteral("/api/v1/notifications"), *ApiClient::instance().token());
+        QVERIFY(answer.value("success").toBool());
+        test::plantAnswer(m_server, QStringLiteral("/notifications"), answer);
+        test::runTask(AppState::instance().logout());
+        QVERIFY2(!pass.isReady(), "the pass must still be waiting here");
+        QVERIFY(!di().unreadNotifications());
+        test::runTask(std::move(pass));
+        QCOMPARE(m_server.control(QStringLiteral("queued")).value("data").toObject().value("failures").toInt(), 0);
+        QVERIFY(!di().unreadNotifications());
+        QCOMPARE(m_fakes.preferences->value("orvo_last_toasted_notification_id").toInt(), 5);
+        QVERIFY(m_fakes.notifications->shown.isEmpty());
+
+        QVERIFY(test::signInAt(m_server));
         QTRY_COMPARE(di().unreadNotifications(), std::optional<int>(1));
     }
 

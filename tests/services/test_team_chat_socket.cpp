@@ -323,6 +323,39 @@ private Q_SLOTS:
         QCOMPARE(clients().value("clients").toArray().at(0).toObject().value("token").toString(), *api().token());
     }
 
+    // An upgrade the server answers with 401 or 403 refuses the session itself: like a refused
+    // handshake, the link is not retried with the same token and comes back with a new one. Other
+    // statuses are a server away for a moment, retried after the delay.
+    void refusedUpgrade_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("waitsForToken");
+        QTest::newRow("401") << 401 << true;
+        QTest::newRow("403") << 403 << true;
+        QTest::newRow("503") << 503 << false;
+    }
+    void refusedUpgrade()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, waitsForToken);
+        freshSocket(true);
+        QSignalSpy errors(&socket(), &TeamChatSocket::connectError);
+        control("socket-refuse", {{"how", "http"}, {"status", status}});
+        socket().connect();
+        if (!waitsForToken) {
+            QTRY_VERIFY(m_clock->pending("reconnect"));
+            QCOMPARE(errors.size(), 0);
+            return;
+        }
+        QTRY_COMPARE(errors.size(), 1);
+        QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("HTTP %1").arg(status));
+        QVERIFY(!socket().connected());
+        QVERIFY(!m_clock->pending("reconnect"));
+        QVERIFY(test::signInAt(m_server));
+        QTRY_VERIFY(socket().connected());
+        QCOMPARE(clients().value("clients").toArray().at(0).toObject().value("token").toString(), *api().token());
+    }
+
     void noTokenCreatesNothing()
     {
         test::runTask(api().clearSession());

@@ -196,6 +196,57 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
     }
 
+    // Of two reloads that overlap, the one asked for last decides, also when the first one's
+    // answer comes later: a slow, older answer never replaces a newer record.
+    void overlappingReloadsKeepTheLatestAnswer()
+    {
+        saveSession(QStringLiteral("manager@orvo.example"), QStringLiteral("manager1234"));
+        test::runTask(state().init());
+        m_server.control(QStringLiteral("clear-requests"));
+        m_server.control(QStringLiteral("delay-next"), {{"ms", 1500}, {"path", "/app/bootstrap"}});
+        QCoro::Task<> older = state().refreshBootstrap();
+        QTRY_COMPARE(test::requestsTo(m_server, QStringLiteral("/api/v1/app/bootstrap")).size(), 1);
+        test::runTask(state().refreshBootstrap());
+        QCOMPARE(state().bootstrap()->user.firstName, QStringLiteral("Davit"));
+
+        // What the older request gets once its wait is over: a record of another user.
+        QJsonObject stale = m_server.getJson(QStringLiteral("/api/v1/app/bootstrap"), *ApiClient::instance().token());
+        QJsonObject data = stale.value("data").toObject();
+        QJsonObject user = data.value("user").toObject();
+        user.insert("first_name", "Stale");
+        data.insert("user", user);
+        stale.insert("data", data);
+        test::plantAnswer(m_server, QStringLiteral("/app/bootstrap"), stale);
+        QVERIFY2(!older.isReady(), "the older reload must still be waiting here");
+        QSignalSpy changed(&state(), &AppState::changed);
+        test::runTask(std::move(older));
+        QCOMPARE(m_server.control(QStringLiteral("queued")).value("data").toObject().value("failures").toInt(), 0);
+        QCOMPARE(state().bootstrap()->user.firstName, QStringLiteral("Davit"));
+        QCOMPARE(changed.count(), 0);
+    }
+
+    // A reload on its way when the user signs out does not bring the record back.
+    void reloadInFlightAcrossSignOutIsDropped()
+    {
+        saveSession();
+        test::runTask(state().init());
+        m_server.control(QStringLiteral("clear-requests"));
+        m_server.control(QStringLiteral("delay-next"), {{"ms", 1500}, {"path", "/app/bootstrap"}});
+        QCoro::Task<> reload = state().refreshBootstrap();
+        QTRY_COMPARE(test::requestsTo(m_server, QStringLiteral("/api/v1/app/bootstrap")).size(), 1);
+        // The server answered before it heard of the sign-out: a good record.
+        const QJsonObject record = m_server.getJson(QStringLiteral("/api/v1/app/bootstrap"), *ApiClient::instance().token());
+        QVERIFY(record.value("success").toBool());
+        test::plantAnswer(m_server, QStringLiteral("/app/bootstrap"), record);
+        test::runTask(state().logout());
+        QVERIFY2(!reload.isReady(), "the reload must still be waiting here");
+        test::runTask(std::move(reload));
+        QCOMPARE(m_server.control(QStringLiteral("queued")).value("data").toObject().value("failures").toInt(), 0);
+        QCOMPARE(state().status(), AuthStatus::signedOut);
+        QVERIFY(!state().bootstrap());
+        QVERIFY(!state().can(QStringLiteral("contacts.view")));
+    }
+
     void themeAtStart_data()
     {
         QTest::addColumn<QVariant>("themeName");

@@ -121,7 +121,7 @@ QCoro::Task<> AutFieldMapperState::save()
     }
     if (!m_confirm)
         co_return;
-    const AnswerTicket ticket = m_answers.current(this);
+    const LoadTicket ticket = m_answers.current();
     const QString newSql = *next;
     QCoro::Task<bool> asking = m_confirm(newSql);
     const bool confirmed = co_await std::move(asking);

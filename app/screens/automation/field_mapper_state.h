@@ -5,9 +5,9 @@
 // fields. The detail sheet owns it and hands it the rule and the available fields;
 // AutFieldMapper draws it.
 
-#include "screens/automation/answer_guard.h"
 #include "screens/automation/automation_record.h"
 #include "screens/automation/condition_fields.h"
+#include "utils/load_guard.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -93,7 +93,7 @@ private:
     QList<AutFieldRef> m_refs;
     QHash<QString, QString> m_selection;  // only references pointed elsewhere
     ConfirmFn m_confirm;
-    AnswerGeneration m_answers;
+    LoadGuard m_answers{this};
 };
 
 }  // namespace orvo

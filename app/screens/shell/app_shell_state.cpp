@@ -175,10 +175,10 @@ void AppShellState::retryBootstrap()
 
 QCoro::Task<> AppShellState::reloadBootstrap()
 {
-    QPointer<AppShellState> self(this);
+    const LoadTicket self = m_bootstrapRetry.current();
     m_retrying = true;
     co_await m_app.refreshBootstrap();
-    if (!self)
+    if (!self.ownerAlive())
         co_return;
     m_retrying = false;
     onAppStateChanged();
@@ -189,14 +189,9 @@ void AppShellState::signInAgain()
     spawn(m_app.logout());
 }
 
-AppShellState::LatestCall AppShellState::beginCall(quint64& counter)
-{
-    return {QPointer<AppShellState>(this), ++counter, &counter};
-}
-
 QCoro::Task<> AppShellState::refreshTcUnread()
 {
-    const LatestCall call = beginCall(m_unreadCalls);
+    const LoadTicket call = m_unreadCalls.begin();
     QJsonObject envelope;
     try {
         envelope = co_await ApiClient::instance().get(QStringLiteral("/team-chat/unread-count"));
@@ -204,7 +199,7 @@ QCoro::Task<> AppShellState::refreshTcUnread()
         // The badge keeps its last value until a later event brings a good answer.
         co_return;
     }
-    if (!call.stillWanted())
+    if (!call)
         co_return;
     const int total = static_cast<int>(asInt(envelope.value(QStringLiteral("total"))));
     if (total == m_teamChatUnread)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "nav/page_table.h"
+#include "utils/load_guard.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -107,16 +107,6 @@ private:
     bool mayLeave() const;
     [[nodiscard]] QCoro::Task<> reloadBootstrap();
 
-    // One answer of a server call may still be applied: the state exists and no later call of the
-    // same kind started meanwhile.
-    struct LatestCall {
-        QPointer<AppShellState> owner;
-        quint64 generation = 0;
-        const quint64* current = nullptr;
-        bool stillWanted() const { return owner && generation == *current; }
-    };
-    LatestCall beginCall(quint64& counter);
-
     AppState& m_app;
     QString m_page = QStringLiteral("main");
     std::optional<QString> m_search;
@@ -126,7 +116,8 @@ private:
     Notice m_notice = Notice::none;
     bool m_retrying = false;
     bool m_started = false;
-    quint64 m_unreadCalls = 0;
+    LoadGuard m_unreadCalls{this};     // the latest team-chat unread request
+    LoadGuard m_bootstrapRetry{this};  // the retry of the signed-in record
     std::unique_ptr<realtime::Timer> m_refreshTimer;
     std::function<bool()> m_leaveGuard;
 };

@@ -1,11 +1,9 @@
 #include "widgets/dialogs/dialog_shell.h"
 
-#include "theme/icons.h"
-#include "widgets/dialogs/elided_label.h"
+#include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTimer>
@@ -55,30 +53,18 @@ DialogShell::DialogShell(const QString& title, QWidget* body, const QList<QWidge
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_header = new QHBoxLayout;
-    m_header->setContentsMargins(8, 8, 8, 8);
-    m_header->setSpacing(0);
-    auto* close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("dialogShellClose"));
-    close->setIcon(icons::icon(QStringLiteral("close"), Token::muted));
-    close->setIconSize(QSize(19, 19));
-    close->setToolTip(QString());
-    connect(close, &QToolButton::clicked, this, [this] {
-        requestCloseDialog(this);
-        Q_EMIT closeClicked();
-    });
-    m_header->addWidget(close);
-    m_header->addSpacing(4);
-    m_title = new ElidedLabel(QString(), this);
-    m_title->setObjectName(QStringLiteral("dialogShellTitle"));
-    m_title->setProperty("textStyle", QStringLiteral("dialogTitle"));
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_header->addWidget(m_title, 1);
-    column->addLayout(m_header);
+    m_header = new DialogHeader(QString(), this);
+    // The names the hosted screens' tests know the shell's parts by.
+    m_header->closeButton()->setObjectName(QStringLiteral("dialogShellClose"));
+    m_header->titleLabel()->setObjectName(QStringLiteral("dialogShellTitle"));
+    connect(m_header, &DialogHeader::closeClicked, this, &DialogShell::closeClicked);
+    column->addWidget(m_header);
     column->addWidget(ui::horizontalDivider(this));
 
     m_scroll = new FittingScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("dialogShellScroll"));
+    // The keyboard goes to the fields, not to the area around them.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -112,10 +98,10 @@ DialogShell::DialogShell(const QString& title, QWidget* body, const QList<QWidge
 
 void DialogShell::setTitle(const QString& title)
 {
-    m_title->setFullText(title);
+    m_header->setTitle(title);
 }
 
-QString DialogShell::title() const { return m_title->fullText(); }
+QString DialogShell::title() const { return m_header->title(); }
 
 void DialogShell::setBody(QWidget* body)
 {
@@ -133,8 +119,7 @@ void DialogShell::setFooter(QWidget* footer)
 
 void DialogShell::addAction(QWidget* action)
 {
-    action->setParent(this);
-    m_header->addWidget(action);
+    m_header->addAction(action);
 }
 
 void DialogShell::setBodyInset(const QMargins& inset) { m_bodyLayout->setContentsMargins(inset); }

@@ -6,15 +6,14 @@
 #include <QWidget>
 
 class QScrollArea;
-class QHBoxLayout;
 class QVBoxLayout;
 
 namespace orvo {
 
-class ElidedLabel;
+class DialogHeader;
 
-// The frame a screen draws itself in when it is shown as a dialog: a header (close button, the
-// one-line bold title, the header actions), a divider, the body in a vertical scroll area with
+// The frame a screen draws itself in when it is shown as a dialog: the dialogs' header
+// (DialogHeader: close button, the one-line bold title, the header actions), a divider, the body in a vertical scroll area with
 // 16 around it, and an optional footer under a second divider. It is only as high as its
 // contents need; the dialog limits it and the body scrolls.
 //
@@ -41,8 +40,7 @@ Q_SIGNALS:
     void closeClicked();
 
 private:
-    ElidedLabel* m_title;
-    QHBoxLayout* m_header;
+    DialogHeader* m_header;
     QScrollArea* m_scroll;
     QWidget* m_bodyHolder;
     QVBoxLayout* m_bodyLayout;

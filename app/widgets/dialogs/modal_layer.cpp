@@ -1,6 +1,7 @@
 #include "widgets/dialogs/modal_layer.h"
 
 #include "theme/icons.h"
+#include "widgets/dialogs/dialog_header.h"
 #include "widgets/ui_helpers.h"
 
 #include <QAbstractButton>
@@ -88,6 +89,14 @@ protected:
     void enterEvent(QEnterEvent*) override { update(); }
     void leaveEvent(QEvent*) override { update(); }
 };
+
+bool inDialogHeader(const QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (qobject_cast<const DialogHeader*>(w))
+            return true;
+    return false;
+}
 
 // Holds back shortcuts of widgets that lie beneath an open dialog: the dialog is modal, but being
 // a child of the window it does not block the window's shortcuts by itself.
@@ -218,6 +227,7 @@ void ModalLayer::setContent(QWidget* content, bool scrollable)
     if (scrollable) {
         m_scroll = new QScrollArea(m_panel);
         m_scroll->setObjectName(QStringLiteral("modalScroll"));
+        m_scroll->setFocusPolicy(Qt::NoFocus);
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -327,8 +337,9 @@ void ModalLayer::showEvent(QShowEvent* event)
             w = w->nextInFocusChain();
             if (!w || w == m_content)
                 break;
+            // The keyboard starts in the content, not on the close button or the header's actions.
             if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)
-                && w != m_closeButton) {
+                && w != m_closeButton && !inDialogHeader(w)) {
                 target = w;
                 break;
             }

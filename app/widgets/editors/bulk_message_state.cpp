@@ -16,20 +16,6 @@ using i18n::contacts2::tr2;
 
 namespace {
 
-// One request's claim to apply its answer: the state still exists and no newer request of the
-// same kind was made since. Taking a ticket makes the earlier ones of that kind stale.
-class Ticket {
-public:
-    Ticket(QObject* owner, quint64* generation) : m_owner(owner), m_generation(generation), m_mine(++*generation) {}
-    // The owner is checked first: the counter lives inside it.
-    bool valid() const { return m_owner && *m_generation == m_mine; }
-
-private:
-    QPointer<QObject> m_owner;
-    quint64* m_generation;
-    quint64 m_mine;
-};
-
 bool isChannel(const QString& value)
 {
     return value == QLatin1String("sms") || value == QLatin1String("email") || value == QLatin1String("viber");
@@ -321,7 +307,7 @@ void BulkMessageState::setExcludeScope(const QString& scope)
 
 QCoro::Task<> BulkMessageState::loadForChannel()
 {
-    const Ticket ticket(this, &m_channelLoads);
+    const LoadTicket ticket = m_channelLoads.begin();
     const QString channel = m_channel;
     m_templates.clear();
     m_templateChoice.clear();
@@ -334,7 +320,7 @@ QCoro::Task<> BulkMessageState::loadForChannel()
                                        : QStringLiteral("/contacts/sendable-viber-accounts");
             QCoro::Task<QJsonObject> call = ApiClient::instance().get(path);
             const QJsonObject answer = co_await std::move(call);
-            if (!ticket.valid())
+            if (!ticket)
                 co_return;
             const QList<QJsonObject> accounts = bulk::rowsOf(answer);
             // A single account is the only choice: it is taken without a click.
@@ -351,14 +337,14 @@ QCoro::Task<> BulkMessageState::loadForChannel()
         } catch (const std::exception&) {
             // The list stays as it was; the templates are still asked for.
         }
-        if (!ticket.valid())
+        if (!ticket)
             co_return;
     }
 
     try {
         QCoro::Task<QJsonObject> call = ApiClient::instance().get(templatesPath(channel));
         const QJsonObject answer = co_await std::move(call);
-        if (!ticket.valid())
+        if (!ticket)
             co_return;
         m_templates = bulk::activeTemplates(answer);
         Q_EMIT changed();
@@ -369,7 +355,7 @@ QCoro::Task<> BulkMessageState::loadForChannel()
 
 QCoro::Task<> BulkMessageState::loadPreview()
 {
-    const Ticket ticket(this, &m_previewLoads);
+    const LoadTicket ticket = m_previewLoads.begin();
     const bool email = isEmail();
     m_previewLoading = true;
     m_previewError.reset();
@@ -387,7 +373,7 @@ QCoro::Task<> BulkMessageState::loadPreview()
         std::optional<QueryMap> query = previewQuery();
         QCoro::Task<QJsonObject> call = ApiClient::instance().get(path, std::move(query));
         const QJsonObject answer = co_await std::move(call);
-        if (!ticket.valid())
+        if (!ticket)
             co_return;
         const QJsonObject data = records::optionalObject(answer.value(QLatin1String("data")), "data");
         m_counts = bulk::countsFromPreview(data, email);
@@ -395,13 +381,13 @@ QCoro::Task<> BulkMessageState::loadPreview()
         m_previewLoading = false;
         Q_EMIT changed();
     } catch (const ApiException& e) {
-        if (!ticket.valid())
+        if (!ticket)
             co_return;
         m_previewLoading = false;
         m_previewError = e.error();
         Q_EMIT changed();
     } catch (const std::exception&) {
-        if (!ticket.valid())
+        if (!ticket)
             co_return;
         m_previewLoading = false;
         m_previewError = tr2(QStringLiteral("c2.previewError"));

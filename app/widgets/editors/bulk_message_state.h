@@ -6,6 +6,7 @@
 
 #include "models/contacts.h"
 #include "services/realtime_clock.h"
+#include "utils/load_guard.h"
 #include "widgets/editors/bulk_message_rules.h"
 
 #include <QCoroTask>
@@ -197,9 +198,9 @@ private:
     qint64 m_jobFailed = 0;
     qint64 m_jobTotal = 0;
 
-    // Generations of the requests whose answers only the latest may apply.
-    quint64 m_channelLoads = 0;
-    quint64 m_previewLoads = 0;
+    // A newer load of the channel's templates, or of the preview, makes the earlier answers stale.
+    LoadGuard m_channelLoads{this};
+    LoadGuard m_previewLoads{this};
 };
 
 }  // namespace orvo

@@ -1,11 +1,9 @@
 #include "widgets/list/entity_list_state.h"
 
 #include "i18n/i18n.h"
-#include "models/paged.h"
 #include "utils/spawn.h"
 
 #include <QCoroSignal>
-#include <QPointer>
 
 namespace orvo {
 
@@ -23,8 +21,8 @@ namespace {
 
 }  // namespace
 
-EntityListState::EntityListState(EntityListOptions options, QObject* parent)
-    : QObject(parent), m_options(std::move(options))
+EntityListState::EntityListState(EntityListStateOptions options, QObject* parent)
+    : QObject(parent), m_options(std::move(options)), m_filters(m_options.initialFilters)
 {
     m_searchDebounce.setSingleShot(true);
     m_searchDebounce.setInterval(kSearchDebounceMs);
@@ -36,13 +34,13 @@ EntityListState::~EntityListState()
     m_searchDebounce.stop();
     // A refresh() waiting for a load that will now never run is let go on the next turn of the
     // event loop, not from inside this destructor.
-    if (m_pending) {
-        std::shared_ptr<detail::LoadTicket> ticket = m_pending->ticket;
-        QTimer::singleShot(0, ticket.get(), [ticket] { ticket->finish(); });
+    if (m_running) {
+        std::shared_ptr<detail::LoadWaiters> waiters = m_running;
+        QTimer::singleShot(0, waiters.get(), [waiters] { waiters->finish(); });
     }
 }
 
-void EntityListState::setOptions(EntityListOptions options)
+void EntityListState::setOptions(EntityListStateOptions options)
 {
     m_options = std::move(options);
     Q_EMIT optionsChanged();
@@ -51,12 +49,15 @@ void EntityListState::setOptions(EntityListOptions options)
 QueryMap EntityListState::queryFor(qint64 page) const
 {
     QueryMap query = m_options.baseQuery;
+    const auto add = [&query](const QueryMap& entries) {
+        for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
+            query.insert(it.key(), it.value());
+    };
     if (m_options.extraQuery) {
-        if (const std::optional<QueryMap> extra = m_options.extraQuery()) {
-            for (auto it = extra->constBegin(); it != extra->constEnd(); ++it)
-                query.insert(it.key(), it.value());
-        }
+        if (const std::optional<QueryMap> extra = m_options.extraQuery())
+            add(*extra);
     }
+    add(m_filters.toQueryMap());
     if (m_options.paginated) {
         query.insert(QStringLiteral("page"), QString::number(page));
         query.insert(QStringLiteral("limit"), QString::number(m_options.pageSize));
@@ -77,90 +78,92 @@ QueryMap EntityListState::queryFor(qint64 page) const
 
 // ----- loads -----------------------------------------------------------------------------------
 
-std::shared_ptr<detail::LoadTicket> EntityListState::requestLoad(qint64 page)
+std::shared_ptr<detail::LoadWaiters> EntityListState::requestLoad(qint64 page)
 {
+    // Before the page is first shown a change is only remembered: start() loads with it.
+    if (!m_started)
+        return nullptr;
     if (m_loading) {
-        // Remembered, not dropped: the latest request runs once the current load ends, with the
-        // query of that moment, so the rows always match the search and filters on screen.
-        if (!m_pending)
-            m_pending = Pending{page, std::make_shared<detail::LoadTicket>()};
-        else
-            m_pending->page = page;
-        return m_pending->ticket;
+        // Remembered, not dropped: the latest request runs once the running load ends, with the
+        // query of that moment, and the running load's answer is not applied. Whoever waits for
+        // the running load waits for this one, so nobody sees rows of a query already replaced.
+        m_loads.invalidate();
+        m_pendingPage = page;
+        return m_running;
     }
-    auto ticket = std::make_shared<detail::LoadTicket>();
+    m_running = std::make_shared<detail::LoadWaiters>();
     m_loading = true;
-    spawn(runLoads(page, ticket));
-    return ticket;
+    spawn(runLoads(page, m_running));
+    return m_running;
 }
 
-QCoro::Task<> EntityListState::runLoads(qint64 page, std::shared_ptr<detail::LoadTicket> ticket)
+QCoro::Task<> EntityListState::runLoads(qint64 page, std::shared_ptr<detail::LoadWaiters> waiters)
 {
-    QPointer<EntityListState> self(this);
+    const LoadTicket self = m_loads.current();
     for (;;) {
         QCoro::Task<> load = fetchPage(page);
         co_await std::move(load);
-        if (!self) {
-            ticket->finish();
+        if (!self.ownerAlive()) {
+            waiters->finish();
             co_return;
         }
-        if (!m_pending)
+        if (!m_pendingPage)
             break;
-        Pending next = std::move(*m_pending);
-        m_pending.reset();
-        // Whoever waited for the load that just ended goes on now, and may close the page.
-        ticket->finish();
-        if (!self) {
-            next.ticket->finish();
-            co_return;
-        }
-        page = next.page;
-        ticket = std::move(next.ticket);
+        page = *m_pendingPage;
+        m_pendingPage.reset();
     }
     m_loading = false;
+    m_running.reset();
     Q_EMIT changed();
-    ticket->finish();
+    waiters->finish();
+}
+
+Paged<QJsonObject> EntityListState::readAnswer(const QJsonObject& answer) const
+{
+    if (m_options.reader)
+        return m_options.reader(answer);
+    return readPagedRows(answer, m_options.itemsKey);
 }
 
 QCoro::Task<> EntityListState::fetchPage(qint64 page)
 {
-    QPointer<EntityListState> self(this);
+    const LoadTicket latest = m_loads.begin();
     m_error.reset();
     Q_EMIT changed();
     try {
         const QString endpoint = m_options.endpoint;
-        const QString itemsKey = m_options.itemsKey;
         QueryMap query = queryFor(page);
         ListFetcher fetcher = m_fetcher ? m_fetcher : ListFetcher(fetchFromServer);
         QCoro::Task<QJsonObject> call = fetcher(endpoint, std::move(query));
         const QJsonObject answer = co_await std::move(call);
-        if (!self)
+        // Gone, or a newer query waits behind this load: its answer is not shown.
+        if (!latest)
             co_return;
 
-        Paged<QJsonObject> read = readPagedRows(answer, itemsKey);
+        Paged<QJsonObject> read = readAnswer(answer);
         m_rows = std::move(read.items);
         m_page = read.page;
         m_pages = read.pages;
         m_total = read.total;
         Q_EMIT rowsChanged();
         Q_EMIT changed();
-        if (!self)
+        if (!latest.ownerAlive())
             co_return;
 
         if (const auto onLoaded = m_options.onLoaded) {
             const QList<QJsonObject> rows = m_rows;
             onLoaded(rows, m_total);
-            if (!self)
+            if (!latest.ownerAlive())
                 co_return;
         }
         if (const auto afterLoad = m_options.afterLoad) {
             QCoro::Task<> after = afterLoad();
             co_await std::move(after);
-            if (!self)
+            if (!latest.ownerAlive())
                 co_return;
         }
     } catch (const ApiException& e) {
-        if (!self)
+        if (!latest)
             co_return;
         m_error = e.error();
         Q_EMIT changed();
@@ -168,7 +171,7 @@ QCoro::Task<> EntityListState::fetchPage(qint64 page)
         // A malformed answer or a failing callback is shown like a failed request: the page
         // must not present rows that no longer match what the user asked for as if all was well.
         qWarning("orvo: list load failed: %s", e.what());
-        if (!self)
+        if (!latest)
             co_return;
         m_error = i18n::tr(QStringLiteral("common.loadFailed"));
         Q_EMIT changed();
@@ -188,12 +191,10 @@ void EntityListState::start()
 
 QCoro::Task<> EntityListState::refresh()
 {
-    if (!m_started)
+    const std::shared_ptr<detail::LoadWaiters> waiters = requestLoad(1);
+    if (!waiters || waiters->isDone())
         co_return;
-    const std::shared_ptr<detail::LoadTicket> ticket = requestLoad(1);
-    if (ticket->isDone())
-        co_return;
-    auto finished = qCoro(ticket.get(), &detail::LoadTicket::finished);
+    auto finished = qCoro(waiters.get(), &detail::LoadWaiters::finished);
     co_await finished;
 }
 
@@ -207,7 +208,8 @@ void EntityListState::setSearchText(const QString& text)
     if (text == m_searchText)
         return;
     m_searchText = text;
-    m_searchDebounce.start();
+    if (m_started)
+        m_searchDebounce.start();
     Q_EMIT changed();
 }
 
@@ -215,6 +217,13 @@ void EntityListState::chooseFilter(std::optional<QString> value)
 {
     m_filterValue = std::move(value);
     Q_EMIT changed();
+    requestLoad(1);
+}
+
+void EntityListState::applyFilters(FilterValues values)
+{
+    m_filters = std::move(values);
+    Q_EMIT filtersChanged();
     requestLoad(1);
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
-// The state and server logic of the generic list page: the rows of the page shown, paging,
-// search, the chosen quick filter, the sort and the selection, and the loads that fill them.
-// It is a plain QObject, tested without widgets; EntityListView draws it.
+// The query side of a server list, without widgets: what is asked for (endpoint, fixed and
+// computed entries, search, quick-filter chip, filter values, paging, sort), the rows of the page
+// shown, the selection, and the loads that fill them. A screen's state object owns one and tests
+// its logic without widgets; EntityListView draws it (see widgets/list/README.md).
 
 #include "api/api_client.h"
+#include "models/paged.h"
+#include "utils/load_guard.h"
 #include "widgets/list/json_rows_model.h"
+#include "widgets/list/list_filters.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -18,58 +22,42 @@
 #include <memory>
 #include <optional>
 
-class QWidget;
-
 namespace orvo {
 
-// One quick-filter chip (also a choice of a filter-bar drop-down): the text shown, already
-// translated, and the value sent when it is chosen.
-struct ListFilter {
-    QString label;
-    QString value;
-};
-
-// Makes the view of one row (plain rows, and the cards of the narrow table), as a child of
-// `parent`.
-using RowBuilder = std::function<QWidget*(const QJsonObject& row, QWidget* parent)>;
-// Makes the controls of the selection bar. It is made again after every change of the selection,
-// so `selected` is always the current set; `clear` empties the selection.
-using BulkActionsBuilder =
-    std::function<QWidget*(QWidget* parent, const SelectedIds& selected, std::function<void()> clear)>;
 // Asks the server for one page: the endpoint and the query, giving the answer envelope.
 using ListFetcher = std::function<QCoro::Task<QJsonObject>(QString endpoint, QueryMap query)>;
+// Reads the rows and the paging of an answer of another shape than the paged rule's.
+using ListReader = std::function<Paged<QJsonObject>(const QJsonObject& answer)>;
 
-// What a list page is declared with. Every list states `searchable` and `paginated`.
-struct EntityListOptions {
-    QString title;                       // "" for a list embedded in another page
+// What a list asks for and how it reads the answers. Every list states `searchable` and
+// `paginated`.
+struct EntityListStateOptions {
     QString endpoint;                    // handed to ApiClient::get unchanged
-    RowBuilder rowBuilder;               // required
     QueryMap baseQuery;                  // fixed entries of every load
-    std::function<std::optional<QueryMap>()> extraQuery;  // called at every load, added after baseQuery
+    // Called at every load, added after baseQuery: only for what the filter fields cannot hold
+    // (a control of the screen's own, a value computed at load time).
+    std::function<std::optional<QueryMap>()> extraQuery;
     bool searchable = true;
     QString searchParam = QStringLiteral("search");
-    QList<ListFilter> quickFilters;
+    QList<ListFilter> quickFilters;      // the chips beside the search field
     QString filterParam = QStringLiteral("status");
+    QList<FilterFieldDef> filterFields;  // the fields of the filter bar's panel
+    FilterValues initialFilters;         // the filter values in force at the start
     bool paginated = true;
     int pageSize = 25;
-    QList<QWidget*> headerActions;       // after the title, before the refresh button (taken over)
-    QWidget* header = nullptr;           // under the title row (taken over)
-    std::function<QCoro::Task<>()> afterLoad;  // awaited after every successful load
-    std::function<void(const QList<QJsonObject>& rows, qint64 total)> onLoaded;
-    QString itemsKey = QStringLiteral("data");
-    bool selectable = false;
-    RowIdFn rowId;                       // identity of a row; a selectable list gives it
-    BulkActionsBuilder bulkActionsBuilder;
-    std::optional<QList<TableColumnDef>> columns;  // a table when given, else plain rows
-    std::function<void(const QJsonObject&)> onRowTap;  // table rows
     std::optional<QString> initialSort;
     QString initialOrder = QStringLiteral("desc");
-    std::function<QString(const QJsonObject&)> groupBy;  // plain rows: the group label of a row
+    QString itemsKey = QStringLiteral("data");
+    ListReader reader;                   // when given, reads every answer instead of the paged rule
+    bool selectable = false;
+    RowIdFn rowId;                       // identity of a row; a selectable list gives it
+    std::function<QCoro::Task<>()> afterLoad;  // awaited after every successful load
+    std::function<void(const QList<QJsonObject>& rows, qint64 total)> onLoaded;
 };
 
 namespace detail {
 // Completes the callers waiting for one load.
-class LoadTicket : public QObject {
+class LoadWaiters : public QObject {
     Q_OBJECT
 public:
     bool isDone() const { return m_done; }
@@ -94,12 +82,13 @@ class EntityListState : public QObject {
 public:
     static constexpr int kSearchDebounceMs = 400;
 
-    explicit EntityListState(EntityListOptions options, QObject* parent = nullptr);
+    explicit EntityListState(EntityListStateOptions options, QObject* parent = nullptr);
     ~EntityListState() override;
 
-    const EntityListOptions& options() const { return m_options; }
-    // The new declaration is read at the next load; nothing reloads by itself.
-    void setOptions(EntityListOptions options);
+    const EntityListStateOptions& options() const { return m_options; }
+    // The new declaration (other labels after a language change, another base query) is read at
+    // the next load; nothing reloads by itself. The filter values in force stay.
+    void setOptions(EntityListStateOptions options);
 
     const QString& searchText() const { return m_searchText; }
     const QList<QJsonObject>& rows() const { return m_rows; }
@@ -116,13 +105,22 @@ public:
     bool started() const { return m_started; }
     bool searchPending() const { return m_searchDebounce.isActive(); }
 
-    // The query of a load of `page`: baseQuery, then extraQuery's entries, "page" and "limit",
-    // the trimmed search text, the chosen chip's value, "sort" and "order"; a later entry
-    // replaces an earlier one of the same key.
+    // --- the filter panel's values ---
+    const QList<FilterFieldDef>& filterFields() const { return m_options.filterFields; }
+    const FilterValues& filters() const { return m_filters; }
+    // The number of filter fields with a value (the filter bar's badge).
+    int activeFilterCount() const { return orvo::activeFilterCount(m_options.filterFields, m_filters); }
+    // Puts `values` in force and loads page 1.
+    void applyFilters(FilterValues values);
+    void clearFilters() { applyFilters({}); }
+
+    // The query of a load of `page`: baseQuery, then extraQuery's entries, the filter values,
+    // "page" and "limit", the trimmed search text, the chosen chip's value, "sort" and "order"; a
+    // later entry replaces an earlier one of the same key.
     QueryMap queryFor(qint64 page) const;
 
     // --- what starts a load (one runs at a time; one asked for meanwhile runs after it, with
-    // the query of that moment) ---
+    // the query of that moment, and the running one's answer is dropped: the latest query wins) ---
     // The page is first shown: the initial sort, then page 1. Once only.
     void start();
     // Page 1; completes when that load has ended. Nothing before start().
@@ -143,6 +141,7 @@ public:
 
     // --- selection (kept through loads, pages, searches, filters and sorts) ---
     std::optional<qint64> rowIdOf(const QJsonObject& row) const;
+    bool hasRowIds() const { return m_options.selectable && bool(m_options.rowId); }
     bool isSelected(qint64 id) const { return m_selected.contains(id); }
     void setRowSelected(qint64 id, bool selected);
     // Every row of the page is selected (false without rows).
@@ -153,30 +152,28 @@ public:
     void setPageSelected(bool selected);
     void clearSelection();
 
-    // Tests: where pages come from (ApiClient by default).
+    // Tests and benchmarks: where pages come from (ApiClient by default).
     void setFetcher(ListFetcher fetcher) { m_fetcher = std::move(fetcher); }
 
 Q_SIGNALS:
-    // Anything but the rows and the selection changed (loading, error, paging, search, chip,
-    // sort).
+    // Anything but the rows, the selection and the filters changed (loading, error, paging,
+    // search, chip, sort).
     void changed();
     void rowsChanged();
     void selectionChanged();
     void optionsChanged();
+    void filtersChanged();
 
 private:
-    struct Pending {
-        qint64 page = 1;
-        std::shared_ptr<detail::LoadTicket> ticket;
-    };
-
-    std::shared_ptr<detail::LoadTicket> requestLoad(qint64 page);
-    [[nodiscard]] QCoro::Task<> runLoads(qint64 page, std::shared_ptr<detail::LoadTicket> ticket);
+    std::shared_ptr<detail::LoadWaiters> requestLoad(qint64 page);
+    [[nodiscard]] QCoro::Task<> runLoads(qint64 page, std::shared_ptr<detail::LoadWaiters> waiters);
     [[nodiscard]] QCoro::Task<> fetchPage(qint64 page);
+    Paged<QJsonObject> readAnswer(const QJsonObject& answer) const;
 
-    EntityListOptions m_options;
+    EntityListStateOptions m_options;
     ListFetcher m_fetcher;
     QString m_searchText;
+    FilterValues m_filters;
     QList<QJsonObject> m_rows;
     SelectedIds m_selected;
     qint64 m_page = 1;
@@ -189,7 +186,11 @@ private:
     std::optional<QString> m_sortKey;
     QString m_sortOrder = QStringLiteral("desc");
     bool m_started = false;
-    std::optional<Pending> m_pending;
+    // The running chain of loads and those waiting for it; the page of the load asked for
+    // meanwhile.
+    std::shared_ptr<detail::LoadWaiters> m_running;
+    std::optional<qint64> m_pendingPage;
+    LoadGuard m_loads{this};  // a load asked for meanwhile makes the running one's answer stale
 };
 
 }  // namespace orvo

@@ -5,6 +5,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/list/entity_list_parts.h"
+#include "widgets/list/filter_bar.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/ui_helpers.h"
@@ -15,9 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QWheelEvent>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -60,18 +58,19 @@ QLabel* bigIcon(const char* glyph, QWidget* parent)
     return icon;
 }
 
-bool anySortKey(const std::optional<QList<TableColumnDef>>& columns)
+bool anySortKey(const QList<TableColumnDef>& columns)
 {
-    if (!columns)
-        return false;
-    return std::any_of(columns->begin(), columns->end(), [](const TableColumnDef& c) { return c.sortKey.has_value(); });
+    return std::any_of(columns.begin(), columns.end(), [](const TableColumnDef& c) { return c.sortKey.has_value(); });
 }
 
 }  // namespace
 
-EntityListView::EntityListView(EntityListOptions options, QWidget* parent)
-    : QWidget(parent), m_state(new EntityListState(std::move(options), this))
+EntityListView::EntityListView(EntityListState* state, EntityListViewOptions options, QWidget* parent)
+    : QWidget(parent), m_state(state), m_options(std::move(options))
 {
+    Q_ASSERT(state);
+    if (!state->parent())
+        state->setParent(this);
     setObjectName(QStringLiteral("entityList"));
     m_column = new QVBoxLayout(this);
     m_column->setSpacing(14);
@@ -84,19 +83,27 @@ EntityListView::EntityListView(EntityListOptions options, QWidget* parent)
     buildSelectionBar(m_column);
     buildCard(m_column);
 
-    m_headerActions.clear();
+    placeFilterBar();
     placeHeaderWidgets();
     rebuildChips();
     buildRowsArea();
 
-    connect(m_state, &EntityListState::changed, this, &EntityListView::render);
-    connect(m_state, &EntityListState::rowsChanged, this, &EntityListView::renderRows);
-    connect(m_state, &EntityListState::selectionChanged, this, &EntityListView::renderSelection);
+    connect(state, &EntityListState::changed, this, &EntityListView::render);
+    connect(state, &EntityListState::rowsChanged, this, &EntityListView::renderRows);
+    connect(state, &EntityListState::selectionChanged, this, &EntityListView::renderSelection);
+    connect(state, &EntityListState::optionsChanged, this, [this] {
+        placeFilterBar();
+        rebuildChips();
+        if (m_rowChecksOn != m_state->hasRowIds())
+            buildRowsArea();
+        render();
+        renderSelection();
+    });
 
     // The desktop's "pull down to reload".
     auto* reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
     reload->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(reload, &QShortcut::activated, m_state, &EntityListState::reload);
+    connect(reload, &QShortcut::activated, state, &EntityListState::reload);
 
     // A language change relabels the page in place: what was typed, the chip, the page and the
     // selection stay, and nothing is loaded again.
@@ -106,51 +113,11 @@ EntityListView::EntityListView(EntityListOptions options, QWidget* parent)
 
 EntityListView::~EntityListView() = default;
 
-void EntityListView::relabel()
-{
-    m_refresh->setToolTip(i18n::tr(QStringLiteral("common.refresh")));
-    m_search->setPlaceholderText(i18n::tr(QStringLiteral("common.search")));
-    findChild<QToolButton*>(QStringLiteral("clearSelection"))->setToolTip(i18n::tr(QStringLiteral("common.close")));
-    for (const char* retry : {"errorBandRetry", "retryButton"})
-        findChild<QPushButton*>(QString::fromLatin1(retry))->setText(i18n::tr(QStringLiteral("common.retry")));
-    m_selectAll->setText(i18n::tr(QStringLiteral("common.selectAll")));
-    findChild<QLabel*>(QStringLiteral("emptyText"))->setText(i18n::tr(QStringLiteral("common.noData")));
-    if (!m_chipButtons.isEmpty())
-        m_chipButtons.first()->setText(buttonText(i18n::tr(QStringLiteral("common.all"))));
-    // The selection count and the page bar are written by the renderers.
-    render();
-    renderSelection();
-}
-
-QCoro::Task<> EntityListView::refresh()
-{
-    return m_state->refresh();
-}
-
-void EntityListView::clearSelection()
-{
-    m_state->clearSelection();
-}
-
-bool EntityListView::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* strip = static_cast<QScrollArea*>(m_chipStrip);
-    if (m_chipStrip && watched == strip->viewport() && event->type() == QEvent::Wheel) {
-        // A vertical wheel turn over the chips moves them sideways.
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        const QPoint delta = wheel->angleDelta();
-        const int step = delta.x() != 0 ? delta.x() : delta.y();
-        QScrollBar* bar = strip->horizontalScrollBar();
-        bar->setValue(bar->value() - step / 2);
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void EntityListView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_state->start();
+    if (m_state)
+        m_state->start();
 }
 
 // ----- building --------------------------------------------------------------------------------
@@ -191,24 +158,8 @@ void EntityListView::buildSearchRow(QVBoxLayout* column)
     connect(m_search, &QLineEdit::textChanged, m_state, &EntityListState::setSearchText);
     row->addWidget(m_search, 2);
 
-    auto* strip = new QScrollArea(m_searchRow);
-    strip->setObjectName(QStringLiteral("chipStrip"));
-    strip->setFrameShape(QFrame::NoFrame);
-    strip->setWidgetResizable(true);
-    // Scrolled by the wheel (see eventFilter) without a bar of its own under the chips.
-    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->viewport()->installEventFilter(this);
-    strip->viewport()->setAutoFillBackground(false);
-    auto* chips = new QWidget;
-    m_chips = new QHBoxLayout(chips);
-    m_chips->setContentsMargins(0, 0, 0, 0);
-    m_chips->setSpacing(8);
-    m_chips->addStretch(1);
-    strip->setWidget(chips);
-    chips->setAutoFillBackground(false);
-    m_chipStrip = strip;
-    row->addWidget(strip, 3);
+    m_chipStrip = new ChipStrip(m_searchRow);
+    row->addWidget(m_chipStrip, 3);
     column->addWidget(m_searchRow);
 }
 
@@ -231,9 +182,9 @@ void EntityListView::buildSelectionBar(QVBoxLayout* column)
     m_bulkSlot = new QHBoxLayout;
     m_bulkSlot->setContentsMargins(0, 0, 0, 0);
     row->addLayout(m_bulkSlot);
-    auto* close = iconButton("clearSelection", "close", m_selectionBar);
-    connect(close, &QToolButton::clicked, m_state, &EntityListState::clearSelection);
-    row->addWidget(close);
+    m_clearSelection = iconButton("clearSelection", "close", m_selectionBar);
+    connect(m_clearSelection, &QToolButton::clicked, m_state, &EntityListState::clearSelection);
+    row->addWidget(m_clearSelection);
     m_selectionBar->hide();
     column->addWidget(m_selectionBar);
 }
@@ -269,11 +220,11 @@ void EntityListView::buildCard(QVBoxLayout* column)
     m_errorBandText->setProperty("tone", QStringLiteral("danger"));
     m_errorBandText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     band->addWidget(m_errorBandText, 1);
-    auto* bandRetry = new QPushButton(m_errorBand);
-    bandRetry->setObjectName(QStringLiteral("errorBandRetry"));
-    bandRetry->setProperty("variant", QStringLiteral("text"));
-    connect(bandRetry, &QPushButton::clicked, m_state, &EntityListState::reload);
-    band->addWidget(bandRetry);
+    m_errorBandRetry = new QPushButton(m_errorBand);
+    m_errorBandRetry->setObjectName(QStringLiteral("errorBandRetry"));
+    m_errorBandRetry->setProperty("variant", QStringLiteral("text"));
+    connect(m_errorBandRetry, &QPushButton::clicked, m_state, &EntityListState::reload);
+    band->addWidget(m_errorBandRetry);
     m_contentColumn->addWidget(m_errorBand);
 
     m_selectAllRow = new QWidget(m_content);
@@ -342,10 +293,10 @@ void EntityListView::buildCard(QVBoxLayout* column)
     m_errorText->setAlignment(Qt::AlignCenter);
     m_errorText->setWordWrap(true);
     errorColumn->addWidget(m_errorText);
-    auto* retry = new QPushButton(m_errorView);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, m_state, &EntityListState::reload);
-    errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
+    m_retry = new QPushButton(m_errorView);
+    m_retry->setObjectName(QStringLiteral("retryButton"));
+    connect(m_retry, &QPushButton::clicked, m_state, &EntityListState::reload);
+    errorColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
     errorColumn->addStretch(1);
     m_body->addWidget(m_errorView);
 
@@ -356,10 +307,10 @@ void EntityListView::buildCard(QVBoxLayout* column)
     emptyColumn->setSpacing(10);
     emptyColumn->addStretch(1);
     emptyColumn->addWidget(bigIcon("inbox", m_emptyView));
-    auto* empty = plainLabel(QString(), m_emptyView, "emptyText");
-    empty->setProperty("tone", QStringLiteral("muted"));
-    empty->setAlignment(Qt::AlignCenter);
-    emptyColumn->addWidget(empty);
+    m_emptyText = plainLabel(QString(), m_emptyView, "emptyText");
+    m_emptyText->setProperty("tone", QStringLiteral("muted"));
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(m_emptyText);
     emptyColumn->addStretch(1);
     m_body->addWidget(m_emptyView);
 
@@ -367,12 +318,43 @@ void EntityListView::buildCard(QVBoxLayout* column)
     column->addWidget(card, 1);
 }
 
+void EntityListView::relabel()
+{
+    m_refresh->setToolTip(i18n::tr(QStringLiteral("common.refresh")));
+    m_search->setPlaceholderText(i18n::tr(QStringLiteral("common.search")));
+    m_clearSelection->setToolTip(i18n::tr(QStringLiteral("common.close")));
+    m_errorBandRetry->setText(i18n::tr(QStringLiteral("common.retry")));
+    m_retry->setText(i18n::tr(QStringLiteral("common.retry")));
+    m_selectAll->setText(i18n::tr(QStringLiteral("common.selectAll")));
+    m_emptyText->setText(i18n::tr(QStringLiteral("common.noData")));
+    if (!m_chipButtons.isEmpty())
+        m_chipButtons.first()->setText(buttonText(i18n::tr(QStringLiteral("common.all"))));
+    // The selection count and the page bar are written by the renderers.
+    render();
+    renderSelection();
+}
+
+void EntityListView::placeFilterBar()
+{
+    const bool wanted = m_state && !m_state->filterFields().isEmpty();
+    if (wanted == (m_filterBar != nullptr))
+        return;
+    if (!wanted) {
+        m_filterBar->hide();
+        m_filterBar->deleteLater();
+        m_filterBar = nullptr;
+        return;
+    }
+    m_filterBar = new FilterBar(m_state, this);
+    // First of the header actions: right after the title's stretch.
+    m_titleRow->insertWidget(m_titleRow->indexOf(m_count) + 2, m_filterBar);
+}
+
 void EntityListView::placeHeaderWidgets()
 {
-    const EntityListOptions& o = m_state->options();
-    // Header actions go between the stretch and the refresh button.
+    // Header actions go between the stretch (and the filter button) and the refresh button.
     QList<QPointer<QWidget>> wanted;
-    for (QWidget* w : o.headerActions)
+    for (QWidget* w : std::as_const(m_options.headerActions))
         if (w)
             wanted.append(w);
     for (const QPointer<QWidget>& old : std::as_const(m_headerActions))
@@ -383,15 +365,15 @@ void EntityListView::placeHeaderWidgets()
         m_titleRow->removeWidget(w);
         m_titleRow->insertWidget(m_titleRow->indexOf(m_refresh), w);
     }
-    if (m_header != o.header) {
+    if (m_header != m_options.header) {
         if (m_header)
             m_header->deleteLater();
-        m_header = o.header;
+        m_header = m_options.header;
         if (m_header)
             m_headerSlot->addWidget(m_header);
     }
     // A list embedded in another page (no title) takes no page margins.
-    if (o.title.isEmpty())
+    if (m_options.title.isEmpty())
         m_column->setContentsMargins(0, 0, 0, 0);
     else
         m_column->setContentsMargins(24, 20, 24, 20);
@@ -399,34 +381,39 @@ void EntityListView::placeHeaderWidgets()
 
 void EntityListView::rebuildChips()
 {
-    for (QPushButton* chip : std::as_const(m_chipButtons))
-        chip->deleteLater();
-    m_chipButtons.clear();
-    const QList<ListFilter>& filters = m_state->options().quickFilters;
-    if (filters.isEmpty())
+    if (!m_state)
         return;
-    QWidget* holder = m_chips->parentWidget();
-    auto addChip = [&](const QString& label, const char* name, std::optional<QString> value) {
-        auto* chip = new QPushButton(buttonText(label), holder);
-        chip->setObjectName(QString::fromLatin1(name));
+    const QList<ListFilter>& filters = m_state->options().quickFilters;
+    QStringList values;
+    for (const ListFilter& filter : filters)
+        values.append(filter.value);
+    if (!filters.isEmpty() && values == m_chipValues) {
+        // The same chips under other labels (a language change): relabelled in place, so the
+        // focus stays where it was.
+        for (int i = 0; i < filters.size(); ++i)
+            m_chipButtons.at(i + 1)->setText(buttonText(filters.at(i).label));
+        return;
+    }
+    m_chipValues = values;
+    m_chipButtons.clear();
+    const auto makeChip = [this](const QString& label, const QString& name, std::optional<QString> value) {
+        auto* chip = new QPushButton(buttonText(label));
+        chip->setObjectName(name);
         chip->setProperty("chip", true);
         chip->setCheckable(true);
-        connect(chip, &QPushButton::clicked, this, [this, value] {
+        // The state is the context: a chip of a list whose state is gone does nothing.
+        connect(chip, &QPushButton::clicked, m_state, [this, value] {
             m_state->chooseFilter(value);
             render();  // a chip that was already chosen stays chosen
         });
-        m_chips->insertWidget(m_chips->count() - 1, chip);
         m_chipButtons.append(chip);
     };
-    addChip(i18n::tr(QStringLiteral("common.all")), "chip-all", std::nullopt);
-    for (int i = 0; i < filters.size(); ++i)
-        addChip(filters.at(i).label, qPrintable(QStringLiteral("chip-%1").arg(i)), filters.at(i).value);
-}
-
-bool EntityListView::hasRowChecks() const
-{
-    const EntityListOptions& o = m_state->options();
-    return o.selectable && bool(o.rowId);
+    if (!filters.isEmpty()) {
+        makeChip(i18n::tr(QStringLiteral("common.all")), QStringLiteral("chip-all"), std::nullopt);
+        for (int i = 0; i < filters.size(); ++i)
+            makeChip(filters.at(i).label, QStringLiteral("chip-%1").arg(i), filters.at(i).value);
+    }
+    m_chipStrip->setChips(m_chipButtons);
 }
 
 void EntityListView::buildRowsArea()
@@ -442,26 +429,38 @@ void EntityListView::buildRowsArea()
     m_table = nullptr;
     m_rowList = nullptr;
     m_rowChecks.clear();
+    if (!m_state)
+        return;
 
-    const EntityListOptions& o = m_state->options();
-    m_tableMode = o.columns.has_value();
+    m_rowChecksOn = m_state->hasRowIds();
+    m_tableMode = !m_options.columns.isEmpty();
     if (m_tableMode) {
         ResponsiveTableOptions t;
-        t.columns = *o.columns;
+        t.columns = m_options.columns;
         t.mobileCardBuilder = [this](const QJsonObject& row, QWidget* parent) { return makeRowView(row, parent); };
-        if (o.onRowTap) {
+        if (m_options.onRowTap) {
             t.onRowTap = [this](const QJsonObject& row) {
-                if (const auto onRowTap = m_state->options().onRowTap)
+                if (const auto onRowTap = m_options.onRowTap)
                     onRowTap(row);
             };
         }
-        if (hasRowChecks()) {
-            t.rowId = o.rowId;
-            t.onSelect = [this](qint64 id, bool selected) { m_state->setRowSelected(id, selected); };
-            t.onToggleAll = [this] { m_state->togglePageSelection(); };
+        if (m_state->hasRowIds()) {
+            t.rowId = m_state->options().rowId;
+            t.onSelect = [state = m_state](qint64 id, bool selected) {
+                if (state)
+                    state->setRowSelected(id, selected);
+            };
+            t.onToggleAll = [state = m_state] {
+                if (state)
+                    state->togglePageSelection();
+            };
         }
-        if (anySortKey(o.columns))
-            t.onSort = [this](const QString& key) { m_state->toggleSort(key); };
+        if (anySortKey(m_options.columns)) {
+            t.onSort = [state = m_state](const QString& key) {
+                if (state)
+                    state->toggleSort(key);
+            };
+        }
         m_table = new ResponsiveTable(std::move(t), m_rowsHost);
         host->addWidget(m_table);
     } else {
@@ -470,13 +469,12 @@ void EntityListView::buildRowsArea()
         host->addWidget(m_rowList);
     }
     renderRows();
-    renderSelection();
 }
 
 QWidget* EntityListView::makeRowView(const QJsonObject& row, QWidget* parent)
 {
-    const RowBuilder builder = m_state->options().rowBuilder;
-    if (!hasRowChecks()) {
+    const RowBuilder builder = m_options.rowBuilder;
+    if (!m_state || !m_state->hasRowIds()) {
         QWidget* view = builder ? builder(row, parent) : nullptr;
         return view ? view : new QWidget(parent);
     }
@@ -502,13 +500,15 @@ QWidget* EntityListView::makeRowView(const QJsonObject& row, QWidget* parent)
 
 void EntityListView::renderRows()
 {
+    if (!m_state)
+        return;
     m_rowChecks.clear();
     const QList<QJsonObject>& rows = m_state->rows();
     if (m_table) {
         m_table->setRows(rows);
     } else if (m_rowList) {
         CardList::GroupLabel group;
-        if (const auto groupBy = m_state->options().groupBy) {
+        if (const auto groupBy = m_options.groupBy) {
             group = [this, groupBy](int index) {
                 const QList<QJsonObject>& current = m_state->rows();
                 return index < current.size() ? groupBy(current.at(index)) : QString();
@@ -525,9 +525,10 @@ void EntityListView::renderRows()
 
 void EntityListView::renderSelection()
 {
-    const EntityListOptions& o = m_state->options();
+    if (!m_state)
+        return;
     const SelectedIds& selected = m_state->selectedIds();
-    const bool show = o.selectable && !selected.isEmpty();
+    const bool show = m_state->options().selectable && !selected.isEmpty();
     m_selectionBar->setVisible(show);
     m_selectionCount->setText(QStringLiteral("%1 %2").arg(selected.size()).arg(i18n::tr(QStringLiteral("common.selected"))));
     if (m_bulkActions) {
@@ -536,18 +537,17 @@ void EntityListView::renderSelection()
         m_bulkActions->deleteLater();
         m_bulkActions = nullptr;
     }
-    if (show && o.bulkActionsBuilder) {
-        QPointer<EntityListState> state(m_state);
-        std::function<void()> clear = [state] {
+    if (show && m_options.bulkActionsBuilder) {
+        std::function<void()> clear = [state = m_state] {
             if (state)
                 state->clearSelection();
         };
-        m_bulkActions = o.bulkActionsBuilder(m_selectionBar, selected, std::move(clear));
+        m_bulkActions = m_options.bulkActionsBuilder(m_selectionBar, selected, std::move(clear));
         if (m_bulkActions)
             m_bulkSlot->addWidget(m_bulkActions);
     }
     if (m_table)
-        m_table->setSelectedIds(hasRowChecks() ? std::optional<SelectedIds>(selected) : std::nullopt);
+        m_table->setSelectedIds(m_state->hasRowIds() ? std::optional<SelectedIds>(selected) : std::nullopt);
     for (const auto& [id, check] : std::as_const(m_rowChecks)) {
         if (!check)
             continue;
@@ -560,24 +560,26 @@ void EntityListView::renderSelection()
 
 void EntityListView::render()
 {
-    const EntityListOptions& o = m_state->options();
+    if (!m_state)
+        return;
+    const EntityListStateOptions& query = m_state->options();
     const qint64 total = m_state->total();
-    m_title->setText(o.title);
-    m_title->setVisible(!o.title.isEmpty());
+    m_title->setText(m_options.title);
+    m_title->setVisible(!m_options.title.isEmpty());
     m_count->setText(total > 0 ? kSeparator + QString::number(total) : QString());
     m_count->setVisible(total > 0);
 
-    const bool searchRow = o.searchable || !o.quickFilters.isEmpty();
+    const bool searchRow = query.searchable || !query.quickFilters.isEmpty();
     m_searchRow->setVisible(searchRow);
-    m_search->setVisible(o.searchable);
-    m_chipStrip->setVisible(!o.quickFilters.isEmpty());
+    m_search->setVisible(query.searchable);
+    m_chipStrip->setVisible(!query.quickFilters.isEmpty());
     if (m_search->text() != m_state->searchText()) {
         const QSignalBlocker block(m_search);
         m_search->setText(m_state->searchText());
     }
     const std::optional<QString>& chosen = m_state->filterValue();
     for (int i = 0; i < m_chipButtons.size(); ++i) {
-        const bool on = i == 0 ? !chosen.has_value() : (chosen && o.quickFilters.value(i - 1).value == *chosen);
+        const bool on = i == 0 ? !chosen.has_value() : (chosen && query.quickFilters.value(i - 1).value == *chosen);
         const QSignalBlocker block(m_chipButtons.at(i));
         m_chipButtons.at(i)->setChecked(on);
     }
@@ -595,13 +597,13 @@ void EntityListView::render()
     // Rows kept from before a failed load are marked as such (see the error band).
     m_errorBand->setVisible(error && hasRows);
     m_errorBandText->setText(error.value_or(QString()));
-    m_selectAllRow->setVisible(!m_tableMode && hasRowChecks() && hasRows);
+    m_selectAllRow->setVisible(!m_tableMode && m_state->hasRowIds() && hasRows);
     m_loadingBar->setActive(m_state->loading());
 
     const qint64 page = m_state->page();
     const qint64 pages = m_state->pages();
     const bool loading = m_state->loading();
-    m_pageBar->setVisible(o.paginated && pages > 1);
+    m_pageBar->setVisible(query.paginated && pages > 1);
     m_pageLabel->setText(QStringLiteral("%1 %2 / %3%4%5")
                              .arg(i18n::tr(QStringLiteral("common.page")))
                              .arg(page)
@@ -616,19 +618,16 @@ void EntityListView::render()
         m_table->setSort(m_state->sortKey(), m_state->sortAscending());
 }
 
-void EntityListView::setOptions(EntityListOptions options)
+void EntityListView::setOptions(EntityListViewOptions options)
 {
-    const EntityListOptions& before = m_state->options();
-    const bool rebuild = before.columns.has_value() != options.columns.has_value()
-        || before.selectable != options.selectable || bool(before.rowId) != bool(options.rowId)
-        || bool(before.onRowTap) != bool(options.onRowTap) || anySortKey(before.columns) != anySortKey(options.columns);
-    m_state->setOptions(std::move(options));
+    const bool rebuild = m_options.columns.isEmpty() != options.columns.isEmpty()
+        || bool(m_options.onRowTap) != bool(options.onRowTap) || anySortKey(m_options.columns) != anySortKey(options.columns);
+    m_options = std::move(options);
     placeHeaderWidgets();
-    rebuildChips();
     if (rebuild)
         buildRowsArea();
     else if (m_table)
-        m_table->setColumns(*m_state->options().columns);
+        m_table->setColumns(m_options.columns);
     render();
     renderSelection();
 }

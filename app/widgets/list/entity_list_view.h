@@ -1,14 +1,18 @@
 #pragma once
 
-// The generic server-backed list page: a title with the total, optional search and quick-filter
+// The generic server-backed list page, drawn from a list state that the screen owns: a title
+// with the total, the filter button (when the state has filter fields), search and quick-filter
 // chips, a selection bar with bulk actions, and the rows (plain rows, or a responsive table) with
-// loading, empty and error views and a page bar. Its state object holds the rows and does the
-// loading; screens keep the view (or its state) to call refresh() after they change records.
+// loading, empty and error views and a page bar. The view only draws and forwards input: every
+// query, page and selection lives in the EntityListState it is handed (see
+// widgets/list/README.md).
 
 #include "widgets/list/entity_list_state.h"
 
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 class QCheckBox;
 class QHBoxLayout;
@@ -23,24 +27,46 @@ namespace orvo {
 
 class AccentBand;
 class CardList;
+class ChipStrip;
+class FilterBar;
 class LoadingBar;
 class ResponsiveTable;
+
+// Makes the view of one row (plain rows, and the cards of the narrow table), as a child of
+// `parent`.
+using RowBuilder = std::function<QWidget*(const QJsonObject& row, QWidget* parent)>;
+// Makes the controls of the selection bar. It is made again after every change of the selection,
+// so `selected` is always the current set; `clear` empties the selection.
+using BulkActionsBuilder =
+    std::function<QWidget*(QWidget* parent, const SelectedIds& selected, std::function<void()> clear)>;
+
+// How a list looks. What it asks the server for is the state's (EntityListStateOptions).
+struct EntityListViewOptions {
+    QString title;                       // "" for a list embedded in another page
+    RowBuilder rowBuilder;               // plain rows, and the cards of a narrow table
+    QList<TableColumnDef> columns;       // a table when given, else plain rows
+    QList<QWidget*> headerActions;       // after the title, before the refresh button (taken over)
+    QWidget* header = nullptr;           // under the title row, e.g. stat cards (taken over)
+    BulkActionsBuilder bulkActionsBuilder;
+    std::function<void(const QJsonObject&)> onRowTap;  // table rows
+    std::function<QString(const QJsonObject&)> groupBy;  // plain rows: the group label of a row
+};
 
 class EntityListView : public QWidget {
     Q_OBJECT
 public:
-    explicit EntityListView(EntityListOptions options, QWidget* parent = nullptr);
+    // Draws `state`, which must outlive the view unless it has no parent: the view then takes it
+    // over. The state's first load starts when the view is first shown.
+    EntityListView(EntityListState* state, EntityListViewOptions options, QWidget* parent = nullptr);
     ~EntityListView() override;
 
     EntityListState* state() const { return m_state; }
-    // Page 1 with the current search, chip and sort; completes when that load has ended.
-    [[nodiscard]] QCoro::Task<> refresh();
-    void clearSelection();
+    const EntityListViewOptions& options() const { return m_options; }
+    // A new look (other labels after a language change, other columns); the rows stay.
+    void setOptions(EntityListViewOptions options);
 
-    // A new declaration, used from the next load on (nothing reloads by itself). Header widgets
-    // that differ from the current ones replace them.
-    void setOptions(EntityListOptions options);
-
+    // The filter button made for the state's filter fields; nullptr without filter fields.
+    FilterBar* filterBar() const { return m_filterBar; }
     // The table of table mode; nullptr in list mode.
     ResponsiveTable* table() const { return m_table; }
     // The rows of list mode; nullptr in table mode.
@@ -48,7 +74,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildTitleRow(QVBoxLayout* column);
@@ -57,48 +82,54 @@ private:
     void buildCard(QVBoxLayout* column);
     void buildRowsArea();
     void rebuildChips();
-    // Every text of the page's own in the current language; runs again after a language change.
-    void relabel();
+    void placeFilterBar();
     void placeHeaderWidgets();
+    // Every text of the page's own in the current language.
+    void relabel();
 
     QWidget* makeRowView(const QJsonObject& row, QWidget* parent);
-    bool hasRowChecks() const;
 
     // Re-rendering from the state.
     void render();
     void renderRows();
     void renderSelection();
 
-    EntityListState* m_state;
+    QPointer<EntityListState> m_state;
+    EntityListViewOptions m_options;
     QVBoxLayout* m_column = nullptr;
 
     QHBoxLayout* m_titleRow = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_count = nullptr;
     QToolButton* m_refresh = nullptr;
+    FilterBar* m_filterBar = nullptr;
     QList<QPointer<QWidget>> m_headerActions;
     QPointer<QWidget> m_header;
     QVBoxLayout* m_headerSlot = nullptr;
 
     QWidget* m_searchRow = nullptr;
     QLineEdit* m_search = nullptr;
-    QWidget* m_chipStrip = nullptr;
-    QHBoxLayout* m_chips = nullptr;
-    QList<QPushButton*> m_chipButtons;
+    ChipStrip* m_chipStrip = nullptr;
+    QList<QPushButton*> m_chipButtons;  // "All", then one per quick filter
+    QStringList m_chipValues;           // the values the chips were made for
 
     AccentBand* m_selectionBar = nullptr;
     QLabel* m_selectionCount = nullptr;
+    QToolButton* m_clearSelection = nullptr;
     QHBoxLayout* m_bulkSlot = nullptr;
     QPointer<QWidget> m_bulkActions;
 
     QStackedWidget* m_body = nullptr;
     QWidget* m_errorView = nullptr;
     QLabel* m_errorText = nullptr;
+    QPushButton* m_retry = nullptr;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_contentColumn = nullptr;
     QWidget* m_emptyView = nullptr;
+    QLabel* m_emptyText = nullptr;
     QWidget* m_errorBand = nullptr;
     QLabel* m_errorBandText = nullptr;
+    QPushButton* m_errorBandRetry = nullptr;
     QWidget* m_selectAllRow = nullptr;
     QCheckBox* m_selectAll = nullptr;
     QWidget* m_rowsHost = nullptr;
@@ -115,6 +146,7 @@ private:
     // The check boxes of the plain rows (and narrow cards) made so far, by row id.
     QList<std::pair<qint64, QPointer<QCheckBox>>> m_rowChecks;
     bool m_tableMode = false;
+    bool m_rowChecksOn = false;  // the rows were made with check boxes
 };
 
 }  // namespace orvo

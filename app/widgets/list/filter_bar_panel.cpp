@@ -4,6 +4,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "utils/spawn.h"
+#include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
@@ -36,6 +37,13 @@ QString filterDateText(const QDate& date)
         .arg(date.year(), 4, 10, QLatin1Char('0'))
         .arg(date.month(), 2, 10, QLatin1Char('0'))
         .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString filterDateCaption(const QString& text)
+{
+    const QDate date = parseFilterDate(text);
+    // The sent form stays "yyyy-MM-dd"; the user reads the date as the tables write it.
+    return date.isValid() ? i18n::fmtDate(QDateTime(date, QTime(0, 0))) : text;
 }
 
 QDate parseFilterDate(const QString& text)
@@ -86,34 +94,36 @@ FilterPanel::FilterPanel(const QList<FilterFieldDef>& fields, FilterValues value
 {
     setObjectName(QStringLiteral("filterPanel"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 24);
-    column->setSpacing(14);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
 
-    auto* top = new QHBoxLayout;
-    // Room on the right for the dialog's round close button.
-    top->setContentsMargins(0, 0, 28, 0);
-    top->setSpacing(6);
-    auto* title = new QLabel(i18n::tr(QStringLiteral("filter.title")), this);
-    title->setTextFormat(Qt::PlainText);
-    title->setProperty("textStyle", QStringLiteral("dialogTitle"));
-    top->addWidget(title);
-    top->addStretch(1);
-    m_clearAll = new QPushButton(i18n::tr(QStringLiteral("filter.clearAll")), this);
+    // The dialogs' one header: close, title, then "Clear all", on one line.
+    m_header = new DialogHeader(QString(), this);
+    m_clearAll = new QPushButton(this);
     m_clearAll->setObjectName(QStringLiteral("clearAllButton"));
     m_clearAll->setProperty("variant", QStringLiteral("text"));
     connect(m_clearAll, &QPushButton::clicked, this, &FilterPanel::clearAll);
-    top->addWidget(m_clearAll);
-    column->addLayout(top);
+    m_header->addAction(m_clearAll);
+    column->addWidget(m_header);
+    column->addWidget(ui::horizontalDivider(this));
 
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(24, 16, 24, 24);
+    body->setSpacing(14);
     for (const FilterFieldDef& field : m_fields)
-        column->addWidget(buildField(field));
+        body->addWidget(buildField(field));
 
-    auto* apply = new QPushButton(i18n::tr(QStringLiteral("filter.apply")), this);
-    apply->setObjectName(QStringLiteral("applyButton"));
-    connect(apply, &QPushButton::clicked, this, [this] { m_dialog.closeWith(FilterValues(m_working)); });
-    column->addSpacing(4);
-    column->addWidget(apply);
+    m_apply = new QPushButton(this);
+    m_apply->setObjectName(QStringLiteral("applyButton"));
+    connect(m_apply, &QPushButton::clicked, this, [this] { m_dialog.closeWith(FilterValues(m_working)); });
+    body->addSpacing(4);
+    body->addWidget(m_apply);
+    column->addLayout(body);
+    // The keyboard starts in the first field, not on the header's buttons.
+    if (m_firstEditor)
+        m_dialog.setInitialFocus(m_firstEditor);
 
+    relabel();
     renderFields();
 }
 
@@ -130,6 +140,8 @@ QWidget* FilterPanel::buildField(const FilterFieldDef& field)
         auto* edit = new QLineEdit(box);
         edit->setObjectName(QStringLiteral("field-") + key);
         edit->setPlaceholderText(field.label);
+        if (!m_firstEditor)
+            m_firstEditor = edit;
         connect(edit, &QLineEdit::textChanged, this, [this, key](const QString& text) { setWorking(key, text.trimmed()); });
         m_renderers.append([this, edit, key] {
             const QSignalBlocker block(edit);
@@ -145,6 +157,8 @@ QWidget* FilterPanel::buildField(const FilterFieldDef& field)
         auto* combo = new QComboBox(box);
         combo->setObjectName(QStringLiteral("field-") + key);
         combo->setPlaceholderText(field.label);
+        if (!m_firstEditor)
+            m_firstEditor = combo;
         for (const ListFilter& option : field.options)
             combo->addItem(option.label, option.value);
         connect(combo, &QComboBox::activated, this,
@@ -171,10 +185,12 @@ QWidget* FilterPanel::buildField(const FilterFieldDef& field)
             button->setIcon(icons::icon(QStringLiteral("calendar_today"), Token::muted));
             button->setIconSize(QSize(18, 18));
             button->setEnabled(!endKey.isEmpty());
+            if (!m_firstEditor)
+                m_firstEditor = button;
             connect(button, &QPushButton::clicked, this, [this, endKey] { spawn(pickDay(endKey)); });
             m_renderers.append([this, button, endKey, emptyCaption] {
                 const QString value = endKey.isEmpty() ? QString() : m_working.value(endKey);
-                button->setCaption(value.isEmpty() ? emptyCaption : value);
+                button->setCaption(value.isEmpty() ? emptyCaption : filterDateCaption(value));
             });
             row->addWidget(button, 1);
         }
@@ -183,6 +199,13 @@ QWidget* FilterPanel::buildField(const FilterFieldDef& field)
     }
     }
     return box;
+}
+
+void FilterPanel::relabel()
+{
+    m_header->setTitle(i18n::tr(QStringLiteral("filter.title")));
+    m_clearAll->setText(i18n::tr(QStringLiteral("filter.clearAll")));
+    m_apply->setText(i18n::tr(QStringLiteral("filter.apply")));
 }
 
 void FilterPanel::setWorking(const QString& key, const QString& value)

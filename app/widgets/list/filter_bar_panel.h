@@ -1,7 +1,8 @@
 #pragma once
 
-// The content of the filter bar's panel: one editor per field over a working copy of the values,
-// "Clear all" and "Apply". It is shown with showAppModal; "Apply" closes the dialog with the
+// The content of the filter bar's panel: the dialogs' header (close, "Filters", "Clear all"), one
+// editor per field over a working copy of the values, and "Apply". It is shown with showAppModal
+// without the corner close button (its header has one); "Apply" closes the dialog with the
 // working copy, and closing it any other way discards the copy.
 
 #include "widgets/list/filter_bar.h"
@@ -12,6 +13,7 @@
 
 namespace orvo {
 
+class DialogHeader;
 class ModalLayer;
 
 // The first and last day a filter's date pickers offer.
@@ -22,6 +24,9 @@ inline const QDate kFilterLastDate(2035, 1, 1);
 QString filterDateText(const QDate& date);
 // The date a filter text holds, or an invalid date.
 QDate parseFilterDate(const QString& text);
+// A filter date as the panel shows it: in the language's date form, as the tables write dates
+// ("Mar 5, 2024"); a text that is no date as it is.
+QString filterDateCaption(const QString& text);
 
 // A button that shows a one-line caption cut with an ellipsis.
 class ElidedButton : public QPushButton {
@@ -55,8 +60,12 @@ private:
     // Shows the working copy in every editor.
     void renderFields();
     void clearAll();
+    void relabel();
 
     ModalLayer& m_dialog;
+    DialogHeader* m_header = nullptr;
+    QPushButton* m_apply = nullptr;
+    QWidget* m_firstEditor = nullptr;
     QList<FilterFieldDef> m_fields;
     FilterValues m_working;
     QPushButton* m_clearAll = nullptr;

@@ -24,6 +24,20 @@ TableCell TableCell::pillOf(const PillStyle& style)
     return cell;
 }
 
+TableColumnDef TableColumnDef::sortedBy(const QString& key) const
+{
+    TableColumnDef copy = *this;
+    copy.sortKey = key;
+    return copy;
+}
+
+TableColumnDef TableColumnDef::withWidth(int fixedWidth) const
+{
+    TableColumnDef copy = *this;
+    copy.width = fixedWidth;
+    return copy;
+}
+
 void SelectedIds::insert(qint64 id)
 {
     if (m_set.contains(id))

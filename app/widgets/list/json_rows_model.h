@@ -41,6 +41,7 @@ struct TableCell {
     bool muted = false;             // the muted colour (when no colour is given)
     bool bold = false;
     QString icon;                   // a glyph before the text
+    std::optional<QString> avatar;  // the initials avatar of this name before the text (no icon then)
     std::optional<QColor> iconColour;
     std::optional<QColor> pill;     // shows `text` as a status pill of this colour
     bool pillDot = true;            // the pill's leading dot
@@ -68,6 +69,11 @@ struct TableColumnDef {
     std::optional<int> width;                            // fixed width of the column
     std::optional<QString> sortKey;                      // server sort key; only these columns sort
     CellPainter paint;                                   // when given, draws the cell instead of `cell`
+
+    // Chained after a column helper (widgets/list/table_columns.h):
+    // columns::money(tr("rec.total"), "total").sortedBy("total").withWidth(140)
+    TableColumnDef sortedBy(const QString& key) const;
+    TableColumnDef withWidth(int fixedWidth) const;
 };
 
 // Ids of selected rows in the order they were selected; a row id is in it at most once.

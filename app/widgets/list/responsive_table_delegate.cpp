@@ -3,6 +3,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/initials_avatar.h"
 #include "widgets/views/pill.h"
 
 #include <QAbstractItemView>
@@ -17,12 +18,11 @@
 
 namespace orvo {
 
-
 namespace {
 
 constexpr int kIconSize = 18;
+constexpr int kAvatarSize = 30;
 constexpr int kIconGap = 8;
-constexpr int kActionGap = 2;
 constexpr int kActionsLead = 8;  // between the content and the first action button
 constexpr int kLineGap = 2;      // between a cell's text and its second line
 
@@ -39,10 +39,18 @@ int textRoom(const QFont& font, const QString& text)
     return text.isEmpty() ? 0 : int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1;
 }
 
+// The width of what leads the text: an avatar or an icon, with the gap after it.
+int leadWidth(const TableCell& cell)
+{
+    if (cell.avatar)
+        return kAvatarSize + kIconGap;
+    return cell.icon.isEmpty() ? 0 : kIconSize + kIconGap;
+}
+
 int actionsWidth(const TableCell& cell)
 {
     const auto n = int(cell.actions.size());
-    return n == 0 ? 0 : n * kCellActionSize + (n - 1) * kActionGap;
+    return n == 0 ? 0 : n * kCellActionSize + (n - 1) * kCellActionGap;
 }
 
 }  // namespace
@@ -205,7 +213,7 @@ CellGeometry TableCellDelegate::geometry(const TableCell& cell, const QRect& rec
     CellGeometry g;
     QRect inner = rect.adjusted(cellPadding(), 0, -cellPadding(), 0);
     const int actions = actionsWidth(cell);
-    const bool hasContent = !cell.text.isEmpty() || !cell.secondary.isEmpty() || !cell.icon.isEmpty();
+    const bool hasContent = !cell.text.isEmpty() || !cell.secondary.isEmpty() || !cell.icon.isEmpty() || cell.avatar;
     if (actions > 0) {
         // Alone in a cell the buttons follow the column's alignment; after content they close it.
         int x = inner.right() + 1 - actions;
@@ -215,7 +223,7 @@ CellGeometry TableCellDelegate::geometry(const TableCell& cell, const QRect& rec
             x = inner.left();
         for (int i = 0; i < cell.actions.size(); ++i) {
             g.actions.append(QRect(x, rect.top() + (rect.height() - kCellActionSize) / 2, kCellActionSize, kCellActionSize));
-            x += kCellActionSize + kActionGap;
+            x += kCellActionSize + kCellActionGap;
         }
         inner.setRight(std::max(inner.left(), inner.right() - actions - kActionsLead));
     }
@@ -227,15 +235,17 @@ CellGeometry TableCellDelegate::geometry(const TableCell& cell, const QRect& rec
     } else {
         textWidth = std::max(room(cell.bold ? BoldFont : TextFont, cell.text), room(SecondaryFont, cell.secondary));
     }
-    const int iconWidth = cell.icon.isEmpty() ? 0 : kIconSize + kIconGap;
+    const int iconWidth = leadWidth(cell);
     const int content = std::min(inner.width(), iconWidth + textWidth);
     int x = inner.left();
     if (align & Qt::AlignRight)
         x = inner.right() + 1 - content;
     else if (align & Qt::AlignHCenter)
         x = inner.left() + (inner.width() - content) / 2;
-    if (iconWidth > 0)
-        g.icon = QRect(x, rect.top() + (rect.height() - kIconSize) / 2, kIconSize, kIconSize);
+    if (iconWidth > 0) {
+        const int side = cell.avatar ? kAvatarSize : kIconSize;
+        g.icon = QRect(x, rect.top() + (rect.height() - side) / 2, side, side);
+    }
     g.text = QRect(x + iconWidth, rect.top(), std::max(0, content - iconWidth), rect.height());
     return g;
 }
@@ -248,8 +258,7 @@ int TableCellDelegate::naturalWidth(const TableCell& cell) const
     } else if (!cell.text.isEmpty() || !cell.secondary.isEmpty()) {
         width = std::max(room(cell.bold ? BoldFont : TextFont, cell.text), room(SecondaryFont, cell.secondary));
     }
-    if (!cell.icon.isEmpty())
-        width += kIconSize + kIconGap;
+    width += leadWidth(cell);
     if (const int actions = actionsWidth(cell))
         width += actions + (width > 0 ? kActionsLead : 0);
     return width + 2 * cellPadding();
@@ -289,7 +298,9 @@ void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const Qt::Alignment align = cellAlignment(def, m_centred);
     const CellGeometry g = geometry(cell, r, align);
 
-    if (!g.icon.isNull())
+    if (cell.avatar)
+        InitialsAvatar::paint(*painter, QRectF(g.icon), *cell.avatar);
+    else if (!g.icon.isNull())
         painter->drawPixmap(g.icon, icons::pixmap(cell.icon, cell.iconColour.value_or(T::muted()), kIconSize));
     if (cell.pill) {
         paintPill(painter, g.text, align, cell.text, *cell.pill, cell.pillDot);

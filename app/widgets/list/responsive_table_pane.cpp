@@ -6,9 +6,11 @@
 #include "widgets/ui_helpers.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -203,6 +205,21 @@ void TableHeader::leaveEvent(QEvent* event)
         m_hovered = -1;
         viewport()->update();
     }
+}
+
+bool TableHeader::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QHeaderView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int logical = logicalIndexAt(help->pos());
+    const JsonRowsModel* m = rowsModel();
+    const TableColumnDef* def = m && logical >= 0 ? m->columnDef(logical) : nullptr;
+    if (def && labelWidth(logical) > sectionSize(logical))
+        QToolTip::showText(help->globalPos(), def->label, viewport(), QRect(sectionViewportPosition(logical), 0, sectionSize(logical), height()));
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 // ----- TablePane -----------------------------------------------------------------------------

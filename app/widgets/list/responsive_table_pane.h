@@ -45,6 +45,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // A label cut short shows itself whole in a tool tip.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     const JsonRowsModel* rowsModel() const;

@@ -2,8 +2,6 @@
 
 #include "utils/spawn.h"
 
-#include <QPointer>
-
 #include <exception>
 
 namespace orvo {
@@ -35,8 +33,7 @@ QueryMap PickerSearch::queryFor(const QString& text) const
 
 QCoro::Task<> PickerSearch::search(QString text)
 {
-    QPointer<PickerSearch> self(this);
-    const quint64 number = ++m_latest;
+    const LoadTicket ticket = m_guard.begin();
     m_loading = true;
     Q_EMIT changed();
 
@@ -49,7 +46,7 @@ QCoro::Task<> PickerSearch::search(QString text)
     } catch (const std::exception&) {
         // A failed search is not reported: the list stays as it was.
     }
-    if (!self || number != m_latest)
+    if (!ticket)
         co_return;  // closed meanwhile, or a newer search runs: this answer is stale
     if (answer) {
         try {

@@ -6,6 +6,7 @@
 // list as it was.
 
 #include "api/api_client.h"
+#include "utils/load_guard.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -52,7 +53,7 @@ private:
     int m_limit;
     QString m_text;
     QTimer m_debounce;
-    quint64 m_latest = 0;  // the number of the latest search started
+    LoadGuard m_guard{this};  // the latest search started
     bool m_loading = false;
 };
 

@@ -214,11 +214,10 @@ QCoro::Task<> AiChatSheetState::loadHistory()
 
 QCoro::Task<> AiChatSheetState::refreshPreview()
 {
-    const quint64 build = ++m_previewBuild;
+    const LoadTicket build = m_previewBuilds.begin();
     m_previewLoading = true;
     Q_EMIT previewChanged();
 
-    QPointer<AiChatSheetState> self(this);
     const AiPreviewBuilder builder = m_options.previewBuilder;
     QWidget* view = nullptr;
     QString error;
@@ -235,7 +234,7 @@ QCoro::Task<> AiChatSheetState::refreshPreview()
         error = i18n::tr(QStringLiteral("common.error"));
     }
     // Only the newest build is shown; an older one that ends later is dropped.
-    if (!self || build != m_previewBuild) {
+    if (!build) {
         delete view;
         co_return;
     }

@@ -15,6 +15,8 @@
 //   co_await showAiChatSheet(this, options);
 //   // then reload the object: it may have changed
 
+#include "utils/load_guard.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
@@ -99,7 +101,7 @@ private:
     bool m_previewLoading = true;
     QPointer<QWidget> m_preview;
     QString m_previewError;
-    quint64 m_previewBuild = 0;  // the number of the newest preview build
+    LoadGuard m_previewBuilds{this};  // the newest preview build
 };
 
 // The sheet's view.

@@ -74,19 +74,27 @@ int InitialsAvatar::colourIndex(const QString& name) { return int(nameHash(name)
 
 QColor InitialsAvatar::colourFor(const QString& name) { return QColor(kColours[size_t(colourIndex(name))]); }
 
-void InitialsAvatar::paintEvent(QPaintEvent*)
+void InitialsAvatar::paint(QPainter& p, const QRectF& box, const QString& name)
 {
-    QPainter p(this);
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = colourFor(m_name);
-    const qreal side = std::min(width(), height());
-    const QRectF circle((width() - side) / 2.0, (height() - side) / 2.0, side, side);
+    const QColor colour = colourFor(name);
+    const qreal side = std::min(box.width(), box.height());
+    const QRectF circle(box.left() + (box.width() - side) / 2.0, box.top() + (box.height() - side) / 2.0, side, side);
     p.setPen(Qt::NoPen);
     p.setBrush(ui::tinted(colour, 0.20));
     p.drawEllipse(circle);
     p.setPen(colour);
-    p.setFont(ui::sizedFont(font(), side * 0.38, QFont::Bold));
-    p.drawText(circle, Qt::AlignCenter, initialsOf(m_name));
+    p.setFont(ui::sizedFont(p.font(), side * 0.38, QFont::Bold));
+    p.drawText(circle, Qt::AlignCenter, initialsOf(name));
+    p.restore();
+}
+
+void InitialsAvatar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setFont(font());
+    paint(p, QRectF(rect()), m_name);
 }
 
 }  // namespace orvo

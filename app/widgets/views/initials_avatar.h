@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 namespace orvo {
 
 // A circle (radius 17) with up to two initials of a name, in one of six colours picked by the
@@ -30,6 +32,10 @@ public:
     static QColor colourFor(const QString& name);
 
     static constexpr int kRadius = 17;
+
+    // Draws the avatar of `name` in the circle inscribed in `box`: the one place that draws
+    // initials (the widget, table cells and cards all come here).
+    static void paint(QPainter& painter, const QRectF& box, const QString& name);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

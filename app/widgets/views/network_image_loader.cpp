@@ -6,7 +6,6 @@
 #include <QCache>
 #include <QCoroNetworkReply>
 #include <QNetworkReply>
-#include <QPointer>
 #include <QRegularExpression>
 
 namespace orvo {
@@ -63,8 +62,7 @@ void NetworkImageLoader::setStatus(Status status, QImage image)
 
 QCoro::Task<> NetworkImageLoader::load(QString pathOrUrl)
 {
-    QPointer<NetworkImageLoader> self(this);
-    const quint64 generation = ++m_generation;
+    const LoadTicket ticket = m_guard.begin();
     m_source = pathOrUrl;
     if (pathOrUrl.trimmed().isEmpty()) {
         setStatus(Status::empty);
@@ -95,7 +93,7 @@ QCoro::Task<> NetworkImageLoader::load(QString pathOrUrl)
         const bool failed = reply->error() != QNetworkReply::NoError;
         const QByteArray bytes = failed ? QByteArray() : reply->read(kMaxBytes + 1);
         reply->deleteLater();
-        if (!self || generation != m_generation)
+        if (!ticket)
             co_return;
         if (status >= 300 && status < 400 && target.isValid()) {
             url = url.resolved(target);

@@ -5,6 +5,8 @@
 // server: an image on another host is fetched without credentials. Decoded images are kept in a
 // small process-wide cache.
 
+#include "utils/load_guard.h"
+
 #include <QCoroTask>
 #include <QImage>
 #include <QNetworkRequest>
@@ -54,7 +56,7 @@ private:
     QString m_source;
     Status m_status = Status::empty;
     QImage m_image;
-    quint64 m_generation = 0;
+    LoadGuard m_guard{this};  // the latest source asked for
 };
 
 }  // namespace orvo

@@ -8,7 +8,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -23,8 +22,18 @@ QCoro::Task<> StatCardsBarState::load()
 {
     if (m_started)
         co_return;
+    co_await fetch();
+}
+
+QCoro::Task<> StatCardsBarState::reload()
+{
+    co_await fetch();
+}
+
+QCoro::Task<> StatCardsBarState::fetch()
+{
     m_started = true;
-    QPointer<StatCardsBarState> self(this);
+    const LoadTicket latest = m_loads.begin();
     const QString path = m_endpoint;
     std::optional<QJsonObject> data;
     try {
@@ -38,15 +47,22 @@ QCoro::Task<> StatCardsBarState::load()
     } catch (const std::exception&) {
         // The figures are an extra: a failure shows nothing.
     }
-    if (!self || !data)
+    if (!latest || !data)
         co_return;
     m_data = std::move(data);
     Q_EMIT changed();
 }
 
 StatCardsBar::StatCardsBar(const QString& endpoint, const QList<StatCardDef>& cards, QWidget* parent)
-    : QWidget(parent), m_cards(cards), m_state(new StatCardsBarState(endpoint, this))
+    : StatCardsBar(new StatCardsBarState(endpoint), cards, parent)
 {
+}
+
+StatCardsBar::StatCardsBar(StatCardsBarState* state, const QList<StatCardDef>& cards, QWidget* parent)
+    : QWidget(parent), m_cards(cards), m_state(state)
+{
+    if (!state->parent())
+        state->setParent(this);
     setObjectName(QStringLiteral("statCardsBar"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
@@ -66,7 +82,15 @@ StatCardsBar::StatCardsBar(const QString& endpoint, const QList<StatCardDef>& ca
     m_strip->setAutoFillBackground(false);
     column->addWidget(m_scroll);
     m_scroll->hide();
-    connect(m_state, &StatCardsBarState::changed, this, &StatCardsBar::render);
+    connect(state, &StatCardsBarState::changed, this, &StatCardsBar::render);
+    // A state that already holds figures (reopened screen) shows them at once.
+    render();
+}
+
+void StatCardsBar::setCards(const QList<StatCardDef>& cards)
+{
+    m_cards = cards;
+    render();
 }
 
 QString StatCardsBar::valueText(const QJsonObject& data, const StatCardDef& stat)
@@ -79,14 +103,14 @@ QString StatCardsBar::valueText(const QJsonObject& data, const StatCardDef& stat
 
 QSize StatCardsBar::sizeHint() const
 {
-    if (!m_state->data())
+    if (!m_state || !m_state->data())
         return {0, 0};
     return QWidget::sizeHint();
 }
 
 QSize StatCardsBar::minimumSizeHint() const
 {
-    if (!m_state->data())
+    if (!m_state || !m_state->data())
         return {0, 0};
     return QWidget::minimumSizeHint();
 }
@@ -94,7 +118,7 @@ QSize StatCardsBar::minimumSizeHint() const
 void StatCardsBar::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_state->started())
+    if (m_state && !m_state->started())
         spawn(m_state->load());
 }
 
@@ -104,7 +128,7 @@ void StatCardsBar::render()
         delete item->widget();
         delete item;
     }
-    const std::optional<QJsonObject>& figures = m_state->data();
+    const std::optional<QJsonObject> figures = m_state ? m_state->data() : std::nullopt;
     if (!figures) {
         m_scroll->hide();
         updateGeometry();

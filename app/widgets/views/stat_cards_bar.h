@@ -1,9 +1,12 @@
 #pragma once
 
+#include "utils/load_guard.h"
+
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -22,27 +25,34 @@ struct StatCardDef {
     bool isMoney = false;
 };
 
-// The statistics a StatCardsBar shows: loaded once from its endpoint.
+// The statistics a StatCardsBar shows, loaded from its endpoint. A screen's state object may own
+// it (and reload it after a bulk change); a bar made from an endpoint alone owns its own.
 class StatCardsBarState : public QObject {
     Q_OBJECT
 public:
     explicit StatCardsBarState(QString endpoint, QObject* parent = nullptr);
 
     // Nothing until an answer arrived; an answer without "data" gives an empty object. A failed
-    // call, or a "data" that is not an object, leaves it empty (and nothing is retried).
+    // call, or a "data" that is not an object, changes nothing (and nothing is retried).
     const std::optional<QJsonObject>& data() const { return m_data; }
     bool started() const { return m_started; }
 
-    // Runs the one load; later calls do nothing.
+    // The first load, when the bar is first shown; later calls do nothing.
     [[nodiscard]] QCoro::Task<> load();
+    // Loads again (the figures changed after a bulk action). The figures shown stay until the
+    // answer arrives, and stay as they were when it fails; of overlapping reloads the last wins.
+    [[nodiscard]] QCoro::Task<> reload();
 
 Q_SIGNALS:
     void changed();
 
 private:
+    [[nodiscard]] QCoro::Task<> fetch();
+
     QString m_endpoint;
     std::optional<QJsonObject> m_data;
     bool m_started = false;
+    LoadGuard m_loads{this};
 };
 
 // A strip of statistic cards loaded from the server when the bar is first shown. It takes no
@@ -50,9 +60,15 @@ private:
 class StatCardsBar : public QWidget {
     Q_OBJECT
 public:
+    // Draws `state`, which must outlive the bar unless it has no parent: the bar then takes it
+    // over.
+    StatCardsBar(StatCardsBarState* state, const QList<StatCardDef>& cards, QWidget* parent = nullptr);
+    // A bar with a state of its own on `endpoint`.
     StatCardsBar(const QString& endpoint, const QList<StatCardDef>& cards, QWidget* parent = nullptr);
 
     StatCardsBarState* state() const { return m_state; }
+    // Other captions (a language change); the figures stay.
+    void setCards(const QList<StatCardDef>& cards);
     // A card's value: money with the default currency, else the whole number (0 when absent).
     static QString valueText(const QJsonObject& data, const StatCardDef& stat);
 
@@ -68,7 +84,7 @@ private:
     void fitHeight();
 
     QList<StatCardDef> m_cards;
-    StatCardsBarState* m_state;
+    QPointer<StatCardsBarState> m_state;
     QScrollArea* m_scroll;
     QWidget* m_strip;
     QHBoxLayout* m_row;

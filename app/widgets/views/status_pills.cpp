@@ -74,7 +74,12 @@ QString statusLabel(const QString& key)
 
 PillStyle statusPillStyle(const QString& key)
 {
-    return {statusLabel(key), recordStatusColor(key).value_or(T::accent()), true};
+    return statusPillStyle(key, QString());
+}
+
+PillStyle statusPillStyle(const QString& key, const QString& label)
+{
+    return {label.isEmpty() ? statusLabel(key) : label, recordStatusColor(key).value_or(T::accent()), true};
 }
 
 PillStyle recordStatusPillStyle(const QJsonObject& record)
@@ -88,9 +93,16 @@ PillStyle recordStatusPillStyle(const QJsonObject& record)
 
 Pill* statusPill(const QString& key, QWidget* parent)
 {
+    return statusPill(key, QString(), parent);
+}
+
+Pill* statusPill(const QString& key, const QString& label, QWidget* parent)
+{
+    const PillStyle style = statusPillStyle(key, label);
+    // Keys without a colour of their own take the accent, which follows theme changes.
     if (isAccentKey(key))
-        return new Pill(statusLabel(key), Token::accent, true, parent);
-    return new Pill(statusPillStyle(key), parent);
+        return new Pill(style.label, Token::accent, true, parent);
+    return new Pill(style, parent);
 }
 
 Pill* recordStatusPill(const QJsonObject& record, QWidget* parent)

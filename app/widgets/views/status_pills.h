@@ -27,12 +27,16 @@ QString statusLabel(const QString& key);
 
 // The pill of a status key: its table colour (the accent for other keys), its label, a dot.
 PillStyle statusPillStyle(const QString& key);
+// The same colour with a label the caller has for the key (a screen's own status names), so
+// that no raw key shows where a label exists; an empty `label` gives statusLabel(key).
+PillStyle statusPillStyle(const QString& key, const QString& label);
 // The pill of a record: "status_name" in the colour of "status_color" (the accent when that does
 // not read as a colour); without a status name, the pill of "status" ("pending" when absent).
 PillStyle recordStatusPillStyle(const QJsonObject& record);
 
 // The same as widgets; an accent-coloured pill follows theme changes.
 Pill* statusPill(const QString& key, QWidget* parent = nullptr);
+Pill* statusPill(const QString& key, const QString& label, QWidget* parent);
 Pill* recordStatusPill(const QJsonObject& record, QWidget* parent = nullptr);
 
 }  // namespace orvo

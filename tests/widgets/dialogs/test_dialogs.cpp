@@ -14,6 +14,7 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/dialogs/modal_routes.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -438,6 +439,35 @@ private Q_SLOTS:
         QVERIFY2(layer && !layer->isFinished(), "a screen with unsaved input keeps its dialog open");
         screen->refuseClose = false;
         QTest::mouseClick(close, Qt::LeftButton);
+        QCOMPARE(test::runTask(std::move(task)), std::nullopt);
+    }
+
+    // A form shown in a dialog starts with the keyboard in its first field, not on the header's
+    // close button or actions; the close button and the title share one line.
+    void formStartsInItsFirstField()
+    {
+        auto window = test::makeWindow();
+        QLineEdit* first = nullptr;
+        auto task = openFormRoute<bool>(window.get(), [&first](QWidget* host) {
+            auto* screen = new QWidget(host);
+            auto* column = new QVBoxLayout(screen);
+            column->setContentsMargins(0, 0, 0, 0);
+            auto* body = new QWidget;
+            auto* fields = new QVBoxLayout(body);
+            first = new QLineEdit(body);
+            fields->addWidget(first);
+            fields->addWidget(new QLineEdit(body));
+            column->addWidget(new DialogShell(QStringLiteral("Edit order"), body, {new QPushButton(QStringLiteral("Save"))}));
+            return screen;
+        });
+        ModalLayer* layer = ModalLayer::topmost(window.get());
+        QVERIFY(layer);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
+        auto* close = layer->findChild<QWidget*>(QStringLiteral("dialogShellClose"));
+        auto* title = layer->findChild<QWidget*>(QStringLiteral("dialogShellTitle"));
+        QVERIFY(close && title);
+        QVERIFY(std::abs(close->mapToGlobal(close->rect().center()).y() - title->mapToGlobal(title->rect().center()).y()) <= 2);
+        layer->closeWithoutValue();
         QCOMPARE(test::runTask(std::move(task)), std::nullopt);
     }
 

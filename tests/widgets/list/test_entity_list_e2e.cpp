@@ -10,10 +10,16 @@
 #include "models/json_readers.h"
 #include "theme/theme.h"
 #include "widgets/list/entity_list_view.h"
+#include "widgets/dialogs/modal_layer.h"
+#include "widgets/list/filter_bar.h"
+#include "widgets/list/filter_bar_panel.h"
 #include "widgets/list/responsive_table.h"
+#include "widgets/list/table_columns.h"
 
+#include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -38,29 +44,23 @@ class EntityListE2eTest : public QObject {
     test::DevServer m_server;
     std::unique_ptr<EntityListView> m_view;
 
-    EntityListOptions demoOptions()
+    EntityListStateOptions demoQuery()
     {
-        EntityListOptions o;
-        o.title = QStringLiteral("Demo items");
+        EntityListStateOptions o;
         o.endpoint = QStringLiteral("/demo-items");
-        o.rowBuilder = [](const QJsonObject& row, QWidget* parent) { return new QLabel(asString(row.value("name")), parent); };
-        TableColumnDef name;
-        name.label = QStringLiteral("Name");
-        name.cell = [](const QJsonObject& row) -> TableCell { return asString(row.value("name")); };
-        name.sortKey = QStringLiteral("name");
-        TableColumnDef amount;
-        amount.label = QStringLiteral("Amount");
-        amount.numeric = true;
-        amount.cell = [](const QJsonObject& row) -> TableCell { return asString(row.value("amount")); };
-        amount.sortKey = QStringLiteral("amount");
-        o.columns = QList<TableColumnDef>{name, amount};
         o.quickFilters = {{QStringLiteral("Paid"), QStringLiteral("paid")}, {QStringLiteral("Pending"), QStringLiteral("pending")}};
         return o;
     }
 
-    EntityListState* open(EntityListOptions options)
+    EntityListState* open(EntityListStateOptions query)
     {
-        m_view = std::make_unique<EntityListView>(std::move(options));
+        EntityListViewOptions look;
+        look.title = QStringLiteral("Demo items");
+        look.rowBuilder = [](const QJsonObject& row, QWidget* parent) { return new QLabel(asString(row.value("name")), parent); };
+        look.columns = {columns::text(QStringLiteral("Name"), QStringLiteral("name")).sortedBy(QStringLiteral("name")),
+                        columns::money(QStringLiteral("Amount"), QStringLiteral("amount"), QStringLiteral("currency"))
+                            .sortedBy(QStringLiteral("amount"))};
+        m_view = std::make_unique<EntityListView>(new EntityListState(std::move(query)), std::move(look));
         m_view->resize(1200, 800);
         m_view->show();
         return m_view->state();
@@ -96,7 +96,7 @@ private Q_SLOTS:
 
     void pagesSearchChipsAndSort()
     {
-        EntityListState* state = open(demoOptions());
+        EntityListState* state = open(demoQuery());
         QTRY_COMPARE(state->rows().size(), 25);
         QCOMPARE(state->total(), 250);
         QCOMPARE(state->pages(), 10);
@@ -136,6 +136,43 @@ private Q_SLOTS:
         QCOMPARE(m_view->table()->rows(), state->rows());
     }
 
+    // The filter fields live in the list state; the list shows their button, and a value applied
+    // in its panel reloads page 1 with the right query: the server's rows then match it.
+    void filterAppliedThroughTheBar()
+    {
+        EntityListStateOptions o = demoQuery();
+        FilterFieldDef region{FilterType::select, QStringLiteral("region"), std::nullopt, QStringLiteral("Region"),
+                              {{QStringLiteral("Yerevan"), QStringLiteral("Yerevan")}, {QStringLiteral("Gyumri"), QStringLiteral("Gyumri")}}};
+        FilterFieldDef created{FilterType::dateRange, QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("From"), {}};
+        o.filterFields = {region, created};
+        o.initialFilters = {{"from", "2025-03-01"}};
+        EntityListState* state = open(o);
+        QTRY_VERIFY(state->started() && !state->loading());
+        QCOMPARE(seenQueries().last().value("from").toString(), QStringLiteral("2025-03-01"));
+        state->nextPage();
+        QTRY_VERIFY(!state->loading());
+        FilterBar* bar = m_view->filterBar();
+        QVERIFY(bar);
+        QCOMPARE(bar->activeCount(), 1);
+
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QTRY_VERIFY(bar->panel());
+        auto* combo = bar->panel()->findChild<QComboBox*>(QStringLiteral("field-region"));
+        combo->setCurrentIndex(1);
+        Q_EMIT combo->activated(1);
+        QTest::mouseClick(bar->panel()->findChild<QPushButton*>(QStringLiteral("applyButton")), Qt::LeftButton);
+        QTRY_VERIFY(seenQueries().last().value("region") == QLatin1String("Gyumri"));
+        QTRY_VERIFY(!state->loading());
+        const QJsonObject sent = seenQueries().last();
+        QCOMPARE(sent.value("page").toString(), QStringLiteral("1"));
+        QCOMPARE(sent.value("from").toString(), QStringLiteral("2025-03-01"));
+        QVERIFY(!state->rows().isEmpty());
+        for (const QString& place : field(state->rows(), "region"))
+            QCOMPARE(place, QStringLiteral("Gyumri"));
+        QCOMPARE(bar->activeCount(), 2);
+        QTRY_VERIFY(!ModalLayer::topmost(m_view.get()));
+    }
+
     void searchTextTravelsIntact_data()
     {
         QTest::addColumn<QString>("text");
@@ -146,7 +183,7 @@ private Q_SLOTS:
     void searchTextTravelsIntact()
     {
         QFETCH(QString, text);
-        EntityListState* state = open(demoOptions());
+        EntityListState* state = open(demoQuery());
         QTRY_VERIFY(!state->loading() && state->started());
         state->setSearchText(text);
         QTRY_VERIFY_WITH_TIMEOUT(seenQueries().size() == 2, 3000);
@@ -178,7 +215,7 @@ private Q_SLOTS:
         const bool malformed = variant == QLatin1String("data-not-list") || variant == QLatin1String("mixed-rows");
         if (malformed)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^orvo: list load failed: ")));
-        EntityListOptions o = demoOptions();
+        EntityListStateOptions o = demoQuery();
         o.baseQuery = {{QStringLiteral("variant"), variant}};
         EntityListState* state = open(o);
         QTRY_VERIFY(state->started() && !state->loading());
@@ -198,7 +235,7 @@ private Q_SLOTS:
     void retryAfterFailure()
     {
         m_server.control(QStringLiteral("demo-items"), {{"variant", "fail"}, {"count", 1}});
-        EntityListState* state = open(demoOptions());
+        EntityListState* state = open(demoQuery());
         QTRY_VERIFY(state->error().has_value());
         QCOMPARE(shownBody(), QStringLiteral("errorView"));
         state->reload();
@@ -220,7 +257,7 @@ private Q_SLOTS:
     void loadAskedForDuringASlowOne()
     {
         m_server.control(QStringLiteral("demo-items"), {{"variant", "slow"}, {"count", 1}, {"delay_ms", 1500}});
-        EntityListState* state = open(demoOptions());
+        EntityListState* state = open(demoQuery());
         QTRY_VERIFY(state->loading());
         QTRY_COMPARE(seenQueries().size(), 1);  // the slow load has reached the server
         state->setSearchText(QStringLiteral("ar"));

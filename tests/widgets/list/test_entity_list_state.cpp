@@ -25,12 +25,10 @@ Q_DECLARE_METATYPE(orvo::QueryMap)
 
 namespace {
 
-EntityListOptions baseOptions()
+EntityListStateOptions baseOptions()
 {
-    EntityListOptions o;
-    o.title = QStringLiteral("Orders");
+    EntityListStateOptions o;
     o.endpoint = QStringLiteral("/orders");
-    o.rowBuilder = [](const QJsonObject&, QWidget*) { return nullptr; };
     o.rowId = [](const QJsonObject& row) { return asInt(row.value(QStringLiteral("id"))); };
     return o;
 }
@@ -56,7 +54,7 @@ class EntityListStateTest : public QObject {
 
     std::unique_ptr<FakeListServer> m_server;
 
-    std::unique_ptr<EntityListState> makeState(EntityListOptions options = baseOptions())
+    std::unique_ptr<EntityListState> makeState(EntityListStateOptions options = baseOptions())
     {
         auto state = std::make_unique<EntityListState>(std::move(options));
         state->setFetcher(m_server->fetcher());
@@ -140,7 +138,7 @@ private Q_SLOTS:
         QFETCH(QString, initialSort);
         QFETCH(QueryMap, expected);
 
-        EntityListOptions o = baseOptions();
+        EntityListStateOptions o = baseOptions();
         o.baseQuery = base;
         if (hasExtra)
             o.extraQuery = [extra]() -> std::optional<QueryMap> {
@@ -185,7 +183,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, trigger);
         QFETCH(QString, page);
-        EntityListOptions o = baseOptions();
+        EntityListStateOptions o = baseOptions();
         o.quickFilters = {{QStringLiteral("Paid"), QStringLiteral("paid")}};
         auto state = makeState(o);
         state->start();
@@ -227,7 +225,7 @@ private Q_SLOTS:
 
     void sortToggling()
     {
-        EntityListOptions o = baseOptions();
+        EntityListStateOptions o = baseOptions();
         o.initialSort = QStringLiteral("created_at");
         auto state = makeState(o);
         state->start();
@@ -293,6 +291,7 @@ private Q_SLOTS:
         m_server->release();
         QTRY_COMPARE(m_server->calls.size(), 2);
         QVERIFY(state->loading());  // the remembered load runs at once
+        QVERIFY(state->rows().isEmpty());  // the answer to the replaced query was not shown
         QCOMPARE(m_server->lastQuery().value("status"), QStringLiteral("open"));
         QCOMPARE(m_server->lastPage(), QStringLiteral("1"));
         QVERIFY(!watch->done);  // refresh() waits for the load that serves it
@@ -303,6 +302,99 @@ private Q_SLOTS:
         QVERIFY(!state->loading());
         QCOMPARE(m_server->calls.size(), 2);
         QCOMPARE(state->filterValue(), std::optional<QString>(QStringLiteral("open")));
+    }
+
+    // The filter panel's values live in the state: they go after the screen's own entries and
+    // before the chip; applying or clearing loads page 1, and the count of fields in force
+    // follows them.
+    void filtersApplyAndClear()
+    {
+        EntityListStateOptions o = baseOptions();
+        o.extraQuery = []() -> std::optional<QueryMap> { return QueryMap{{"region", "screen's"}, {"owner", "7"}}; };
+        FilterFieldDef region{FilterType::select, QStringLiteral("region"), std::nullopt, QStringLiteral("Region"),
+                              {{QStringLiteral("Yerevan"), QStringLiteral("Yerevan")}}};
+        FilterFieldDef company{FilterType::text, QStringLiteral("company"), std::nullopt, QStringLiteral("Company"), {}};
+        FilterFieldDef dates{FilterType::dateRange, QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("From"), {}};
+        o.filterFields = {region, company, dates};
+        o.initialFilters = {{"region", "Gyumri"}};
+        auto state = makeState(o);
+        QCOMPARE(state->activeFilterCount(), 1);
+        state->start();
+        QCOMPARE(m_server->lastQuery().value("region"), QStringLiteral("Gyumri"));
+        QCOMPARE(m_server->lastQuery().value("owner"), QStringLiteral("7"));
+        state->nextPage();
+        QCOMPARE(m_server->lastPage(), QStringLiteral("2"));
+
+        QSignalSpy told(state.get(), &EntityListState::filtersChanged);
+        state->applyFilters({{"region", "Yerevan"}, {"to", "2025-03-31"}, {"status", "paid"}});
+        QCOMPARE(m_server->lastPage(), QStringLiteral("1"));
+        QCOMPARE(m_server->lastQuery().value("region"), QStringLiteral("Yerevan"));
+        QCOMPARE(m_server->lastQuery().value("to"), QStringLiteral("2025-03-31"));
+        QCOMPARE(m_server->lastQuery().value("status"), QStringLiteral("paid"));
+        QCOMPARE(state->activeFilterCount(), 2);  // "status" is no field of the panel
+        state->chooseFilter(QStringLiteral("open"));
+        QCOMPARE(m_server->lastQuery().value("status"), QStringLiteral("open"));  // the chip comes later
+
+        state->clearFilters();
+        QCOMPARE(m_server->lastPage(), QStringLiteral("1"));
+        QCOMPARE(m_server->lastQuery().value("region"), QStringLiteral("screen's"));
+        QVERIFY(!m_server->lastQuery().contains("to"));
+        QCOMPARE(state->activeFilterCount(), 0);
+        QCOMPARE(told.size(), 2);
+
+        // A new declaration (labels in another language) keeps the values and loads nothing.
+        const qsizetype calls = m_server->calls.size();
+        state->applyFilters({{"company", "Ararat"}});
+        EntityListStateOptions relabelled = state->options();
+        relabelled.filterFields[1].label = QStringLiteral("Ընկերություն");
+        state->setOptions(relabelled);
+        QCOMPARE(m_server->calls.size(), calls + 1);
+        QCOMPARE(state->filters().value("company"), QStringLiteral("Ararat"));
+        QCOMPARE(state->filterFields().at(1).label, QStringLiteral("Ընկերություն"));
+    }
+
+    // Before the page is first shown, changes are only remembered; the first load carries them
+    // all, with the initial sort.
+    void nothingLoadsBeforeStart()
+    {
+        EntityListStateOptions o = baseOptions();
+        o.initialSort = QStringLiteral("created_at");
+        auto state = makeState(o);
+        state->applyFilters({{"region", "Gyumri"}});
+        state->chooseFilter(QStringLiteral("paid"));
+        state->setSearchText(QStringLiteral("anna"));
+        state->nextPage();
+        state->reload();
+        test::runTask(state->refresh());
+        QVERIFY(!state->searchPending());
+        QCOMPARE(m_server->calls.size(), 0);
+        state->start();
+        QCOMPARE(m_server->calls.size(), 1);
+        QCOMPARE(m_server->lastQuery(), (QueryMap{{"region", "Gyumri"}, {"page", "1"}, {"limit", "25"}, {"search", "anna"},
+                                                  {"status", "paid"}, {"sort", "created_at"}, {"order", "desc"}}));
+    }
+
+    // An answer of another shape is read by the list's own reader.
+    void readerForAnotherShape()
+    {
+        EntityListStateOptions o = baseOptions();
+        o.reader = [](const QJsonObject& answer) {
+            const QJsonObject results = answer.value("results").toObject();
+            Paged<QJsonObject> page;
+            for (const QJsonValue& item : results.value("items").toArray())
+                page.items.append(item.toObject());
+            page.total = asInt(results.value("count"));
+            page.pages = (page.total + 1) / 2;
+            return page;
+        };
+        auto state = makeState(o);
+        m_server->queued = {FakeListServer::answer(
+            {{"success", true}, {"results", QJsonObject{{"items", QJsonArray{QJsonObject{{"id", 8}}, QJsonObject{{"id", 9}}}}, {"count", 5}}}})};
+        state->start();
+        QVERIFY(!state->error());
+        QCOMPARE(rowIds(state->rows()), (QList<qint64>{8, 9}));
+        QCOMPARE(state->total(), 5);
+        QCOMPARE(state->pages(), 3);
     }
 
     void refreshCompletesAfterItsLoad()
@@ -424,7 +516,7 @@ private Q_SLOTS:
     // of 1 with a total of 0.
     void readsAnswersByThePagedRule()
     {
-        EntityListOptions o = baseOptions();
+        EntityListStateOptions o = baseOptions();
         o.itemsKey = QStringLiteral("items");
         auto state = makeState(o);
         m_server->queued = {FakeListServer::answer(
@@ -442,7 +534,7 @@ private Q_SLOTS:
         QList<std::pair<QList<qint64>, qint64>> told;
         int afterLoads = 0;
         bool loadingDuringAfter = false;
-        EntityListOptions o = baseOptions();
+        EntityListStateOptions o = baseOptions();
         EntityListState* raw = nullptr;
         o.onLoaded = [&told](const QList<QJsonObject>& rows, qint64 total) { told.append({rowIds(rows), total}); };
         o.afterLoad = [&afterLoads, &loadingDuringAfter, &raw]() -> QCoro::Task<> {
@@ -469,7 +561,7 @@ private Q_SLOTS:
 
     void failingCallbackShowsError()
     {
-        EntityListOptions o = baseOptions();
+        EntityListStateOptions o = baseOptions();
         o.afterLoad = []() -> QCoro::Task<> { return []() -> QCoro::Task<> { throw ApiException(QStringLiteral("Stats failed")); co_return; }(); };
         auto state = makeState(o);
         state->start();

@@ -10,15 +10,20 @@
 #include "i18n/l10n.h"
 #include "models/json_readers.h"
 #include "theme/theme.h"
+#include "widgets/list/entity_list_parts.h"
 #include "widgets/list/entity_list_view.h"
+#include "widgets/list/filter_bar.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/list/responsive_table_pane.h"
+#include "widgets/views/badge.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -39,19 +44,25 @@ TableColumnDef nameColumn()
     return c;
 }
 
-EntityListOptions tableOptions()
+// What a screen declares: the list's query (its state) and its look (the view).
+struct ListDecl {
+    EntityListStateOptions query;
+    EntityListViewOptions look;
+};
+
+ListDecl tableOptions()
 {
-    EntityListOptions o;
-    o.title = QStringLiteral("Orders");
-    o.endpoint = QStringLiteral("/orders");
-    o.rowBuilder = [](const QJsonObject& row, QWidget* parent) {
+    ListDecl o;
+    o.look.title = QStringLiteral("Orders");
+    o.query.endpoint = QStringLiteral("/orders");
+    o.look.rowBuilder = [](const QJsonObject& row, QWidget* parent) {
         auto* label = new QLabel(asString(row.value("name")), parent);
         label->setObjectName(QStringLiteral("rowLabel"));
         return label;
     };
-    o.columns = QList<TableColumnDef>{nameColumn()};
-    o.quickFilters = {{QStringLiteral("Paid"), QStringLiteral("paid")}, {QStringLiteral("Open"), QStringLiteral("open")}};
-    o.rowId = [](const QJsonObject& row) { return asInt(row.value("id")); };
+    o.look.columns = {nameColumn()};
+    o.query.quickFilters = {{QStringLiteral("Paid"), QStringLiteral("paid")}, {QStringLiteral("Open"), QStringLiteral("open")}};
+    o.query.rowId = [](const QJsonObject& row) { return asInt(row.value("id")); };
     return o;
 }
 
@@ -69,10 +80,11 @@ class EntityListViewTest : public QObject {
     std::unique_ptr<FakeListServer> m_server;
     std::unique_ptr<EntityListView> m_view;
 
-    EntityListView* show(EntityListOptions options, QSize size = QSize(1200, 800))
+    EntityListView* show(ListDecl options, QSize size = QSize(1200, 800))
     {
-        m_view = std::make_unique<EntityListView>(std::move(options));
-        m_view->state()->setFetcher(m_server->fetcher());
+        auto* state = new EntityListState(std::move(options.query));
+        state->setFetcher(m_server->fetcher());
+        m_view = std::make_unique<EntityListView>(state, std::move(options.look));
         m_view->resize(size);
         m_view->show();
         if (!QTest::qWaitForWindowExposed(m_view.get()))
@@ -116,8 +128,8 @@ private Q_SLOTS:
         QFETCH(qint64, total);
         QFETCH(QString, shown);
         m_server->total = total;
-        EntityListOptions o = tableOptions();
-        o.title = title;
+        ListDecl o = tableOptions();
+        o.look.title = title;
         EntityListView* view = show(o);
         QVERIFY(view);
         auto* titleLabel = child<QLabel>(view, "title");
@@ -178,16 +190,18 @@ private Q_SLOTS:
             QVERIFY(call.query.value("search") != QStringLiteral("anna"));
     }
 
-    // A language switch relabels the page in place: what was typed, the chosen chip, the page
-    // and the selection stay, nothing is loaded again, and the page's own texts change.
+    // A language switch relabels the page in place: what was typed, the chosen chip, the page and
+    // the selection stay, nothing is loaded again, and the page's own texts change. The screen
+    // re-declares its own labels (title, chips) on both sides.
     void languageSwitchRelabelsInPlace()
     {
         auto& l10n = i18n::L10n::instance();
         const QString before = l10n.lang();
         test::runTask(l10n.setLanguage(QStringLiteral("en")));
-        EntityListOptions options = tableOptions();
-        options.selectable = true;
-        EntityListView* view = show(options);
+        ListDecl o = tableOptions();
+        o.query.selectable = true;
+        o.query.filterFields = {FilterFieldDef{FilterType::text, QStringLiteral("q"), std::nullopt, QStringLiteral("Contains"), {}}};
+        EntityListView* view = show(o);
         QVERIFY(view);
         auto* search = child<QLineEdit>(view, "searchField");
         QTest::keyClicks(search, QStringLiteral("anna"));
@@ -195,19 +209,32 @@ private Q_SLOTS:
         QTest::mouseClick(child<QPushButton>(view, "chip-0"), Qt::LeftButton);
         QTest::mouseClick(child<QToolButton>(view, "nextPage"), Qt::LeftButton);
         view->state()->setRowSelected(3, true);
+        view->state()->applyFilters({{"q", "x"}});
+        view->state()->nextPage();
         const qsizetype calls = m_server->calls.size();
         QCOMPARE(child<QPushButton>(view, "chip-all")->text(), QStringLiteral("All"));
 
         test::runTask(l10n.setLanguage(QStringLiteral("ru")));
+        EntityListStateOptions query = view->state()->options();
+        query.quickFilters[0].label = QStringLiteral("Оплачено");
+        view->state()->setOptions(query);
+        EntityListViewOptions look = view->options();
+        look.title = QStringLiteral("Заказы");
+        view->setOptions(look);
         QCOMPARE(search->text(), QStringLiteral("anna"));
         QCOMPARE(search->placeholderText(), i18n::tr(QStringLiteral("common.search")));
         QVERIFY(search->placeholderText() != QStringLiteral("Search"));
         QCOMPARE(child<QPushButton>(view, "chip-all")->text(), i18n::tr(QStringLiteral("common.all")));
+        QCOMPARE(child<QPushButton>(view, "chip-0")->text(), QStringLiteral("Оплачено"));
         QVERIFY(child<QPushButton>(view, "chip-0")->isChecked());
+        QCOMPARE(child<QLabel>(view, "title")->text(), QStringLiteral("Заказы"));
         QVERIFY(child<QLabel>(view, "pageLabel")->text().startsWith(i18n::tr(QStringLiteral("common.page"))));
         QVERIFY(child<QLabel>(view, "selectionCount")->text().endsWith(i18n::tr(QStringLiteral("common.selected"))));
         QCOMPARE(child<QToolButton>(view, "refreshButton")->toolTip(), i18n::tr(QStringLiteral("common.refresh")));
+        QCOMPARE(view->filterBar()->text(), i18n::tr(QStringLiteral("filter.title")));
+        QCOMPARE(view->filterBar()->activeCount(), 1);
         QCOMPARE(view->state()->page(), 2);
+        QVERIFY(view->state()->isSelected(3));
         QCOMPARE(m_server->calls.size(), calls);
         test::runTask(l10n.setLanguage(before));
     }
@@ -269,9 +296,9 @@ private Q_SLOTS:
     void selectionBarAndBulkActions()
     {
         QList<QList<qint64>> bulkSaw;
-        EntityListOptions o = tableOptions();
-        o.selectable = true;
-        o.bulkActionsBuilder = [&bulkSaw](QWidget* parent, const SelectedIds& selected, std::function<void()> clear) {
+        ListDecl o = tableOptions();
+        o.query.selectable = true;
+        o.look.bulkActionsBuilder = [&bulkSaw](QWidget* parent, const SelectedIds& selected, std::function<void()> clear) {
             bulkSaw.append(selected.values());
             auto* done = new QPushButton(QStringLiteral("Archive"), parent);
             done->setObjectName(QStringLiteral("archive"));
@@ -314,8 +341,8 @@ private Q_SLOTS:
     void rowTapAndSort()
     {
         QList<qint64> tapped;
-        EntityListOptions o = tableOptions();
-        o.onRowTap = [&tapped](const QJsonObject& row) { tapped.append(asInt(row.value("id"))); };
+        ListDecl o = tableOptions();
+        o.look.onRowTap = [&tapped](const QJsonObject& row) { tapped.append(asInt(row.value("id"))); };
         EntityListView* view = show(o);
         QVERIFY(view);
         TablePane* table = view->table()->dataTable();
@@ -332,8 +359,8 @@ private Q_SLOTS:
 
     void narrowTableShowsRowsWithChecks()
     {
-        EntityListOptions o = tableOptions();
-        o.selectable = true;
+        ListDecl o = tableOptions();
+        o.query.selectable = true;
         EntityListView* view = show(o, QSize(700, 800));
         QVERIFY(view);
         QCOMPARE(view->table()->currentLayout(), ResponsiveTable::Layout::narrow);
@@ -347,10 +374,10 @@ private Q_SLOTS:
 
     void plainRowsWithGroupsAndSelectAll()
     {
-        EntityListOptions o = tableOptions();
-        o.columns.reset();
-        o.selectable = true;
-        o.groupBy = [](const QJsonObject& row) { return asInt(row.value("id")) <= 10 ? QStringLiteral("First ten") : QStringLiteral("The rest"); };
+        ListDecl o = tableOptions();
+        o.look.columns.clear();
+        o.query.selectable = true;
+        o.look.groupBy = [](const QJsonObject& row) { return asInt(row.value("id")) <= 10 ? QStringLiteral("First ten") : QStringLiteral("The rest"); };
         EntityListView* view = show(o);
         QVERIFY(view);
         CardList* rows = view->rowList();
@@ -374,12 +401,13 @@ private Q_SLOTS:
         EntityListView* view = show(tableOptions());
         QVERIFY(view);
         const qsizetype before = m_server->calls.size();
-        EntityListOptions o = tableOptions();
-        o.title = QStringLiteral("Invoices");
-        o.baseQuery = {{QStringLiteral("type"), QStringLiteral("invoice")}};
-        o.columns->append(nameColumn());
-        o.quickFilters.removeLast();
-        view->setOptions(o);
+        ListDecl o = tableOptions();
+        o.look.title = QStringLiteral("Invoices");
+        o.query.baseQuery = {{QStringLiteral("type"), QStringLiteral("invoice")}};
+        o.look.columns.append(nameColumn());
+        o.query.quickFilters.removeLast();
+        view->state()->setOptions(o.query);
+        view->setOptions(o.look);
         QCOMPARE(m_server->calls.size(), before);  // nothing reloads by itself
         QCOMPARE(child<QLabel>(view, "title")->text(), QStringLiteral("Invoices"));
         QCOMPARE(view->table()->model()->columnCount(), 2);
@@ -387,6 +415,76 @@ private Q_SLOTS:
         QTRY_VERIFY(!child<QPushButton>(view, "chip-1"));
         view->state()->reload();
         QCOMPARE(m_server->lastQuery().value("type"), QStringLiteral("invoice"));
+    }
+
+    // Chips wider than their strip: an arrow shows on the side where more lie, moves the strip,
+    // and a chip reached with the keyboard is scrolled into view.
+    void chipStripShowsWhereMoreChipsLie()
+    {
+        ListDecl o = tableOptions();
+        for (int i = 0; i < 12; ++i)
+            o.query.quickFilters.append({QStringLiteral("Status number %1").arg(i), QStringLiteral("s%1").arg(i)});
+        EntityListView* view = show(o, QSize(700, 800));
+        QVERIFY(view);
+        auto* strip = child<ChipStrip>(view, "chipStrip");
+        QScrollBar* bar = strip->area()->horizontalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QVERIFY(strip->forwardButton()->isVisible());
+        QVERIFY(!strip->backButton()->isVisible());
+        QTest::mouseClick(strip->forwardButton(), Qt::LeftButton);
+        QVERIFY(bar->value() > 0);
+        QVERIFY(strip->backButton()->isVisible());
+        for (int i = 0; i < 5 && strip->backButton()->isVisible(); ++i)
+            QTest::mouseClick(strip->backButton(), Qt::LeftButton);
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(!strip->backButton()->isVisible());
+
+        auto* lastChip = child<QPushButton>(view, "chip-13");
+        view->activateWindow();
+        lastChip->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        QVERIFY(!strip->forwardButton()->isVisible());
+        QTest::keyClick(lastChip, Qt::Key_Space);
+        QCOMPARE(m_server->lastQuery().value("status"), QStringLiteral("s11"));
+    }
+
+    // The filter button is the state's: made when the state has filter fields, its badge counts
+    // the state's values, and it goes when a new declaration has no fields.
+    void filterButtonFollowsTheState()
+    {
+        ListDecl o = tableOptions();
+        EntityListView* plain = show(o);
+        QVERIFY(plain);
+        QVERIFY(!plain->filterBar());
+        o.query.filterFields = {FilterFieldDef{FilterType::text, QStringLiteral("q"), std::nullopt, QStringLiteral("Contains"), {}}};
+        o.query.initialFilters = {{"q", "anna"}};
+        EntityListView* view = show(o);
+        QVERIFY(view);
+        FilterBar* bar = view->filterBar();
+        QVERIFY(bar && bar->isVisible());
+        QCOMPARE(bar->badge()->count(), 1);
+        QCOMPARE(m_server->lastQuery().value("q"), QStringLiteral("anna"));
+        view->state()->clearFilters();
+        QCOMPARE(bar->activeCount(), 0);
+        QVERIFY(!m_server->lastQuery().contains("q"));
+        EntityListStateOptions without = view->state()->options();
+        without.filterFields.clear();
+        view->state()->setOptions(without);
+        QVERIFY(!view->filterBar());
+    }
+
+    // A destructive bulk action reads in red, like its icon; another in the accent colour.
+    void bulkActionButtons()
+    {
+        QWidget host;
+        QPushButton* remove = bulkActionButton(QStringLiteral("delete_outline"), QStringLiteral("Delete"), true, &host);
+        QPushButton* send = bulkActionButton(QStringLiteral("send"), QStringLiteral("Send"), false, &host);
+        remove->ensurePolished();
+        send->ensurePolished();
+        QCOMPARE(remove->property("tone").toString(), QStringLiteral("danger"));
+        QCOMPARE(remove->palette().color(QPalette::ButtonText), QColor(kErrorRgb));
+        QVERIFY(!send->property("tone").isValid());
+        QCOMPARE(send->palette().color(QPalette::ButtonText), T::accent());
     }
 
     void errorViews()

@@ -2,17 +2,21 @@
 // date pickers.
 
 #include "app_fixture.h"
+#include "fake_list_server.h"
 #include "task_runner.h"
 
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/list/entity_list_state.h"
 #include "widgets/list/filter_bar.h"
 #include "widgets/list/filter_bar_panel.h"
 #include "widgets/pickers/calendar_view.h"
+#include "widgets/views/badge.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
@@ -146,6 +150,58 @@ private Q_SLOTS:
         QCOMPARE(field<ElidedButton>(panel, "from")->caption(), QStringLiteral("From"));
         QCOMPARE(field<ElidedButton>(panel, "to")->caption(), i18n::tr(QStringLiteral("filter.to")));
         QVERIFY(panel->findChild<QPushButton*>(QStringLiteral("clearAllButton"))->isEnabled());
+        // The dialogs' header: close, title and "Clear all" on one line, no second close button
+        // over the corner; the keyboard starts in the first field.
+        QVERIFY(!layer()->findChild<QWidget*>(QStringLiteral("modalCloseButton")));
+        auto* close = panel->findChild<QWidget*>(QStringLiteral("dialogHeaderClose"));
+        auto* title = panel->findChild<QWidget*>(QStringLiteral("dialogHeaderTitle"));
+        auto* clearAll = panel->findChild<QWidget*>(QStringLiteral("clearAllButton"));
+        const auto middle = [panel](QWidget* w) { return w->mapTo(panel, w->rect().center()).y(); };
+        QVERIFY(std::abs(middle(close) - middle(title)) <= 2);
+        QVERIFY(std::abs(middle(clearAll) - middle(title)) <= 2);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field<QComboBox>(panel, "status")));
+    }
+
+    // Connected to a list state, the bar shows the state's fields and values; applying puts the
+    // values in force and reloads page 1 with them; a change made elsewhere (a screen clearing
+    // its filters) shows on the badge.
+    void connectedToAListState()
+    {
+        test::FakeListServer server;
+        EntityListStateOptions o;
+        o.endpoint = QStringLiteral("/orders");
+        o.filterFields = demoFields();
+        o.initialFilters = {{"status", "paid"}};
+        m_window = std::make_unique<QWidget>();
+        auto* state = new EntityListState(o, m_window.get());
+        state->setFetcher(server.fetcher());
+        state->start();
+        state->nextPage();
+        QCOMPARE(server.lastPage(), QStringLiteral("2"));
+        auto* column = new QVBoxLayout(m_window.get());
+        m_bar = new FilterBar(state, m_window.get());
+        column->addWidget(m_bar);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QCOMPARE(m_bar->activeCount(), 1);
+        QVERIFY(m_bar->badge()->isVisible());
+        QCOMPARE(m_bar->badge()->count(), 1);
+
+        FilterPanel* panel = openPanel();
+        QVERIFY(panel);
+        QCOMPARE(field<QComboBox>(panel, "status")->currentText(), QStringLiteral("Paid"));
+        QTest::keyClicks(field<QLineEdit>(panel, "q"), QStringLiteral(" anna "));
+        clickApply(panel);
+        QTRY_COMPARE(state->filters(), (FilterValues{{"status", "paid"}, {"q", "anna"}}));
+        QCOMPARE(server.lastPage(), QStringLiteral("1"));
+        QCOMPARE(server.lastQuery().value("q"), QStringLiteral("anna"));
+        QCOMPARE(server.lastQuery().value("status"), QStringLiteral("paid"));
+        QCOMPARE(m_bar->badge()->count(), 2);
+
+        state->clearFilters();
+        QCOMPARE(m_bar->activeCount(), 0);
+        QVERIFY(!m_bar->badge()->isVisible());
+        QVERIFY(!server.lastQuery().contains("q"));
     }
 
     void textIsTrimmed_data()
@@ -237,7 +293,7 @@ private Q_SLOTS:
         if (how == QLatin1String("escape")) {
             QTest::keyClick(dialog, Qt::Key_Escape);
         } else if (how == QLatin1String("close")) {
-            QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("modalCloseButton")), Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("dialogHeaderClose")), Qt::LeftButton);
         } else {
             QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));  // on the dimmed window, outside the panel
         }
@@ -267,7 +323,9 @@ private Q_SLOTS:
         calendar->setSelectedDate(QDate(2024, 3, 5));
         QTest::mouseClick(layer()->findChild<QPushButton*>(QStringLiteral("datePickerOk")), Qt::LeftButton);
         QTRY_COMPARE(panel->working().value("from"), QStringLiteral("2024-03-05"));
-        QCOMPARE(from->caption(), QStringLiteral("2024-03-05"));
+        // Sent as 2024-03-05, read as the tables write dates.
+        QCOMPARE(from->caption(), i18n::fmtDate(QDateTime(QDate(2024, 3, 5), QTime(0, 0))));
+        QCOMPARE(filterDateCaption(QStringLiteral("not a date")), QStringLiteral("not a date"));
         QCOMPARE(layer()->objectName(), QStringLiteral("appModal"));  // back on the panel
 
         // Reopened, the picker shows the stored day; cancelled, nothing changes.

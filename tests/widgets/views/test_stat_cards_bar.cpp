@@ -85,6 +85,44 @@ private Q_SLOTS:
         QCOMPARE(test::requestsTo(m_server, path).size(), 1);  // not retried
     }
 
+    // A screen's state object owns the figures and reloads them after a bulk change: the bar
+    // shows the new ones; a failed reload keeps what is shown; of two overlapping reloads the
+    // later one decides, even when the earlier answer comes last.
+    void externalStateReloads()
+    {
+        const QString path = QStringLiteral("/api/v1/app/ping");
+        QObject screenState;
+        auto* figures = new StatCardsBarState(QStringLiteral("/app/ping"), &screenState);
+        test::plantAnswer(m_server, path, {{"success", true}, {"data", QJsonObject{{"total", 12}}}});
+        auto window = test::makeWindow();
+        auto* bar = new StatCardsBar(figures, cards(), window.get());
+        bar->show();
+        QTRY_VERIFY(figures->data().has_value());
+        QCOMPARE(shownValues(*bar).first(), QStringLiteral("12"));
+        QCOMPARE(figures->parent(), &screenState);  // not taken over
+
+        test::plantAnswer(m_server, path, {{"success", true}, {"data", QJsonObject{{"total", 13}}}});
+        test::runTask(figures->reload());
+        QCOMPARE(shownValues(*bar).first(), QStringLiteral("13"));
+
+        test::plantAnswer(m_server, path, {{"success", false}, {"error", "Busy"}}, 503);
+        test::runTask(figures->reload());
+        QCOMPARE(shownValues(*bar).first(), QStringLiteral("13"));
+
+        m_server.control(QStringLiteral("clear-requests"));
+        m_server.control(QStringLiteral("delay-next"), {{"ms", 1000}, {"path", path}});
+        QCoro::Task<> older = figures->reload();
+        QTRY_COMPARE(test::requestsTo(m_server, path).size(), 1);
+        test::plantAnswer(m_server, path, {{"success", true}, {"data", QJsonObject{{"total", 15}}}});
+        test::runTask(figures->reload());
+        QCOMPARE(shownValues(*bar).first(), QStringLiteral("15"));
+        test::plantAnswer(m_server, path, {{"success", true}, {"data", QJsonObject{{"total", 14}}}});
+        QVERIFY2(!older.isReady(), "the older reload must still be waiting here");
+        test::runTask(std::move(older));
+        QCOMPARE(m_server.control(QStringLiteral("queued")).value("data").toObject().value("failures").toInt(), 0);
+        QCOMPARE(shownValues(*bar).first(), QStringLiteral("15"));
+    }
+
     void statCardsBarWithoutDataShowsZeros()
     {
         test::plantAnswer(m_server, QStringLiteral("/api/v1/app/ping"), {{"success", true}});

@@ -127,8 +127,10 @@ std::unique_ptr<Gallery> buildGallery()
     left->addWidget(sectionTitle(QStringLiteral("STATUS PILLS"), page));
     auto* pills = new QHBoxLayout;
     pills->setSpacing(8);
-    for (const char* key : {"pending", "paid", "delivered", "refunded", "failed", "in_transit", "draft", "archived"})
+    for (const char* key : {"pending", "paid", "delivered", "refunded", "failed", "in_transit", "draft"})
         pills->addWidget(statusPill(QString::fromLatin1(key), page));
+    // A status without a table label, named by the screen.
+    pills->addWidget(statusPill(QStringLiteral("archived"), QStringLiteral("Archived"), page));
     pills->addWidget(recordStatusPill({{"status_name", "VIP"}, {"status_color", "#EC4899"}}, page));
     pills->addWidget(new Pill(QStringLiteral("AI"), QColor(0x8B5CF6), true, page));
     pills->addStretch(1);

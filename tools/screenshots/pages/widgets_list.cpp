@@ -19,6 +19,7 @@
 #include "widgets/list/filter_bar_panel.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/responsive_table_pane.h"
+#include "widgets/list/table_columns.h"
 #include "widgets/views/status_pills.h"
 
 #include <QFrame>
@@ -56,6 +57,23 @@ QLabel* label(const QString& text, QWidget* parent, const char* tone = nullptr)
     return l;
 }
 
+// The chips of the demo list; the status column names its pills by them.
+QList<ListFilter> demoChips()
+{
+    return {{QStringLiteral("Pending"), QStringLiteral("pending")},   {QStringLiteral("Approved"), QStringLiteral("approved")},
+            {QStringLiteral("Paid"), QStringLiteral("paid")},         {QStringLiteral("Completed"), QStringLiteral("completed")},
+            {QStringLiteral("Canceled"), QStringLiteral("canceled")}, {QStringLiteral("Archived"), QStringLiteral("archived")}};
+}
+
+// The label of a status as the chips name it.
+QString statusName(const QString& status)
+{
+    for (const ListFilter& chip : demoChips())
+        if (chip.value == status)
+            return chip.label;
+    return {};
+}
+
 // One row as a card of the narrow layout.
 QWidget* card(const QJsonObject& row, QWidget* parent)
 {
@@ -74,7 +92,8 @@ QWidget* card(const QJsonObject& row, QWidget* parent)
     line->addLayout(text, 1);
     auto* right = new QVBoxLayout;
     right->setSpacing(4);
-    right->addWidget(statusPill(asString(row.value("status")), w), 0, Qt::AlignRight);
+    const QString status = asString(row.value("status"));
+    right->addWidget(statusPill(status, statusName(status), w), 0, Qt::AlignRight);
     auto* amount = label(money(row), w);
     amount->setAlignment(Qt::AlignRight);
     right->addWidget(amount, 0, Qt::AlignRight);
@@ -84,23 +103,6 @@ QWidget* card(const QJsonObject& row, QWidget* parent)
 
 QList<TableColumnDef> demoColumns()
 {
-    TableColumnDef customer;
-    customer.label = QStringLiteral("Customer");
-    customer.sortKey = QStringLiteral("name");
-    customer.cell = [](const QJsonObject& row) {
-        TableCell cell(asString(row.value("name")));
-        cell.bold = true;
-        cell.secondary = asString(row.value("email"));
-        return cell;
-    };
-    TableColumnDef company;
-    company.label = QStringLiteral("Company");
-    company.sortKey = QStringLiteral("company");
-    company.cell = [](const QJsonObject& row) -> TableCell { return asString(row.value("company")); };
-    TableColumnDef status;
-    status.label = QStringLiteral("Status");
-    status.sortKey = QStringLiteral("status");
-    status.cell = [](const QJsonObject& row) { return TableCell::pillOf(statusPillStyle(asString(row.value("status")))); };
     TableColumnDef region;
     region.label = QStringLiteral("Region");
     region.cell = [](const QJsonObject& row) {
@@ -108,41 +110,28 @@ QList<TableColumnDef> demoColumns()
         cell.icon = QStringLiteral("place");
         return cell;
     };
-    TableColumnDef owner;
-    owner.label = QStringLiteral("Owner");
-    owner.cell = [](const QJsonObject& row) { return TableCell::mutedText(asString(row.value("owner"))); };
-    TableColumnDef items;
-    items.label = QStringLiteral("Items");
-    items.numeric = true;
-    items.cell = [](const QJsonObject& row) -> TableCell { return QString::number(asInt(row.value("items"))); };
-    TableColumnDef amount;
-    amount.label = QStringLiteral("Amount");
-    amount.numeric = true;
-    amount.sortKey = QStringLiteral("amount");
-    amount.cell = [](const QJsonObject& row) {
-        TableCell cell(money(row));
-        cell.bold = true;
-        return cell;
+    const QList<CellAction> actions = {CellAction{QStringLiteral("edit"), QStringLiteral("Edit"), {}, {}},
+                                       CellAction{QStringLiteral("more_vert"), QStringLiteral("More"), {}, {}}};
+    return {
+        columns::avatar(QStringLiteral("Customer"), [](const QJsonObject& row) { return asString(row.value("name")); },
+                        QStringLiteral("email"))
+            .sortedBy(QStringLiteral("name")),
+        columns::text(QStringLiteral("Company"), QStringLiteral("company")).sortedBy(QStringLiteral("company")),
+        columns::status(QStringLiteral("Status"), QStringLiteral("status"), demoChips()).sortedBy(QStringLiteral("status")),
+        region,
+        columns::text(QStringLiteral("Owner"), QStringLiteral("owner"), columns::Tone::muted),
+        columns::number(QStringLiteral("Items"), QStringLiteral("items")),
+        columns::money(QStringLiteral("Amount"), QStringLiteral("amount"), QStringLiteral("currency")).sortedBy(QStringLiteral("amount")),
+        columns::date(QStringLiteral("Created"), QStringLiteral("created_at")).sortedBy(QStringLiteral("created_at")),
+        columns::actions(actions),
     };
-    TableColumnDef created;
-    created.label = QStringLiteral("Created");
-    created.sortKey = QStringLiteral("created_at");
-    created.cell = [](const QJsonObject& row) { return TableCell::mutedText(day(row)); };
-    TableColumnDef actions;
-    actions.label = QString();
-    actions.width = 96;
-    actions.cell = [](const QJsonObject&) {
-        TableCell cell;
-        cell.actions = {CellAction{QStringLiteral("edit"), QStringLiteral("Edit"), {}, {}},
-                        CellAction{QStringLiteral("more_vert"), QStringLiteral("More"), {}, {}}};
-        return cell;
-    };
-    return {customer, company, status, region, owner, items, amount, created, actions};
 }
 
-// The demo list page: a page surface holding the list, as the shell's page area would.
+// The demo list page: a page surface holding the list, as the shell's page area would. The list's
+// state belongs to the page, as a screen's state object would hold it.
 struct DemoPage {
     std::unique_ptr<QWidget> page;
+    EntityListState* state = nullptr;
     EntityListView* list = nullptr;
 };
 
@@ -161,50 +150,71 @@ DemoPage buildDemoPage()
     region.label = QStringLiteral("Region");
     for (const char* r : {"Yerevan", "Gyumri", "Vanadzor", "Dilijan", "Abovyan"})
         region.options.append({QString::fromLatin1(r), QString::fromLatin1(r)});
+    FilterFieldDef owner;
+    owner.type = FilterType::text;
+    owner.key = QStringLiteral("owner");
+    owner.label = QStringLiteral("Owner");
     FilterFieldDef dates;
     dates.type = FilterType::dateRange;
     dates.key = QStringLiteral("from");
     dates.key2 = QStringLiteral("to");
-    dates.label = QStringLiteral("From");
-    auto filters = std::make_shared<FilterValues>(FilterValues{{"from", "2025-01-01"}, {"to", "2025-03-31"}});
+    dates.label = QStringLiteral("Created from");
 
-    EntityListOptions o;
-    o.title = QStringLiteral("Demo items");
-    o.endpoint = QStringLiteral("/demo-items");
-    o.rowBuilder = card;
-    o.columns = demoColumns();
-    o.quickFilters = {{QStringLiteral("Pending"), QStringLiteral("pending")},
-                      {QStringLiteral("Approved"), QStringLiteral("approved")},
-                      {QStringLiteral("Paid"), QStringLiteral("paid")},
-                      {QStringLiteral("Completed"), QStringLiteral("completed")},
-                      {QStringLiteral("Canceled"), QStringLiteral("canceled")}};
-    o.extraQuery = [filters]() -> std::optional<QueryMap> { return filters->toQueryMap(); };
-    o.selectable = true;
-    o.rowId = [](const QJsonObject& row) { return asInt(row.value("id")); };
-    o.bulkActionsBuilder = [](QWidget* parent, const SelectedIds&, std::function<void()>) {
+    EntityListStateOptions query;
+    query.endpoint = QStringLiteral("/demo-items");
+    query.quickFilters = demoChips();
+    query.filterFields = {region, owner, dates};
+    query.initialFilters = {{"from", "2025-01-01"}, {"to", "2025-03-31"}};
+    query.selectable = true;
+    query.rowId = [](const QJsonObject& row) { return asInt(row.value("id")); };
+    query.initialSort = QStringLiteral("created_at");
+    demo.state = new EntityListState(query, demo.page.get());
+
+    EntityListViewOptions look;
+    look.title = QStringLiteral("Demo items");
+    look.rowBuilder = card;
+    look.columns = demoColumns();
+    look.bulkActionsBuilder = [](QWidget* parent, const SelectedIds&, std::function<void()>) {
         auto* box = new QWidget(parent);
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        auto* message = new QPushButton(icons::icon(QStringLiteral("send"), Token::accent), QStringLiteral("Send message"), box);
-        message->setProperty("variant", QStringLiteral("text"));
-        auto* remove = new QPushButton(icons::icon(QStringLiteral("delete_outline"), QColor(kErrorRgb)), QStringLiteral("Delete"), box);
-        remove->setProperty("variant", QStringLiteral("text"));
-        row->addWidget(message);
-        row->addWidget(remove);
+        row->addWidget(bulkActionButton(QStringLiteral("send"), QStringLiteral("Send message"), false, box));
+        row->addWidget(bulkActionButton(QStringLiteral("delete_outline"), QStringLiteral("Delete"), true, box));
         return box;
     };
-    o.initialSort = QStringLiteral("created_at");
-
     auto* add = new QPushButton(icons::icon(QStringLiteral("add"), QColor(kOnAccentRgb)), QStringLiteral("New item"));
     auto* exportButton = new QPushButton(icons::icon(QStringLiteral("download"), Token::text), QStringLiteral("Export"));
     exportButton->setProperty("variant", QStringLiteral("outlined"));
-    auto* filterBar = new FilterBar({region, dates}, [](const FilterValues&) {}, *filters);
-    o.headerActions = {filterBar, exportButton, add};
+    look.headerActions = {exportButton, add};
 
-    demo.list = new EntityListView(std::move(o), demo.page.get());
+    demo.list = new EntityListView(demo.state, std::move(look), demo.page.get());
     column->addWidget(demo.list);
     return demo;
+}
+
+// The demo list when its query finds nothing, or when the server fails: the empty and error
+// views of the page.
+bool renderDemoState(const QString& dir, const QString& file, bool failing)
+{
+    if (!screens::signIn())
+        return false;
+    test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
+    DemoPage demo = buildDemoPage();
+    if (failing)
+        demo.state->setOptions([&] {
+            EntityListStateOptions query = demo.state->options();
+            query.baseQuery.insert(QStringLiteral("variant"), QStringLiteral("fail"));
+            return query;
+        }());
+    else
+        demo.state->applyFilters({{"owner", "Nobody"}});
+    const QSize size(1100, 620);
+    demo.page->resize(size);
+    demo.page->show();
+    for (int i = 0; i < 100 && (!demo.state->started() || demo.state->loading()); ++i)
+        screens::settle(50);
+    return screens::save(demo.page.get(), dir, file, size);
 }
 
 bool renderDemo(const QString& dir, const QString& file, QSize size)
@@ -268,35 +278,25 @@ bool renderFrozen(const QString& dir, const QString& file)
     return screens::save(host.get(), dir, file, QSize(1100, 700));
 }
 
-// The filter panel as it opens over a list, with a value in each kind of field.
+// The demo list's filter panel as it opens over the list, with a value in each kind of field.
 bool renderFilterPanel(const QString& dir, const QString& file)
 {
-    FilterFieldDef status;
-    status.type = FilterType::select;
-    status.key = QStringLiteral("status");
-    status.label = QStringLiteral("Status");
-    status.options = {{QStringLiteral("Pending"), QStringLiteral("pending")}, {QStringLiteral("Paid"), QStringLiteral("paid")}};
-    FilterFieldDef text;
-    text.type = FilterType::text;
-    text.key = QStringLiteral("company");
-    text.label = QStringLiteral("Company");
-    FilterFieldDef dates;
-    dates.type = FilterType::dateRange;
-    dates.key = QStringLiteral("from");
-    dates.key2 = QStringLiteral("to");
-    dates.label = QStringLiteral("Created from");
-    auto host = std::make_unique<QWidget>();
-    host->setProperty("surface", QStringLiteral("page"));
-    host->setAttribute(Qt::WA_StyledBackground);
-    auto* bar = new FilterBar({status, text, dates}, [](const FilterValues&) {},
-                              {{"status", "paid"}, {"company", "Ararat"}, {"from", "2025-01-01"}}, host.get());
-    bar->move(24, 24);
-    host->resize(760, 640);
-    host->show();
-    screens::settle();
+    if (!screens::signIn())
+        return false;
+    test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
+    DemoPage demo = buildDemoPage();
+    demo.state->applyFilters({{"region", "Gyumri"}, {"owner", "Davit Sargsyan"}, {"from", "2025-01-01"}});
+    demo.page->resize(screens::kWindowSize);
+    demo.page->show();
+    for (int i = 0; i < 100 && (!demo.state->started() || demo.state->loading()); ++i)
+        screens::settle(50);
+    FilterBar* bar = demo.list->filterBar();
+    if (!bar)
+        return false;
     bar->openPanel();
-    const bool ok = bar->panel() && screens::save(host.get(), dir, file, QSize(760, 640));
-    if (ModalLayer* layer = ModalLayer::topmost(host.get()))
+    screens::settle();
+    const bool ok = bar->panel() && screens::save(demo.page.get(), dir, file);
+    if (ModalLayer* layer = ModalLayer::topmost(demo.page.get()))
         layer->closeWithoutValue();
     screens::settle();
     return ok;
@@ -306,6 +306,8 @@ bool renderFilterPanel(const QString& dir, const QString& file)
 
 ORVO_SCREEN_PAGE("widgets-list-frozen", renderFrozen);
 ORVO_SCREEN_PAGE("widgets-list-filters", renderFilterPanel);
+ORVO_SCREEN_PAGE("widgets-list-empty", [](const QString& dir, const QString& file) { return renderDemoState(dir, file, false); });
+ORVO_SCREEN_PAGE("widgets-list-error", [](const QString& dir, const QString& file) { return renderDemoState(dir, file, true); });
 
 ORVO_SCREEN_PAGE("widgets-list-wide", [](const QString& dir, const QString& file) {
     return renderDemo(dir, file, screens::kWindowSize);

@@ -40,6 +40,13 @@ async def delay_next(request):
     return ok()
 
 
+@control_routes.post("/__control/queued")
+async def queued(request):
+    """How many planted failures and delays the next requests have still to take."""
+    state = request.app["state"]
+    return ok({"failures": len(state.next_failures), "delays": len(state.next_delays)})
+
+
 @control_routes.post("/__control/requests")
 async def requests(request):
     """The request log, oldest first."""

@@ -1,4 +1,5 @@
 """Downloads, public files and uploads: what the client's file handling is tested against."""
+import asyncio
 import base64
 import secrets
 
@@ -35,9 +36,26 @@ async def read_parts(request):
     return parts
 
 
+# The body of a download that breaks off: long enough that half of it is a visible part.
+BROKEN_BODY = b"id,name\n" + b"".join(b"%d,Row %d\n" % (i, i) for i in range(1, 400))
+
+
+async def broken_download(request, how):
+    """Announces the whole length, sends half of it, then closes the connection ("short") or
+    sends nothing more ("stall", until the client gives up)."""
+    response = web.StreamResponse(headers={"Content-Type": "text/csv"})
+    response.content_length = len(BROKEN_BODY)
+    await response.prepare(request)
+    await response.write(BROKEN_BODY[: len(BROKEN_BODY) // 2])
+    if how == "stall":
+        await asyncio.sleep(60)
+    request.transport.close()
+    return response
+
+
 @routes.get(API + "/files/download")
 async def download(request):
-    """A file whose failure and header forms the query picks: status, plain, cd."""
+    """A file whose failure and header forms the query picks: status, plain, cd, broken."""
     status = int(request.query.get("status", "200"))
     if status != 200:
         if request.query.get("plain"):
@@ -48,10 +66,20 @@ async def download(request):
         return web.json_response(body, status=status)
     # Downloads carry the token in the query as well as in the header.
     signed_in_user(request, TOKEN_IN_EITHER)
+    if request.query.get("broken") in ("short", "stall"):
+        return await broken_download(request, request.query["broken"])
     headers = {}
     if "cd" in request.query:
         headers["Content-Disposition"] = request.query["cd"]
     return web.Response(body=b"id,name\n1,Anna\n", headers=headers, content_type="text/csv")
+
+
+@routes.get("/uploads/private/{name}")
+@signed_in
+async def private_file(request):
+    """A server file outside the API that only a signed-in user may fetch (an attachment, a call
+    recording)."""
+    return web.Response(body=PIXEL_PNG, content_type="image/png")
 
 
 @routes.get("/uploads/{name}")

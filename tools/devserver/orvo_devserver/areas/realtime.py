@@ -39,7 +39,7 @@ class Hub:
         self.clients = {}        # socket sid -> {"user_id", "token"}
         self.received = []       # {"event", "data", "user_id"} of what clients emitted
         self.connects = 0        # socket connections accepted
-        self.refusals = []       # "http" | "auth" | "stall" for the next socket connections
+        self.refusals = []       # "http" | "http:<status>" | "auth" | "stall" for the next connections
         self.sio = socketio.AsyncServer(async_mode="aiohttp", logger=False, engineio_logger=False,
                                         ping_interval=PING_INTERVAL, ping_timeout=PING_TIMEOUT)
         self.sio.on("connect", self.on_connect)
@@ -184,11 +184,12 @@ def setup(app):
 async def refuse_sockets(request, handler):
     """Refuses the next socket connections the way test control asked: an HTTP error, or a stall."""
     refusals = _hub(request).refusals
-    if request.path == "/socket.io/" and refusals and refusals[0] in ("http", "stall"):
+    if request.path == "/socket.io/" and refusals and (refusals[0] == "stall" or refusals[0].startswith("http")):
         how = refusals.pop(0)
         if how == "stall":
             await asyncio.sleep(60)
-        return web.Response(status=503, text="Service Unavailable")
+        status = int(how.partition(":")[2] or 503)
+        return web.Response(status=status, text="Refused")
     return await handler(request)
 
 
@@ -328,9 +329,13 @@ async def socket_received(request):
 
 @control_routes.post("/__control/socket-refuse")
 async def socket_refuse(request):
-    """{"how": "http" | "auth" | "stall", "count"}: the next socket connections are refused."""
+    """{"how": "http" | "auth" | "stall", "status" (of "http", default 503), "count"}: the next
+    socket connections are refused."""
     body = await read_json(request)
-    _hub(request).refusals.extend([body.get("how", "http")] * int(body.get("count", 1)))
+    how = body.get("how", "http")
+    if how == "http" and "status" in body:
+        how = "http:%d" % int(body["status"])
+    _hub(request).refusals.extend([how] * int(body.get("count", 1)))
     return ok()
 
 

@@ -1,0 +1,57 @@
+#include "widgets/dialogs/dialog_header.h"
+
+#include "theme/icons.h"
+#include "widgets/dialogs/elided_label.h"
+#include "widgets/dialogs/modal_layer.h"
+#include "widgets/ui_helpers.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace orvo {
+
+DialogHeader::DialogHeader(const QString& title, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("dialogHeader"));
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(8, 8, 8, 8);
+    m_row->setSpacing(0);
+    m_close = new QToolButton(this);
+    m_close->setObjectName(QStringLiteral("dialogHeaderClose"));
+    m_close->setIcon(icons::icon(QStringLiteral("close"), Token::muted));
+    m_close->setIconSize(QSize(19, 19));
+    connect(m_close, &QToolButton::clicked, this, [this] {
+        requestCloseDialog(this);
+        Q_EMIT closeClicked();
+    });
+    m_row->addWidget(m_close);
+    m_row->addSpacing(4);
+    // A long title ends in "…" on its one line; the whole of it is in the tooltip.
+    m_title = new ElidedLabel(title, this);
+    m_title->setObjectName(QStringLiteral("dialogHeaderTitle"));
+    m_title->setProperty("textStyle", QStringLiteral("dialogTitle"));
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_title->setToolTip(title);
+    m_row->addWidget(m_title, 1);
+}
+
+void DialogHeader::setTitle(const QString& title)
+{
+    m_title->setFullText(title);
+    m_title->setToolTip(title);
+}
+
+QString DialogHeader::title() const
+{
+    return m_title->fullText();
+}
+
+void DialogHeader::addAction(QWidget* action)
+{
+    action->setParent(this);
+    m_row->addSpacing(4);
+    m_row->addWidget(action);
+}
+
+}  // namespace orvo

@@ -1,0 +1,42 @@
+#pragma once
+
+// The one header of the program's dialogs: a compact close button, the title (16, bold, one
+// line, cut with an ellipsis) taking the free width, then the header's actions, all on one line.
+// DialogShell and the panels shown with showAppModal (the filter panel) draw it, so every
+// dialog's header reads the same and its close button sits on the title's line.
+//
+// The close button asks the enclosing dialog to close: the dialog's content may refuse (its
+// closeEvent ignores the event), so unsaved input is not lost by accident.
+
+#include <QWidget>
+
+class QHBoxLayout;
+class QToolButton;
+
+namespace orvo {
+
+class ElidedLabel;
+
+class DialogHeader : public QWidget {
+    Q_OBJECT
+public:
+    explicit DialogHeader(const QString& title = {}, QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    QString title() const;
+    // An action after the title (in order of adding).
+    void addAction(QWidget* action);
+    QToolButton* closeButton() const { return m_close; }
+    ElidedLabel* titleLabel() const { return m_title; }
+
+Q_SIGNALS:
+    // The close button was pressed (after the close was asked for).
+    void closeClicked();
+
+private:
+    QToolButton* m_close;
+    ElidedLabel* m_title;
+    QHBoxLayout* m_row;
+};
+
+}  // namespace orvo
