@@ -51,11 +51,19 @@ bool save(QWidget* widget, const QString& dir, const QString& file, QSize size)
     return ok;
 }
 
+namespace {
+orvo::test::DevServer* server = nullptr;  // started by the first signIn(), alive for the whole run
+}
+
+QJsonObject control(const QString& what, const QJsonObject& body)
+{
+    return server ? server->control(what, body) : QJsonObject();
+}
+
 bool signIn()
 {
-    static orvo::test::DevServer* server = nullptr;
     if (!server) {
-        server = new orvo::test::DevServer;  // lives for the whole run
+        server = new orvo::test::DevServer;
         if (!server->start()) {
             std::fprintf(stderr, "stand-in server: %s\n", qPrintable(server->error()));
             return false;

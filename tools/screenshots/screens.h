@@ -3,6 +3,7 @@
 // The screenshot tool's page registry. Each page lives in its own page_*.cpp and registers
 // itself with ORVO_SCREEN_PAGE(name, render), where render(dir, file) writes <dir>/<file>.png.
 
+#include <QJsonObject>
 #include <QString>
 #include <QWidget>
 
@@ -31,6 +32,10 @@ void settle(int ms = 150);
 // Starts the stand-in server with its demo data (once per run), points the client at it and
 // signs the demo user in (author: every permission). False when the server cannot start.
 bool signIn();
+
+// The stand-in's test control ("/__control/<what>"), for pages that plant an answer; an empty
+// object before signIn().
+QJsonObject control(const QString& what, const QJsonObject& body = {});
 
 // Shows `widget` at `size`, lets it settle and writes it to <dir>/<file>.png.
 bool save(QWidget* widget, const QString& dir, const QString& file, QSize size = kWindowSize);

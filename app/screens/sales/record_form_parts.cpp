@@ -31,6 +31,8 @@ namespace {
 
 constexpr int kFieldRadius = 9;
 constexpr int kCaptionPx = 12;
+// The outer height of a line edit under the application style.
+constexpr int kFieldHeight = 38;
 
 QLabel* captionLabel(const QString& text, QWidget* parent)
 {
@@ -271,23 +273,29 @@ QCoro::Task<> CustomerTile::pick()
     Q_EMIT picked(*contact);
 }
 
-DateField::DateField(const QString& caption, const QString& objectName, QWidget* parent) : FieldBox(parent)
+DateField::DateField(const QString& caption, const QString& objectName, QWidget* parent) : QWidget(parent)
 {
     setObjectName(objectName);
-    auto* row = new QHBoxLayout(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(captionLabel(caption, this));
+    m_box = new FieldBox(this);
+    m_box->setObjectName(QStringLiteral("dateBox"));
+    // As high as the line edits beside it.
+    m_box->setMinimumHeight(kFieldHeight);
+    auto* row = new QHBoxLayout(m_box);
     row->setContentsMargins(12, 6, 10, 6);
     row->setSpacing(8);
-    auto* column = new QVBoxLayout;
-    column->setSpacing(2);
-    column->addWidget(captionLabel(caption, this));
-    m_value = ui::plainLabel(QString(), this);
+    m_value = ui::plainLabel(QString(), m_box);
     m_value->setObjectName(QStringLiteral("dateValue"));
     m_value->setFont(ui::sizedFont(m_value->font(), 14));
-    column->addWidget(m_value);
-    row->addLayout(column, 1);
-    row->addWidget(iconLabel(QStringLiteral("calendar_today"), this));
+    row->addWidget(m_value, 1);
+    row->addWidget(iconLabel(QStringLiteral("calendar_today"), m_box));
+    column->addWidget(m_box);
+    setFocusProxy(m_box);
     setText(QString());
-    connect(this, &ClickableRow::activated, this, [this] { spawn(pick()); });
+    connect(m_box, &ClickableRow::activated, this, [this] { spawn(pick()); });
 }
 
 void DateField::setText(const QString& text)
@@ -376,6 +384,8 @@ ChoiceField::ChoiceField(const QString& caption, const QString& objectName, QWid
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_combo->setMinimumContentsLength(8);
     m_combo->view()->setTextElideMode(Qt::ElideRight);
+    // Shown while nothing is selected (a new order whose company has no "Completed" status).
+    m_combo->setPlaceholderText(QStringLiteral("—"));
     column->addWidget(m_combo);
     connect(m_combo, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < m_choices.size())
@@ -411,6 +421,7 @@ QString ChoiceField::selected() const
 SaveButton::SaveButton(QWidget* parent) : QPushButton(i18n::tr(QStringLiteral("common.save")), parent)
 {
     setObjectName(QStringLiteral("saveButton"));
+    setProperty("variant", QStringLiteral("text"));
     setAutoDefault(false);
     m_spinner = new Spinner(this, 18);
     m_spinner->hide();

@@ -174,11 +174,11 @@ private:
     QLabel* m_name;
 };
 
-// A date field: its caption, the date text "YYYY-MM-DD" or "—" in the muted colour when empty,
-// a calendar icon. Activating it opens the date picker with the options the form gives at that
-// moment; a picked day is reported by picked(), a cancelled picker changes nothing. No control
-// empties the field.
-class DateField : public FieldBox {
+// A date field: its caption above a field-looking box with the date text "YYYY-MM-DD" (or "—" in
+// the muted colour when empty) and a calendar icon. Activating the box (a click, Enter or Space)
+// opens the date picker with the options the form gives at that moment; a picked day is
+// reported by picked(), a cancelled picker changes nothing. No control empties the field.
+class DateField : public QWidget {
     Q_OBJECT
 public:
     DateField(const QString& caption, const QString& objectName, QWidget* parent = nullptr);
@@ -186,6 +186,8 @@ public:
     void setText(const QString& text);
     QString text() const { return m_text; }
     void setPickerOptions(std::function<DatePickerOptions()> options) { m_options = std::move(options); }
+    // The box that takes the focus and the clicks.
+    FieldBox* box() const { return m_box; }
 
 Q_SIGNALS:
     void picked(const QDate& day);
@@ -193,6 +195,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<> pick();
 
+    FieldBox* m_box;
     QLabel* m_value;
     QString m_text;
     std::function<DatePickerOptions()> m_options;
