@@ -35,7 +35,7 @@ public:
     // 1 January three years on.
     static DatePickerOptions datePickerOptions(const QDateTime& now);
 
-    QString title() const;
+    QString title() const override;
     const QString& currency() const { return m_currency; }
 
     const QString& orderType() const { return m_orderType; }

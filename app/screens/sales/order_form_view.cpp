@@ -1,15 +1,9 @@
 #include "screens/sales/order_form_view.h"
 
 #include "i18n/i18n.h"
-#include "screens/sales/record_form_parts.h"
-#include "utils/spawn.h"
-#include "widgets/dialog_shell.h"
-#include "widgets/modal_layer.h"
 #include "widgets/order_items_editor.h"
 #include "widgets/record_format.h"
-#include "widgets/responsive.h"
 #include "widgets/segmented_switch.h"
-#include "widgets/snack_bar.h"
 #include "widgets/ui_helpers.h"
 
 #include <QCheckBox>
@@ -27,7 +21,7 @@ const QStringList kPaymentModes{QStringLiteral("paid"), QStringLiteral("partial"
 }  // namespace
 
 OrderFormScreen::OrderFormScreen(std::optional<OrderRecord> order, QWidget* parent)
-    : QWidget(parent), m_state(new OrderFormState(std::move(order), this))
+    : RecordFormView(parent), m_state(new OrderFormState(std::move(order), this))
 {
     setObjectName(QStringLiteral("orderForm"));
     auto* body = new QWidget;
@@ -35,15 +29,12 @@ OrderFormScreen::OrderFormScreen(std::optional<OrderRecord> order, QWidget* pare
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
-    m_customer = new CustomerTile(body);
-    column->addWidget(m_customer);
+    column->addWidget(customerTile(body));
     m_request = new ChoiceField(i18n::tr(QStringLiteral("rec.linkRequest")), QStringLiteral("linkRequest"), body);
     column->addWidget(m_request);
     m_type = new ChoiceField(i18n::tr(QStringLiteral("rec.orderType")), QStringLiteral("orderType"), body);
-    m_status = new ChoiceField(i18n::tr(QStringLiteral("common.status")), QStringLiteral("status"), body);
-    column->addLayout(formRow(m_type, m_status));
-    m_assignee = new ChoiceField(i18n::tr(QStringLiteral("recf.assignedTo")), QStringLiteral("assignee"), body);
-    column->addWidget(m_assignee);
+    column->addLayout(formRow(m_type, statusField(body)));
+    column->addWidget(assigneeField(body));
 
     m_items = new OrderItemsEditor(m_state->items(), m_state->currency(), body);
     column->addWidget(m_items);
@@ -68,7 +59,9 @@ OrderFormScreen::OrderFormScreen(std::optional<OrderRecord> order, QWidget* pare
     auto* paymentCaption = ui::plainLabel(i18n::tr(QStringLiteral("rec.payment")), body);
     paymentCaption->setFont(ui::sizedFont(paymentCaption->font(), 14, QFont::DemiBold));
     column->addWidget(paymentCaption);
-    m_payment = new SegmentedSwitch({i18n::tr(QStringLiteral("rec.payPaid")), i18n::tr(QStringLiteral("rec.payPartial")), i18n::tr(QStringLiteral("rec.payLater"))}, body);
+    m_payment = new SegmentedSwitch({i18n::tr(QStringLiteral("rec.payPaid")), i18n::tr(QStringLiteral("rec.payPartial")),
+                                     i18n::tr(QStringLiteral("rec.payLater"))},
+                                    body);
     m_payment->setObjectName(QStringLiteral("paymentMode"));
     column->addWidget(m_payment, 0, Qt::AlignLeft);
     m_amountPaid = new FormTextField(i18n::tr(QStringLiteral("rec.amountPaid")), FormTextField::Kind::number, QStringLiteral("amountPaid"), body);
@@ -95,7 +88,7 @@ OrderFormScreen::OrderFormScreen(std::optional<OrderRecord> order, QWidget* pare
     for (int i = 0; i < keys.size(); ++i) {
         const bool instructions = i == keys.size() - 1;
         m_deliveryFields.append(new FormTextField(captions.at(i), instructions ? FormTextField::Kind::multiLine : FormTextField::Kind::line,
-                                          keys.at(i), m_deliveryBlock, 2));
+                                                  keys.at(i), m_deliveryBlock, 2));
     }
     delivery->addWidget(m_deliveryFields.at(0));
     delivery->addWidget(m_deliveryFields.at(1));
@@ -106,22 +99,14 @@ OrderFormScreen::OrderFormScreen(std::optional<OrderRecord> order, QWidget* pare
 
     m_notes = new FormTextField(i18n::tr(QStringLiteral("rec.internalNotes")), FormTextField::Kind::multiLine, QStringLiteral("notes"), body, 3);
     column->addWidget(m_notes);
-    m_customerNotes = new FormTextField(i18n::tr(QStringLiteral("rec.customerNotes")), FormTextField::Kind::multiLine, QStringLiteral("customerNotes"), body, 2);
+    m_customerNotes = new FormTextField(i18n::tr(QStringLiteral("rec.customerNotes")), FormTextField::Kind::multiLine,
+                                        QStringLiteral("customerNotes"), body, 2);
     column->addWidget(m_customerNotes);
-
-    m_save = new SaveButton;
-    m_shell = new DialogShell(m_state->title(), body, {m_save}, nullptr, this);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_shell);
 
     // What the user does goes into the state; the state's change redraws the form.
     OrderFormState* state = m_state;
-    connect(m_customer, &CustomerTile::picked, state, &RecordFormState::setCustomer);
     connect(m_request, &ChoiceField::chosen, state, &OrderFormState::chooseRequest);
     connect(m_type, &ChoiceField::chosen, state, &OrderFormState::chooseOrderType);
-    connect(m_status, &ChoiceField::chosen, state, &RecordFormState::chooseStatus);
-    connect(m_assignee, &ChoiceField::chosen, state, &RecordFormState::chooseAssignee);
     connect(m_items, &OrderItemsEditor::changed, state, &OrderFormState::itemsChanged);
     connect(m_discount, &FormTextField::edited, state, &OrderFormState::setDiscountText);
     connect(m_shipping, &FormTextField::edited, state, &OrderFormState::setShippingText);
@@ -142,28 +127,15 @@ OrderFormScreen::OrderFormScreen(std::optional<OrderRecord> order, QWidget* pare
     for (DateField* field : {m_dueDate, m_requestedDate, m_promisedDate})
         field->setPickerOptions(dateOptions);
 
-    connect(m_save, &QPushButton::clicked, state, [state] { spawn(state->save()); });
-    connect(state, &RecordFormState::changed, this, &OrderFormScreen::render);
-    connect(state, &RecordFormState::message, this, [this](const QString& text) { showSnackBar(this, text); });
-    connect(state, &RecordFormState::saved, this, [this] {
-        Q_EMIT saved();
-        closeDialogWith(this, true);
-    });
-
-    render();
-    m_state->start();
+    finish(m_state, body);
 }
 
 void OrderFormScreen::render()
 {
+    renderShared();
     const OrderFormState& s = *m_state;
-    m_shell->setTitle(s.title());
-    m_save->setBusy(s.saving());
-    m_customer->setName(s.customerName());
     m_request->setChoices(s.requestChoices(), idText(s.linkedRequestId()));
     m_type->setChoices(s.orderTypeChoices(), s.orderType());
-    m_status->setChoices(s.status().choices(), s.status().selected());
-    m_assignee->setChoices(s.assigneeChoices(), idText(s.assignee()));
     m_discount->setText(s.discountText());
     m_shipping->setText(s.shippingText());
     m_total->setText(money(s.total(), s.currency()));
@@ -190,12 +162,9 @@ void OrderFormScreen::render()
 
 QCoro::Task<bool> openOrderForm(QWidget* context, std::optional<OrderRecord> order)
 {
-    FormRouteOptions options;
-    options.maxWidth = 800;
     ScreenFactory factory = [order](QWidget* host) -> QWidget* { return new OrderFormScreen(order, host); };
-    auto shown = openFormRoute<bool>(context, std::move(factory), options);
-    const std::optional<bool> saved = co_await std::move(shown);
-    co_return saved.value_or(false);
+    auto shown = openRecordForm(context, std::move(factory));
+    co_return co_await std::move(shown);
 }
 
 }  // namespace orvo

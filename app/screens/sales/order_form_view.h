@@ -6,9 +6,9 @@
 
 #include "models/records.h"
 #include "screens/sales/order_form_state.h"
+#include "screens/sales/record_form_view.h"
 
 #include <QCoroTask>
-#include <QWidget>
 
 #include <optional>
 
@@ -17,16 +17,10 @@ class QLabel;
 
 namespace orvo {
 
-class ChoiceField;
-class CustomerTile;
-class DateField;
-class DialogShell;
-class FormTextField;
 class OrderItemsEditor;
-class SaveButton;
 class SegmentedSwitch;
 
-class OrderFormScreen : public QWidget {
+class OrderFormScreen : public RecordFormView {
     Q_OBJECT
 public:
     // Without an order: a new one. Starts the form's loads at once.
@@ -34,21 +28,13 @@ public:
 
     OrderFormState* state() const { return m_state; }
 
-Q_SIGNALS:
-    // Saved (also when the form is not inside a dialog, which it then cannot close).
-    void saved();
+protected:
+    void render() override;
 
 private:
-    void render();
-
     OrderFormState* m_state;
-    DialogShell* m_shell;
-    SaveButton* m_save;
-    CustomerTile* m_customer;
     ChoiceField* m_request;
     ChoiceField* m_type;
-    ChoiceField* m_status;
-    ChoiceField* m_assignee;
     OrderItemsEditor* m_items;
     FormTextField* m_discount;
     FormTextField* m_shipping;
@@ -65,8 +51,7 @@ private:
     FormTextField* m_customerNotes;
 };
 
-// Opens the order form (a new order without `order`) in a dialog 800 wide that a click outside
-// does not close; true once it saved.
+// Opens the order form (a new order without `order`) in its dialog; true once it saved.
 [[nodiscard]] QCoro::Task<bool> openOrderForm(QWidget* context, std::optional<OrderRecord> order);
 
 }  // namespace orvo

@@ -10,6 +10,8 @@
 
 #include <QJsonArray>
 
+#include <functional>
+
 namespace orvo {
 
 namespace {
@@ -106,6 +108,21 @@ void addTextSection(QList<DetailSection>& sections, const QString& title, const 
     sections.append({title, {row}});
 }
 
+// The "Items" section, one row per item map made by `row`, when the record has items; the
+// section, or nullptr without items.
+DetailSection* addItemsSection(QList<DetailSection>& sections, const Reader& r,
+                               const std::function<DetailRow(const Reader& line)>& row)
+{
+    const QList<QJsonObject> items = r.items();
+    if (items.isEmpty())
+        return nullptr;
+    DetailSection section{i18n::tr(QStringLiteral("rec.items")), {}};
+    for (const QJsonObject& item : items)
+        section.rows.append(row(Reader(item)));
+    sections.append(section);
+    return &sections.last();
+}
+
 QList<DetailSection> requestDetail(const Reader& r)
 {
     QList<DetailSection> sections;
@@ -120,19 +137,14 @@ QList<DetailSection> requestDetail(const Reader& r)
                       kv(i18n::tr(QStringLiteral("recf.assignedTo")), r.assignee()), kv(i18n::tr(QStringLiteral("rec.createdAt")), r.date("created_at"))}});
     addTextSection(sections, i18n::tr(QStringLiteral("req.subject")), r.text("subject"));
     addTextSection(sections, i18n::tr(QStringLiteral("common.description")), r.text("description"));
-    if (const QList<QJsonObject> items = r.items(); !items.isEmpty()) {
-        DetailSection section{i18n::tr(QStringLiteral("rec.items")), {}};
-        for (const QJsonObject& item : items) {
-            const Reader line(item);
-            QString subtitle = quantityText(line.value("quantity"));
-            if (const QString unit = line.text("unit"); !unit.isEmpty())
-                subtitle += QLatin1Char(' ') + unit;
-            if (const QString needs = line.text("special_requirements"); !needs.isEmpty())
-                subtitle += QStringLiteral(" · ") + needs;
-            section.rows.append(itemRow(line.firstText({"item_name", "product_name", "custom_item_name"}).value_or(kDash), subtitle));
-        }
-        sections.append(section);
-    }
+    addItemsSection(sections, r, [](const Reader& line) {
+        QString subtitle = quantityText(line.value("quantity"));
+        if (const QString unit = line.text("unit"); !unit.isEmpty())
+            subtitle += QLatin1Char(' ') + unit;
+        if (const QString needs = line.text("special_requirements"); !needs.isEmpty())
+            subtitle += QStringLiteral(" · ") + needs;
+        return itemRow(line.firstText({"item_name", "product_name", "custom_item_name"}).value_or(kDash), subtitle);
+    });
     addTextSection(sections, i18n::tr(QStringLiteral("contacts.notes")), r.text("notes"));
     return sections;
 }
@@ -152,24 +164,22 @@ QList<DetailSection> orderDetail(const Reader& r)
                       kv(i18n::tr(QStringLiteral("recf.deliveryType")), r.plain("delivery_type")), kv(i18n::tr(QStringLiteral("rec.requestedDate")), r.date("requested_delivery_date")),
                       kv(i18n::tr(QStringLiteral("contacts.addressLine1")), r.plain("delivery_address_line1")), kv(i18n::tr(QStringLiteral("contacts.city")), r.plain("delivery_city"))}});
     sections.append({i18n::tr(QStringLiteral("rec.assignment")), {kv(i18n::tr(QStringLiteral("recf.assignedTo")), r.assignee())}});
-    if (const QList<QJsonObject> items = r.items(); !items.isEmpty()) {
-        DetailSection section{i18n::tr(QStringLiteral("rec.items")), {}};
-        const QJsonValue currency = r.value("currency");
-        for (const QJsonObject& item : items) {
-            const Reader line(item);
-            QStringList parts{quantityText(line.value("quantity")) + QStringLiteral(" × ") + money(line.value("unit_price"), currency)};
-            if (asDouble(line.value("discount_amount")) > 0)
-                parts << i18n::tr(QStringLiteral("rec.discount")) + QStringLiteral(": ") + money(line.value("discount_amount"), currency);
-            if (asDouble(line.value("tax_amount")) > 0)
-                parts << i18n::tr(QStringLiteral("rec.tax")) + QStringLiteral(": ") + money(line.value("tax_amount"), currency);
-            section.rows.append(itemRow(line.firstText({"item_name", "product_name"}).value_or(kDash), parts.join(QStringLiteral(" · ")),
-                                        money(line.value("line_total"), currency)));
-        }
+    const QJsonValue currency = r.value("currency");
+    DetailSection* items = addItemsSection(sections, r, [&currency](const Reader& line) {
+        QStringList parts{quantityText(line.value("quantity")) + QStringLiteral(" × ") + money(line.value("unit_price"), currency)};
+        if (asDouble(line.value("discount_amount")) > 0)
+            parts << i18n::tr(QStringLiteral("rec.discount")) + QStringLiteral(": ") + money(line.value("discount_amount"), currency);
+        if (asDouble(line.value("tax_amount")) > 0)
+            parts << i18n::tr(QStringLiteral("rec.tax")) + QStringLiteral(": ") + money(line.value("tax_amount"), currency);
+        return itemRow(line.firstText({"item_name", "product_name"}).value_or(kDash), parts.join(QStringLiteral(" · ")),
+                       money(line.value("line_total"), currency));
+    });
+    if (items) {
         // The server's own totals: nothing is computed here.
-        section.rows << divider() << kv(i18n::tr(QStringLiteral("rec.subtotal")), r.money("subtotal"))
-                     << kv(i18n::tr(QStringLiteral("rec.discount")), QLatin1Char('-') + r.money("discount_amount"))
-                     << kv(i18n::tr(QStringLiteral("rec.shipping")), r.money("shipping_amount")) << kv(i18n::tr(QStringLiteral("rec.total")), r.money("total_amount"));
-        sections.append(section);
+        items->rows << divider() << kv(i18n::tr(QStringLiteral("rec.subtotal")), r.money("subtotal"))
+                    << kv(i18n::tr(QStringLiteral("rec.discount")), QLatin1Char('-') + r.money("discount_amount"))
+                    << kv(i18n::tr(QStringLiteral("rec.shipping")), r.money("shipping_amount"))
+                    << kv(i18n::tr(QStringLiteral("rec.total")), r.money("total_amount"));
     }
     addTextSection(sections, i18n::tr(QStringLiteral("rec.internalNotes")), r.text("notes"));
     addTextSection(sections, i18n::tr(QStringLiteral("rec.customerNotes")), r.text("customer_notes"));
@@ -194,16 +204,11 @@ QList<DetailSection> deliveryDetail(const Reader& r)
     sections.append({i18n::tr(QStringLiteral("rec.extraInfo")),
                      {kv(i18n::tr(QStringLiteral("deliv.carrier")), r.plain("carrier")), kv(i18n::tr(QStringLiteral("deliv.tracking")), r.plain("tracking_number")),
                       kv(i18n::tr(QStringLiteral("contacts.addressLine1")), r.plain("delivery_address_line1")), kv(i18n::tr(QStringLiteral("contacts.city")), r.plain("delivery_city"))}});
-    if (const QList<QJsonObject> items = r.items(); !items.isEmpty()) {
-        DetailSection section{i18n::tr(QStringLiteral("rec.items")), {}};
-        for (const QJsonObject& item : items) {
-            const Reader line(item);
-            DetailRow row = itemRow(line.firstText({"item_name"}).value_or(kDash), quantityText(line.value("quantity")));
-            row.pillOf = QJsonObject{{QStringLiteral("status"), asString(line.value("status"), QStringLiteral("pending"))}};
-            section.rows.append(row);
-        }
-        sections.append(section);
-    }
+    addItemsSection(sections, r, [](const Reader& line) {
+        DetailRow row = itemRow(line.firstText({"item_name"}).value_or(kDash), quantityText(line.value("quantity")));
+        row.pillOf = QJsonObject{{QStringLiteral("status"), asString(line.value("status"), QStringLiteral("pending"))}};
+        return row;
+    });
     addTextSection(sections, i18n::tr(QStringLiteral("contacts.notes")), r.text("notes"));
     return sections;
 }

@@ -1,5 +1,6 @@
 #include "screens/sales/record_detail_view.h"
 
+#include "screens/sales/record_form_parts.h"
 #include "theme.h"
 #include "widgets/dialog_hosted.h"
 #include "widgets/dialog_shell.h"
@@ -28,14 +29,6 @@ QLabel* valueLabel(const QString& text, QWidget* parent)
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-QLabel* mutedLabel(const QString& text, qreal px, QWidget* parent)
-{
-    auto* label = ui::plainLabel(text, parent);
-    label->setProperty("tone", QStringLiteral("muted"));
-    label->setFont(ui::sizedFont(label->font(), px));
     return label;
 }
 

@@ -36,10 +36,7 @@ constexpr int kFieldHeight = 38;
 
 QLabel* captionLabel(const QString& text, QWidget* parent)
 {
-    auto* label = ui::plainLabel(text, parent);
-    label->setProperty("tone", QStringLiteral("muted"));
-    label->setFont(ui::sizedFont(label->font(), kCaptionPx));
-    return label;
+    return mutedLabel(text, kCaptionPx, parent);
 }
 
 QLabel* iconLabel(const QString& name, QWidget* parent)
@@ -442,6 +439,14 @@ void SaveButton::resizeEvent(QResizeEvent* event)
 {
     QPushButton::resizeEvent(event);
     m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
+}
+
+QLabel* mutedLabel(const QString& text, qreal px, QWidget* parent)
+{
+    auto* label = ui::plainLabel(text, parent);
+    label->setProperty("tone", QStringLiteral("muted"));
+    label->setFont(ui::sizedFont(label->font(), px));
+    return label;
 }
 
 QHBoxLayout* formRow(QWidget* left, QWidget* right)

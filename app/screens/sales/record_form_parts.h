@@ -19,9 +19,12 @@
 //   ChoiceField      a captioned selector of FormChoice entries
 //   SaveButton       the form's save action; a spinner instead of its label while saving
 //   formRow          two fields side by side
+//   mutedLabel       a plain-text label in the muted colour at a given size
 //
 // The shared state of a record form (customer, assignee, status, the statuses load and the
-// save) is RecordFormState, in record_form_state.h.
+// save) is RecordFormState, in record_form_state.h; the shared frame of its view (the dialog
+// shell with the title and the save action, the customer tile, the status and assignee
+// selectors and their wiring) is RecordFormView, in record_form_view.h.
 
 #include "models/models.h"
 #include "widgets/clickable_row.h"
@@ -265,5 +268,8 @@ private:
 
 // Two fields side by side, equally wide.
 QHBoxLayout* formRow(QWidget* left, QWidget* right);
+
+// A plain-text label in the muted colour, `px` logical pixels high.
+QLabel* mutedLabel(const QString& text, qreal px, QWidget* parent);
 
 }  // namespace orvo

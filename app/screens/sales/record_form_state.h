@@ -55,6 +55,8 @@ public:
     // throws; does nothing while a save runs.
     [[nodiscard]] QCoro::Task<> save();
 
+    // The form's title: "common.edit" · the record's number, or the kind's "new" text.
+    virtual QString title() const = 0;
     // The request body as it would be sent now.
     virtual QJsonObject body() const = 0;
 

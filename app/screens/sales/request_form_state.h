@@ -30,7 +30,7 @@ public:
     // opening on the field's date when it has one, else on today.
     static DatePickerOptions datePickerOptions(const QDateTime& now, const QString& fieldText);
 
-    QString title() const;
+    QString title() const override;
 
     const QString& requestType() const { return m_type; }
     QList<FormChoice> typeChoices() const;

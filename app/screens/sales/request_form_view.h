@@ -5,24 +5,18 @@
 // once saved.
 
 #include "models/records.h"
+#include "screens/sales/record_form_view.h"
 #include "screens/sales/request_form_state.h"
 
 #include <QCoroTask>
-#include <QWidget>
 
 #include <optional>
 
 namespace orvo {
 
-class ChoiceField;
-class CustomerTile;
-class DateField;
-class DialogShell;
-class FormTextField;
 class RequestItemsEditor;
-class SaveButton;
 
-class RequestFormScreen : public QWidget {
+class RequestFormScreen : public RecordFormView {
     Q_OBJECT
 public:
     // Without a request: a new one. Starts the statuses load at once.
@@ -30,22 +24,14 @@ public:
 
     RequestFormState* state() const { return m_state; }
 
-Q_SIGNALS:
-    // Saved (also when the form is not inside a dialog, which it then cannot close).
-    void saved();
+protected:
+    void render() override;
 
 private:
-    void render();
-
     RequestFormState* m_state;
-    DialogShell* m_shell;
-    SaveButton* m_save;
-    CustomerTile* m_customer;
     FormTextField* m_subject;
     ChoiceField* m_type;
     ChoiceField* m_priority;
-    ChoiceField* m_status;
-    ChoiceField* m_assignee;
     DateField* m_desiredDate;
     FormTextField* m_estimated;
     ChoiceField* m_source;
@@ -54,8 +40,7 @@ private:
     FormTextField* m_notes;
 };
 
-// Opens the request form (a new request without `request`) in a dialog 800 wide that a click
-// outside does not close; true once it saved.
+// Opens the request form (a new request without `request`) in its dialog; true once it saved.
 [[nodiscard]] QCoro::Task<bool> openRequestForm(QWidget* context, std::optional<RequestRecord> request);
 
 }  // namespace orvo
