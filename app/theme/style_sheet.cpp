@@ -106,6 +106,14 @@ QPushButton[chip="true"]:hover, QToolButton[chip="true"]:hover { background: @ca
 QPushButton[chip="true"]:checked, QToolButton[chip="true"]:checked { background: @accent/22; color: @text; }
 QPushButton[chip="true"]:disabled, QToolButton[chip="true"]:disabled { color: @text/38; background: @field; }
 
+/* ---- keyboard focus: visible on every button, without changing its size ---- */
+QPushButton:focus { border: 2px solid @accentDark; padding: 13px 20px; }
+QPushButton[variant="text"]:focus { background: @accent/12; border: none; padding: 12px 16px; }
+QPushButton[variant="outlined"]:focus { border: 1px solid @accent; padding: 14px 21px; }
+QPushButton[variant="fab"]:focus { padding: 14px; }
+QPushButton[chip="true"]:focus, QToolButton[chip="true"]:focus { border: 1px solid @accent; padding: 6px 12px; }
+QToolButton:focus { background: @text/10; }
+
 /* ---- text inputs ---- */
 QLineEdit, QAbstractSpinBox, QComboBox {
     background: @field;

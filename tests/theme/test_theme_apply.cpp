@@ -183,6 +183,43 @@ private Q_SLOTS:
         QCOMPARE(fill(), QColor(0x3B82F6));
     }
 
+    void keyboardFocusShowsOnEveryButton_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("filled") << "variant" << "";
+        QTest::newRow("text") << "variant" << "text";
+        QTest::newRow("outlined") << "variant" << "outlined";
+        QTest::newRow("danger") << "variant" << "danger";
+        QTest::newRow("floating") << "variant" << "fab";
+        QTest::newRow("chip") << "chip" << "true";
+    }
+
+    void keyboardFocusShowsOnEveryButton()
+    {
+        QFETCH(QString, property);
+        QFETCH(QString, value);
+        QWidget page;
+        page.setAutoFillBackground(true);
+        auto* layout = new QVBoxLayout(&page);
+        auto* other = new QLineEdit(&page);
+        auto* button = new QPushButton(QStringLiteral("Save"), &page);
+        if (!value.isEmpty())
+            setStyleProperty(button, property.toLatin1().constData(), value);
+        layout->addWidget(other);
+        layout->addWidget(button);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        other->setFocus(Qt::TabFocusReason);
+        const QSize size = button->sizeHint();
+        const QImage unfocused = button->grab().toImage();
+        button->setFocus(Qt::TabFocusReason);
+        QVERIFY(button->hasFocus());
+        QVERIFY(button->grab().toImage() != unfocused);
+        QCOMPARE(button->sizeHint(), size);
+    }
+
     void iconFontDrawsNamesAsGlyphs()
     {
         QVERIFY(icons::loadFont());

@@ -14,6 +14,7 @@
 #include "screens/sales/request_form_view.h"
 #include "widgets/modal_layer.h"
 
+#include <QApplication>
 #include <QJsonDocument>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -52,6 +53,8 @@ std::unique_ptr<QWidget> hostPage()
     page->setAttribute(Qt::WA_StyledBackground);
     page->resize(screens::kWindowSize);
     page->show();
+    // Active, so that the keyboard focus shows.
+    QApplication::setActiveWindow(page.get());
     return page;
 }
 
@@ -160,7 +163,10 @@ ORVO_SCREEN_PAGE("sales-request-form", [](const QString& dir, const QString& fil
 });
 
 ORVO_SCREEN_PAGE("sales-request-form-new", [](const QString& dir, const QString& file) {
-    return shootDialog(dir, file, [](QWidget* page) { return requestForm(page, std::nullopt); });
+    return shootDialog(dir, file, [](QWidget* page) { return requestForm(page, std::nullopt); }, [](ModalLayer* layer) {
+        if (auto* save = layer->findChild<QWidget*>(QStringLiteral("saveButton")))
+            save->setFocus(Qt::TabFocusReason);
+    });
 });
 
 ORVO_SCREEN_PAGE("sales-record-request-dialog", [](const QString& dir, const QString& file) {

@@ -8,6 +8,7 @@
 #include "utils/spawn.h"
 #include "utils/validators.h"
 #include "widgets/line_item_fields.h"
+#include "widgets/snack_bar.h"
 #include "widgets/spinner.h"
 #include "widgets/status_pills.h"
 #include "widgets/ui_helpers.h"
@@ -46,6 +47,13 @@ QLabel* iconLabel(const QString& name, QWidget* parent)
     label->setFixedSize(22, 22);
     label->setAlignment(Qt::AlignCenter);
     return label;
+}
+
+// A picker that failed outright (the pickers show their own load failures inside).
+void showPickerFailure(QWidget* field)
+{
+    if (field)
+        showSnackBar(field, i18n::tr(QStringLiteral("common.error")));
 }
 
 bool isDecimalId(const QString& text)
@@ -263,8 +271,14 @@ QString CustomerTile::shownText() const
 QCoro::Task<> CustomerTile::pick()
 {
     QPointer<CustomerTile> self(this);
-    auto picking = pickContact(this);
-    const std::optional<PickedContact> contact = co_await std::move(picking);
+    std::optional<PickedContact> contact;
+    try {
+        auto picking = pickContact(this);
+        contact = co_await std::move(picking);
+    } catch (...) {
+        showPickerFailure(self);
+        co_return;
+    }
     if (!self || !contact)
         co_return;
     Q_EMIT picked(*contact);
@@ -305,9 +319,15 @@ void DateField::setText(const QString& text)
 QCoro::Task<> DateField::pick()
 {
     QPointer<DateField> self(this);
-    const DatePickerOptions options = m_options ? m_options() : DatePickerOptions{};
-    auto picking = pickDate(this, options);
-    const std::optional<QDate> day = co_await std::move(picking);
+    std::optional<QDate> day;
+    try {
+        const DatePickerOptions options = m_options ? m_options() : DatePickerOptions{};
+        auto picking = pickDate(this, options);
+        day = co_await std::move(picking);
+    } catch (...) {
+        showPickerFailure(self);
+        co_return;
+    }
     if (!self || !day)
         co_return;
     Q_EMIT picked(*day);
