@@ -12,6 +12,13 @@ namespace orvo {
 
 RecordFormView::RecordFormView(QWidget* parent) : QWidget(parent) {}
 
+RecordFormView::~RecordFormView()
+{
+    // The fields and line editors go before the state whose texts and lines they write into
+    // (the state, made first, would otherwise be the first child deleted).
+    delete m_shell;
+}
+
 CustomerTile* RecordFormView::customerTile(QWidget* body)
 {
     if (!m_customer)

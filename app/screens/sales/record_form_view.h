@@ -23,6 +23,8 @@ class DialogShell;
 class RecordFormView : public QWidget {
     Q_OBJECT
 public:
+    ~RecordFormView() override;
+
     RecordFormState* formState() const { return m_state; }
 
 Q_SIGNALS:
