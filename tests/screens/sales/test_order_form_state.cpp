@@ -171,6 +171,15 @@ private Q_SLOTS:
         QCOMPARE(bodyValue(state, "payment_due_date"), QJsonValue(QStringLiteral("2026-02-10")));
     }
 
+    void datePickerRange()
+    {
+        // Shortly after midnight: "yesterday" is the moment 24 hours back, the day before.
+        const DatePickerOptions options = OrderFormState::datePickerOptions(QDateTime(QDate(2026, 1, 1), QTime(0, 30)));
+        QCOMPARE(options.firstDate, QDate(2025, 12, 31));
+        QCOMPARE(options.initialDate, QDate(2026, 1, 1));
+        QCOMPARE(options.lastDate, QDate(2029, 1, 1));
+    }
+
     void bodyTexts()
     {
         OrderFormState state;

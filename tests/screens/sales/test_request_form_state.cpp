@@ -153,6 +153,26 @@ private Q_SLOTS:
         QCOMPARE(state.body().value(QStringLiteral("estimated_value")), QJsonValue(0.0));
     }
 
+    void datePickerRange_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QDate>("initial");
+        QTest::newRow("empty: today") << "" << QDate(2026, 6, 10);
+        QTest::newRow("the field's date") << "2026-02-03" << QDate(2026, 2, 3);
+        QTest::newRow("beyond the span: still asked for") << "2031-05-01" << QDate(2031, 5, 1);
+        QTest::newRow("unreadable: today") << "soon" << QDate(2026, 6, 10);
+    }
+
+    void datePickerRange()
+    {
+        QFETCH(QString, field);
+        QFETCH(QDate, initial);
+        const DatePickerOptions options = RequestFormState::datePickerOptions(QDateTime(QDate(2026, 6, 10), QTime(9, 0)), field);
+        QCOMPARE(options.firstDate, QDate(2025, 1, 1));
+        QCOMPARE(options.lastDate, QDate(2029, 1, 1));
+        QCOMPARE(options.initialDate, initial);
+    }
+
     void saveChecksComeFirst_data()
     {
         QTest::addColumn<bool>("customer");
