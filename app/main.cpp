@@ -26,8 +26,8 @@ OrvoApp* rootView() { return root().data(); }
 
 QCoro::Task<> bootstrap()
 {
-    // 1–3: the window. Showing it is requested, not awaited: the spinner should be the first thing
-    // the user sees while the rest of start-up goes on.
+    // The window first. Showing it is requested, not awaited: the spinner should be the first
+    // thing the user sees while the rest of start-up goes on.
     if (auto* wm = platform::Registry::windowManager()) {
         platform::WindowOptions options;
         options.title = FlavorConfig::windowTitle();
@@ -40,18 +40,18 @@ QCoro::Task<> bootstrap()
         });
     }
 
-    // 4: date data, in menu order.
+    // Date data for every language, in menu order.
     for (const auto& language : i18n::languages())
         i18n::DateData::load(language.code);
 
-    // 5: the saved interface language.
+    // The saved interface language.
     co_await i18n::L10n::instance().init();
 
-    // 6: the signed-in state; its server work is never awaited here.
+    // The signed-in state; its server work is never awaited here.
     AppState& state = AppState::instance();
     spawn(state.init());
 
-    // 7: tray, close interception, notifications. A desktop without some of these services still
+    // Tray, close interception, notifications. A desktop without some of these services still
     // gets the program's window.
     try {
         co_await DesktopIntegration::instance().init(state, i18n::L10n::instance());
@@ -59,7 +59,7 @@ QCoro::Task<> bootstrap()
         qWarning("orvo: desktop integration unavailable: %s", e.what());
     }
 
-    // 8: the root view. The toolkit's own texts (pickers, tooltips) stay US English whatever
+    // Last the root view. The toolkit's own texts (pickers, tooltips) stay US English whatever
     // the interface language; all language switching is the program's own.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     auto* app = new OrvoApp(state);

@@ -1,13 +1,16 @@
 #include "orvo_app.h"
 
 #include "i18n/l10n.h"
-#include "screens/placeholder_login.h"
-#include "screens/placeholder_shell.h"
+#include "screens/shell/app_shell.h"
+#include "screens/shell/placeholder_login.h"
+#include "services/desktop_integration.h"
 #include "state/app_state.h"
-#include "theme.h"
-#include "widgets/spinner.h"
+#include "theme/theme.h"
+#include "utils/spawn.h"
+#include "widgets/views/spinner.h"
 
 #include <QLabel>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -34,9 +37,17 @@ OrvoApp::OrvoApp(AppState& state, QWidget* parent)
     setAutoFillBackground(true);
     connect(&m_state, &AppState::changed, this, &OrvoApp::rebuild);
     connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, [this] {
+        // The shell translates itself in place, keeping its page, search and sidebar.
+        if (m_state.status() == AuthStatus::signedIn)
+            return;
         m_shownStatus = -1;
         rebuild();
     });
+    // Quit as the tray's command does, so a desktop without a tray still has a way out.
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quit->setObjectName(QStringLiteral("quitShortcut"));
+    quit->setContext(Qt::WindowShortcut);
+    connect(quit, &QShortcut::activated, this, [] { spawn(DesktopIntegration::instance().quit()); });
     rebuild();
 }
 
@@ -67,7 +78,7 @@ void OrvoApp::rebuild()
     switch (m_state.status()) {
     case AuthStatus::unknown: next = spinnerPage(); break;
     case AuthStatus::signedOut: next = new PlaceholderLogin(m_state); break;
-    case AuthStatus::signedIn: next = new PlaceholderShell(m_state); break;
+    case AuthStatus::signedIn: next = new AppShell(m_state); break;
     }
     m_stack->addWidget(next);
     m_stack->setCurrentWidget(next);

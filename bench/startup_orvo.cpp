@@ -5,5 +5,6 @@
 
 int main(int argc, char* argv[])
 {
-    return orvo::runner::runApp(argc, argv, [](orvo::runner::MainWindow* window) { new FirstPaintProbe(window); });
+    // A copy of the program the user runs must not make the measured one step aside.
+    return orvo::runner::runApp(argc, argv, [](orvo::runner::MainWindow* window) { new FirstPaintProbe(window); }, false);
 }

@@ -286,7 +286,19 @@ QCoro::Task<QJsonObject> ApiClient::request(QString method, QString path, Reques
     return send(std::move(method), std::move(path), std::move(options), true);
 }
 
+QCoro::Task<ApiAnswer> ApiClient::requestWithBody(QString method, QString path, RequestOptions options)
+{
+    return sendKeepingBody(std::move(method), std::move(path), std::move(options), true);
+}
+
 QCoro::Task<QJsonObject> ApiClient::send(QString method, QString path, RequestOptions options, bool mayRefresh)
+{
+    auto sent = sendKeepingBody(std::move(method), std::move(path), std::move(options), mayRefresh);
+    ApiAnswer answer = co_await std::move(sent);
+    co_return std::move(answer.envelope);
+}
+
+QCoro::Task<ApiAnswer> ApiClient::sendKeepingBody(QString method, QString path, RequestOptions options, bool mayRefresh)
 {
     QPointer<ApiClient> self(this);
     method = method.toUpper();
@@ -302,16 +314,10 @@ QCoro::Task<QJsonObject> ApiClient::send(QString method, QString path, RequestOp
     const std::optional<QString> tokenUsed = m_token;
 
     QByteArray payload;
-    if (withBody && options.body) {
-        const QJsonValue& b = *options.body;
-        if (b.isObject())
-            payload = QJsonDocument(b.toObject()).toJson(QJsonDocument::Compact);
-        else if (b.isArray())
-            payload = QJsonDocument(b.toArray()).toJson(QJsonDocument::Compact);
-        else
-            // A bare scalar body: encoded the way JSON writes it.
-            payload = QJsonDocument(QJsonArray{b}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
-    }
+    if (withBody && options.jsonText)
+        payload = *options.jsonText;
+    else if (withBody && options.body)
+        payload = compactJson(*options.body);
 
     QNetworkReply* reply = withBody ? m_network.sendCustomRequest(request, method.toLatin1(), payload)
                                     : m_network.sendCustomRequest(request, method.toLatin1());
@@ -322,8 +328,10 @@ QCoro::Task<QJsonObject> ApiClient::send(QString method, QString path, RequestOp
         throw ApiException(QStringLiteral("Network error: Request cancelled"));
 
     const QJsonObject envelope = decodeEnvelope(answer.body, status);
-    if (succeeded(envelope))
-        co_return envelope;
+    if (succeeded(envelope)) {
+        Q_EMIT answered();
+        co_return ApiAnswer{envelope, answer.body};
+    }
 
     const QString error = errorText(envelope, QStringLiteral("Request failed"));
     if (mayRefresh && status == 401 && !options.retried && m_refreshToken && error.toLower().contains(QLatin1String("expired"))) {
@@ -333,7 +341,7 @@ QCoro::Task<QJsonObject> ApiClient::send(QString method, QString path, RequestOp
         if (refreshed) {
             RequestOptions again = options;
             again.retried = true;
-            co_return co_await send(method, path, again, mayRefresh);
+            co_return co_await sendKeepingBody(method, path, again, mayRefresh);
         }
     }
     throw ApiException(error, status, codeText(envelope));
@@ -352,6 +360,13 @@ QCoro::Task<QJsonObject> ApiClient::post(QString path, std::optional<QJsonValue>
     RequestOptions options;
     options.body = std::move(body);
     options.apiRoot = apiRoot;
+    return send(QStringLiteral("POST"), std::move(path), std::move(options), true);
+}
+
+QCoro::Task<QJsonObject> ApiClient::postOrdered(QString path, OrderedJsonObject body)
+{
+    RequestOptions options;
+    options.jsonText = body.toJson();
     return send(QStringLiteral("POST"), std::move(path), std::move(options), true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/api_exception.h"
+#include "utils/ordered_json.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -30,8 +31,18 @@ struct RawDownload {
 struct RequestOptions {
     std::optional<QueryMap> query;
     std::optional<QJsonValue> body;
+    // A body already written as JSON, sent as it is instead of `body` (an OrderedJsonObject's
+    // text, where the key order is part of the interface).
+    std::optional<QByteArray> jsonText;
     bool apiRoot = false;  // "/api" + path instead of "/api/v1" + path
     bool retried = false;
+};
+
+// A successful answer with its body as the server sent it, for readers that need what a
+// QJsonObject loses (the order of an object's keys).
+struct ApiAnswer {
+    QJsonObject envelope;
+    QByteArray body;
 };
 
 struct UploadOptions {
@@ -59,8 +70,12 @@ public:
     [[nodiscard]] QCoro::Task<> init();
 
     [[nodiscard]] QCoro::Task<QJsonObject> request(QString method, QString path, RequestOptions options = {});
+    // As request(), with the answer's body kept beside the envelope.
+    [[nodiscard]] QCoro::Task<ApiAnswer> requestWithBody(QString method, QString path, RequestOptions options = {});
     [[nodiscard]] QCoro::Task<QJsonObject> get(QString path, std::optional<QueryMap> query = std::nullopt, bool apiRoot = false);
     [[nodiscard]] QCoro::Task<QJsonObject> post(QString path, std::optional<QJsonValue> body = std::nullopt, bool apiRoot = false);
+    // A POST whose body keeps the key order it was built in.
+    [[nodiscard]] QCoro::Task<QJsonObject> postOrdered(QString path, OrderedJsonObject body);
     [[nodiscard]] QCoro::Task<QJsonObject> put(QString path, std::optional<QJsonValue> body = std::nullopt);
     [[nodiscard]] QCoro::Task<QJsonObject> del(QString path);
     // Never refreshes the token and never repeats itself.
@@ -99,6 +114,8 @@ public:
 
 Q_SIGNALS:
     void refreshFinished(bool ok);
+    // A JSON call got a successful answer: the server is reachable and working.
+    void answered();
     // The access token changed (sign-in, refresh, sign-out).
     void tokenChanged();
 
@@ -107,12 +124,13 @@ private:
 
     QUrl uri(QString path, const std::optional<QueryMap>& query, bool apiRoot) const;
     void applyHeaders(QNetworkRequest& request, bool json) const;
-    QCoro::Task<QJsonObject> send(QString method, QString path, RequestOptions options, bool mayRefresh);
-    QCoro::Task<bool> tryRefresh(std::optional<QString> tokenUsed);
-    QCoro::Task<bool> refreshOnce();
-    QCoro::Task<> saveTokens(std::optional<QString> token, std::optional<QString> refresh);
-    QCoro::Task<QJsonObject> runUpload(QNetworkRequest request, class QHttpMultiPart* multipart);
-    QCoro::Task<RawDownload> download(QNetworkRequest request, bool fromApi);
+    [[nodiscard]] QCoro::Task<QJsonObject> send(QString method, QString path, RequestOptions options, bool mayRefresh);
+    [[nodiscard]] QCoro::Task<ApiAnswer> sendKeepingBody(QString method, QString path, RequestOptions options, bool mayRefresh);
+    [[nodiscard]] QCoro::Task<bool> tryRefresh(std::optional<QString> tokenUsed);
+    [[nodiscard]] QCoro::Task<bool> refreshOnce();
+    [[nodiscard]] QCoro::Task<> saveTokens(std::optional<QString> token, std::optional<QString> refresh);
+    [[nodiscard]] QCoro::Task<QJsonObject> runUpload(QNetworkRequest request, class QHttpMultiPart* multipart);
+    [[nodiscard]] QCoro::Task<RawDownload> download(QNetworkRequest request, bool fromApi);
 
     QNetworkAccessManager m_network;
     QString m_baseUrl;

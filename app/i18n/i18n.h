@@ -2,8 +2,8 @@
 
 // Translation lookups and date formatters. Always call them qualified (i18n::tr(...)): inside a
 // QObject an unqualified tr() is Qt's own and silently returns the key. The lookups of the
-// contacts, marketing, automation and website tables are in strings_contacts2.h,
-// strings_mkt2.h, strings_auto2.h and strings_webpages.h.
+// contacts, marketing, automation and website tables are in contacts_table.h,
+// marketing_table.h, automation_table.h and website_table.h.
 
 #include <QDateTime>
 #include <QString>

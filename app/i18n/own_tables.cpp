@@ -1,11 +1,11 @@
 // The lookups that consult one table of their own before the merged dictionary.
 
+#include "i18n/automation_table.h"
+#include "i18n/contacts_table.h"
 #include "i18n/i18n.h"
-#include "i18n/strings_auto2.h"
-#include "i18n/strings_contacts2.h"
-#include "i18n/strings_mkt2.h"
-#include "i18n/strings_webpages.h"
+#include "i18n/marketing_table.h"
 #include "i18n/tables.h"
+#include "i18n/website_table.h"
 
 namespace orvo::i18n {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The translation tables and the lookup state behind i18n::tr and its variants. Screens never
-// include this: they call the functions of i18n.h and the strings_*.h headers.
+// include this: they call the functions of i18n.h and the *_table.h headers.
 
 #include <QHash>
 #include <QList>

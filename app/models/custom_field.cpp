@@ -101,9 +101,9 @@ QString CustomFieldDef::displayValue(const QJsonValue& value, const QString& yes
                 parts.append(asString(e));
             return parts.join(QStringLiteral(", "));
         }
-        const QStringList options = parseOptions(value);
-        if (!options.isEmpty())
-            return options.join(QStringLiteral(", "));
+        const QStringList chosen = parseOptions(value);
+        if (!chosen.isEmpty())
+            return chosen.join(QStringLiteral(", "));
         break;
     }
     case CfType::gps:

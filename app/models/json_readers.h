@@ -9,6 +9,11 @@
 //
 // Qt's JSON keeps an integral real (5.0) as the integer 5, so a reader cannot tell "5.0" from "5":
 // asString of such a number gives "5".
+//
+// The records of models/<area>.h are read with these: every `fromJson` takes one JSON object,
+// ignores keys it does not know and never fails on a missing or wrongly typed scalar; where a
+// member must be an object or a list and is something else, it throws JsonTypeError. Records are
+// plain values. Lists of records are read with Paged (paged.h).
 
 #include <QDateTime>
 #include <QJsonValue>

@@ -52,6 +52,28 @@ QString initialsOf(const QString& first, const QString& last, const QString& whe
     return (firstCharacter(first) + firstCharacter(last)).toUpper();
 }
 
+QStringList asStringList(const QJsonValue& value)
+{
+    if (isAbsent(value))
+        return {};
+    QJsonValue list = value;
+    if (value.isString()) {
+        const QString text = value.toString();
+        const std::optional<QJsonValue> decoded = decodeJsonText(text);
+        if (!decoded)
+            return text.isEmpty() ? QStringList() : QStringList{text};
+        list = *decoded;
+    }
+    if (!list.isArray())
+        return {};
+    QStringList out;
+    const QJsonArray elements = list.toArray();
+    out.reserve(elements.size());
+    for (const QJsonValue& e : elements)
+        out.append(asString(e));
+    return out;
+}
+
 QJsonObject requireObject(const QJsonValue& value, const char* what)
 {
     if (!value.isObject())

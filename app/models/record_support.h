@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLatin1String>
+#include <QStringList>
 
 namespace orvo::records {
 
@@ -26,6 +27,10 @@ QString trimmedName(const QString& first, const QString& last);
 
 // The upper-cased first characters of the non-empty names; `whenEmpty` when both are empty.
 QString initialsOf(const QString& first, const QString& last, const QString& whenEmpty);
+
+// A list of texts that the server sends either as a JSON list or as text holding one. A text that
+// is not JSON is the only element.
+QStringList asStringList(const QJsonValue& value);
 
 // Shape checks: `what` names the member in the error text.
 QJsonObject requireObject(const QJsonValue& value, const char* what);

@@ -21,9 +21,9 @@ public:
 
 class MemorySecureStore : public SecureStore {
 public:
-    QCoro::Task<std::optional<QString>> read(QString key) override;
-    QCoro::Task<bool> write(QString key, QString value) override;
-    QCoro::Task<bool> remove(QString key) override;
+    [[nodiscard]] QCoro::Task<std::optional<QString>> read(QString key) override;
+    [[nodiscard]] QCoro::Task<bool> write(QString key, QString value) override;
+    [[nodiscard]] QCoro::Task<bool> remove(QString key) override;
 
     const QHash<QString, QString>& all() const { return m_values; }
 

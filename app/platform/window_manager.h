@@ -55,6 +55,9 @@ public:
     virtual void setPreventClose(bool prevent) = 0;
     virtual std::optional<bool> isPreventClose() const = 0;
 
+    // Asks the window to close as its own close button would: while prevent-close is on, this
+    // only emits closeRequested().
+    virtual void close() = 0;
     // Closes the window for good (the process ends with its last window).
     virtual void destroy() = 0;
 

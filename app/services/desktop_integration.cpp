@@ -5,7 +5,7 @@
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "models/json_readers.h"
-#include "models/models.h"
+#include "models/notifications.h"
 #include "platform/platform.h"
 #include "state/app_state.h"
 #include "utils/spawn.h"

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -67,13 +68,14 @@ private:
     void startPolling();
     void stopPolling();
     void setUnread(std::optional<int> count);
-    QCoro::Task<> pollNotifications();
-    QCoro::Task<> pollTeamChat();
+    [[nodiscard]] QCoro::Task<> pollNotifications();
+    [[nodiscard]] QCoro::Task<> pollTeamChat();
     bool shouldToast() const;
     void toast(const QString& route, const QString& title, const QString& body);
     void storeLastNotified(qint64 id);
 
-    AppState* m_state = nullptr;
+    // Tests reset the signed-in state while this lives on; the guard then reads as signed out.
+    QPointer<AppState> m_state;
     QTimer* m_timer = nullptr;
     bool m_busy = false;
     bool m_quitting = false;

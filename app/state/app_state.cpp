@@ -2,7 +2,7 @@
 
 #include "api/api_client.h"
 #include "config/prefs.h"
-#include "theme.h"
+#include "theme/theme.h"
 
 #include <QPointer>
 
@@ -29,6 +29,12 @@ void AppState::resetForTesting()
     slot() = nullptr;
 }
 
+QString AppState::savedThemeName()
+{
+    const QString saved = Prefs::themeName().value_or(Prefs::darkTheme() ? QStringLiteral("dark") : QStringLiteral("light"));
+    return themeByName(saved).name;
+}
+
 ApiClient& AppState::api() const
 {
     return ApiClient::instance();
@@ -42,8 +48,7 @@ bool AppState::darkTheme() const
 QCoro::Task<> AppState::init()
 {
     QPointer<AppState> self(this);
-    const QString saved = Prefs::themeName().value_or(Prefs::darkTheme() ? QStringLiteral("dark") : QStringLiteral("light"));
-    m_themeName = themeByName(saved).name;
+    m_themeName = savedThemeName();
     T::applyNamed(m_themeName);
 
     co_await api().init();

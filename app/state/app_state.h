@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/models.h"
+#include "models/session.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -21,6 +21,10 @@ class AppState : public QObject {
 public:
     static AppState& instance();
     static void resetForTesting();
+
+    // The theme the program starts in: the saved choice, else the older dark flag, as a name of
+    // the theme table.
+    static QString savedThemeName();
 
     ApiClient& api() const;
     AuthStatus status() const { return m_status; }
@@ -48,7 +52,7 @@ Q_SIGNALS:
 
 private:
     AppState() = default;
-    QCoro::Task<Bootstrap> loadBootstrap();
+    [[nodiscard]] QCoro::Task<Bootstrap> loadBootstrap();
 
     AuthStatus m_status = AuthStatus::unknown;
     std::optional<Bootstrap> m_bootstrap;

@@ -4,7 +4,7 @@
 // "chevron_left"). The font draws a glyph from its name through ligatures, so no code-point
 // table is needed.
 
-#include "theme.h"
+#include "theme/theme.h"
 
 #include <QIcon>
 #include <QPixmap>

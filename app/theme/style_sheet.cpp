@@ -1,7 +1,7 @@
 #include "theme/style_sheet.h"
 
-#include "theme.h"
 #include "theme/icons.h"
+#include "theme/theme.h"
 
 #include <QHash>
 #include <QDir>
@@ -34,6 +34,9 @@ QPushButton {
 }
 QPushButton:hover { background: @accentHover; }
 QPushButton:pressed, QPushButton:checked { background: @accentDark; }
+/* Keyboard focus: a 2 px ring inside the button's own size (the padding gives way to it). It
+   comes before the variants; those that set their own border or padding restate it below. */
+QPushButton:focus { border: 2px solid @text/60; padding: 13px 20px; }
 
 QPushButton[variant="text"] {
     background: transparent;
@@ -71,12 +74,22 @@ QPushButton[variant="fab"] {
     min-width: 24px;
 }
 
+QPushButton[variant="text"]:focus { border: 2px solid @accent/60; padding: 10px 14px; }
+QPushButton[variant="outlined"]:focus { border: 2px solid @accent; padding: 13px 20px; }
+QPushButton[variant="fab"]:focus { padding: 14px; }
+
 QPushButton:disabled,
 QPushButton[variant="danger"]:disabled,
 QPushButton[variant="success"]:disabled,
 QPushButton[variant="fab"]:disabled { background: @text/12; color: @text/38; }
 QPushButton[variant="text"]:disabled { background: transparent; color: @text/38; }
 QPushButton[variant="outlined"]:disabled { background: transparent; color: @text/38; border-color: @text/12; }
+
+/* ---- keyboard focus: a ring drawn inside the button's own size (border in, padding out) ---- */
+QPushButton:focus { border: 2px solid @accentDark; padding: 13px 20px; }
+QPushButton[variant="text"]:focus { border: 2px solid @accent; padding: 10px 14px; }
+QPushButton[variant="outlined"]:focus { border: 2px solid @accent; padding: 13px 20px; }
+QPushButton[variant="fab"]:focus { border: 2px solid @accentDark; padding: 14px; }
 
 /* ---- icon buttons ---- */
 QToolButton {
@@ -88,8 +101,11 @@ QToolButton {
 }
 QToolButton:hover { background: @text/8; color: @text; }
 QToolButton:pressed { background: @text/12; }
+QToolButton:focus { background: @text/10; }
 QToolButton:checked { background: @accent/16; color: @accent; }
 QToolButton:disabled { color: @muted/50; background: transparent; }
+/* Icon buttons take the focus from the keyboard only: the ring shows where Tab has arrived. */
+QToolButton:focus { border: 2px solid @accent; padding: 4px; }
 
 /* ---- chips ---- */
 QPushButton[chip="true"], QToolButton[chip="true"] {
@@ -104,15 +120,9 @@ QPushButton[chip="true"], QToolButton[chip="true"] {
 }
 QPushButton[chip="true"]:hover, QToolButton[chip="true"]:hover { background: @cardHover; }
 QPushButton[chip="true"]:checked, QToolButton[chip="true"]:checked { background: @accent/22; color: @text; }
+QPushButton[chip="true"]:focus, QToolButton[chip="true"]:focus { border-color: @accent; }
 QPushButton[chip="true"]:disabled, QToolButton[chip="true"]:disabled { color: @text/38; background: @field; }
-
-/* ---- keyboard focus: visible on every button, without changing its size ---- */
-QPushButton:focus { border: 2px solid @accentDark; padding: 13px 20px; }
-QPushButton[variant="text"]:focus { background: @accent/12; border: none; padding: 12px 16px; }
-QPushButton[variant="outlined"]:focus { border: 1px solid @accent; padding: 14px 21px; }
-QPushButton[variant="fab"]:focus { padding: 14px; }
-QPushButton[chip="true"]:focus, QToolButton[chip="true"]:focus { border: 1px solid @accent; padding: 6px 12px; }
-QToolButton:focus { background: @text/10; }
+QPushButton[chip="true"]:focus, QToolButton[chip="true"]:focus { border: 2px solid @accent; padding: 5px 11px; }
 
 /* ---- text inputs ---- */
 QLineEdit, QAbstractSpinBox, QComboBox {
@@ -135,6 +145,13 @@ QTextEdit:focus, QPlainTextEdit:focus { border-color: @accent; }
 QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled,
 QTextEdit:disabled, QPlainTextEdit:disabled { color: @muted; background: @field/60; }
 QLineEdit[invalid="true"], QTextEdit[invalid="true"], QPlainTextEdit[invalid="true"] { border-color: @error; }
+/* A compact search box (title bar): 30 high, small text. */
+QLineEdit[variant="search"] {
+    padding: 0px 8px 0px 2px;
+    min-height: 0px;
+    border-radius: 8px;
+    font-size: @pt(12.5);
+}
 QComboBox::drop-down {
     subcontrol-origin: padding;
     subcontrol-position: center right;
@@ -153,6 +170,7 @@ QComboBox QAbstractItemView {
 }
 
 QCheckBox, QRadioButton { color: @text; spacing: 8px; }
+QCheckBox:focus, QRadioButton:focus { color: @accent; }
 
 /* ---- surfaces ---- */
 QWidget[surface="page"] { background: @bg; }
@@ -168,6 +186,16 @@ QWidget[surface="field"] {
     border: 1px solid @border;
     border-radius: 10px;
 }
+QWidget[surface="accentTint"] {
+    background: @accent/12;
+    border: 1px solid @accent/45;
+    border-radius: 10px;
+}
+QWidget[surface="warningTint"] {
+    background: @warning/10;
+    border: 1px solid @warning/50;
+    border-radius: 10px;
+}
 QDialog { background: @card; }
 QWidget[surface="dialog"] { background: @card; border-radius: 14px; }
 QWidget[surface="sheet"] {
@@ -181,6 +209,9 @@ QWidget[surface="snackbar"] {
     padding: 12px 16px;
 }
 QWidget[surface="snackbar"] QLabel { color: @text; }
+/* A one-line notice across the window. */
+QWidget[surface="banner"] { background: @warning/16; border-bottom: 1px solid @warning/40; }
+QWidget[surface="banner"] QLabel { color: @text; }
 
 QFrame[divider="horizontal"] { background: @border; border: none; min-height: 1px; max-height: 1px; }
 QFrame[divider="vertical"] { background: @border; border: none; min-width: 1px; max-width: 1px; }

@@ -8,7 +8,7 @@ namespace orvo {
 
 namespace {
 
-QCoro::Task<> guarded(QCoro::Task<> task)
+[[nodiscard]] QCoro::Task<> guarded(QCoro::Task<> task)
 {
     try {
         co_await std::move(task);
@@ -25,7 +25,7 @@ void spawn(QCoro::Task<> task)
 {
     // The returned task is dropped on purpose: a QCoro task that is destroyed while its coroutine
     // is suspended lets the coroutine run on and free itself when it ends.
-    guarded(std::move(task));
+    static_cast<void>(guarded(std::move(task)));
 }
 
 }  // namespace orvo

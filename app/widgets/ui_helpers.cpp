@@ -1,11 +1,14 @@
 #include "widgets/ui_helpers.h"
 
-#include "theme.h"
+#include "theme/theme.h"
 
 #include <QBoxLayout>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace orvo::ui {
 
@@ -53,10 +56,32 @@ void replaceWidget(QBoxLayout* layout, QWidget*& slot, QWidget* next)
         layout->addWidget(next);
 }
 
+QScrollArea* plainScrollArea(QWidget* content, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    // After setWidget, which turns the content's own background on.
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return scroll;
+}
+
 QColor tinted(QColor colour, qreal opacity)
 {
     colour.setAlphaF(colour.alphaF() * opacity);
     return colour;
+}
+
+bool mayClose(QWidget* content)
+{
+    if (!content)
+        return true;
+    QCloseEvent ask;
+    QCoreApplication::sendEvent(content, &ask);
+    return ask.isAccepted();
 }
 
 }  // namespace orvo::ui

@@ -11,6 +11,7 @@ class QBoxLayout;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 
 namespace orvo::ui {
@@ -32,7 +33,15 @@ QPushButton* textButton(const QString& text, const QString& objectName, QWidget*
 // `slot` then holds `next` (which may be null).
 void replaceWidget(QBoxLayout* layout, QWidget*& slot, QWidget* next);
 
+// A scroll area around `content` (owned from now on) that scrolls vertically only and has no
+// frame or background of its own: the surface under it shows through.
+QScrollArea* plainScrollArea(QWidget* content, QWidget* parent);
+
 // `colour` at `opacity` (0..1) of its own alpha.
 QColor tinted(QColor colour, qreal opacity);
+
+// Asks `content` whether it may close now (it is sent a QCloseEvent and may ignore it, e.g.
+// while it holds unsaved input). True when it accepts, and for no content.
+bool mayClose(QWidget* content);
 
 }  // namespace orvo::ui

@@ -9,11 +9,11 @@
 
 #include "models/json_readers.h"
 #include "platform/platform.h"
-#include "theme.h"
-#include "widgets/entity_list.h"
-#include "widgets/responsive_table.h"
-#include "widgets/responsive_table_cards.h"
-#include "widgets/responsive_table_pane.h"
+#include "theme/theme.h"
+#include "widgets/list/entity_list_view.h"
+#include "widgets/list/responsive_table.h"
+#include "widgets/list/responsive_table_cards.h"
+#include "widgets/list/responsive_table_pane.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,8 +7,9 @@
 // server's demo data. Prints, per input, the median of `runs` runs (each the mean of a batch of
 // iterations): parse alone, parse + records, records alone, their throughput and ratios.
 
-#include "models/models.h"
-#include "models/records.h"
+#include "models/contacts.h"
+#include "models/paged.h"
+#include "models/sales.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

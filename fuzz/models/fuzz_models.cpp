@@ -2,10 +2,18 @@
 // values. A reader may refuse a wrong shape with JsonTypeError; anything else (a crash, another
 // exception, a sanitizer report) is a finding.
 
+#include "models/catalogue.h"
+#include "models/contacts.h"
 #include "models/custom_field.h"
-#include "models/models.h"
-#include "models/models_extra.h"
-#include "models/records.h"
+#include "models/email.h"
+#include "models/marketing.h"
+#include "models/notifications.h"
+#include "models/paged.h"
+#include "models/sales.h"
+#include "models/session.h"
+#include "models/tasks.h"
+#include "models/team.h"
+#include "models/telephony.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -64,6 +72,7 @@ void records(const QJsonObject& o)
     });
     guarded([&] { consume(Paged<Contact>::fromJson(o, &Contact::fromJson).total); });
     guarded([&] { consume(Paged<QJsonObject>::fromJson(o, keepRow).items.size()); });
+    guarded([&] { consume(readPagedRows(o, QStringLiteral("items")).total); });
     guarded([&] { consume(Paged<OrderRecord>::fromJson(o, &OrderRecord::fromJson).pages); });
     guarded([&] {
         const OrderRecord r = OrderRecord::fromJson(o);

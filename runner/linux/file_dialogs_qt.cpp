@@ -12,7 +12,7 @@ QtFileDialogs::QtFileDialogs(QWidget* parent) : m_parent(parent) {}
 
 namespace {
 
-QCoro::Task<QStringList> runDialog(QFileDialog* dialog)
+[[nodiscard]] QCoro::Task<QStringList> runDialog(QFileDialog* dialog)
 {
     QPointer<QFileDialog> guard(dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);

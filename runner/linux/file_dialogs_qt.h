@@ -13,8 +13,8 @@ class QtFileDialogs final : public platform::FileDialogs {
 public:
     explicit QtFileDialogs(QWidget* parent);
 
-    QCoro::Task<QStringList> openFiles(QString title, QStringList filters, bool multiple) override;
-    QCoro::Task<QString> saveFile(QString title, QString suggestedName, QStringList filters) override;
+    [[nodiscard]] QCoro::Task<QStringList> openFiles(QString title, QStringList filters, bool multiple) override;
+    [[nodiscard]] QCoro::Task<QString> saveFile(QString title, QString suggestedName, QStringList filters) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -24,7 +24,7 @@ bool backendUnavailable(QKeychain::Error error)
 }
 
 template <typename Job>
-QCoro::Task<Job*> runJob(Job* job)
+[[nodiscard]] QCoro::Task<Job*> runJob(Job* job)
 {
     job->setAutoDelete(false);
     job->setInsecureFallback(false);

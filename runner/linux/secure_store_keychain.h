@@ -10,9 +10,9 @@ class KeychainSecureStore final : public platform::SecureStore {
 public:
     explicit KeychainSecureStore(QString service = QStringLiteral("ORVO"));
 
-    QCoro::Task<std::optional<QString>> read(QString key) override;
-    QCoro::Task<bool> write(QString key, QString value) override;
-    QCoro::Task<bool> remove(QString key) override;
+    [[nodiscard]] QCoro::Task<std::optional<QString>> read(QString key) override;
+    [[nodiscard]] QCoro::Task<bool> write(QString key, QString value) override;
+    [[nodiscard]] QCoro::Task<bool> remove(QString key) override;
 
     bool usingMemory() const { return m_memoryOnly; }
 

@@ -153,6 +153,12 @@ std::optional<bool> LinuxWindowManager::isPreventClose() const
     return m_window->preventClose();
 }
 
+void LinuxWindowManager::close()
+{
+    if (m_window)
+        m_window->close();
+}
+
 void LinuxWindowManager::destroy()
 {
     if (!m_window)

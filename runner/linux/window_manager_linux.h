@@ -30,6 +30,7 @@ public:
     std::optional<bool> isFocused() const override;
     void setPreventClose(bool prevent) override;
     std::optional<bool> isPreventClose() const override;
+    void close() override;
     void destroy() override;
     void setDragArea(QWidget* area) override;
 

@@ -1,8 +1,7 @@
 // The server client against the stand-in server: envelopes, failures, token refresh, addresses,
 // downloads and uploads.
 
-#include "dev_server.h"
-#include "fakes.h"
+#include "app_fixture.h"
 #include "task_runner.h"
 
 #include "api/api_client.h"
@@ -31,23 +30,8 @@ class ApiClientTest : public QObject {
 
     ApiClient& api() { return ApiClient::instance(); }
 
-    QJsonArray requests(const QString& pathEnd = {})
-    {
-        const QJsonArray all = m_server.control(QStringLiteral("requests")).value(QStringLiteral("data")).toArray();
-        if (pathEnd.isEmpty())
-            return all;
-        QJsonArray out;
-        for (const auto& r : all)
-            if (r.toObject().value(QStringLiteral("path")).toString().endsWith(pathEnd))
-                out.append(r);
-        return out;
-    }
-
-    void signIn(const QString& email = QStringLiteral("demo@orvo.example"), const QString& password = QStringLiteral("demo1234"))
-    {
-        test::runTask(api().login(email, password));
-        QVERIFY(api().hasSession());
-    }
+    // What the stand-in was sent for `path` under the API root ("/app/bootstrap").
+    QList<QJsonObject> sentTo(const QString& path) { return test::requestsTo(m_server, QStringLiteral("/api/v1") + path); }
 
     void failNext(const QJsonObject& failure) { m_server.control(QStringLiteral("fail-next"), failure); }
 
@@ -56,9 +40,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_fakes = test::installFakes();
-        config::setServerOriginForTesting(m_server.origin());
-        ApiClient::resetForTesting();
+        m_fakes = test::resetApp(m_server);
         test::runTask(api().init());
         m_server.control(QStringLiteral("clear-requests"));
     }
@@ -108,7 +90,6 @@ private Q_SLOTS:
         const quint16 port = probe.serverPort();
         probe.close();  // nothing listens there now
         config::setServerOriginForTesting(QStringLiteral("http://127.0.0.1:%1").arg(port));
-        ApiClient::resetForTesting();
         test::runTask(api().init());
         for (int kind = 0; kind < 3; ++kind) {
             try {
@@ -147,15 +128,15 @@ private Q_SLOTS:
         } catch (const ApiException& e) {
             QCOMPARE(e.error(), QStringLiteral("Network error: Unsupported method OPTIONS"));
         }
-        QCOMPARE(requests().size(), 0);
+        QCOMPARE(test::requestLog(m_server).size(), 0);
     }
 
     void headersOfJsonCalls()
     {
-        signIn();
+        QVERIFY(test::signInAt(m_server));
         m_server.control(QStringLiteral("clear-requests"));
         test::runTask(api().get(QStringLiteral("/app/bootstrap")));
-        const QJsonObject headers = requests().first().toObject().value("headers").toObject();
+        const QJsonObject headers = test::requestLog(m_server).first().value("headers").toObject();
         QCOMPARE(headers.value("Content-Type").toString(), QStringLiteral("application/json"));
         QCOMPARE(headers.value("X-Language").toString(), QStringLiteral("hy"));
         QCOMPARE(headers.value("Authorization").toString(), QStringLiteral("Bearer ") + *api().token());
@@ -195,7 +176,7 @@ private Q_SLOTS:
         } catch (const ApiException&) {
             // Some of these addresses do not exist on the server; what was sent is what counts.
         }
-        const QJsonObject sent = requests().last().toObject();
+        const QJsonObject sent = test::requestLog(m_server).last();
         QCOMPARE(sent.value("path").toString(), sentPath);
         QCOMPARE(sent.value("query").toObject().toVariantMap(), sentQuery);
     }
@@ -203,7 +184,7 @@ private Q_SLOTS:
     void emptyQueryMapCountsAsNone()
     {
         test::runTask(api().get(QStringLiteral("/app/ping?a=1"), QueryMap{}));
-        QCOMPARE(requests().last().toObject().value("query").toObject().value("a").toString(), QStringLiteral("1"));
+        QCOMPARE(test::requestLog(m_server).last().value("query").toObject().value("a").toString(), QStringLiteral("1"));
     }
 
     void expiredTokenRefreshesOnce_data()
@@ -218,7 +199,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(bool, refreshes);
-        signIn();
+        QVERIFY(test::signInAt(m_server));
         const QString oldRefresh = *api().refreshToken();
         failNext({{"status", 401}, {"path", "/app/bootstrap"}, {"body", QJsonObject{{"success", false}, {"error", text}}}});
         m_server.control(QStringLiteral("clear-requests"));
@@ -233,13 +214,13 @@ private Q_SLOTS:
             QCOMPARE(e.error(), text);
             QCOMPARE(e.status(), std::optional<int>(401));
         }
-        QCOMPARE(requests(QStringLiteral("/auth/refresh-token")).size(), refreshes ? 1 : 0);
-        QCOMPARE(requests(QStringLiteral("/app/bootstrap")).size(), refreshes ? 2 : 1);
+        QCOMPARE(sentTo(QStringLiteral("/auth/refresh-token")).size(), refreshes ? 1 : 0);
+        QCOMPARE(sentTo(QStringLiteral("/app/bootstrap")).size(), refreshes ? 2 : 1);
     }
 
     void secondExpiryAfterRetryFailsWithItsOwnText()
     {
-        signIn();
+        QVERIFY(test::signInAt(m_server));
         failNext({{"status", 401}, {"path", "/app/bootstrap"}, {"body", jsonBody(R"({"success":false,"error":"Token expired"})")}});
         failNext({{"status", 401}, {"path", "/app/bootstrap"}, {"body", jsonBody(R"({"success":false,"error":"Expired again","code":"T2"})")}});
         m_server.control(QStringLiteral("clear-requests"));
@@ -250,7 +231,7 @@ private Q_SLOTS:
             QCOMPARE(e.error(), QStringLiteral("Expired again"));
             QCOMPARE(e.code(), std::optional<QString>(QStringLiteral("T2")));
         }
-        QCOMPARE(requests(QStringLiteral("/auth/refresh-token")).size(), 1);
+        QCOMPARE(sentTo(QStringLiteral("/auth/refresh-token")).size(), 1);
     }
 
     void noRefreshTokenNoRefresh()
@@ -265,12 +246,12 @@ private Q_SLOTS:
         } catch (const ApiException& e) {
             QCOMPARE(e.error(), QStringLiteral("Token expired"));
         }
-        QCOMPARE(requests(QStringLiteral("/auth/refresh-token")).size(), 0);
+        QCOMPARE(sentTo(QStringLiteral("/auth/refresh-token")).size(), 0);
     }
 
     void failedRefreshForgetsBothTokens()
     {
-        signIn();
+        QVERIFY(test::signInAt(m_server));
         m_server.control(QStringLiteral("expire-token"));
         failNext({{"status", 500}, {"path", "/auth/refresh-token"}, {"raw", "oops"}});
         try {
@@ -287,7 +268,7 @@ private Q_SLOTS:
 
     void concurrentExpiredCallsShareOneRefresh()
     {
-        signIn();
+        QVERIFY(test::signInAt(m_server));
         m_server.control(QStringLiteral("expire-token"));
         m_server.control(QStringLiteral("delay-next"), {{"ms", 300}, {"path", "/auth/refresh-token"}});
         m_server.control(QStringLiteral("clear-requests"));
@@ -297,12 +278,12 @@ private Q_SLOTS:
         QVERIFY(test::runTask(std::move(first)).value("success").toBool());
         QVERIFY(test::runTask(std::move(second)).value("success").toBool());
         QVERIFY(test::runTask(std::move(third)).value("success").toBool());
-        QCOMPARE(requests(QStringLiteral("/auth/refresh-token")).size(), 1);
+        QCOMPARE(sentTo(QStringLiteral("/auth/refresh-token")).size(), 1);
     }
 
     void patchNeverRefreshes()
     {
-        signIn();
+        QVERIFY(test::signInAt(m_server));
         m_server.control(QStringLiteral("expire-token"));
         m_server.control(QStringLiteral("clear-requests"));
         try {
@@ -311,12 +292,12 @@ private Q_SLOTS:
         } catch (const ApiException& e) {
             QCOMPARE(e.status().value_or(0) == 401 || e.status().value_or(0) == 405, true);
         }
-        QCOMPARE(requests(QStringLiteral("/auth/refresh-token")).size(), 0);
+        QCOMPARE(sentTo(QStringLiteral("/auth/refresh-token")).size(), 0);
     }
 
     void loginKeepsTokensOutOfPreferences()
     {
-        signIn();
+        QVERIFY(test::signInAt(m_server));
         QVERIFY(m_fakes.secureStore->all().contains("orvo_token"));
         QVERIFY(m_fakes.secureStore->all().contains("orvo_refresh_token"));
         for (auto it = m_fakes.preferences->all().constBegin(); it != m_fakes.preferences->all().constEnd(); ++it) {
@@ -349,14 +330,14 @@ private Q_SLOTS:
 
     void getBytesSendsTokenInQueryAndHeader()
     {
-        signIn();
+        QVERIFY(test::signInAt(m_server));
         m_server.control(QStringLiteral("clear-requests"));
         const QueryMap query{{QStringLiteral("cd"), QStringLiteral("attachment; filename=\"../../report.csv\"")}};
         const RawDownload file = test::runTask(api().getBytes(QStringLiteral("/files/download"), query));
         QCOMPARE(file.bytes, QByteArray("id,name\n1,Anna\n"));
         QCOMPARE(file.filename, std::optional<QString>(QStringLiteral("report.csv")));
         QVERIFY(file.contentType.value_or(QString()).startsWith(QStringLiteral("text/csv")));
-        const QJsonObject sent = requests().last().toObject();
+        const QJsonObject sent = test::requestLog(m_server).last();
         QCOMPARE(sent.value("query").toObject().value("token").toString(), *api().token());
         QCOMPARE(sent.value("headers").toObject().value("Authorization").toString(), QStringLiteral("Bearer ") + *api().token());
     }
@@ -375,7 +356,7 @@ private Q_SLOTS:
         QFETCH(QVariantMap, query);
         QFETCH(QString, error);
         QFETCH(int, status);
-        signIn();
+        QVERIFY(test::signInAt(m_server));
         QueryMap q;
         for (auto it = query.constBegin(); it != query.constEnd(); ++it)
             q.insert(it.key(), it.value().toString());
@@ -391,12 +372,12 @@ private Q_SLOTS:
 
     void publicFilesGoWithoutCredentials()
     {
-        signIn();
+        QVERIFY(test::signInAt(m_server));
         m_server.control(QStringLiteral("clear-requests"));
         const RawDownload logo = test::runTask(api().getPublicBytes(QStringLiteral("uploads/company/logo.png")));
         QVERIFY(logo.bytes.startsWith("\x89PNG"));
         QVERIFY(!logo.filename);
-        const QJsonObject sent = requests().last().toObject();
+        const QJsonObject sent = test::requestLog(m_server).last();
         QCOMPARE(sent.value("path").toString(), QStringLiteral("/uploads/company/logo.png"));
         QVERIFY(!sent.value("headers").toObject().contains("Authorization"));
         try {
@@ -409,7 +390,7 @@ private Q_SLOTS:
 
     void uploadFileParts()
     {
-        signIn();
+        QVERIFY(test::signInAt(m_server));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Photo \"1\".JPG"));
         QFile f(path);
@@ -442,7 +423,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, refuse);
         QFETCH(QString, error);
-        signIn();
+        QVERIFY(test::signInAt(m_server));
         QTemporaryDir dir;
         QFile f(dir.filePath(QStringLiteral("a.bin")));
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -460,7 +441,7 @@ private Q_SLOTS:
 
     void uploadOfMissingFileFails()
     {
-        signIn();
+        QVERIFY(test::signInAt(m_server));
         try {
             test::runTask(api().uploadFile(QStringLiteral("/uploads/echo"), QStringLiteral("/nonexistent/file.png")));
             QFAIL("no failure");
@@ -471,7 +452,7 @@ private Q_SLOTS:
 
     void uploadBytesGoesToTeamChat()
     {
-        signIn();
+        QVERIFY(test::signInAt(m_server));
         const QByteArray png("\x89PNG\r\n\x1a\nfake", 12);
         const QJsonObject envelope = test::runTask(api().uploadBytes(png, QStringLiteral("paste.png")));
         const QJsonObject file = envelope.value("data").toArray().first().toObject();

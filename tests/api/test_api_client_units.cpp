@@ -1,6 +1,6 @@
 // Pure rules of the server client: content types, file names from headers, addresses.
 
-#include "fakes.h"
+#include "app_fixture.h"
 #include "task_runner.h"
 
 #include "api/api_client.h"
@@ -12,7 +12,19 @@ using namespace orvo;
 
 class ApiClientUnitsTest : public QObject {
     Q_OBJECT
+    test::Fakes m_fakes;
+
+    // A client that was started against https://crm.test.
+    ApiClient& clientOfCrmTest()
+    {
+        config::setServerOriginForTesting(QStringLiteral("https://crm.test"));
+        test::runTask(ApiClient::instance().init());
+        return ApiClient::instance();
+    }
+
 private Q_SLOTS:
+    void init() { m_fakes = test::resetApp(); }
+
     void mediaTypes_data()
     {
         QTest::addColumn<QString>("path");
@@ -69,64 +81,48 @@ private Q_SLOTS:
     {
         QFETCH(QString, input);
         QFETCH(QString, expected);
-        test::installFakes();
-        config::setServerOriginForTesting(QStringLiteral("https://crm.test"));
-        ApiClient::resetForTesting();
-        test::runTask(ApiClient::instance().init());
-        QCOMPARE(ApiClient::instance().publicUrl(input), expected);
-        config::setServerOriginForTesting({});
+        QCOMPARE(clientOfCrmTest().publicUrl(input), expected);
     }
 
     void ownOrigin()
     {
-        test::installFakes();
-        config::setServerOriginForTesting(QStringLiteral("https://crm.test"));
-        ApiClient::resetForTesting();
-        test::runTask(ApiClient::instance().init());
-        auto& api = ApiClient::instance();
+        auto& api = clientOfCrmTest();
         QVERIFY(api.isOwnOrigin(QUrl(QStringLiteral("https://crm.test/api/v1/x"))));
         QVERIFY(api.isOwnOrigin(QUrl(QStringLiteral("https://crm.test:443/x"))));
         QVERIFY(!api.isOwnOrigin(QUrl(QStringLiteral("http://crm.test/x"))));
         QVERIFY(!api.isOwnOrigin(QUrl(QStringLiteral("https://crm.test.evil/x"))));
         QVERIFY(!api.isOwnOrigin(QUrl(QStringLiteral("https://crm.test:8443/x"))));
-        config::setServerOriginForTesting({});
     }
 
     void hasSessionNeedsNonEmptyToken()
     {
-        auto fakes = test::installFakes();
-        test::runTask(fakes.secureStore->write(QStringLiteral("orvo_token"), QString()));
-        ApiClient::resetForTesting();
+        test::runTask(m_fakes.secureStore->write(QStringLiteral("orvo_token"), QString()));
         test::runTask(ApiClient::instance().init());
         QVERIFY(!ApiClient::instance().hasSession());
     }
 
     void tokensMoveFromPreferencesToSecureStore()
     {
-        auto fakes = test::installFakes();
-        fakes.preferences->setValue(QStringLiteral("orvo_token"), QStringLiteral("old-access"));
-        fakes.preferences->setValue(QStringLiteral("orvo_refresh_token"), QStringLiteral("old-refresh"));
-        ApiClient::resetForTesting();
+        m_fakes.preferences->setValue(QStringLiteral("orvo_token"), QStringLiteral("old-access"));
+        m_fakes.preferences->setValue(QStringLiteral("orvo_refresh_token"), QStringLiteral("old-refresh"));
         test::runTask(ApiClient::instance().init());
         QCOMPARE(ApiClient::instance().token(), std::optional<QString>(QStringLiteral("old-access")));
         QCOMPARE(ApiClient::instance().refreshToken(), std::optional<QString>(QStringLiteral("old-refresh")));
-        QCOMPARE(fakes.secureStore->all().value(QStringLiteral("orvo_token")), QStringLiteral("old-access"));
-        QCOMPARE(fakes.secureStore->all().value(QStringLiteral("orvo_refresh_token")), QStringLiteral("old-refresh"));
-        QVERIFY(!fakes.preferences->contains(QStringLiteral("orvo_token")));
-        QVERIFY(!fakes.preferences->contains(QStringLiteral("orvo_refresh_token")));
+        QCOMPARE(m_fakes.secureStore->all().value(QStringLiteral("orvo_token")), QStringLiteral("old-access"));
+        QCOMPARE(m_fakes.secureStore->all().value(QStringLiteral("orvo_refresh_token")), QStringLiteral("old-refresh"));
+        QVERIFY(!m_fakes.preferences->contains(QStringLiteral("orvo_token")));
+        QVERIFY(!m_fakes.preferences->contains(QStringLiteral("orvo_refresh_token")));
         // The origin is written at every start.
-        QCOMPARE(fakes.preferences->value(QStringLiteral("orvo_base_url")).toString(), ApiClient::instance().baseUrl());
+        QCOMPARE(m_fakes.preferences->value(QStringLiteral("orvo_base_url")).toString(), ApiClient::instance().baseUrl());
     }
 
     void secureStoreWinsOverLeftovers()
     {
-        auto fakes = test::installFakes();
-        test::runTask(fakes.secureStore->write(QStringLiteral("orvo_token"), QStringLiteral("kept")));
-        fakes.preferences->setValue(QStringLiteral("orvo_token"), QStringLiteral("stale"));
-        ApiClient::resetForTesting();
+        test::runTask(m_fakes.secureStore->write(QStringLiteral("orvo_token"), QStringLiteral("kept")));
+        m_fakes.preferences->setValue(QStringLiteral("orvo_token"), QStringLiteral("stale"));
         test::runTask(ApiClient::instance().init());
         QCOMPARE(ApiClient::instance().token(), std::optional<QString>(QStringLiteral("kept")));
-        QVERIFY(!fakes.preferences->contains(QStringLiteral("orvo_token")));
+        QVERIFY(!m_fakes.preferences->contains(QStringLiteral("orvo_token")));
     }
 };
 

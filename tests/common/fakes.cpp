@@ -58,6 +58,15 @@ void FakeWindowManager::setPreventClose(bool prevent)
 
 std::optional<bool> FakeWindowManager::isPreventClose() const { return questionsFail ? std::nullopt : std::optional(preventClose); }
 
+void FakeWindowManager::close()
+{
+    calls << QStringLiteral("close");
+    if (preventClose)
+        Q_EMIT closeRequested();
+    else
+        visible = false;
+}
+
 void FakeWindowManager::destroy()
 {
     calls << QStringLiteral("destroy");

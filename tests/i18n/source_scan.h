@@ -1,16 +1,12 @@
 #pragma once
 
-// A small reader of C++ sources for the checks of test_i18n_source_scan: where translation
-// lookups are called and with which literal keys.
+// Where translation lookups are called in C++ sources and with which literal keys, for the checks
+// of test_i18n_source_scan.
 
 #include <QList>
 #include <QString>
 
 namespace orvo::test {
-
-// `source` with comments (and, when `strings` is set, string and character literals) replaced by
-// blanks; line breaks stay, so offsets and line numbers are those of the original.
-QString blankOut(const QString& source, bool strings);
 
 struct TrCall {
     int line = 0;

@@ -1,13 +1,13 @@
 // The compiled-in tables against the key catalogue (catalogue.txt beside this file): every key in
 // its table, in all three languages, with a non-empty text and the same placeholders everywhere.
 
-#include "fakes.h"
+#include "app_fixture.h"
 #include "task_runner.h"
 
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
-#include "i18n/strings_webpages.h"
 #include "i18n/tables.h"
+#include "i18n/website_table.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -80,11 +80,7 @@ private Q_SLOTS:
         m_catalogue = readCatalogue();
         QCOMPARE(m_catalogue.size(), 13);
     }
-    void cleanup()
-    {
-        L10n::resetForTesting();
-        platform::Registry::reset();
-    }
+    void init() { test::resetApp(); }
 
     void filesParseCleanly()
     {
@@ -103,8 +99,8 @@ private Q_SLOTS:
             for (const auto& k : t.keys)
                 distinct.insert(k);
         }
-        QCOMPARE(entries, qsizetype(2205));
-        QCOMPARE(distinct.size(), qsizetype(2197));
+        QCOMPARE(entries, qsizetype(2212));
+        QCOMPARE(distinct.size(), qsizetype(2204));
     }
 
     void everyTableHoldsItsKeys_data()
@@ -191,7 +187,6 @@ private Q_SLOTS:
     void everyKeyTranslates()
     {
         QFETCH(QString, lang);
-        test::installFakes();
         test::runTask(L10n::instance().setLanguage(lang));
         const int l = langIndex(lang);
         for (int i = 0; i < m_catalogue.size(); ++i) {

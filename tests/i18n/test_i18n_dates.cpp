@@ -1,7 +1,7 @@
 // The four date formatters: local time, the CLDR skeletons in each language, and a language
 // switch taking effect at once.
 
-#include "fakes.h"
+#include "app_fixture.h"
 #include "task_runner.h"
 
 #include "i18n/date_data.h"
@@ -35,15 +35,10 @@ private Q_SLOTS:
     {
         qputenv("TZ", "Asia/Yerevan");
         tzset();
-        test::installFakes();
         for (const auto& language : languages())
             QVERIFY(DateData::load(language.code));
     }
-    void cleanupTestCase()
-    {
-        L10n::resetForTesting();
-        platform::Registry::reset();
-    }
+    void init() { test::resetApp(); }
 
     void forms_data()
     {

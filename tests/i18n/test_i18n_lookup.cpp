@@ -3,16 +3,16 @@
 // real tables cannot show them (they are complete in every language); the real tables are used
 // for the cases that depend on their content.
 
-#include "fakes.h"
+#include "app_fixture.h"
 #include "task_runner.h"
 
+#include "i18n/automation_table.h"
+#include "i18n/contacts_table.h"
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
-#include "i18n/strings_auto2.h"
-#include "i18n/strings_contacts2.h"
-#include "i18n/strings_mkt2.h"
-#include "i18n/strings_webpages.h"
+#include "i18n/marketing_table.h"
 #include "i18n/tables.h"
+#include "i18n/website_table.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -107,18 +107,7 @@ void switchTo(const QString& code)
 class I18nLookupTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        test::installFakes();
-        detail::installTablesForTesting(std::nullopt);
-        L10n::resetForTesting();
-    }
-    void cleanup()
-    {
-        detail::installTablesForTesting(std::nullopt);
-        L10n::resetForTesting();
-        platform::Registry::reset();
-    }
+    void init() { test::resetApp(); }
 
     void mergeAndFallBack_data()
     {

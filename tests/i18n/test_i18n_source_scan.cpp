@@ -1,13 +1,12 @@
 // The library's sources call the translation lookups qualified and only with keys the tables
 // hold. The reader is first checked on small snippets, then run over app/.
 
+#include "app_fixture.h"
+#include "source_files.h"
 #include "source_scan.h"
 
 #include "i18n/tables.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QSet>
 #include <QtTest>
 
@@ -56,6 +55,8 @@ QStringList unknownKeys(const QString& source)
 class I18nSourceScanTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { test::resetApp(); }
+
     void reader_data()
     {
         QTest::addColumn<QString>("source");
@@ -91,26 +92,18 @@ private Q_SLOTS:
 
     void librarySources()
     {
-        const QString root = QStringLiteral(ORVO_SOURCE_DIR "/app");
-        const QString own = QDir(root).filePath(QStringLiteral("i18n")) + QLatin1Char('/');
         QStringList problems;
         int files = 0;
         int uses = 0;
-        QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (path.startsWith(own))
+        for (const test::SourceFile& file : test::sourceFiles(QStringLiteral(ORVO_SOURCE_DIR "/app"))) {
+            if (file.path.startsWith(QLatin1String("i18n/")))
                 continue;  // the lookups themselves
-            QFile file(path);
-            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
-            const QString source = QString::fromUtf8(file.readAll());
-            const QString name = QDir(root).relativeFilePath(path);
             ++files;
-            for (const auto& call : test::foreignTrCalls(source))
-                problems.append(QStringLiteral("%1:%2: tr( called with qualifier \"%3\"; use i18n::tr").arg(name).arg(call.line).arg(call.qualifier));
-            uses += int(test::literalKeys(source).size());
-            for (const auto& key : unknownKeys(source))
-                problems.append(QStringLiteral("%1: key \"%2\" is in no table").arg(name, key));
+            for (const auto& call : test::foreignTrCalls(file.text))
+                problems.append(QStringLiteral("%1:%2: tr( called with qualifier \"%3\"; use i18n::tr").arg(file.path).arg(call.line).arg(call.qualifier));
+            uses += int(test::literalKeys(file.text).size());
+            for (const auto& key : unknownKeys(file.text))
+                problems.append(QStringLiteral("%1: key \"%2\" is in no table").arg(file.path, key));
         }
         QVERIFY(files > 0);
         qInfo("scanned %d files, %d literal keys", files, uses);

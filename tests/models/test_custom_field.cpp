@@ -1,5 +1,6 @@
 // Custom-field definitions, the display text of values and the reader of "custom_fields".
 
+#include "app_fixture.h"
 #include "json_fixture.h"
 
 #include "models/custom_field.h"
@@ -26,6 +27,8 @@ CustomFieldDef definitionOf(CfType type)
 class CustomFieldTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { test::resetApp(); }
+
     void options_data()
     {
         QTest::addColumn<QJsonValue>("options");

@@ -1,8 +1,9 @@
-// The tolerant readers and the paged-list reader.
+// The tolerant readers.
 
+#include "app_fixture.h"
 #include "json_fixture.h"
 
-#include "models/models.h"
+#include "models/json_readers.h"
 
 #include <QtTest>
 
@@ -40,6 +41,7 @@ private Q_SLOTS:
         qputenv("TZ", "UTC-4");
         tzset();
     }
+    void init() { test::resetApp(); }
 
     void asInt_data()
     {
@@ -290,65 +292,6 @@ private Q_SLOTS:
             QCOMPARE(*got, expected);
             QCOMPARE(got->timeSpec(), expected.timeSpec());
         }
-    }
-
-    void pagedDefaults_data()
-    {
-        QTest::addColumn<QJsonObject>("answer");
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<qint64>("page");
-        QTest::addColumn<qint64>("pages");
-        QTest::addColumn<qint64>("total");
-
-        QTest::newRow("no pagination") << object(R"({"success":true,"data":[{"id":1},{"id":2}]})") << 2
-                                       << qint64(1) << qint64(1) << qint64(0);
-        QTest::newRow("no data") << object(R"({"success":true})") << 0 << qint64(1) << qint64(1) << qint64(0);
-        QTest::newRow("nulls") << object(R"({"data":null,"pagination":null})") << 0 << qint64(1)
-                               << qint64(1) << qint64(0);
-        QTest::newRow("total as text") << object(R"({"data":[],"pagination":{"page":"2","pages":3,"total":"57"}})")
-                                       << 0 << qint64(2) << qint64(3) << qint64(57);
-        QTest::newRow("unreadable paging") << object(R"({"data":[],"pagination":{"page":"x","pages":null,"total":true}})")
-                                           << 0 << qint64(1) << qint64(1) << qint64(0);
-    }
-    void pagedDefaults()
-    {
-        QFETCH(QJsonObject, answer);
-        QFETCH(int, rows);
-        QFETCH(qint64, page);
-        QFETCH(qint64, pages);
-        QFETCH(qint64, total);
-        const auto paged = Paged<QJsonObject>::fromJson(answer, keepRow);
-        QCOMPARE(paged.items.size(), rows);
-        QCOMPARE(paged.page, page);
-        QCOMPARE(paged.pages, pages);
-        QCOMPARE(paged.total, total);
-    }
-
-    void pagedReadsRowsInOrder()
-    {
-        const auto paged = Paged<Contact>::fromJson(
-            object(R"({"data":[{"id":"7","first_name":"Anna"},{"id":8}],"pagination":{"total":2}})"),
-            &Contact::fromJson);
-        QCOMPARE(paged.items.size(), 2);
-        QCOMPARE(paged.items[0].id, qint64(7));
-        QCOMPARE(paged.items[0].firstName, QStringLiteral("Anna"));
-        QCOMPARE(paged.items[1].id, qint64(8));
-    }
-
-    void pagedFailsOnWrongShapes_data()
-    {
-        QTest::addColumn<QJsonObject>("answer");
-        QTest::newRow("data is text") << object(R"({"data":"rows"})");
-        QTest::newRow("data is an object") << object(R"({"data":{"id":1}})");
-        QTest::newRow("data is a number") << object(R"({"data":5})");
-        QTest::newRow("pagination is a list") << object(R"({"data":[],"pagination":[1]})");
-        QTest::newRow("row is a number") << object(R"({"data":[{"id":1},2]})");
-        QTest::newRow("row is null") << object(R"({"data":[null]})");
-    }
-    void pagedFailsOnWrongShapes()
-    {
-        QFETCH(QJsonObject, answer);
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, Paged<Contact>::fromJson(answer, &Contact::fromJson));
     }
 };
 

@@ -1,14 +1,13 @@
 // The signed-in state against the stand-in server: session resume, sign-in and sign-out,
 // permissions and the theme choice.
 
-#include "dev_server.h"
-#include "fakes.h"
+#include "app_fixture.h"
 #include "task_runner.h"
 
 #include "api/api_client.h"
 #include "config/server_config.h"
 #include "state/app_state.h"
-#include "theme.h"
+#include "theme/theme.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -24,10 +23,7 @@ class AppStateTest : public QObject {
 
     AppState& state() { return AppState::instance(); }
 
-    int requestCount()
-    {
-        return m_server.control(QStringLiteral("requests")).value("data").toArray().size();
-    }
+    int requestCount() { return int(test::requestLog(m_server).size()); }
 
     // A saved session from an earlier run.
     void saveSession(const QString& email = QStringLiteral("demo@orvo.example"), const QString& password = QStringLiteral("demo1234"))
@@ -43,10 +39,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_fakes = test::installFakes();
-        config::setServerOriginForTesting(m_server.origin());
-        ApiClient::resetForTesting();
-        AppState::resetForTesting();
+        m_fakes = test::resetApp(m_server);
         m_server.control(QStringLiteral("clear-requests"));
     }
 
@@ -173,8 +166,7 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(QString, permission);
         QFETCH(bool, allowed);
-        test::runTask(state().init());
-        test::runTask(state().login(email, password));
+        QVERIFY(test::signInAt(m_server, email, password));
         QCOMPARE(state().can(permission), allowed);
     }
 

@@ -1,21 +1,21 @@
 // The whole start-up against the stand-in server: the root view moves from the spinner to the
-// sign-in form, into the signed-in placeholder and back out.
+// sign-in form, into the shell and back out.
 
-#include "dev_server.h"
-#include "fakes.h"
+#include "app_fixture.h"
 #include "task_runner.h"
 
 #include "api/api_client.h"
-#include "config/server_config.h"
 #include "i18n/l10n.h"
 #include "main_global.h"
 #include "orvo_app.h"
 #include "services/desktop_integration.h"
 #include "state/app_state.h"
+#include "widgets/views/elided_label.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace orvo;
@@ -23,16 +23,16 @@ using namespace orvo;
 class SessionStartTest : public QObject {
     Q_OBJECT
     test::DevServer m_server;
+    test::Fakes m_fakes;
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
+    void init() { m_fakes = test::resetApp(m_server); }
 
     void signInAndOut()
     {
-        auto fakes = test::installFakes();
-        config::setServerOriginForTesting(m_server.origin());
         test::runTask(orvo::main());
-        auto* root = qobject_cast<OrvoApp*>(fakes.window->content.data());
+        auto* root = qobject_cast<OrvoApp*>(m_fakes.window->content.data());
         QVERIFY(root);
         root->resize(1000, 700);
         root->show();
@@ -54,17 +54,20 @@ private Q_SLOTS:
         QTest::keyClicks(password, QStringLiteral("manager1234"));
         QTest::keyClick(password, Qt::Key_Return);
         QTRY_COMPARE(root->currentPageName(), QStringLiteral("shell"));
-        auto* name = root->findChild<QLabel*>(QStringLiteral("userName"));
+        auto* name = root->findChild<ElidedLabel*>(QStringLiteral("footerName"));
         QVERIFY(name);
-        QCOMPARE(name->text(), QStringLiteral("Davit Sargsyan"));
+        QCOMPARE(name->fullText(), QStringLiteral("Davit Sargsyan"));
         QVERIFY(DesktopIntegration::instance().isPolling());
 
-        QTest::mouseClick(root->findChild<QPushButton*>(QStringLiteral("signOut")), Qt::LeftButton);
+        QTest::mouseClick(root->findChild<QToolButton*>(QStringLiteral("signOutButton")), Qt::LeftButton);
+        QPushButton* confirm = nullptr;
+        QTRY_VERIFY((confirm = root->window()->findChild<QPushButton*>(QStringLiteral("confirmButton"))) && confirm->isVisible());
+        QTest::mouseClick(confirm, Qt::LeftButton);
         QTRY_COMPARE(root->currentPageName(), QStringLiteral("login"));
         QVERIFY(!ApiClient::instance().hasSession());
         QVERIFY(!DesktopIntegration::instance().isPolling());
         // Nothing secret ever reached the preference store.
-        for (auto it = fakes.preferences->all().constBegin(); it != fakes.preferences->all().constEnd(); ++it)
+        for (auto it = m_fakes.preferences->all().constBegin(); it != m_fakes.preferences->all().constEnd(); ++it)
             QVERIFY2(!it.key().contains(QStringLiteral("token")), qPrintable(it.key()));
     }
 };

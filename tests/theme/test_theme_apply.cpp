@@ -1,11 +1,13 @@
 // Installing a theme on live widgets: palette and sheet, the cross-fade, the click cursor,
 // style properties, icons, and the root view and spinner following the tokens.
 
+#include "app_fixture.h"
+
 #include "orvo_app.h"
 #include "state/app_state.h"
-#include "theme.h"
 #include "theme/icons.h"
-#include "widgets/spinner.h"
+#include "theme/theme.h"
+#include "widgets/views/spinner.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -43,6 +45,12 @@ bool hasPixel(const QImage& image, const QColor& colour)
     return false;
 }
 
+// A colour of the theme table.
+QColor colourOf(const char* theme, QColor ThemePalette::*token)
+{
+    return themeByName(QString::fromLatin1(theme)).palette.*token;
+}
+
 QList<QWidget*> overlaysOf(QWidget* window)
 {
     return window->findChildren<QWidget*>(QStringLiteral("themeFadeOverlay"), Qt::FindDirectChildrenOnly);
@@ -53,7 +61,11 @@ QList<QWidget*> overlaysOf(QWidget* window)
 class ThemeApplyTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { applyAppTheme(QStringLiteral("light"), false); }
+    void init()
+    {
+        test::resetApp();
+        applyAppTheme(QStringLiteral("light"), false);
+    }
 
     void openWindowRestyles()
     {
@@ -68,15 +80,15 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QCOMPARE(window.palette().color(QPalette::Window), QColor(0xF4F6F9));
-        QCOMPARE(centreOf(button), QColor(0x3B82F6));
-        QCOMPARE(centreOf(field), QColor(0xF1F4F8));
+        QCOMPARE(window.palette().color(QPalette::Window), colourOf("light", &ThemePalette::bg));
+        QCOMPARE(centreOf(button), colourOf("light", &ThemePalette::accent));
+        QCOMPARE(centreOf(field), colourOf("light", &ThemePalette::field));
 
         applyAppTheme(QStringLiteral("nord"), false);
         QCOMPARE(appliedThemeName(), QStringLiteral("nord"));
-        QCOMPARE(window.palette().color(QPalette::Window), QColor(0x2E3440));
-        QCOMPARE(centreOf(button), QColor(0x88C0D0));
-        QCOMPARE(centreOf(field), QColor(0x434C5E));
+        QCOMPARE(window.palette().color(QPalette::Window), colourOf("nord", &ThemePalette::bg));
+        QCOMPARE(centreOf(button), colourOf("nord", &ThemePalette::accent));
+        QCOMPARE(centreOf(field), colourOf("nord", &ThemePalette::field));
     }
 
     void changeIsAnnouncedWithTheNormalisedName()
@@ -103,7 +115,7 @@ private Q_SLOTS:
         QCOMPARE(overlaysOf(&shown).size(), 1);
         QCOMPARE(overlaysOf(&shown).first()->geometry(), shown.rect());
         QVERIFY(overlaysOf(&hidden).isEmpty());
-        QCOMPARE(shown.palette().color(QPalette::Window), QColor(0x061A24));
+        QCOMPARE(shown.palette().color(QPalette::Window), colourOf("ocean", &ThemePalette::bg));
 
         // A second change while the first still fades replaces its overlay.
         applyAppTheme(QStringLiteral("forest"), true);
@@ -174,50 +186,56 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         // The button's own picture, drawn over the page as on screen.
         const auto fill = [&page, button] { return pixelAt(&page, button->geometry().topLeft() + QPoint(button->width() / 2, 4)); };
-        QCOMPARE(fill(), QColor(0x3B82F6));
+        const ThemePalette& light = themeByName(QStringLiteral("light")).palette;
+        QCOMPARE(fill(), light.accent);
         setStyleProperty(button, "variant", QStringLiteral("danger"));
-        QCOMPARE(fill(), QColor(0xEF4444));
+        QCOMPARE(fill(), QColor(kErrorRgb));
         setStyleProperty(button, "variant", QStringLiteral("outlined"));
-        QCOMPARE(fill(), QColor(0xF4F6F9));  // transparent over the page
+        QCOMPARE(fill(), light.bg);  // transparent over the page
         setStyleProperty(button, "variant", QVariant());
-        QCOMPARE(fill(), QColor(0x3B82F6));
+        QCOMPARE(fill(), light.accent);
     }
 
-    void keyboardFocusShowsOnEveryButton_data()
+    // A focused button shows a ring and keeps its size, so focus moving never shifts a layout.
+    void focusRingKeepsTheButtonSize_data()
     {
         QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("value");
-        QTest::newRow("filled") << "variant" << "";
-        QTest::newRow("text") << "variant" << "text";
-        QTest::newRow("outlined") << "variant" << "outlined";
-        QTest::newRow("danger") << "variant" << "danger";
-        QTest::newRow("floating") << "variant" << "fab";
-        QTest::newRow("chip") << "chip" << "true";
+        QTest::addColumn<QColor>("ring");
+        const QColor accent = colourOf("light", &ThemePalette::accent);
+        const QColor accentDark = colourOf("light", &ThemePalette::accentDark);
+        QTest::newRow("filled") << "" << "" << accentDark;
+        QTest::newRow("danger") << "variant" << "danger" << accentDark;
+        QTest::newRow("text") << "variant" << "text" << accent;
+        QTest::newRow("outlined") << "variant" << "outlined" << accent;
+        QTest::newRow("floating") << "variant" << "fab" << accentDark;
+        QTest::newRow("chip") << "chip" << "true" << accent;
     }
 
-    void keyboardFocusShowsOnEveryButton()
+    void focusRingKeepsTheButtonSize()
     {
         QFETCH(QString, property);
         QFETCH(QString, value);
+        QFETCH(QColor, ring);
         QWidget page;
-        page.setAutoFillBackground(true);
         auto* layout = new QVBoxLayout(&page);
-        auto* other = new QLineEdit(&page);
-        auto* button = new QPushButton(QStringLiteral("Save"), &page);
-        if (!value.isEmpty())
-            setStyleProperty(button, property.toLatin1().constData(), value);
+        auto* other = new QPushButton(QStringLiteral("Other"), &page);
+        auto* button = new QPushButton(QStringLiteral("Save mapping"), &page);
+        if (!property.isEmpty())
+            setStyleProperty(button, property.toLatin1().constData(), value == QLatin1String("true") ? QVariant(true) : QVariant(value));
         layout->addWidget(other);
         layout->addWidget(button);
         page.show();
-        QApplication::setActiveWindow(&page);
+        page.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&page));
-        other->setFocus(Qt::TabFocusReason);
-        const QSize size = button->sizeHint();
-        const QImage unfocused = button->grab().toImage();
-        button->setFocus(Qt::TabFocusReason);
-        QVERIFY(button->hasFocus());
-        QVERIFY(button->grab().toImage() != unfocused);
-        QCOMPARE(button->sizeHint(), size);
+        other->setFocus();
+        const QSize unfocused = button->sizeHint();
+        const auto leftEdge = [button] { return QColor(button->grab().toImage().pixel(1, button->height() / 2)); };
+        QVERIFY(leftEdge() != ring);
+        button->setFocus();
+        QTRY_VERIFY(button->hasFocus());
+        QCOMPARE(button->sizeHint(), unfocused);
+        QCOMPARE(leftEdge(), ring);
     }
 
     void iconFontDrawsNamesAsGlyphs()
@@ -229,13 +247,13 @@ private Q_SLOTS:
         // Through its ligatures the whole name is one square glyph, not six letters.
         QCOMPARE(QFontMetricsF(font).horizontalAdvance(QStringLiteral("search")), 24.0);
 
-        const QPixmap pm = icons::pixmap(QStringLiteral("search"), QColor(0xEF4444), 24, 1.0);
+        const QPixmap pm = icons::pixmap(QStringLiteral("search"), QColor(kErrorRgb), 24, 1.0);
         QCOMPARE(pm.size(), QSize(24, 24));
         const QImage img = pm.toImage();
-        QVERIFY(hasPixel(img, QColor(0xEF4444)));
+        QVERIFY(hasPixel(img, QColor(kErrorRgb)));
         QCOMPARE(qAlpha(img.pixel(0, 0)), 0);  // the corner stays clear
         // Different glyphs differ.
-        QVERIFY(icons::pixmap(QStringLiteral("close"), QColor(0xEF4444), 24, 1.0).toImage() != img);
+        QVERIFY(icons::pixmap(QStringLiteral("close"), QColor(kErrorRgb), 24, 1.0).toImage() != img);
     }
 
     void iconRenderingsAreCachedPerTheme()
@@ -255,15 +273,15 @@ private Q_SLOTS:
     {
         const QIcon icon = icons::icon(QStringLiteral("home"), Token::accent);
         QVERIFY(!icon.isNull());
-        QVERIFY(hasPixel(icon.pixmap(24).toImage(), QColor(0x3B82F6)));
+        QVERIFY(hasPixel(icon.pixmap(24).toImage(), colourOf("light", &ThemePalette::accent)));
         applyAppTheme(QStringLiteral("crimson"), false);
         const QImage after = icon.pixmap(24).toImage();
-        QVERIFY(hasPixel(after, QColor(0xDC2626)));
-        QVERIFY(!hasPixel(after, QColor(0x3B82F6)));
+        QVERIFY(hasPixel(after, colourOf("crimson", &ThemePalette::accent)));
+        QVERIFY(!hasPixel(after, colourOf("light", &ThemePalette::accent)));
 
         // A fixed colour stays, and the disabled form is faint.
-        const QIcon fixed = icons::icon(QStringLiteral("home"), QColor(0x22C55E));
-        QVERIFY(hasPixel(fixed.pixmap(24).toImage(), QColor(0x22C55E)));
+        const QIcon fixed = icons::icon(QStringLiteral("home"), QColor(kSuccessRgb));
+        QVERIFY(hasPixel(fixed.pixmap(24).toImage(), QColor(kSuccessRgb)));
         const QImage disabled = fixed.pixmap(QSize(24, 24), QIcon::Disabled).toImage();
         int maxAlpha = 0;
         for (int y = 0; y < disabled.height(); ++y)
@@ -276,21 +294,20 @@ private Q_SLOTS:
     {
         QLabel label;
         icons::bindLabel(&label, QStringLiteral("person"), Token::muted, 24);
-        QVERIFY(hasPixel(label.pixmap().toImage(), QColor(0x667085)));
+        QVERIFY(hasPixel(label.pixmap().toImage(), colourOf("light", &ThemePalette::muted)));
         applyAppTheme(QStringLiteral("dark"), false);
-        QVERIFY(hasPixel(label.pixmap().toImage(), QColor(0x8B93A3)));
+        QVERIFY(hasPixel(label.pixmap().toImage(), colourOf("dark", &ThemePalette::muted)));
     }
 
     void rootViewFollowsTheTokens()
     {
-        AppState::resetForTesting();
         T::applyNamed(QStringLiteral("sky"));
         OrvoApp root(AppState::instance());
         root.resize(400, 300);
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
         QCOMPARE(appliedThemeName(), QStringLiteral("sky"));
-        QCOMPARE(pixelAt(&root, QPoint(2, 2)), QColor(0xF0F9FF));
+        QCOMPARE(pixelAt(&root, QPoint(2, 2)), colourOf("sky", &ThemePalette::bg));
 
         // The state switches the tokens, then notifies; the root installs the theme with a fade.
         T::applyNamed(QStringLiteral("royal"));
@@ -298,8 +315,7 @@ private Q_SLOTS:
         QCOMPARE(appliedThemeName(), QStringLiteral("royal"));
         QCOMPARE(overlaysOf(&root).size(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(overlaysOf(&root).isEmpty(), 2000);
-        QCOMPARE(pixelAt(&root, QPoint(2, 2)), QColor(0x0F0A1F));
-        AppState::resetForTesting();
+        QCOMPARE(pixelAt(&root, QPoint(2, 2)), colourOf("royal", &ThemePalette::bg));
     }
 
     void spinnerDrawsInTheAccent()
@@ -307,11 +323,11 @@ private Q_SLOTS:
         applyAppTheme(QStringLiteral("forest"), false);
         Spinner spinner(nullptr, 48);
         spinner.resize(48, 48);
-        QVERIFY(hasPixel(spinner.grab().toImage(), QColor(0x10B981)));
+        QVERIFY(hasPixel(spinner.grab().toImage(), colourOf("forest", &ThemePalette::accent)));
         applyAppTheme(QStringLiteral("lavender"), false);
         const QImage after = spinner.grab().toImage();
-        QVERIFY(hasPixel(after, QColor(0x7C3AED)));
-        QVERIFY(!hasPixel(after, QColor(0x10B981)));
+        QVERIFY(hasPixel(after, colourOf("lavender", &ThemePalette::accent)));
+        QVERIFY(!hasPixel(after, colourOf("forest", &ThemePalette::accent)));
     }
 };
 

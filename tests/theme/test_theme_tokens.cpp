@@ -1,22 +1,39 @@
 // The theme table, the token switch, the colour roles and the generated style sheet.
 
-#include "theme.h"
+#include "app_fixture.h"
+
+#include "theme/theme.h"
 
 #include <QRegularExpression>
 #include <QtTest>
 
 using namespace orvo;
 
+namespace {
+
+// A colour as the style sheet writes it: "#RRGGBB".
+QString hexOf(const QColor& colour)
+{
+    return colour.name(QColor::HexRgb).toUpper();
+}
+
+}  // namespace
+
 class ThemeTokensTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // Runs first: nothing has touched the tokens yet.
+    void init() { test::resetApp(); }
+
+    // Before any theme is applied the tokens hold the "dark" theme.
     void tokensStartAsDark()
     {
+        const ThemePalette& dark = themeByName(QStringLiteral("dark")).palette;
         QVERIFY(T::isDark());
         QCOMPARE(T::name(), QStringLiteral("dark"));
-        QCOMPARE(T::bg(), QColor(0x15171D));
-        QCOMPARE(T::accent(), QColor(0x3B82F6));
+        QVERIFY(T::palette() == dark);
+        QCOMPARE(T::bg(), dark.bg);
+        QCOMPARE(T::accent(), dark.accent);
+        QVERIFY(appliedThemeName().isEmpty());
     }
 
     void themeByNameMatchesExactly_data()
@@ -75,31 +92,22 @@ private Q_SLOTS:
     void applyNamedCopiesTheTheme_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<ThemePalette>("palette");
-        QTest::newRow("nord") << "nord" << true
-                              << ThemePalette{QColor(0x2E3440), QColor(0x3B4252), QColor(0x3B4252), QColor(0x434C5E),
-                                              QColor(0x434C5E), QColor(0x4C566A), QColor(0xECEFF4), QColor(0xD8DEE9),
-                                              QColor(0x88C0D0), QColor(0x5E81AC)};
-        QTest::newRow("solarized") << "solarized" << false
-                                   << ThemePalette{QColor(0xFDF6E3), QColor(0xFFFFFF), QColor(0xFFFFFF),
-                                                   QColor(0xF5EED0), QColor(0xF5EED0), QColor(0xEEE8D5),
-                                                   QColor(0x073642), QColor(0x586E75), QColor(0xB58900),
-                                                   QColor(0x93720B)};
-        QTest::newRow("light") << "light" << false
-                               << ThemePalette{QColor(0xF4F6F9), QColor(0xFFFFFF), QColor(0xFFFFFF), QColor(0xEDF1F6),
-                                               QColor(0xF1F4F8), QColor(0xD9DEE7), QColor(0x1A1D23), QColor(0x667085),
-                                               QColor(0x3B82F6), QColor(0x2563EB)};
-        QTest::newRow("unknown gives light") << "Nord" << false << themeByName("light").palette;
+        QTest::addColumn<QString>("theme");  // whose colours the tokens take
+        QTest::newRow("nord") << "nord" << "nord";
+        QTest::newRow("solarized") << "solarized" << "solarized";
+        QTest::newRow("light") << "light" << "light";
+        QTest::newRow("unknown gives light") << "Nord" << "light";
     }
     void applyNamedCopiesTheTheme()
     {
         QFETCH(QString, name);
-        QFETCH(bool, dark);
-        QFETCH(ThemePalette, palette);
+        QFETCH(QString, theme);
+        const AppThemeDef& def = themeByName(theme);
+        const ThemePalette& palette = def.palette;
         T::applyNamed(QStringLiteral("dracula"));  // something else first
         T::applyNamed(name);
-        QCOMPARE(T::isDark(), dark);
+        QCOMPARE(T::name(), theme);
+        QCOMPARE(T::isDark(), !def.isLight);
         QVERIFY(T::palette() == palette);
         QCOMPARE(T::accent(), palette.accent);
         QCOMPARE(T::text(), palette.text);
@@ -125,13 +133,13 @@ private Q_SLOTS:
         QCOMPARE(s.dark, dark);
         QCOMPARE(s.primary, T::accent());
         QCOMPARE(s.onPrimary, white);  // filled button text stays white on every theme
-        QCOMPARE(s.secondary, QColor(0x8B5CF6));
-        QCOMPARE(s.error, QColor(0xEF4444));
+        QCOMPARE(s.secondary, QColor(kSecondaryRgb));
+        QCOMPARE(s.error, QColor(kErrorRgb));
         QCOMPARE(s.outline, T::border());
         QCOMPARE(s.surfaceContainerHighest, T::cardHover());
         QCOMPARE(s.onPrimaryContainer, dark ? white : T::accentDark());
         QCOMPARE(s.onSecondaryContainer, dark ? white : T::accentDark());
-        QCOMPARE(s.onErrorContainer, dark ? white : QColor(0xEF4444));
+        QCOMPARE(s.onErrorContainer, dark ? white : QColor(kErrorRgb));
         QCOMPARE(s.onError, dark ? QColor(Qt::black) : white);
         QCOMPARE(s.primaryContainer.rgb(), T::accentDark().rgb());
         QCOMPARE(s.primaryContainer.alpha(), qRound((dark ? 0.25 : 0.12) * 255));
@@ -149,9 +157,11 @@ private Q_SLOTS:
         const QString nord = buildAppThemeNamed(QStringLiteral("nord")).styleSheet;
         QVERIFY(!light.isEmpty());
         QVERIFY(light != nord);
-        QVERIFY(light.contains(QLatin1String("#3B82F6")));
-        QVERIFY(!light.contains(QLatin1String("#88C0D0")));
-        QVERIFY(nord.contains(QLatin1String("#88C0D0")));
+        const QString lightAccent = hexOf(themeByName(QStringLiteral("light")).palette.accent);
+        const QString nordAccent = hexOf(themeByName(QStringLiteral("nord")).palette.accent);
+        QVERIFY(light.contains(lightAccent));
+        QVERIFY(!light.contains(nordAccent));
+        QVERIFY(nord.contains(nordAccent));
         for (const QString& sheet : {light, nord}) {
             // Every placeholder was filled in.
             QVERIFY2(!sheet.contains(QLatin1Char('@')), qPrintable(sheet.mid(sheet.indexOf(QLatin1Char('@')), 40)));
@@ -174,11 +184,15 @@ private Q_SLOTS:
         const QString filled = ruleOf(QStringLiteral("QPushButton"));
         QVERIFY(filled.contains(QLatin1String("padding: 15px 22px")));
         QVERIFY(filled.contains(QLatin1String("border-radius: 9px")));
-        QVERIFY(filled.contains(QLatin1String("color: #FFFFFF")));
+        QVERIFY(filled.contains(QStringLiteral("color: ") + hexOf(QColor(kOnAccentRgb))));
         QVERIFY(ruleOf(QStringLiteral("QPushButton[variant=\"text\"]")).contains(QLatin1String("padding: 12px 16px")));
         QVERIFY(ruleOf(QStringLiteral("QWidget[surface=\"card\"]")).contains(QLatin1String("border-radius: 12px")));
         QVERIFY(ruleOf(QStringLiteral("QWidget[surface=\"dialog\"]")).contains(QLatin1String("border-radius: 14px")));
         QVERIFY(ruleOf(QStringLiteral("QMenu")).contains(QLatin1String("border-radius: 10px")));
+        // Amber at 10 % behind a warning, at 50 % around it.
+        const QString warning = ruleOf(QStringLiteral("QWidget[surface=\"warningTint\"]"));
+        QVERIFY2(warning.contains(QLatin1String("background: rgba(245, 158, 11, 26)")), qPrintable(warning));
+        QVERIFY2(warning.contains(QLatin1String("border: 1px solid rgba(245, 158, 11, 128)")), qPrintable(warning));
         // 13.5 logical pixels, whatever the screen's density.
         const QRegularExpression pt(QStringLiteral("font-size: ([0-9.]+)pt"));
         const auto m = pt.match(filled);

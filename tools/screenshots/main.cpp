@@ -1,21 +1,25 @@
 // Renders pages of the program offscreen into PNG files, with the platform services replaced by
 // in-memory ones so that nothing of the user's own settings or keyring is touched.
 //
-//   orvo_screens <out-dir> [--theme NAME ...] [page ...]
+//   orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [page ...]
 //
 // No page: all of them. With --theme (repeatable) every page is rendered once per theme, into
-// <page>-<theme>.png; without it, into <page>.png in the theme the program would start in.
+// <page>-<theme>.png; without it, into <page>.png in the theme the program would start in. Either
+// way the theme is installed before the first page is drawn.
+// --user signs in as the stand-in's seeded account NAME@orvo.example (password NAME1234: "demo",
+// "manager", "sales", "viewer"; "demo" by default) and --lang renders in "hy", "en" or "ru"; both
+// add their value to the file names (<page>-<user>-<lang>[-<theme>].png).
 
 #include "screens.h"
 
-#include "dev_server.h"
+#include "app_fixture.h"
 #include "task_runner.h"
 
-#include "api/api_client.h"
 #include "config/prefs.h"
-#include "state/app_state.h"
+#include "i18n/l10n.h"
 #include "platform/platform.h"
-#include "theme.h"
+#include "state/app_state.h"
+#include "theme/theme.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +30,22 @@
 #include <cstdio>
 
 namespace screens {
+
+namespace {
+QString& userSlot()
+{
+    static QString name = QStringLiteral("demo");
+    return name;
+}
+QString& languageSlot()
+{
+    static QString code;
+    return code;
+}
+}  // namespace
+
+QString user() { return userSlot(); }
+QString language() { return languageSlot(); }
 
 QList<Page>& pages()
 {
@@ -52,34 +72,31 @@ bool save(QWidget* widget, const QString& dir, const QString& file, QSize size)
 }
 
 namespace {
-orvo::test::DevServer* server = nullptr;  // started by the first signIn(), alive for the whole run
-}
-
-QJsonObject control(const QString& what, const QJsonObject& body)
+orvo::test::DevServer*& serverSlot()
 {
-    return server ? server->control(what, body) : QJsonObject();
+    static orvo::test::DevServer* server = nullptr;
+    return server;
+}
+}  // namespace
+
+orvo::test::DevServer* server()
+{
+    return serverSlot();
 }
 
 bool signIn()
 {
-    if (!server) {
-        server = new orvo::test::DevServer;
-        if (!server->start()) {
-            std::fprintf(stderr, "stand-in server: %s\n", qPrintable(server->error()));
+    orvo::test::DevServer*& running = serverSlot();
+    if (!running) {
+        running = new orvo::test::DevServer;  // lives for the whole run
+        if (!running->start()) {
+            std::fprintf(stderr, "stand-in server: %s\n", qPrintable(running->error()));
             return false;
         }
     }
     if (orvo::AppState::instance().status() == orvo::AuthStatus::signedIn)
         return true;
-    try {
-        orvo::test::runTask(orvo::AppState::instance().init());
-        if (orvo::AppState::instance().status() != orvo::AuthStatus::signedIn)
-            orvo::test::runTask(orvo::AppState::instance().login(QStringLiteral("demo@orvo.example"), QStringLiteral("demo1234")));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "sign-in failed: %s\n", e.what());
-        return false;
-    }
-    return orvo::AppState::instance().status() == orvo::AuthStatus::signedIn;
+    return orvo::test::signInAt(*running, user() + QStringLiteral("@orvo.example"), user() + QStringLiteral("1234"));
 }
 
 }  // namespace screens
@@ -89,7 +106,7 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: orvo_screens <out-dir> [--theme NAME ...] [page ...]\n");
+        std::fprintf(stderr, "usage: orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [page ...]\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -109,28 +126,55 @@ int main(int argc, char* argv[])
                 return 2;
             }
             themes << name;
+        } else if (arg == QLatin1String("--user") || arg == QLatin1String("--lang")) {
+            if (++i >= argc) {
+                std::fprintf(stderr, "%s needs a value\n", qPrintable(arg));
+                return 2;
+            }
+            const QString value = QString::fromLocal8Bit(argv[i]);
+            if (arg == QLatin1String("--lang")) {
+                const auto& known = orvo::i18n::languages();
+                if (std::none_of(known.begin(), known.end(), [&value](const auto& l) { return l.code == value; })) {
+                    std::fprintf(stderr, "unknown language: %s\n", qPrintable(value));
+                    return 2;
+                }
+                screens::languageSlot() = value;
+            } else {
+                screens::userSlot() = value;
+            }
         } else {
             wanted << arg;
         }
     }
 
+    orvo::test::filterPlatformNoise();
     orvo::platform::Registry::registerPreferences(std::make_unique<orvo::platform::MemoryPreferenceStore>());
     orvo::platform::Registry::registerSecureStore(std::make_unique<orvo::platform::MemorySecureStore>());
+    // As the program does at start: without it only the first table's texts are translated.
+    orvo::test::runTask(orvo::i18n::L10n::instance().init());
+
+    if (!screens::language().isEmpty())
+        orvo::test::runTask(orvo::i18n::L10n::instance().setLanguage(screens::language()));
+    QString suffix;
+    if (screens::user() != QLatin1String("demo"))
+        suffix += QLatin1Char('-') + screens::user();
+    if (!screens::language().isEmpty())
+        suffix += QLatin1Char('-') + screens::language();
 
     auto& all = screens::pages();
     std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     int failures = 0;
     const QStringList passes = themes.isEmpty() ? QStringList{QString()} : themes;
     for (const QString& theme : passes) {
-        if (!theme.isEmpty()) {
-            // The saved choice, as the signed-in state reads it at start, and the tokens now.
+        // The saved choice, as the signed-in state reads it at start, and the toolkit theme now:
+        // the pages that draw the kit by itself have no root view to install it.
+        if (!theme.isEmpty())
             orvo::Prefs::setThemeName(theme);
-            orvo::applyAppTheme(theme, false);
-        }
+        orvo::applyAppTheme(orvo::AppState::savedThemeName(), false);
         for (const auto& page : all) {
             if (!wanted.isEmpty() && !wanted.contains(page.name))
                 continue;
-            const QString file = theme.isEmpty() ? page.name : page.name + QLatin1Char('-') + theme;
+            const QString file = page.name + suffix + (theme.isEmpty() ? QString() : QLatin1Char('-') + theme);
             if (!page.render(out, file))
                 ++failures;
         }

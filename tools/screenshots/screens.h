@@ -1,12 +1,19 @@
 #pragma once
 
-// The screenshot tool's page registry. Each page lives in its own page_*.cpp and registers
-// itself with ORVO_SCREEN_PAGE(name, render), where render(dir, file) writes <dir>/<file>.png.
+// The screenshot tool's page registry. The pages of an area live in pages/<area>.cpp (an area
+// whose pages outgrow one file adds pages/<area>_<part>.cpp) and register themselves with
+// ORVO_SCREEN_PAGE(name, render), where render(dir, file) writes <dir>/<file>.png. A screen's page
+// is named by its route key, with "-narrow" or "-dialog" for its other forms.
 
-#include <QJsonObject>
+#include "task_runner.h"
+
+#include "widgets/dialogs/modal_layer.h"
+
+#include <QCoroTask>
 #include <QString>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 
 namespace screens {
@@ -30,15 +37,41 @@ constexpr QSize kWindowSize(1440, 880);
 void settle(int ms = 150);
 
 // Starts the stand-in server with its demo data (once per run), points the client at it and
-// signs the demo user in (author: every permission). False when the server cannot start.
+// signs in the user of the run (--user; the demo author, who holds every permission, by
+// default). False when that fails.
 bool signIn();
 
-// The stand-in's test control ("/__control/<what>"), for pages that plant an answer; an empty
-// object before signIn().
-QJsonObject control(const QString& what, const QJsonObject& body = {});
+// The seeded account the run signs in as ("demo", "sales", ...) and the interface language of
+// the run ("" when --lang was not given).
+QString user();
+QString language();
+
+}  // namespace screens
+
+namespace orvo::test {
+class DevServer;
+}
+
+namespace screens {
+
+// The stand-in server of the run (after signIn), for pages that stage a failure.
+orvo::test::DevServer* server();
 
 // Shows `widget` at `size`, lets it settle and writes it to <dir>/<file>.png.
 bool save(QWidget* widget, const QString& dir, const QString& file, QSize size = kWindowSize);
+
+// Closes the dialog open over `page` (if any) and waits for `shown`, the task that opened it, to
+// end; what it ends with does not matter to a picture.
+template <typename T>
+void closeDialog(QWidget* page, QCoro::Task<T> shown)
+{
+    if (orvo::ModalLayer* layer = orvo::ModalLayer::topmost(page))
+        layer->closeWithoutValue();
+    try {
+        orvo::test::runTask(std::move(shown), 3000);
+    } catch (const std::exception&) {
+    }
+}
 
 }  // namespace screens
 

@@ -4,10 +4,10 @@
 #include "models/json_readers.h"
 #include "screens/sales/sales_api.h"
 #include "state/app_state.h"
+#include "utils/record_format.h"
 #include "utils/spawn.h"
-#include "widgets/line_item_fields.h"
-#include "widgets/order_items_editor.h"
-#include "widgets/record_format.h"
+#include "widgets/editors/line_item_fields.h"
+#include "widgets/editors/order_items_editor.h"
 
 #include <QJsonArray>
 

@@ -4,7 +4,7 @@
 // company's order statuses and the requests an order can be linked to), the running total and
 // the request body.
 
-#include "models/records.h"
+#include "models/sales.h"
 #include "screens/sales/record_form_state.h"
 
 #include <QDateTime>

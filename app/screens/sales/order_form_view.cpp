@@ -1,10 +1,10 @@
 #include "screens/sales/order_form_view.h"
 
 #include "i18n/i18n.h"
-#include "widgets/order_items_editor.h"
-#include "widgets/record_format.h"
-#include "widgets/segmented_switch.h"
+#include "utils/record_format.h"
+#include "widgets/editors/order_items_editor.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/segmented_switch.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -4,7 +4,7 @@
 // DialogShell. Opened by openOrderForm (or openFormRoute); it closes its dialog with true once
 // saved.
 
-#include "models/records.h"
+#include "models/sales.h"
 #include "screens/sales/order_form_state.h"
 #include "screens/sales/record_form_view.h"
 

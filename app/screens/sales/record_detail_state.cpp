@@ -5,8 +5,8 @@
 #include "models/json_readers.h"
 #include "screens/sales/sales_api.h"
 #include "screens/sales/sales_format.h"
+#include "utils/record_format.h"
 #include "utils/spawn.h"
-#include "widgets/record_format.h"
 
 #include <QJsonArray>
 

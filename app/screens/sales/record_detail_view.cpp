@@ -1,13 +1,13 @@
 #include "screens/sales/record_detail_view.h"
 
 #include "screens/sales/record_form_parts.h"
-#include "theme.h"
-#include "widgets/dialog_hosted.h"
-#include "widgets/dialog_shell.h"
-#include "widgets/responsive.h"
-#include "widgets/spinner.h"
-#include "widgets/status_pills.h"
+#include "theme/theme.h"
+#include "widgets/dialogs/dialog_hosted.h"
+#include "widgets/dialogs/dialog_shell.h"
+#include "widgets/dialogs/modal_routes.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/spinner.h"
+#include "widgets/views/status_pills.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -142,15 +142,9 @@ RecordDetailScreen::RecordDetailScreen(const QString& kind, qint64 id, const QSt
         bar->addWidget(heading, 1);
         outer->addLayout(bar);
         outer->addWidget(ui::horizontalDivider(this));
-        auto* scroll = new QScrollArea(this);
-        scroll->setObjectName(QStringLiteral("recordDetailScroll"));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_bodyLayout->setContentsMargins(16, 16, 16, 16);
-        body->setAutoFillBackground(false);
-        scroll->viewport()->setAutoFillBackground(false);
-        scroll->setWidget(body);
+        QScrollArea* scroll = ui::plainScrollArea(body, this);
+        scroll->setObjectName(QStringLiteral("recordDetailScroll"));
         outer->addWidget(scroll, 1);
     }
     connect(m_state, &RecordDetailState::changed, this, &RecordDetailScreen::render);
@@ -213,7 +207,7 @@ QWidget* RecordDetailScreen::buildSections(const QList<DetailSection>& sections)
 QCoro::Task<> openRecordDetail(QWidget* context, QString kind, qint64 id, QString title)
 {
     FormRouteOptions options;
-    options.barrierDismissible = true;
+    options.isDismissible = true;
     options.fitHeight = true;
     options.maxWidth = 800;
     ScreenFactory factory = [kind, id, title](QWidget* host) -> QWidget* { return new RecordDetailScreen(kind, id, title, host); };

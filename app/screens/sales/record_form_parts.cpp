@@ -3,15 +3,15 @@
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "state/app_state.h"
-#include "theme.h"
 #include "theme/icons.h"
+#include "theme/theme.h"
 #include "utils/spawn.h"
 #include "utils/validators.h"
-#include "widgets/line_item_fields.h"
-#include "widgets/snack_bar.h"
-#include "widgets/spinner.h"
-#include "widgets/status_pills.h"
+#include "widgets/editors/line_item_fields.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/snack_bar.h"
+#include "widgets/views/spinner.h"
+#include "widgets/views/status_pills.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -26,10 +26,10 @@
 // shell with the title and the save action, the customer tile, the status and assignee
 // selectors and their wiring) is RecordFormView, in record_form_view.h.
 
-#include "models/models.h"
-#include "widgets/clickable_row.h"
-#include "widgets/date_picker.h"
-#include "widgets/pickers.h"
+#include "models/session.h"
+#include "widgets/pickers/date_picker.h"
+#include "widgets/pickers/pickers.h"
+#include "widgets/views/clickable_row.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -172,7 +172,7 @@ Q_SIGNALS:
     void picked(const PickedContact& contact);
 
 private:
-    QCoro::Task<> pick();
+    [[nodiscard]] QCoro::Task<> pick();
 
     QLabel* m_name;
 };
@@ -196,7 +196,7 @@ Q_SIGNALS:
     void picked(const QDate& day);
 
 private:
-    QCoro::Task<> pick();
+    [[nodiscard]] QCoro::Task<> pick();
 
     FieldBox* m_box;
     QLabel* m_value;

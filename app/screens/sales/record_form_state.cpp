@@ -3,8 +3,8 @@
 #include "api/api_exception.h"
 #include "i18n/i18n.h"
 #include "screens/sales/sales_api.h"
+#include "state/entity_statuses.h"
 #include "utils/spawn.h"
-#include "widgets/entity_statuses.h"
 
 #include <QPointer>
 

@@ -2,9 +2,9 @@
 
 #include "i18n/i18n.h"
 #include "utils/spawn.h"
-#include "widgets/dialog_shell.h"
-#include "widgets/modal_layer.h"
-#include "widgets/snack_bar.h"
+#include "widgets/dialogs/dialog_shell.h"
+#include "widgets/dialogs/modal_layer.h"
+#include "widgets/views/snack_bar.h"
 
 #include <QVBoxLayout>
 

@@ -11,7 +11,7 @@
 // with finish(body). Its render() redraws its own fields after renderShared().
 
 #include "screens/sales/record_form_state.h"
-#include "widgets/responsive.h"
+#include "widgets/dialogs/modal_routes.h"
 
 #include <QCoroTask>
 #include <QWidget>

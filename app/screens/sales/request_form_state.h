@@ -3,7 +3,7 @@
 // The request form's state: everything the form edits, the load of the company's request
 // statuses, and the request body.
 
-#include "models/records.h"
+#include "models/sales.h"
 #include "screens/sales/record_form_state.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "screens/sales/request_form_view.h"
 
 #include "i18n/i18n.h"
-#include "widgets/request_items_editor.h"
+#include "widgets/editors/request_items_editor.h"
 
 #include <QVBoxLayout>
 

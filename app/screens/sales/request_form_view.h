@@ -4,7 +4,7 @@
 // a DialogShell. Opened by openRequestForm (or openFormRoute); it closes its dialog with true
 // once saved.
 
-#include "models/records.h"
+#include "models/sales.h"
 #include "screens/sales/record_form_view.h"
 #include "screens/sales/request_form_state.h"
 

@@ -1,8 +1,7 @@
 #include "screens/sales/sales_api.h"
 
 #include "api/api_client.h"
-
-#include <QJsonArray>
+#include "models/paged.h"
 
 namespace orvo {
 
@@ -29,13 +28,7 @@ QCoro::Task<QList<QJsonObject>> fetchUnconvertedRequests()
         QueryMap{{QStringLiteral("limit"), QStringLiteral("1000")}, {QStringLiteral("is_converted"), QStringLiteral("0")}};
     QCoro::Task<QJsonObject> call = ApiClient::instance().get(salesRecordsPath(QStringLiteral("requests")), query);
     const QJsonObject answer = co_await std::move(call);
-    QList<QJsonObject> requests;
-    const QJsonArray rows = answer.value(QStringLiteral("data")).toArray();
-    for (const QJsonValue& row : rows) {
-        if (row.isObject())
-            requests.append(row.toObject());
-    }
-    co_return requests;
+    co_return readPagedRows(answer).items;
 }
 
 QCoro::Task<QJsonObject> saveSalesRecord(QString segment, std::optional<qint64> id, QJsonObject body)

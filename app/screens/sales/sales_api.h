@@ -22,7 +22,8 @@ QString salesRecordPath(const QString& segment, qint64 id);
 [[nodiscard]] QCoro::Task<QJsonObject> fetchSalesRecord(QString segment, qint64 id);
 
 // The requests an order can still be linked to: at most 1000 unconverted ones, in the server's
-// order; only the members of "data" that are objects (none when "data" is absent).
+// order, read by the one paged-answer rule (readPagedRows: none when "data" is absent; rows that
+// are not a list of objects throw JsonTypeError).
 [[nodiscard]] QCoro::Task<QList<QJsonObject>> fetchUnconvertedRequests();
 
 // Creates a record (POST, no id) or replaces an edited one (PUT on its id); the answer's

@@ -2,7 +2,7 @@
 
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
-#include "widgets/line_item_fields.h"
+#include "widgets/editors/line_item_fields.h"
 
 #include <cmath>
 

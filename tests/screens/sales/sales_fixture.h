@@ -3,13 +3,18 @@
 // Shared by the tests of the sales record screens: the stand-in's sales records, its switch for
 // the configured statuses, and what it was sent.
 
-#include "../../furniture/furniture_fixture.h"
+#include "app_fixture.h"
+#include "task_runner.h"
 
 #include "api/api_client.h"
-#include "models/records.h"
+#include "models/sales.h"
+#include "state/app_state.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QtTest>
+
+#include <optional>
 
 namespace orvo::test {
 
@@ -32,6 +37,15 @@ inline void setStatuses(DevServer& server, const QString& entityType, std::optio
     if (statuses)
         body.insert(QStringLiteral("statuses"), *statuses);
     server.control(QStringLiteral("entity-statuses"), body);
+}
+
+// The start of a sales test function: the kind's configured statuses set as setStatuses() does,
+// then resetAndSignIn() as `email`.
+[[nodiscard]] inline bool resetWithStatuses(DevServer& server, const QString& entityType, std::optional<QJsonArray> statuses,
+                                            const QString& email = kDemoEmail, const QString& password = kDemoPassword)
+{
+    setStatuses(server, entityType, std::move(statuses));
+    return resetAndSignIn(server, email, password);
 }
 
 inline QJsonObject configuredStatus(int id, const QString& name)

@@ -54,17 +54,9 @@ class OrderFormStateTest : public QObject {
     test::DevServer m_server;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-        QVERIFY(test::signInAt(m_server));
-    }
+    void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
 
-    void init()
-    {
-        test::setStatuses(m_server, QStringLiteral("order"), std::nullopt);
-        m_server.control(QStringLiteral("clear-requests"));
-    }
+    void init() { QVERIFY(test::resetWithStatuses(m_server, QStringLiteral("order"), std::nullopt)); }
 
     void newOrderDefaults()
     {
@@ -367,7 +359,7 @@ private Q_SLOTS:
 
     void refusalKeepsEverything()
     {
-        QVERIFY(test::signInAt(m_server, QStringLiteral("manager@orvo.example"), QStringLiteral("manager1234")));
+        QVERIFY(test::resetAndSignIn(m_server, QStringLiteral("manager@orvo.example"), QStringLiteral("manager1234")));
         OrderFormState state;
         state.setCustomer(someCustomer());
         *state.items() = {line(3, 1800)};
@@ -384,7 +376,6 @@ private Q_SLOTS:
         QVERIFY(!state.saving());
         QVERIFY(changes.count() >= 2);  // saving on, then off again
         QCOMPARE(state.body(), before);
-        QVERIFY(test::signInAt(m_server));
     }
 
     void closedWhileSavingIgnoresTheOutcome()

@@ -6,8 +6,10 @@
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "screens/sales/record_detail_view.h"
-#include "widgets/dialog_shell.h"
-#include "widgets/status_pills.h"
+#include "theme/theme.h"
+#include "widgets/dialogs/dialog_shell.h"
+#include "widgets/dialogs/modal_layer.h"
+#include "widgets/views/status_pills.h"
 
 #include <QLabel>
 
@@ -72,9 +74,13 @@ private Q_SLOTS:
     {
         qputenv("TZ", "UTC");
         tzset();
-        applyAppTheme(QStringLiteral("light"), false);
         QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-        QVERIFY(test::signInAt(m_server));
+    }
+
+    void init()
+    {
+        QVERIFY(test::resetAndSignIn(m_server));
+        applyAppTheme(QStringLiteral("light"), false);
         test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
     }
 
@@ -190,10 +196,8 @@ private Q_SLOTS:
         QFETCH(qint64, id);
         QFETCH(bool, hasRecord);
         QFETCH(QString, error);
-        if (!answer.isEmpty()) {
-            m_server.control(QStringLiteral("fail-next"), {{QStringLiteral("status"), 200}, {QStringLiteral("body"), answer},
-                                                            {QStringLiteral("path"), QStringLiteral("/orders/%1").arg(id)}});
-        }
+        if (!answer.isEmpty())
+            test::plantAnswer(m_server, QStringLiteral("/orders/%1").arg(id), answer);
         RecordDetailState state(QStringLiteral("orders"), id);
         test::runTask(state.load());
         QCOMPARE(state.record().has_value(), hasRecord);
@@ -208,8 +212,8 @@ private Q_SLOTS:
     {
         auto window = test::makeWindow();
         auto task = openRecordDetail(window.get(), QStringLiteral("orders"), 5001, QStringLiteral("ORD-2025-00002"));
-        QTRY_VERIFY(test::openLayer(window.get()));
-        auto* screen = test::openLayer(window.get())->findChild<RecordDetailScreen*>();
+        QTRY_VERIFY(ModalLayer::topmost(window.get()));
+        auto* screen = ModalLayer::topmost(window.get())->findChild<RecordDetailScreen*>();
         QVERIFY(screen);
         QVERIFY(screen->isHostedInDialog());
         auto* shell = screen->findChild<DialogShell*>();
@@ -223,9 +227,9 @@ private Q_SLOTS:
         QVERIFY(values.contains(QStringLiteral("Los Angeles")));
         QVERIFY(!screen->findChild<QLabel*>(QStringLiteral("recordDetailTitle")));
         // A click outside closes it.
-        QTest::mouseClick(test::openLayer(window.get()), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(ModalLayer::topmost(window.get()), Qt::LeftButton, {}, QPoint(5, 5));
         test::runTask(std::move(task));
-        QVERIFY(!test::openLayer(window.get()));
+        QVERIFY(!ModalLayer::topmost(window.get()));
     }
 
     void shownAsAPage()

@@ -1,10 +1,12 @@
 // The pieces shared by the sales record forms: stored values kept among a selector's entries,
 // the status selector's two modes, date and number texts, and the fields' echo-free updates.
 
+#include "app_fixture.h"
+
 #include "i18n/i18n.h"
-#include "models/models.h"
+#include "models/session.h"
 #include "screens/sales/record_form_parts.h"
-#include "widgets/status_pills.h"
+#include "widgets/views/status_pills.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -53,6 +55,7 @@ class RecordFormPartsTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { test::resetApp(); }
     void cleanupTestCase() { qunsetenv("TZ"); }
 
     void storedValueIsKeptAsAnExtraLastEntry_data()

@@ -6,12 +6,14 @@
 #include "i18n/i18n.h"
 #include "screens/sales/order_form_view.h"
 #include "screens/sales/request_form_view.h"
-#include "widgets/record_format.h"
-#include "widgets/calendar_view.h"
-#include "widgets/dialog_shell.h"
-#include "widgets/picker_row.h"
-#include "widgets/segmented_switch.h"
-#include "widgets/snack_bar.h"
+#include "theme/theme.h"
+#include "utils/record_format.h"
+#include "widgets/dialogs/dialog_shell.h"
+#include "widgets/dialogs/modal_layer.h"
+#include "widgets/pickers/calendar_view.h"
+#include "widgets/pickers/picker_row.h"
+#include "widgets/views/segmented_switch.h"
+#include "widgets/views/snack_bar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +30,7 @@ template <typename Screen>
 Screen* openScreen(QWidget* window)
 {
     Screen* screen = nullptr;
-    [&] { QTRY_VERIFY(test::openLayer(window) && (screen = test::openLayer(window)->findChild<Screen*>())); }();
+    [&] { QTRY_VERIFY(ModalLayer::topmost(window) && (screen = ModalLayer::topmost(window)->findChild<Screen*>())); }();
     return screen;
 }
 
@@ -52,8 +54,8 @@ QString snackText(QWidget* window)
 // Picks `row` of the picker that the last action opened over `window`.
 void pickFirstRow(QWidget* window)
 {
-    QTRY_VERIFY(test::openLayer(window) && !test::openLayer(window)->findChildren<PickerRow*>().isEmpty());
-    QTest::keyClick(test::openLayer(window)->findChildren<PickerRow*>().first(), Qt::Key_Return);
+    QTRY_VERIFY(ModalLayer::topmost(window) && !ModalLayer::topmost(window)->findChildren<PickerRow*>().isEmpty());
+    QTest::keyClick(ModalLayer::topmost(window)->findChildren<PickerRow*>().first(), Qt::Key_Return);
 }
 
 }  // namespace
@@ -63,17 +65,12 @@ class RecordFormsViewTest : public QObject {
     test::DevServer m_server;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        applyAppTheme(QStringLiteral("light"), false);
-        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-        QVERIFY(test::signInAt(m_server));
-    }
+    void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
 
     void init()
     {
-        test::setStatuses(m_server, QStringLiteral("order"), std::nullopt);
-        m_server.control(QStringLiteral("clear-requests"));
+        QVERIFY(test::resetWithStatuses(m_server, QStringLiteral("order"), std::nullopt));
+        applyAppTheme(QStringLiteral("light"), false);
     }
 
     void newOrderFromStartToSave()
@@ -173,7 +170,7 @@ private Q_SLOTS:
         QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("datePickerOk")), Qt::LeftButton);
         QTRY_COMPARE(dueDate->text(), QDate::currentDate().toString(Qt::ISODate));
         QCOMPARE(form->state()->dueDate(), QDate::currentDate().toString(Qt::ISODate));
-        test::openLayer(window.get())->closeWithoutValue();
+        ModalLayer::topmost(window.get())->closeWithoutValue();
         test::runTask(std::move(order));
 
         // The request's desired date opens on the stored date.
@@ -192,13 +189,14 @@ private Q_SLOTS:
         QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("datePickerCancel")), Qt::LeftButton);
         QTRY_VERIFY(!window->findChild<ModalLayer*>(QStringLiteral("datePickerDialog")));
         QCOMPARE(requestForm->state()->desiredDate(), QDate::currentDate().addDays(40).toString(Qt::ISODate));
-        test::openLayer(window.get())->closeWithoutValue();
+        ModalLayer::topmost(window.get())->closeWithoutValue();
         test::runTask(std::move(request));
     }
 
     void refusedSaveKeepsTheFormUsable()
     {
-        QVERIFY(test::signInAt(m_server, QStringLiteral("manager@orvo.example"), QStringLiteral("manager1234")));
+        QVERIFY(test::resetAndSignIn(m_server, QStringLiteral("manager@orvo.example"), QStringLiteral("manager1234")));
+        applyAppTheme(QStringLiteral("light"), false);
         auto window = test::makeWindow({1200, 900});
         auto task = openRequestForm(window.get(), std::nullopt);
         auto* form = openScreen<RequestFormScreen>(window.get());
@@ -214,13 +212,12 @@ private Q_SLOTS:
         QVERIFY(save->isEnabled());
         QCOMPARE(save->text(), i18n::tr(QStringLiteral("common.save")));
         QCOMPARE(snackText(window.get()), QStringLiteral("You do not have permission to do this"));
-        QVERIFY(test::openLayer(window.get()));
+        QVERIFY(ModalLayer::topmost(window.get()));
         QCOMPARE(lineEdit(form, QStringLiteral("subject"))->text(), QStringLiteral("Price list for 2026"));
         QCOMPARE(lineEdit(form, QStringLiteral("estimatedValue"))->text(), QStringLiteral("250000"));
         QCOMPARE(form->findChild<CustomerTile*>()->shownText(), QStringLiteral("Ani Hakobyan"));
-        test::openLayer(window.get())->closeWithoutValue();
+        ModalLayer::topmost(window.get())->closeWithoutValue();
         QCOMPARE(test::runTask(std::move(task)), false);
-        QVERIFY(test::signInAt(m_server));
     }
 };
 

@@ -31,17 +31,9 @@ class RequestFormStateTest : public QObject {
     test::DevServer m_server;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-        QVERIFY(test::signInAt(m_server));
-    }
+    void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
 
-    void init()
-    {
-        test::setStatuses(m_server, QStringLiteral("request"), QJsonArray());
-        m_server.control(QStringLiteral("clear-requests"));
-    }
+    void init() { QVERIFY(test::resetWithStatuses(m_server, QStringLiteral("request"), QJsonArray())); }
 
     void newRequestDefaults()
     {

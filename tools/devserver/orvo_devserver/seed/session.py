@@ -1,4 +1,5 @@
-"""The seeded accounts: the demo author, a manager with some rights and a viewer with none."""
+"""The seeded accounts: the demo author, a manager with some rights, a viewer with none, and a
+sales clerk with a few (a small part of the navigation)."""
 from . import load_fixture
 
 
@@ -8,5 +9,7 @@ def users():
 
 
 def workers():
-    """The accounts as people that rows are assigned to: id and names only."""
-    return [{"id": u["id"], "first_name": u["first_name"], "last_name": u["last_name"]} for u in users()]
+    """The accounts as people that rows are assigned to: id and names only. Accounts marked
+    "in_demo_rows": false are left out, so adding an account does not reshuffle the demo rows."""
+    return [{"id": u["id"], "first_name": u["first_name"], "last_name": u["last_name"]}
+            for u in users() if u.get("in_demo_rows", True)]

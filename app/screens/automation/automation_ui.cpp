@@ -1,0 +1,36 @@
+#include "screens/automation/automation_ui.h"
+
+#include "theme/icons.h"
+#include "widgets/ui_helpers.h"
+#include "widgets/views/flow_layout.h"
+
+#include <QLabel>
+#include <QWidget>
+
+namespace orvo {
+
+QLabel* autIconLabel(const QString& name, Token token, int size, QWidget* parent)
+{
+    auto* icon = new QLabel(parent);
+    icons::bindLabel(icon, name, token, size);
+    icon->setFixedSize(size, size);
+    return icon;
+}
+
+QWidget* tagWrap(const QStringList& texts, const QString& objectName, QWidget* parent)
+{
+    auto* wrap = new QWidget(parent);
+    wrap->setObjectName(objectName);
+    auto* flow = new FlowLayout(wrap, 6, 6);
+    for (const QString& text : texts) {
+        auto* tag = ui::plainLabel(text, wrap);
+        tag->setObjectName(QStringLiteral("tag"));
+        tag->setProperty("surface", QStringLiteral("field"));
+        tag->setFont(ui::sizedFont(tag->font(), 12));
+        tag->setContentsMargins(8, 3, 8, 3);
+        flow->addWidget(tag);
+    }
+    return wrap;
+}
+
+}  // namespace orvo

@@ -1,0 +1,127 @@
+#include "screens/reports/report_block_format.h"
+
+#include "models/json_readers.h"
+#include "theme/theme.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace orvo::reports {
+
+namespace {
+
+// The finite number a value holds or reads as.
+std::optional<double> numberIn(const QJsonValue& value)
+{
+    std::optional<double> number;
+    if (value.isDouble())
+        number = value.toDouble();
+    else if (value.isString())
+        number = parseDoubleText(value.toString());
+    if (number && !std::isfinite(*number))
+        return std::nullopt;
+    return number;
+}
+
+// "1234567" → "1,234,567"; a leading minus stays in front.
+QString grouped(const QString& digits)
+{
+    const bool negative = digits.startsWith(QLatin1Char('-'));
+    const QString body = negative ? digits.mid(1) : digits;
+    QString out;
+    out.reserve(body.size() + body.size() / 3 + 1);
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        if (i > 0 && (body.size() - i) % 3 == 0)
+            out += QLatin1Char(',');
+        out += body.at(i);
+    }
+    return negative ? QLatin1Char('-') + out : out;
+}
+
+}  // namespace
+
+bool isNumericVal(const QJsonValue& value)
+{
+    return numberIn(value).has_value();
+}
+
+double chartNumber(const QJsonValue& value)
+{
+    return numberIn(value).value_or(0.0);
+}
+
+QString labelText(const QJsonValue& value)
+{
+    return isAbsent(value) ? QStringLiteral("—") : asString(value);
+}
+
+QString fmtNum(double value)
+{
+    if (!std::isfinite(value))
+        return doubleText(value);
+    if (value == 0)
+        value = 0;  // no "-0"
+    if (value == std::round(value)) {
+        // Whole numbers within 64 bits are written exactly; beyond, the double's own digits.
+        if (std::abs(value) < 9.2e18)
+            return grouped(QString::number(qint64(value)));
+        return grouped(QString::number(value, 'f', 0));
+    }
+    const QString fixed = QString::number(value, 'f', 2);
+    const qsizetype dot = fixed.indexOf(QLatin1Char('.'));
+    return grouped(fixed.left(dot)) + fixed.mid(dot);
+}
+
+QString fmtNum(const QJsonValue& value)
+{
+    if (value.isDouble()) {
+        // An integer the server sent keeps every digit, also beyond a double's precision.
+        const qint64 whole = value.toInteger(std::numeric_limits<qint64>::min());
+        if (whole != std::numeric_limits<qint64>::min())
+            return grouped(QString::number(whole));
+    }
+    if (const std::optional<double> number = numberIn(value))
+        return fmtNum(*number);
+    return labelText(value);
+}
+
+QString compactNum(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("—");
+    const double a = std::abs(value);
+    if (a >= 1e9)
+        return QString::number(value / 1e9, 'f', 1) + QLatin1Char('B');
+    if (a >= 1e6)
+        return QString::number(value / 1e6, 'f', 1) + QLatin1Char('M');
+    if (a >= 1e3)
+        return QString::number(value / 1e3, 'f', 1) + QLatin1Char('K');
+    if (value == std::round(value))
+        return QString::number(qint64(value));
+    return QString::number(value, 'f', 1);
+}
+
+QString prettyKey(const QString& key)
+{
+    QString pretty = key;
+    pretty.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return pretty;
+}
+
+QList<QColor> chartPalette()
+{
+    static const QList<QColor> light = {QColor(0x3B82F6), QColor(0xF59E0B), QColor(0x10B981),
+                                        QColor(0xEC4899), QColor(0x06B6D4), QColor(0x8B5CF6)};
+    static const QList<QColor> dark = {QColor(0x3B82F6), QColor(0xD97706), QColor(0x059669),
+                                       QColor(0xEC4899), QColor(0x0891B2), QColor(0x8B5CF6)};
+    return T::isDark() ? dark : light;
+}
+
+QColor chartColour(int index)
+{
+    const QList<QColor> palette = chartPalette();
+    return palette.at(((index % palette.size()) + palette.size()) % palette.size());
+}
+
+}  // namespace orvo::reports

@@ -1,0 +1,257 @@
+#include "screens/shell/app_shell_state.h"
+
+#include "api/api_client.h"
+#include "i18n/i18n.h"
+#include "models/json_readers.h"
+#include "nav/app_nav.h"
+#include "services/desktop_integration.h"
+#include "services/realtime.h"
+#include "services/realtime_clock.h"
+#include "state/app_state.h"
+#include "utils/spawn.h"
+
+namespace orvo {
+
+namespace {
+
+const QString& teamChatKey()
+{
+    static const QString key = QStringLiteral("team-chat");
+    return key;
+}
+
+}  // namespace
+
+AppShellState::AppShellState(AppState& app, QObject* parent, realtime::Clock* clock)
+    : QObject(parent), m_app(app), m_refreshTimer((clock ? *clock : realtime::systemClock()).createTimer(QStringLiteral("tc-unread")))
+{
+    m_refreshTimer->onTimeout = [this] { spawn(refreshTcUnread()); };
+}
+
+AppShellState::~AppShellState()
+{
+    m_refreshTimer->stop();
+    if (m_started)
+        TeamChatSocket::instance().disconnect();
+}
+
+void AppShellState::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    auto& desktop = DesktopIntegration::instance();
+    connect(&desktop, &DesktopIntegration::pageRequestChanged, this, &AppShellState::onPageRequest);
+    connect(&m_app, &AppState::changed, this, &AppShellState::onAppStateChanged);
+    connect(&ApiClient::instance(), &ApiClient::answered, this, &AppShellState::onServerAnswered);
+    connect(&ApiClient::instance(), &ApiClient::refreshFinished, this, [this](bool ok) {
+        if (!ok)
+            setNotice(Notice::sessionEnded);
+    });
+
+    auto& socket = TeamChatSocket::instance();
+    socket.connect();
+    connect(&socket, &TeamChatSocket::events, this, &AppShellState::onTeamChatEvent);
+    spawn(refreshTcUnread());
+
+    if (!ApiClient::instance().hasSession())
+        setNotice(Notice::sessionEnded);
+    else if (!m_app.bootstrap())
+        setNotice(Notice::noBootstrap);
+    // A page asked for before the shell existed (a notification clicked while signed out).
+    onPageRequest();
+}
+
+BuiltPage AppShellState::currentPage() const
+{
+    const auto& record = m_app.bootstrap();
+    return buildPage(m_page, m_search, record ? &*record : nullptr);
+}
+
+QString AppShellState::markedPage() const
+{
+    const auto& record = m_app.bootstrap();
+    return mayOpenRoute(m_page, record ? &*record : nullptr) ? m_page : QString();
+}
+
+bool AppShellState::isExpanded(const NavEntry& group) const
+{
+    if (!group.isGroup())
+        return false;
+    if (m_expandedGroups.contains(group.labelKey))
+        return true;
+    const QString marked = markedPage();
+    return !marked.isEmpty() && group.containsPage(marked);
+}
+
+bool AppShellState::mayLeave() const
+{
+    return !m_leaveGuard || m_leaveGuard();
+}
+
+void AppShellState::open(const QString& routeKey)
+{
+    if (!mayLeave())
+        return;
+    m_page = routeKey;
+    m_search.reset();
+    Q_EMIT navigated();
+    Q_EMIT changed();
+}
+
+void AppShellState::globalSearch(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || !mayLeave())
+        return;
+    m_page = QStringLiteral("contacts-all");
+    m_search = trimmed;
+    Q_EMIT navigated();
+    Q_EMIT changed();
+}
+
+void AppShellState::home()
+{
+    if (!mayLeave())
+        return;
+    spawn(m_app.refreshBootstrap());
+    m_expandedGroups.clear();
+    m_page = QStringLiteral("main");
+    m_search.reset();
+    Q_EMIT navigated();
+    Q_EMIT changed();
+}
+
+void AppShellState::toggleCollapsed()
+{
+    m_collapsed = !m_collapsed;
+    Q_EMIT changed();
+}
+
+void AppShellState::toggleGroup(const QString& labelKey)
+{
+    if (!m_expandedGroups.remove(labelKey))
+        m_expandedGroups.insert(labelKey);
+    Q_EMIT changed();
+}
+
+void AppShellState::onPageRequest()
+{
+    auto& desktop = DesktopIntegration::instance();
+    const std::optional<QString> request = desktop.pageRequest();
+    if (!request)
+        return;
+    desktop.setPageRequest(std::nullopt);
+    open(*request);
+}
+
+void AppShellState::setNotice(Notice notice)
+{
+    if (m_notice == notice)
+        return;
+    m_notice = notice;
+    Q_EMIT noticeChanged();
+}
+
+void AppShellState::onAppStateChanged()
+{
+    if (m_notice == Notice::noBootstrap && m_app.bootstrap())
+        setNotice(Notice::none);
+}
+
+void AppShellState::onServerAnswered()
+{
+    // The server is back: the record the start could not load is worth another try.
+    if (m_notice == Notice::noBootstrap && !m_retrying)
+        retryBootstrap();
+}
+
+void AppShellState::retryBootstrap()
+{
+    if (m_retrying)
+        return;
+    spawn(reloadBootstrap());
+}
+
+QCoro::Task<> AppShellState::reloadBootstrap()
+{
+    QPointer<AppShellState> self(this);
+    m_retrying = true;
+    co_await m_app.refreshBootstrap();
+    if (!self)
+        co_return;
+    m_retrying = false;
+    onAppStateChanged();
+}
+
+void AppShellState::signInAgain()
+{
+    spawn(m_app.logout());
+}
+
+AppShellState::LatestCall AppShellState::beginCall(quint64& counter)
+{
+    return {QPointer<AppShellState>(this), ++counter, &counter};
+}
+
+QCoro::Task<> AppShellState::refreshTcUnread()
+{
+    const LatestCall call = beginCall(m_unreadCalls);
+    QJsonObject envelope;
+    try {
+        envelope = co_await ApiClient::instance().get(QStringLiteral("/team-chat/unread-count"));
+    } catch (const ApiException&) {
+        // The badge keeps its last value until a later event brings a good answer.
+        co_return;
+    }
+    if (!call.stillWanted())
+        co_return;
+    const int total = static_cast<int>(asInt(envelope.value(QStringLiteral("total"))));
+    if (total == m_teamChatUnread)
+        co_return;
+    m_teamChatUnread = total;
+    Q_EMIT teamChatUnreadChanged(total);
+}
+
+void AppShellState::scheduleTcRefresh()
+{
+    m_refreshTimer->start(kTcRefreshDelayMs);
+}
+
+void AppShellState::onTeamChatEvent(const QString& name, const QJsonObject& payload)
+{
+    static const QStringList recount = {QStringLiteral("message:read"), QStringLiteral("conversation:bump"),
+                                        QStringLiteral("conversation:created"), QStringLiteral("conversation:left")};
+    const bool isNew = name == QLatin1String("message:new");
+    if (!isNew && !recount.contains(name))
+        return;
+    scheduleTcRefresh();
+    if (!isNew)
+        return;
+    const auto& record = m_app.bootstrap();
+    const qint64 ownId = record ? record->user.id : -1;
+    if (const std::optional<QString> text = newMessageText(payload, ownId, m_page == teamChatKey()))
+        Q_EMIT newMessage(*text);
+}
+
+std::optional<QString> AppShellState::newMessageText(const QJsonObject& payload, qint64 ownUserId, bool onTeamChat)
+{
+    const QJsonValue inner = payload.value(QStringLiteral("message"));
+    const QJsonObject message = inner.isObject() ? inner.toObject() : payload;
+    if (onTeamChat || asInt(message.value(QStringLiteral("sender_id"))) == ownUserId)
+        return std::nullopt;
+    QStringList parts;
+    for (const char* field : {"first_name", "last_name"}) {
+        const QString part = asString(message.value(QLatin1String(field)));
+        if (!part.isEmpty())
+            parts << part;
+    }
+    const QString name = parts.join(QLatin1Char(' '));
+    const QString fallback = i18n::tr(QStringLiteral("tcg.newMessage"));
+    if (name.isEmpty())
+        return fallback;
+    const QString body = asString(message.value(QStringLiteral("body")));
+    return name + QStringLiteral(": ") + (body.isEmpty() ? fallback : body);
+}
+
+}  // namespace orvo

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "nav/page_table.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvo {
+
+class AppState;
+struct NavEntry;
+namespace realtime {
+class Clock;
+class Timer;
+}  // namespace realtime
+
+// What the shell holds while the user is signed in: the page on show and the global search
+// text, the sidebar's collapsed flag and opened groups, the team-chat unread count and the
+// notice shown when the session lacks its bootstrap record or has ended. Created with the shell
+// and released with it; start() begins the signed-in period, the destructor ends it.
+class AppShellState : public QObject {
+    Q_OBJECT
+public:
+    // Why the shell shows its one-line notice.
+    enum class Notice {
+        none,
+        noBootstrap,   // signed in without a bootstrap record (the server was away or failed)
+        sessionEnded,  // the server refused to renew the session
+    };
+
+    // `clock` (tests) must outlive the state; the system clock by default.
+    explicit AppShellState(AppState& app, QObject* parent = nullptr, realtime::Clock* clock = nullptr);
+    // Stops following page requests and socket events and disconnects the team-chat socket.
+    ~AppShellState() override;
+
+    // Follows page requests of the desktop integration, connects the team-chat socket and counts
+    // its unread messages once.
+    void start();
+
+    const QString& page() const { return m_page; }
+    const std::optional<QString>& search() const { return m_search; }
+    bool collapsed() const { return m_collapsed; }
+    const QSet<QString>& expandedGroups() const { return m_expandedGroups; }
+    int teamChatUnread() const { return m_teamChatUnread; }
+    Notice notice() const { return m_notice; }
+    // A reload of the bootstrap record for the notice is under way.
+    bool isRetrying() const { return m_retrying; }
+
+    // The screen for the page on show (built only by whoever calls create()).
+    BuiltPage currentPage() const;
+    // The route key the sidebar marks: the page on show when this user may open it, else none
+    // (a key the page table does not know, or one refused, shows the dashboard unmarked).
+    QString markedPage() const;
+    // A group is drawn open when the user opened it or it holds the marked page.
+    bool isExpanded(const NavEntry& group) const;
+
+    // Asked before every change of page; false keeps the page (a pushed page refused to close).
+    void setLeaveGuard(std::function<bool()> guard) { m_leaveGuard = std::move(guard); }
+
+    // Shows `routeKey` without search text.
+    void open(const QString& routeKey);
+    // Shows "contacts-all" filtered by the trimmed text; nothing for a blank text.
+    void globalSearch(const QString& text);
+    // The brand mark: reloads the bootstrap in the background, closes every group, shows "main".
+    void home();
+    void toggleCollapsed();
+    void toggleGroup(const QString& labelKey);
+
+    // The notice's actions: load the bootstrap again; sign out to sign in again.
+    void retryBootstrap();
+    void signInAgain();
+
+    // Team chat: an event of the socket, the delayed recount, the recount itself.
+    void onTeamChatEvent(const QString& name, const QJsonObject& payload);
+    void scheduleTcRefresh();
+    [[nodiscard]] QCoro::Task<> refreshTcUnread();
+
+    // The snack-bar text for a "message:new" payload, or nothing when the message is the user's
+    // own or team chat is the page on show.
+    static std::optional<QString> newMessageText(const QJsonObject& payload, qint64 ownUserId, bool onTeamChat);
+
+    static constexpr int kTcRefreshDelayMs = 600;
+
+Q_SIGNALS:
+    // The page, the search text, the collapsed flag or the opened groups changed.
+    void changed();
+    // A change of page was asked for and allowed (the view closes its drawer).
+    void navigated();
+    void teamChatUnreadChanged(int count);
+    void noticeChanged();
+    // Show the new-message snack bar with this text.
+    void newMessage(const QString& text);
+
+private:
+    void onPageRequest();
+    void onAppStateChanged();
+    void onServerAnswered();
+    void setNotice(Notice notice);
+    bool mayLeave() const;
+    [[nodiscard]] QCoro::Task<> reloadBootstrap();
+
+    // One answer of a server call may still be applied: the state exists and no later call of the
+    // same kind started meanwhile.
+    struct LatestCall {
+        QPointer<AppShellState> owner;
+        quint64 generation = 0;
+        const quint64* current = nullptr;
+        bool stillWanted() const { return owner && generation == *current; }
+    };
+    LatestCall beginCall(quint64& counter);
+
+    AppState& m_app;
+    QString m_page = QStringLiteral("main");
+    std::optional<QString> m_search;
+    bool m_collapsed = false;
+    QSet<QString> m_expandedGroups;
+    int m_teamChatUnread = 0;
+    Notice m_notice = Notice::none;
+    bool m_retrying = false;
+    bool m_started = false;
+    quint64 m_unreadCalls = 0;
+    std::unique_ptr<realtime::Timer> m_refreshTimer;
+    std::function<bool()> m_leaveGuard;
+};
+
+}  // namespace orvo

@@ -1,0 +1,96 @@
+#include "screens/shell/drawer.h"
+
+#include "screens/shell/nav_list.h"
+#include "screens/shell/sidebar.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace orvo {
+
+Drawer::Drawer(Sidebar* sidebar, QWidget* area) : QWidget(area), m_sidebar(sidebar)
+{
+    setObjectName(QStringLiteral("drawer"));
+    sidebar->setParent(this);
+    area->installEventFilter(this);
+    setVisible(false);
+    place();
+}
+
+void Drawer::place()
+{
+    setGeometry(parentWidget()->rect());
+    m_sidebar->setGeometry(0, 0, kWidth, height());
+}
+
+bool Drawer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Drawer::open()
+{
+    if (isOpen())
+        return;
+    m_focusBefore = QApplication::focusWidget();
+    // Not raised: the overlays made after the drawer stay above it.
+    place();
+    show();
+    m_sidebar->navList()->setFocus(Qt::OtherFocusReason);
+}
+
+void Drawer::close()
+{
+    if (!isOpen())
+        return;
+    hide();
+    if (m_focusBefore && m_focusBefore->isVisible())
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    Q_EMIT closed();
+}
+
+void Drawer::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, 138));
+}
+
+void Drawer::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_sidebar->geometry().contains(event->position().toPoint()))
+        close();
+    event->accept();
+}
+
+void Drawer::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool Drawer::focusNextPrevChild(bool next)
+{
+    // Cycle through the drawer's own controls only.
+    QList<QWidget*> chain;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (m_sidebar->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled())
+            chain.append(w);
+    }
+    if (chain.isEmpty())
+        return false;
+    const qsizetype at = chain.indexOf(QApplication::focusWidget());
+    const qsizetype count = chain.size();
+    const qsizetype to = at < 0 ? 0 : (at + (next ? 1 : count - 1)) % count;
+    chain.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+}  // namespace orvo

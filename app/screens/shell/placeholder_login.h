@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace orvo {
+
+class AppState;
+
+// A plain sign-in form shown while the program is signed out.
+class PlaceholderLogin : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlaceholderLogin(AppState& state, QWidget* parent = nullptr);
+
+private:
+    void submit();
+    [[nodiscard]] QCoro::Task<> signIn(QString email, QString password);
+
+    AppState& m_state;
+    QLineEdit* m_email;
+    QLineEdit* m_password;
+    QPushButton* m_button;
+    QLabel* m_error;
+};
+
+}  // namespace orvo

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QWidget>
+
+namespace orvo {
+
+// The page "marketing-posts": social posts.
+class MarketingScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit MarketingScreen(QWidget* parent = nullptr);
+};
+
+}  // namespace orvo

@@ -1,0 +1,476 @@
+#include "widgets/dialogs/modal_layer.h"
+
+#include "theme/icons.h"
+#include "widgets/ui_helpers.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoroSignal>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTimer>
+
+namespace orvo {
+
+namespace {
+
+constexpr int kCloseButtonSide = 26;  // a 16-pixel icon with 5 around it
+constexpr int kCloseButtonInset = 6;
+
+// The rounded surface of a dialog.
+class ModalPanel : public QWidget {
+public:
+    explicit ModalPanel(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("modalPanel"));
+        connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, qOverload<>(&QWidget::update));
+    }
+
+    Token colour = Token::card;
+    int radius = 14;
+    QWidget* body = nullptr;  // the content or the scroll area around it
+    QWidget* closeButton = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(T::color(colour));
+        p.drawRoundedRect(QRectF(rect()), radius, radius);
+    }
+
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (body)
+            body->setGeometry(rect());
+        if (closeButton) {
+            closeButton->move(width() - kCloseButtonInset - kCloseButtonSide, kCloseButtonInset);
+            closeButton->raise();
+        }
+    }
+};
+
+// The round close button over the top-right corner of a modal's content.
+class CornerCloseButton : public QAbstractButton {
+public:
+    explicit CornerCloseButton(QWidget* parent) : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("modalCloseButton"));
+        setFixedSize(kCloseButtonSide, kCloseButtonSide);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setToolTip(QString());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        QColor fill = ui::tinted(T::field(), 0.85);
+        if (underMouse() || hasFocus())
+            fill = ui::tinted(T::cardHover(), 0.95);
+        p.setBrush(fill);
+        p.drawEllipse(QRectF(rect()));
+        const QPixmap glyph = icons::pixmap(QStringLiteral("close"), T::muted(), 16);
+        p.drawPixmap(QPoint((width() - 16) / 2, (height() - 16) / 2), glyph);
+    }
+
+    void enterEvent(QEnterEvent*) override { update(); }
+    void leaveEvent(QEvent*) override { update(); }
+};
+
+// Holds back shortcuts of widgets that lie beneath an open dialog: the dialog is modal, but being
+// a child of the window it does not block the window's shortcuts by itself.
+class ShortcutGate : public QObject {
+public:
+    static void install()
+    {
+        static ShortcutGate* gate = nullptr;
+        if (!gate && qApp) {
+            gate = new ShortcutGate(qApp);
+            qApp->installEventFilter(gate);
+        }
+    }
+
+protected:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        QWidget* owner = nullptr;
+        if (auto* shortcut = qobject_cast<QShortcut*>(watched))
+            owner = qobject_cast<QWidget*>(shortcut->parent());
+        else if (auto* action = qobject_cast<QAction*>(watched)) {
+            for (QObject* object : action->associatedObjects()) {
+                if ((owner = qobject_cast<QWidget*>(object)))
+                    break;
+            }
+        }
+        if (!owner)
+            return false;
+        ModalLayer* top = ModalLayer::topmost(owner->window());
+        return top && owner != top && !top->isAncestorOf(owner);
+    }
+};
+
+// Reports the end of a dialog once: when it finishes or, failing that, when it is destroyed.
+class DialogEnd : public QObject {
+    Q_OBJECT
+public:
+    explicit DialogEnd(QDialog* dialog)
+    {
+        connect(dialog, &QDialog::finished, this, &DialogEnd::report);
+        connect(dialog, &QObject::destroyed, this, [this] { report(QDialog::Rejected); });
+    }
+
+Q_SIGNALS:
+    void ended(int result);
+
+private:
+    void report(int result)
+    {
+        if (m_reported)
+            return;
+        m_reported = true;
+        Q_EMIT ended(result);
+    }
+
+    bool m_reported = false;
+};
+
+}  // namespace
+
+ModalLayer::ModalLayer(QWidget* context) : QDialog(context ? context->window() : nullptr)
+{
+    // A QDialog is a window unless told otherwise: this one lives inside its parent window.
+    setWindowFlags(Qt::Widget);
+    setObjectName(QStringLiteral("modalLayer"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAutoFillBackground(false);
+    m_window = parentWidget();
+    m_panel = new ModalPanel(this);
+    m_policy = [](QSize window) { return PanelGeometry{std::min(640, window.width()), window.height(), false}; };
+    if (m_window)
+        m_window->installEventFilter(this);
+    ShortcutGate::install();
+}
+
+ModalLayer::~ModalLayer() = default;
+
+void ModalLayer::setLook(const ModalLook& look)
+{
+    setBarrierOpacity(look.barrierOpacity);
+    setDismissible(look.isDismissible);
+    setPanelColour(look.panelColour);
+    setPanelRadius(look.panelRadius);
+}
+
+std::function<PanelGeometry(QSize)> ModalLayer::cappedWidth(int width, int margin)
+{
+    return [width, margin](QSize window) {
+        return PanelGeometry{std::max(0, std::min(width, window.width() - 2 * margin)),
+                             std::max(0, window.height() - 2 * margin), false};
+    };
+}
+
+void ModalLayer::setBarrierOpacity(qreal opacity)
+{
+    m_barrierOpacity = opacity;
+    update();
+}
+
+void ModalLayer::setDismissible(bool dismissible) { m_dismissible = dismissible; }
+
+void ModalLayer::setPanelColour(Token colour)
+{
+    static_cast<ModalPanel*>(m_panel)->colour = colour;
+    m_panel->update();
+}
+
+void ModalLayer::setPanelRadius(int radius)
+{
+    static_cast<ModalPanel*>(m_panel)->radius = radius;
+    m_panel->update();
+}
+
+void ModalLayer::setGeometryPolicy(std::function<PanelGeometry(QSize)> policy)
+{
+    m_policy = std::move(policy);
+    relayout();
+}
+
+void ModalLayer::setContent(QWidget* content, bool scrollable)
+{
+    auto* panel = static_cast<ModalPanel*>(m_panel);
+    m_content = content;
+    if (scrollable) {
+        m_scroll = new QScrollArea(m_panel);
+        m_scroll->setObjectName(QStringLiteral("modalScroll"));
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setWidget(content);
+        // The panel paints the rounded background; square fills would cover its corners.
+        m_scroll->setAutoFillBackground(false);
+        m_scroll->viewport()->setAutoFillBackground(false);
+        content->setAutoFillBackground(false);
+        panel->body = m_scroll;
+    } else {
+        content->setParent(m_panel);
+        panel->body = content;
+    }
+    content->installEventFilter(this);
+    relayout();
+}
+
+void ModalLayer::addCornerCloseButton()
+{
+    auto* button = new CornerCloseButton(m_panel);
+    m_closeButton = button;
+    static_cast<ModalPanel*>(m_panel)->closeButton = button;
+    connect(button, &QAbstractButton::clicked, this, [this] { requestClose(); });
+    relayout();
+}
+
+void ModalLayer::closeWith(std::any value)
+{
+    if (m_finished)
+        return;
+    m_value = std::move(value);
+    done(QDialog::Accepted);
+}
+
+void ModalLayer::closeWithoutValue()
+{
+    if (m_finished)
+        return;
+    m_value.reset();
+    done(QDialog::Rejected);
+}
+
+bool ModalLayer::requestClose()
+{
+    if (m_finished)
+        return false;
+    if (!ui::mayClose(m_content))
+        return false;
+    closeWithoutValue();
+    return true;
+}
+
+ModalLayer* ModalLayer::enclosing(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* layer = qobject_cast<ModalLayer*>(const_cast<QWidget*>(w)))
+            return layer;
+    }
+    return nullptr;
+}
+
+ModalLayer* ModalLayer::topmost(const QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    // Children are kept in stacking order: the last one raised is on top.
+    const QObjectList& children = window->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        auto* layer = qobject_cast<ModalLayer*>(*it);
+        if (layer && layer->isVisible() && !layer->m_finished)
+            return layer;
+    }
+    return nullptr;
+}
+
+void ModalLayer::done(int result)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    const QPointer<QWidget> restore = m_focusBefore;
+    QDialog::done(result);
+    if (restore && restore->isVisible())
+        restore->setFocus(Qt::OtherFocusReason);
+}
+
+bool ModalLayer::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish)
+        relayout();
+    return QDialog::event(event);
+}
+
+void ModalLayer::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_focusBefore) {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused && !isAncestorOf(focused))
+            m_focusBefore = focused;
+    }
+    raise();
+    relayout();
+    QWidget* target = m_initialFocus;
+    if (!target) {
+        for (QWidget* w = m_content; w;) {
+            w = w->nextInFocusChain();
+            if (!w || w == m_content)
+                break;
+            if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)
+                && w != m_closeButton) {
+                target = w;
+                break;
+            }
+        }
+    }
+    if (target)
+        target->setFocus(Qt::PopupFocusReason);
+    else
+        setFocus(Qt::PopupFocusReason);
+}
+
+void ModalLayer::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, int(255 * m_barrierOpacity)));
+    // A soft shadow under the panel.
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QRectF panel = QRectF(m_panel->geometry());
+    const qreal radius = static_cast<ModalPanel*>(m_panel)->radius;
+    for (int i = 8; i >= 1; --i) {
+        p.setBrush(QColor(0, 0, 0, 6));
+        p.drawRoundedRect(panel.adjusted(-i, -i + 4, i, i + 4), radius + i, radius + i);
+    }
+}
+
+void ModalLayer::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton && m_dismissible && !m_panel->geometry().contains(event->pos()))
+        requestClose();
+}
+
+void ModalLayer::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        if (m_dismissible)
+            requestClose();
+        return;
+    }
+    // Not QDialog's: Return must not press a button the user did not focus.
+    QWidget::keyPressEvent(event);
+}
+
+bool ModalLayer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded)) {
+        if (event->type() == QEvent::Resize)
+            relayout();
+    } else if (watched == m_content && event->type() == QEvent::LayoutRequest && !m_relayoutPending) {
+        // The content's new size is known once it has handled the request itself.
+        m_relayoutPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_relayoutPending = false;
+            relayout();
+        });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool ModalLayer::focusNextPrevChild(bool next)
+{
+    // Tab moves among the dialog's own widgets only.
+    QWidget* start = QApplication::focusWidget();
+    if (!start || !isAncestorOf(start))
+        start = this;
+    QWidget* w = start;
+    for (int guard = 0; guard < 100000; ++guard) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == start)
+            break;
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
+}
+
+int ModalLayer::contentHeight(int width) const
+{
+    if (!m_content)
+        return 0;
+    int height = m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : -1;
+    if (height < 0)
+        height = m_content->sizeHint().height();
+    return std::max({height, m_content->minimumHeight(), 0});
+}
+
+void ModalLayer::relayout()
+{
+    if (!m_window)
+        return;
+    if (geometry() != m_window->rect())
+        setGeometry(m_window->rect());
+    const PanelGeometry g = m_policy(size());
+    const int width = std::max(0, g.width);
+    int height = g.fixedHeight ? g.maxHeight : std::min(contentHeight(width), g.maxHeight);
+    height = std::max(0, height);
+    m_panel->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
+    update();
+}
+
+QCoro::Task<int> runDialog(QDialog* dialog)
+{
+    const QPointer<QDialog> guard(dialog);
+    auto end = std::make_unique<DialogEnd>(dialog);
+    auto ended = qCoro(end.get(), &DialogEnd::ended);
+    dialog->open();
+    const int result = co_await std::move(ended);
+    if (guard)
+        guard->deleteLater();
+    co_return result;
+}
+
+QCoro::Task<std::any> runModal(ModalLayer* layer)
+{
+    const QPointer<ModalLayer> guard(layer);
+    // The value must be taken before the layer goes: read it as soon as the layer finishes.
+    auto value = std::make_shared<std::any>();
+    QObject::connect(layer, &QDialog::finished, layer, [layer, value] { *value = layer->value(); });
+    auto run = runDialog(layer);
+    co_await std::move(run);
+    co_return std::move(*value);
+}
+
+bool closeDialog(QWidget* inside)
+{
+    ModalLayer* layer = ModalLayer::enclosing(inside);
+    if (!layer)
+        return false;
+    layer->closeWithoutValue();
+    return true;
+}
+
+bool requestCloseDialog(QWidget* inside)
+{
+    ModalLayer* layer = ModalLayer::enclosing(inside);
+    return layer && layer->requestClose();
+}
+
+}  // namespace orvo
+
+#include "modal_layer.moc"

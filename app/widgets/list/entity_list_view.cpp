@@ -1,0 +1,620 @@
+#include "widgets/list/entity_list_view.h"
+
+#include "i18n/i18n.h"
+#include "theme/icons.h"
+#include "theme/theme.h"
+#include "widgets/list/entity_list_parts.h"
+#include "widgets/list/responsive_table.h"
+#include "widgets/list/responsive_table_cards.h"
+#include "widgets/ui_helpers.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orvo {
+
+namespace {
+
+QLabel* plainLabel(const QString& text, QWidget* parent, const char* objectName)
+{
+    QLabel* label = ui::plainLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(objectName));
+    return label;
+}
+
+// Button texts take "&" as a shortcut marker; labels that come from data must show it.
+QString buttonText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+const QString kSeparator = QStringLiteral("  \u00B7  ");
+
+QToolButton* iconButton(const char* objectName, const char* glyph, QWidget* parent, int size = 20)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setIcon(icons::icon(QString::fromLatin1(glyph), Token::muted));
+    button->setIconSize(QSize(size, size));
+    return button;
+}
+
+// A centred icon and text, for the empty and error views.
+QLabel* bigIcon(const char* glyph, QWidget* parent)
+{
+    auto* icon = new QLabel(parent);
+    icons::bindLabel(icon, QString::fromLatin1(glyph), Token::muted, 40);
+    icon->setAlignment(Qt::AlignCenter);
+    return icon;
+}
+
+bool anySortKey(const std::optional<QList<TableColumnDef>>& columns)
+{
+    if (!columns)
+        return false;
+    return std::any_of(columns->begin(), columns->end(), [](const TableColumnDef& c) { return c.sortKey.has_value(); });
+}
+
+}  // namespace
+
+EntityListView::EntityListView(EntityListOptions options, QWidget* parent)
+    : QWidget(parent), m_state(new EntityListState(std::move(options), this))
+{
+    setObjectName(QStringLiteral("entityList"));
+    m_column = new QVBoxLayout(this);
+    m_column->setSpacing(14);
+    buildTitleRow(m_column);
+    m_headerSlot = new QVBoxLayout;
+    m_headerSlot->setContentsMargins(0, 0, 0, 0);
+    m_headerSlot->setSpacing(10);
+    m_column->addLayout(m_headerSlot);
+    buildSearchRow(m_column);
+    buildSelectionBar(m_column);
+    buildCard(m_column);
+
+    m_headerActions.clear();
+    placeHeaderWidgets();
+    rebuildChips();
+    buildRowsArea();
+
+    connect(m_state, &EntityListState::changed, this, &EntityListView::render);
+    connect(m_state, &EntityListState::rowsChanged, this, &EntityListView::renderRows);
+    connect(m_state, &EntityListState::selectionChanged, this, &EntityListView::renderSelection);
+
+    // The desktop's "pull down to reload".
+    auto* reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    reload->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(reload, &QShortcut::activated, m_state, &EntityListState::reload);
+
+    render();
+    renderSelection();
+}
+
+EntityListView::~EntityListView() = default;
+
+QCoro::Task<> EntityListView::refresh()
+{
+    return m_state->refresh();
+}
+
+void EntityListView::clearSelection()
+{
+    m_state->clearSelection();
+}
+
+bool EntityListView::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* strip = static_cast<QScrollArea*>(m_chipStrip);
+    if (m_chipStrip && watched == strip->viewport() && event->type() == QEvent::Wheel) {
+        // A vertical wheel turn over the chips moves them sideways.
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint delta = wheel->angleDelta();
+        const int step = delta.x() != 0 ? delta.x() : delta.y();
+        QScrollBar* bar = strip->horizontalScrollBar();
+        bar->setValue(bar->value() - step / 2);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void EntityListView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_state->start();
+}
+
+// ----- building --------------------------------------------------------------------------------
+
+void EntityListView::buildTitleRow(QVBoxLayout* column)
+{
+    m_titleRow = new QHBoxLayout;
+    m_titleRow->setSpacing(8);
+    m_title = plainLabel(QString(), this, "title");
+    m_title->setProperty("textStyle", QStringLiteral("appBarTitle"));
+    m_count = plainLabel(QString(), this, "count");
+    m_count->setProperty("tone", QStringLiteral("muted"));
+    QFont countFont = m_count->font();
+    countFont.setPointSizeF(logicalPxToPt(19));
+    countFont.setWeight(QFont::DemiBold);
+    m_count->setFont(countFont);
+    m_titleRow->addWidget(m_title);
+    m_titleRow->addWidget(m_count);
+    m_titleRow->addStretch(1);
+    m_refresh = iconButton("refreshButton", "refresh", this, 22);
+    m_refresh->setToolTip(i18n::tr(QStringLiteral("common.refresh")));
+    connect(m_refresh, &QToolButton::clicked, m_state, &EntityListState::reload);
+    m_titleRow->addWidget(m_refresh);
+    column->addLayout(m_titleRow);
+}
+
+void EntityListView::buildSearchRow(QVBoxLayout* column)
+{
+    m_searchRow = new QWidget(this);
+    m_searchRow->setObjectName(QStringLiteral("searchRow"));
+    auto* row = new QHBoxLayout(m_searchRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(14);
+
+    m_search = new QLineEdit(m_searchRow);
+    m_search->setObjectName(QStringLiteral("searchField"));
+    m_search->setPlaceholderText(i18n::tr(QStringLiteral("common.search")));
+    m_search->addAction(icons::icon(QStringLiteral("search"), Token::muted), QLineEdit::LeadingPosition);
+    m_search->setClearButtonEnabled(true);
+    connect(m_search, &QLineEdit::textChanged, m_state, &EntityListState::setSearchText);
+    row->addWidget(m_search, 2);
+
+    auto* strip = new QScrollArea(m_searchRow);
+    strip->setObjectName(QStringLiteral("chipStrip"));
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setWidgetResizable(true);
+    // Scrolled by the wheel (see eventFilter) without a bar of its own under the chips.
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->viewport()->installEventFilter(this);
+    strip->viewport()->setAutoFillBackground(false);
+    auto* chips = new QWidget;
+    m_chips = new QHBoxLayout(chips);
+    m_chips->setContentsMargins(0, 0, 0, 0);
+    m_chips->setSpacing(8);
+    m_chips->addStretch(1);
+    strip->setWidget(chips);
+    chips->setAutoFillBackground(false);
+    m_chipStrip = strip;
+    row->addWidget(strip, 3);
+    column->addWidget(m_searchRow);
+}
+
+void EntityListView::buildSelectionBar(QVBoxLayout* column)
+{
+    m_selectionBar = new AccentBand(this);
+    m_selectionBar->setObjectName(QStringLiteral("selectionBar"));
+    auto* row = new QHBoxLayout(m_selectionBar);
+    row->setContentsMargins(16, 6, 8, 6);
+    row->setSpacing(10);
+    auto* icon = new QLabel(m_selectionBar);
+    icons::bindLabel(icon, QStringLiteral("check_circle"), Token::accent, 20);
+    row->addWidget(icon);
+    m_selectionCount = plainLabel(QString(), m_selectionBar, "selectionCount");
+    QFont bold = m_selectionCount->font();
+    bold.setWeight(QFont::DemiBold);
+    m_selectionCount->setFont(bold);
+    row->addWidget(m_selectionCount);
+    row->addStretch(1);
+    m_bulkSlot = new QHBoxLayout;
+    m_bulkSlot->setContentsMargins(0, 0, 0, 0);
+    row->addLayout(m_bulkSlot);
+    auto* close = iconButton("clearSelection", "close", m_selectionBar);
+    close->setToolTip(i18n::tr(QStringLiteral("common.close")));
+    connect(close, &QToolButton::clicked, m_state, &EntityListState::clearSelection);
+    row->addWidget(close);
+    m_selectionBar->hide();
+    column->addWidget(m_selectionBar);
+}
+
+void EntityListView::buildCard(QVBoxLayout* column)
+{
+    auto* card = new QFrame(this);
+    card->setObjectName(QStringLiteral("listCard"));
+    card->setProperty("surface", QStringLiteral("card"));
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(1, 1, 1, 1);
+    cardColumn->setSpacing(0);
+    m_body = new QStackedWidget(card);
+    m_body->setObjectName(QStringLiteral("body"));
+    cardColumn->addWidget(m_body);
+
+    // Rows, with what goes above and below them.
+    m_content = new QWidget(m_body);
+    m_content->setObjectName(QStringLiteral("content"));
+    m_contentColumn = new QVBoxLayout(m_content);
+    m_contentColumn->setContentsMargins(0, 0, 0, 0);
+    m_contentColumn->setSpacing(0);
+
+    m_errorBand = new QWidget(m_content);
+    m_errorBand->setObjectName(QStringLiteral("errorBand"));
+    auto* band = new QHBoxLayout(m_errorBand);
+    band->setContentsMargins(16, 6, 8, 6);
+    band->setSpacing(10);
+    auto* bandIcon = new QLabel(m_errorBand);
+    icons::bindLabel(bandIcon, QStringLiteral("error_outline"), Token::muted, 18);
+    band->addWidget(bandIcon);
+    m_errorBandText = plainLabel(QString(), m_errorBand, "errorBandText");
+    m_errorBandText->setProperty("tone", QStringLiteral("danger"));
+    m_errorBandText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    band->addWidget(m_errorBandText, 1);
+    auto* bandRetry = new QPushButton(i18n::tr(QStringLiteral("common.retry")), m_errorBand);
+    bandRetry->setObjectName(QStringLiteral("errorBandRetry"));
+    bandRetry->setProperty("variant", QStringLiteral("text"));
+    connect(bandRetry, &QPushButton::clicked, m_state, &EntityListState::reload);
+    band->addWidget(bandRetry);
+    m_contentColumn->addWidget(m_errorBand);
+
+    m_selectAllRow = new QWidget(m_content);
+    m_selectAllRow->setObjectName(QStringLiteral("selectAllRow"));
+    auto* selectAllRow = new QVBoxLayout(m_selectAllRow);
+    selectAllRow->setContentsMargins(0, 0, 0, 0);
+    selectAllRow->setSpacing(0);
+    auto* selectAllLine = new QHBoxLayout;
+    selectAllLine->setContentsMargins(8, 4, 16, 4);
+    m_selectAll = new RowCheckBox(i18n::tr(QStringLiteral("common.selectAll")), m_selectAllRow);
+    m_selectAll->setObjectName(QStringLiteral("selectAll"));
+    connect(m_selectAll, &QCheckBox::clicked, m_state, &EntityListState::setPageSelected);
+    selectAllLine->addWidget(m_selectAll);
+    selectAllLine->addStretch(1);
+    selectAllRow->addLayout(selectAllLine);
+    selectAllRow->addWidget(ui::horizontalDivider(m_selectAllRow));
+    m_contentColumn->addWidget(m_selectAllRow);
+
+    m_rowsHost = new QWidget(m_content);
+    m_rowsHost->setObjectName(QStringLiteral("rowsHost"));
+    auto* host = new QVBoxLayout(m_rowsHost);
+    host->setContentsMargins(0, 0, 0, 0);
+    host->setSpacing(0);
+    m_contentColumn->addWidget(m_rowsHost, 1);
+
+    m_loadingBar = new LoadingBar(m_content);
+    m_contentColumn->addWidget(m_loadingBar);
+
+    m_pageBar = new QWidget(m_content);
+    m_pageBar->setObjectName(QStringLiteral("pageBar"));
+    auto* pageColumn = new QVBoxLayout(m_pageBar);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->setSpacing(0);
+    pageColumn->addWidget(ui::horizontalDivider(m_pageBar));
+    auto* pageRow = new QHBoxLayout;
+    pageRow->setContentsMargins(16, 6, 10, 6);
+    pageRow->setSpacing(2);
+    m_pageLabel = plainLabel(QString(), m_pageBar, "pageLabel");
+    m_pageLabel->setProperty("tone", QStringLiteral("muted"));
+    pageRow->addWidget(m_pageLabel);
+    pageRow->addStretch(1);
+    m_firstPage = iconButton("firstPage", "first_page", m_pageBar);
+    m_previousPage = iconButton("previousPage", "chevron_left", m_pageBar);
+    m_nextPage = iconButton("nextPage", "chevron_right", m_pageBar);
+    m_lastPage = iconButton("lastPage", "last_page", m_pageBar);
+    for (QToolButton* b : {m_firstPage, m_previousPage, m_nextPage, m_lastPage})
+        pageRow->addWidget(b);
+    connect(m_firstPage, &QToolButton::clicked, m_state, &EntityListState::firstPage);
+    connect(m_previousPage, &QToolButton::clicked, m_state, &EntityListState::previousPage);
+    connect(m_nextPage, &QToolButton::clicked, m_state, &EntityListState::nextPage);
+    connect(m_lastPage, &QToolButton::clicked, m_state, &EntityListState::lastPage);
+    pageColumn->addLayout(pageRow);
+    m_contentColumn->addWidget(m_pageBar);
+    m_body->addWidget(m_content);
+
+    // A failed load with nothing to show.
+    m_errorView = new QWidget(m_body);
+    m_errorView->setObjectName(QStringLiteral("errorView"));
+    auto* errorColumn = new QVBoxLayout(m_errorView);
+    errorColumn->setContentsMargins(24, 24, 24, 24);
+    errorColumn->setSpacing(12);
+    errorColumn->addStretch(1);
+    errorColumn->addWidget(bigIcon("cloud_off", m_errorView));
+    m_errorText = plainLabel(QString(), m_errorView, "errorText");
+    m_errorText->setProperty("tone", QStringLiteral("muted"));
+    m_errorText->setAlignment(Qt::AlignCenter);
+    m_errorText->setWordWrap(true);
+    errorColumn->addWidget(m_errorText);
+    auto* retry = new QPushButton(i18n::tr(QStringLiteral("common.retry")), m_errorView);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    connect(retry, &QPushButton::clicked, m_state, &EntityListState::reload);
+    errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
+    errorColumn->addStretch(1);
+    m_body->addWidget(m_errorView);
+
+    // Nothing to show.
+    m_emptyView = new QWidget(m_body);
+    m_emptyView->setObjectName(QStringLiteral("emptyView"));
+    auto* emptyColumn = new QVBoxLayout(m_emptyView);
+    emptyColumn->setSpacing(10);
+    emptyColumn->addStretch(1);
+    emptyColumn->addWidget(bigIcon("inbox", m_emptyView));
+    auto* empty = plainLabel(i18n::tr(QStringLiteral("common.noData")), m_emptyView, "emptyText");
+    empty->setProperty("tone", QStringLiteral("muted"));
+    empty->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(empty);
+    emptyColumn->addStretch(1);
+    m_body->addWidget(m_emptyView);
+
+    new CardCornerMask(card);
+    column->addWidget(card, 1);
+}
+
+void EntityListView::placeHeaderWidgets()
+{
+    const EntityListOptions& o = m_state->options();
+    // Header actions go between the stretch and the refresh button.
+    QList<QPointer<QWidget>> wanted;
+    for (QWidget* w : o.headerActions)
+        if (w)
+            wanted.append(w);
+    for (const QPointer<QWidget>& old : std::as_const(m_headerActions))
+        if (old && !wanted.contains(old))
+            old->deleteLater();
+    m_headerActions = wanted;
+    for (const QPointer<QWidget>& w : std::as_const(m_headerActions)) {
+        m_titleRow->removeWidget(w);
+        m_titleRow->insertWidget(m_titleRow->indexOf(m_refresh), w);
+    }
+    if (m_header != o.header) {
+        if (m_header)
+            m_header->deleteLater();
+        m_header = o.header;
+        if (m_header)
+            m_headerSlot->addWidget(m_header);
+    }
+    // A list embedded in another page (no title) takes no page margins.
+    if (o.title.isEmpty())
+        m_column->setContentsMargins(0, 0, 0, 0);
+    else
+        m_column->setContentsMargins(24, 20, 24, 20);
+}
+
+void EntityListView::rebuildChips()
+{
+    for (QPushButton* chip : std::as_const(m_chipButtons))
+        chip->deleteLater();
+    m_chipButtons.clear();
+    const QList<ListFilter>& filters = m_state->options().quickFilters;
+    if (filters.isEmpty())
+        return;
+    QWidget* holder = m_chips->parentWidget();
+    auto addChip = [&](const QString& label, const char* name, std::optional<QString> value) {
+        auto* chip = new QPushButton(buttonText(label), holder);
+        chip->setObjectName(QString::fromLatin1(name));
+        chip->setProperty("chip", true);
+        chip->setCheckable(true);
+        connect(chip, &QPushButton::clicked, this, [this, value] {
+            m_state->chooseFilter(value);
+            render();  // a chip that was already chosen stays chosen
+        });
+        m_chips->insertWidget(m_chips->count() - 1, chip);
+        m_chipButtons.append(chip);
+    };
+    addChip(i18n::tr(QStringLiteral("common.all")), "chip-all", std::nullopt);
+    for (int i = 0; i < filters.size(); ++i)
+        addChip(filters.at(i).label, qPrintable(QStringLiteral("chip-%1").arg(i)), filters.at(i).value);
+}
+
+bool EntityListView::hasRowChecks() const
+{
+    const EntityListOptions& o = m_state->options();
+    return o.selectable && bool(o.rowId);
+}
+
+void EntityListView::buildRowsArea()
+{
+    auto* host = static_cast<QVBoxLayout*>(m_rowsHost->layout());
+    for (QWidget* old : {static_cast<QWidget*>(m_table), static_cast<QWidget*>(m_rowList)}) {
+        if (old) {
+            host->removeWidget(old);
+            old->hide();
+            old->deleteLater();
+        }
+    }
+    m_table = nullptr;
+    m_rowList = nullptr;
+    m_rowChecks.clear();
+
+    const EntityListOptions& o = m_state->options();
+    m_tableMode = o.columns.has_value();
+    if (m_tableMode) {
+        ResponsiveTableOptions t;
+        t.columns = *o.columns;
+        t.mobileCardBuilder = [this](const QJsonObject& row, QWidget* parent) { return makeRowView(row, parent); };
+        if (o.onRowTap) {
+            t.onRowTap = [this](const QJsonObject& row) {
+                if (const auto onRowTap = m_state->options().onRowTap)
+                    onRowTap(row);
+            };
+        }
+        if (hasRowChecks()) {
+            t.rowId = o.rowId;
+            t.onSelect = [this](qint64 id, bool selected) { m_state->setRowSelected(id, selected); };
+            t.onToggleAll = [this] { m_state->togglePageSelection(); };
+        }
+        if (anySortKey(o.columns))
+            t.onSort = [this](const QString& key) { m_state->toggleSort(key); };
+        m_table = new ResponsiveTable(std::move(t), m_rowsHost);
+        host->addWidget(m_table);
+    } else {
+        m_rowList = new CardList(m_rowsHost);
+        m_rowList->setObjectName(QStringLiteral("rowList"));
+        host->addWidget(m_rowList);
+    }
+    renderRows();
+    renderSelection();
+}
+
+QWidget* EntityListView::makeRowView(const QJsonObject& row, QWidget* parent)
+{
+    const RowBuilder builder = m_state->options().rowBuilder;
+    if (!hasRowChecks()) {
+        QWidget* view = builder ? builder(row, parent) : nullptr;
+        return view ? view : new QWidget(parent);
+    }
+    auto* wrapper = new QWidget(parent);
+    wrapper->setObjectName(QStringLiteral("checkedRow"));
+    auto* line = new QHBoxLayout(wrapper);
+    line->setContentsMargins(8, 0, 0, 0);
+    line->setSpacing(0);
+    auto* check = new RowCheckBox(QString(), wrapper);
+    check->setObjectName(QStringLiteral("rowCheck"));
+    const qint64 id = m_state->rowIdOf(row).value_or(0);
+    check->setChecked(m_state->isSelected(id));
+    connect(check, &QCheckBox::clicked, m_state, [state = m_state, id](bool on) { state->setRowSelected(id, on); });
+    line->addWidget(check, 0, Qt::AlignVCenter);
+    QWidget* view = builder ? builder(row, wrapper) : nullptr;
+    if (view)
+        line->addWidget(view, 1);
+    m_rowChecks.append({id, check});
+    return wrapper;
+}
+
+// ----- rendering -------------------------------------------------------------------------------
+
+void EntityListView::renderRows()
+{
+    m_rowChecks.clear();
+    const QList<QJsonObject>& rows = m_state->rows();
+    if (m_table) {
+        m_table->setRows(rows);
+    } else if (m_rowList) {
+        CardList::GroupLabel group;
+        if (const auto groupBy = m_state->options().groupBy) {
+            group = [this, groupBy](int index) {
+                const QList<QJsonObject>& current = m_state->rows();
+                return index < current.size() ? groupBy(current.at(index)) : QString();
+            };
+        }
+        m_rowList->setRows(int(rows.size()), [this](int index, QWidget* parent) -> QWidget* {
+            const QList<QJsonObject>& current = m_state->rows();
+            return index < current.size() ? makeRowView(current.at(index), parent) : nullptr;
+        }, group);
+    }
+    render();
+    renderSelection();
+}
+
+void EntityListView::renderSelection()
+{
+    const EntityListOptions& o = m_state->options();
+    const SelectedIds& selected = m_state->selectedIds();
+    const bool show = o.selectable && !selected.isEmpty();
+    m_selectionBar->setVisible(show);
+    m_selectionCount->setText(QStringLiteral("%1 %2").arg(selected.size()).arg(i18n::tr(QStringLiteral("common.selected"))));
+    if (m_bulkActions) {
+        m_bulkSlot->removeWidget(m_bulkActions);
+        m_bulkActions->hide();
+        m_bulkActions->deleteLater();
+        m_bulkActions = nullptr;
+    }
+    if (show && o.bulkActionsBuilder) {
+        QPointer<EntityListState> state(m_state);
+        std::function<void()> clear = [state] {
+            if (state)
+                state->clearSelection();
+        };
+        m_bulkActions = o.bulkActionsBuilder(m_selectionBar, selected, std::move(clear));
+        if (m_bulkActions)
+            m_bulkSlot->addWidget(m_bulkActions);
+    }
+    if (m_table)
+        m_table->setSelectedIds(hasRowChecks() ? std::optional<SelectedIds>(selected) : std::nullopt);
+    for (const auto& [id, check] : std::as_const(m_rowChecks)) {
+        if (!check)
+            continue;
+        const QSignalBlocker block(check);
+        check->setChecked(selected.contains(id));
+    }
+    const QSignalBlocker block(m_selectAll);
+    m_selectAll->setChecked(m_state->pageAllSelected());
+}
+
+void EntityListView::render()
+{
+    const EntityListOptions& o = m_state->options();
+    const qint64 total = m_state->total();
+    m_title->setText(o.title);
+    m_title->setVisible(!o.title.isEmpty());
+    m_count->setText(total > 0 ? kSeparator + QString::number(total) : QString());
+    m_count->setVisible(total > 0);
+
+    const bool searchRow = o.searchable || !o.quickFilters.isEmpty();
+    m_searchRow->setVisible(searchRow);
+    m_search->setVisible(o.searchable);
+    m_chipStrip->setVisible(!o.quickFilters.isEmpty());
+    if (m_search->text() != m_state->searchText()) {
+        const QSignalBlocker block(m_search);
+        m_search->setText(m_state->searchText());
+    }
+    const std::optional<QString>& chosen = m_state->filterValue();
+    for (int i = 0; i < m_chipButtons.size(); ++i) {
+        const bool on = i == 0 ? !chosen.has_value() : (chosen && o.quickFilters.value(i - 1).value == *chosen);
+        const QSignalBlocker block(m_chipButtons.at(i));
+        m_chipButtons.at(i)->setChecked(on);
+    }
+
+    const bool hasRows = !m_state->rows().isEmpty();
+    const std::optional<QString>& error = m_state->error();
+    if (error && !hasRows) {
+        m_errorText->setText(*error);
+        m_body->setCurrentWidget(m_errorView);
+    } else if (hasRows || m_state->loading()) {
+        m_body->setCurrentWidget(m_content);
+    } else {
+        m_body->setCurrentWidget(m_emptyView);
+    }
+    // Rows kept from before a failed load are marked as such (see the error band).
+    m_errorBand->setVisible(error && hasRows);
+    m_errorBandText->setText(error.value_or(QString()));
+    m_selectAllRow->setVisible(!m_tableMode && hasRowChecks() && hasRows);
+    m_loadingBar->setActive(m_state->loading());
+
+    const qint64 page = m_state->page();
+    const qint64 pages = m_state->pages();
+    const bool loading = m_state->loading();
+    m_pageBar->setVisible(o.paginated && pages > 1);
+    m_pageLabel->setText(QStringLiteral("%1 %2 / %3%4%5")
+                             .arg(i18n::tr(QStringLiteral("common.page")))
+                             .arg(page)
+                             .arg(pages)
+                             .arg(kSeparator)
+                             .arg(total));
+    m_firstPage->setEnabled(!loading && page > 1);
+    m_previousPage->setEnabled(!loading && page > 1);
+    m_nextPage->setEnabled(!loading && page < pages);
+    m_lastPage->setEnabled(!loading && page < pages);
+    if (m_table)
+        m_table->setSort(m_state->sortKey(), m_state->sortAscending());
+}
+
+void EntityListView::setOptions(EntityListOptions options)
+{
+    const EntityListOptions& before = m_state->options();
+    const bool rebuild = before.columns.has_value() != options.columns.has_value()
+        || before.selectable != options.selectable || bool(before.rowId) != bool(options.rowId)
+        || bool(before.onRowTap) != bool(options.onRowTap) || anySortKey(before.columns) != anySortKey(options.columns);
+    m_state->setOptions(std::move(options));
+    placeHeaderWidgets();
+    rebuildChips();
+    if (rebuild)
+        buildRowsArea();
+    else if (m_table)
+        m_table->setColumns(*m_state->options().columns);
+    render();
+    renderSelection();
+}
+
+}  // namespace orvo

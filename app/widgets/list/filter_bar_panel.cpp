@@ -1,0 +1,226 @@
+#include "widgets/list/filter_bar_panel.h"
+
+#include "i18n/i18n.h"
+#include "theme/icons.h"
+#include "theme/theme.h"
+#include "utils/spawn.h"
+#include "widgets/dialogs/modal_layer.h"
+#include "widgets/pickers/date_picker.h"
+#include "widgets/ui_helpers.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace orvo {
+
+namespace {
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    QLabel* label = ui::plainLabel(text, parent);
+    label->setProperty("textStyle", QStringLiteral("caption"));
+    return label;
+}
+
+}  // namespace
+
+QString filterDateText(const QDate& date)
+{
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+QDate parseFilterDate(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})$"));
+    const auto m = shape.match(text.trimmed());
+    if (!m.hasMatch())
+        return {};
+    return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+// ----- ElidedButton ----------------------------------------------------------------------------
+
+ElidedButton::ElidedButton(QWidget* parent) : QPushButton(parent)
+{
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+void ElidedButton::setCaption(const QString& caption)
+{
+    m_caption = caption;
+    setToolTip(QString());
+    elide();
+}
+
+QSize ElidedButton::minimumSizeHint() const
+{
+    return {80, QPushButton::minimumSizeHint().height()};
+}
+
+void ElidedButton::resizeEvent(QResizeEvent* event)
+{
+    QPushButton::resizeEvent(event);
+    elide();
+}
+
+void ElidedButton::elide()
+{
+    // Room for the padding, the icon and its gap.
+    const int room = std::max(20, width() - 2 * 22 - iconSize().width() - 8);
+    setText(fontMetrics().elidedText(m_caption, Qt::ElideRight, room).replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
+// ----- FilterPanel -----------------------------------------------------------------------------
+
+FilterPanel::FilterPanel(const QList<FilterFieldDef>& fields, FilterValues values, ModalLayer& dialog)
+    : m_dialog(dialog), m_fields(fields), m_working(std::move(values))
+{
+    setObjectName(QStringLiteral("filterPanel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 24);
+    column->setSpacing(14);
+
+    auto* top = new QHBoxLayout;
+    // Room on the right for the dialog's round close button.
+    top->setContentsMargins(0, 0, 28, 0);
+    top->setSpacing(6);
+    auto* title = new QLabel(i18n::tr(QStringLiteral("filter.title")), this);
+    title->setTextFormat(Qt::PlainText);
+    title->setProperty("textStyle", QStringLiteral("dialogTitle"));
+    top->addWidget(title);
+    top->addStretch(1);
+    m_clearAll = new QPushButton(i18n::tr(QStringLiteral("filter.clearAll")), this);
+    m_clearAll->setObjectName(QStringLiteral("clearAllButton"));
+    m_clearAll->setProperty("variant", QStringLiteral("text"));
+    connect(m_clearAll, &QPushButton::clicked, this, &FilterPanel::clearAll);
+    top->addWidget(m_clearAll);
+    column->addLayout(top);
+
+    for (const FilterFieldDef& field : m_fields)
+        column->addWidget(buildField(field));
+
+    auto* apply = new QPushButton(i18n::tr(QStringLiteral("filter.apply")), this);
+    apply->setObjectName(QStringLiteral("applyButton"));
+    connect(apply, &QPushButton::clicked, this, [this] { m_dialog.closeWith(FilterValues(m_working)); });
+    column->addSpacing(4);
+    column->addWidget(apply);
+
+    renderFields();
+}
+
+QWidget* FilterPanel::buildField(const FilterFieldDef& field)
+{
+    auto* box = new QWidget(this);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    const QString key = field.key;
+    switch (field.type) {
+    case FilterType::text: {
+        layout->addWidget(caption(field.label, box));
+        auto* edit = new QLineEdit(box);
+        edit->setObjectName(QStringLiteral("field-") + key);
+        edit->setPlaceholderText(field.label);
+        connect(edit, &QLineEdit::textChanged, this, [this, key](const QString& text) { setWorking(key, text.trimmed()); });
+        m_renderers.append([this, edit, key] {
+            const QSignalBlocker block(edit);
+            // Only a differing value is written back, so the user's blanks stay as typed.
+            if (edit->text().trimmed() != m_working.value(key))
+                edit->setText(m_working.value(key));
+        });
+        layout->addWidget(edit);
+        break;
+    }
+    case FilterType::select: {
+        layout->addWidget(caption(field.label, box));
+        auto* combo = new QComboBox(box);
+        combo->setObjectName(QStringLiteral("field-") + key);
+        combo->setPlaceholderText(field.label);
+        for (const ListFilter& option : field.options)
+            combo->addItem(option.label, option.value);
+        connect(combo, &QComboBox::activated, this,
+                [this, combo, key](int index) { setWorking(key, combo->itemData(index).toString()); });
+        m_renderers.append([this, combo, key] {
+            const QSignalBlocker block(combo);
+            const QString value = m_working.value(key);
+            combo->setCurrentIndex(value.isEmpty() && combo->findData(QString()) < 0 ? -1 : combo->findData(value));
+        });
+        layout->addWidget(combo);
+        break;
+    }
+    case FilterType::dateRange: {
+        layout->addWidget(caption(field.label, box));
+        auto* row = new QHBoxLayout;
+        row->setSpacing(10);
+        const QString key2 = field.key2.value_or(QString());
+        const QList<std::pair<QString, QString>> ends = {{key, field.label},
+                                                         {key2, i18n::tr(QStringLiteral("filter.to"))}};
+        for (const auto& [endKey, emptyCaption] : ends) {
+            auto* button = new ElidedButton(box);
+            button->setObjectName(QStringLiteral("field-") + endKey);
+            button->setProperty("variant", QStringLiteral("outlined"));
+            button->setIcon(icons::icon(QStringLiteral("calendar_today"), Token::muted));
+            button->setIconSize(QSize(18, 18));
+            button->setEnabled(!endKey.isEmpty());
+            connect(button, &QPushButton::clicked, this, [this, endKey] { spawn(pickDay(endKey)); });
+            m_renderers.append([this, button, endKey, emptyCaption] {
+                const QString value = endKey.isEmpty() ? QString() : m_working.value(endKey);
+                button->setCaption(value.isEmpty() ? emptyCaption : value);
+            });
+            row->addWidget(button, 1);
+        }
+        layout->addLayout(row);
+        break;
+    }
+    }
+    return box;
+}
+
+void FilterPanel::setWorking(const QString& key, const QString& value)
+{
+    // A field without a value is absent from the values.
+    if (value.isEmpty())
+        m_working.remove(key);
+    else
+        m_working.set(key, value);
+    m_clearAll->setEnabled(!m_working.isEmpty());
+}
+
+QCoro::Task<> FilterPanel::pickDay(QString key)
+{
+    QPointer<FilterPanel> self(this);
+    DatePickerOptions options;
+    options.firstDate = kFilterFirstDate;
+    options.lastDate = kFilterLastDate;
+    options.initialDate = parseFilterDate(m_working.value(key));  // none: today
+    auto picking = pickDate(this, options);
+    const std::optional<QDate> day = co_await std::move(picking);
+    if (!self || !day)
+        co_return;
+    setWorking(key, filterDateText(*day));
+    renderFields();
+}
+
+void FilterPanel::renderFields()
+{
+    for (const auto& render : std::as_const(m_renderers))
+        render();
+    m_clearAll->setEnabled(!m_working.isEmpty());
+}
+
+void FilterPanel::clearAll()
+{
+    m_working.clear();
+    renderFields();
+}
+
+}  // namespace orvo

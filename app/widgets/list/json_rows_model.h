@@ -1,0 +1,133 @@
+#pragma once
+
+// Rows of a server list as a table: the column definitions, what one cell shows, the selected
+// row ids, and the one table model every list table is drawn through.
+//
+// A row is the JSON object the server sent. Columns read the fields they show from it; cells are
+// painted by the table's delegate, so a table of any length costs no widget per cell.
+
+#include "widgets/views/pill.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QJsonObject>
+#include <QList>
+#include <QPoint>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QPainter;
+
+namespace orvo {
+
+// An icon button drawn at the end of a cell (edit, delete, more). A tap on it runs `onTap` with
+// the row and the global position of the tap (for a pop-up menu); it is never a row tap.
+struct CellAction {
+    QString icon;     // Material Icons glyph name
+    QString toolTip;  // already translated
+    std::function<void(const QJsonObject& row, QPoint globalPos)> onTap;
+    std::optional<QColor> colour;  // the muted colour when absent
+};
+
+// What one cell shows. A plain text converts implicitly, so a column's cell function may return
+// a QString.
+struct TableCell {
+    QString text;
+    QString secondary;              // a second, smaller line in the muted colour
+    std::optional<QColor> colour;   // text colour; the text colour of the theme when absent
+    bool muted = false;             // the muted colour (when no colour is given)
+    bool bold = false;
+    QString icon;                   // a glyph before the text
+    std::optional<QColor> iconColour;
+    std::optional<QColor> pill;     // shows `text` as a status pill of this colour
+    bool pillDot = true;            // the pill's leading dot
+    QList<CellAction> actions;      // icon buttons after the text
+    QString toolTip;                // shown on hover; an elided text shows itself in full otherwise
+
+    TableCell() = default;
+    TableCell(QString plainText) : text(std::move(plainText)) {}  // NOLINT: implicit on purpose
+    TableCell(const char* plainText) : text(QString::fromUtf8(plainText)) {}  // NOLINT
+
+    static TableCell mutedText(QString text);
+    static TableCell pillOf(QString text, QColor colour);
+    // The pill of a status (statusPillStyle, recordStatusPillStyle).
+    static TableCell pillOf(const PillStyle& style);
+};
+
+// Paints a cell itself, for what TableCell cannot say (a bar, an avatar, a thumbnail).
+using CellPainter = std::function<void(QPainter& painter, const QRect& rect, const QJsonObject& row)>;
+
+// One column over row maps.
+struct TableColumnDef {
+    QString label;                                       // header text, already translated
+    std::function<TableCell(const QJsonObject&)> cell;   // what the column shows for a row
+    bool numeric = false;                                // cells and header aligned to the right
+    std::optional<int> width;                            // fixed width of the column
+    std::optional<QString> sortKey;                      // server sort key; only these columns sort
+    CellPainter paint;                                   // when given, draws the cell instead of `cell`
+};
+
+// Ids of selected rows in the order they were selected; a row id is in it at most once.
+class SelectedIds {
+public:
+    bool contains(qint64 id) const { return m_set.contains(id); }
+    void insert(qint64 id);
+    void remove(qint64 id);
+    void clear();
+    qsizetype size() const { return m_order.size(); }
+    bool isEmpty() const { return m_order.isEmpty(); }
+    const QList<qint64>& values() const { return m_order; }
+
+    bool operator==(const SelectedIds& other) const { return m_order == other.m_order; }
+
+private:
+    QList<qint64> m_order;
+    QSet<qint64> m_set;
+};
+
+using RowIdFn = std::function<qint64(const QJsonObject&)>;
+
+// The rows of a table. Column 0 is the column of check boxes while selection is on; the column
+// definitions follow it.
+class JsonRowsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit JsonRowsModel(QObject* parent = nullptr);
+
+    void setColumns(QList<TableColumnDef> columns);
+    void setRows(QList<QJsonObject> rows);
+    // Selection is on when both are given: a leading column of check boxes appears.
+    void setSelection(RowIdFn rowId, std::optional<SelectedIds> selected);
+
+    const QList<TableColumnDef>& columns() const { return m_columns; }
+    const QList<QJsonObject>& rows() const { return m_rows; }
+    const QJsonObject& row(int index) const { return m_rows.at(index); }
+    bool selectionOn() const { return m_selected.has_value(); }
+    int firstDefColumn() const { return selectionOn() ? 1 : 0; }
+    bool isCheckColumn(int column) const { return selectionOn() && column == 0; }
+    // The definition shown in model column `column`; nullptr for the check column.
+    const TableColumnDef* columnDef(int column) const;
+    // The cell of a row and a definition column, as its cell function makes it.
+    TableCell cell(int row, int column) const;
+
+    std::optional<qint64> rowIdOf(int row) const;
+    bool isRowChecked(int row) const;
+    // Every row's id is selected, and there are rows.
+    bool allChecked() const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<TableColumnDef> m_columns;
+    QList<QJsonObject> m_rows;
+    RowIdFn m_rowId;
+    std::optional<SelectedIds> m_selected;
+};
+
+}  // namespace orvo

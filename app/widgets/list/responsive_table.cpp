@@ -1,0 +1,424 @@
+#include "widgets/list/responsive_table.h"
+
+#include "widgets/list/responsive_table_cards.h"
+#include "widgets/list/responsive_table_delegate.h"
+#include "widgets/list/responsive_table_pane.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace orvo {
+
+namespace {
+
+QFrame* verticalDivider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setProperty("divider", QStringLiteral("vertical"));
+    return line;
+}
+
+// Rows measured for the natural width of a column: enough for any page, and a bound on the
+// cost for very long lists (longer texts further down are elided, with a tool tip).
+constexpr int kMeasuredRows = 200;
+
+}  // namespace
+
+std::optional<double> followOffset(double leader, double follower, double followerMax)
+{
+    if (std::abs(leader - follower) <= 0.5)
+        return std::nullopt;
+    return std::clamp(leader, 0.0, std::max(0.0, followerMax));
+}
+
+PaneSplit splitColumns(int columnCount, int frozenLeading, bool frozenTrailing)
+{
+    PaneSplit split;
+    const int n = std::max(0, columnCount);
+    const int leading = std::clamp(frozenLeading, 0, n);
+    split.leftFirst = 0;
+    split.leftLast = leading - 1;
+    // The last column goes right only when it is not already one of the leading ones.
+    const bool right = frozenTrailing && n - 1 >= leading;
+    const int middleEnd = right ? n - 1 : n;
+    split.middleFirst = leading;
+    split.middleLast = middleEnd - 1;
+    if (right) {
+        split.rightFirst = n - 1;
+        split.rightLast = n - 1;
+    }
+    return split;
+}
+
+ResponsiveTable::ResponsiveTable(ResponsiveTableOptions options, QWidget* parent)
+    : QWidget(parent), m_options(std::move(options)), m_model(new JsonRowsModel(this))
+{
+    setObjectName(QStringLiteral("responsiveTable"));
+    m_model->setColumns(m_options.columns);
+
+    m_stack = new QStackedLayout(this);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+
+    m_cards = new CardList(this);
+    m_stack->addWidget(m_cards);
+
+    m_single = new TablePane(TablePane::Role::single, m_model, this);
+    m_single->setObjectName(QStringLiteral("dataTable"));
+    m_single->viewport()->installEventFilter(this);
+    m_stack->addWidget(m_single);
+
+    m_threePane = new QWidget(this);
+    m_threePane->setObjectName(QStringLiteral("threePane"));
+    auto* row = new QHBoxLayout(m_threePane);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto frozenBox = [this](TablePane::Role role, const char* name, TablePane*& pane, QWidget*& foot) {
+        auto* box = new QWidget(m_threePane);
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        pane = new TablePane(role, m_model, box);
+        pane->setObjectName(QString::fromLatin1(name));
+        foot = new QWidget(box);
+        column->addWidget(pane, 1);
+        column->addWidget(foot);
+        return box;
+    };
+    m_leftBox = frozenBox(TablePane::Role::left, "leftPane", m_left, m_leftFoot);
+    m_middle = new TablePane(TablePane::Role::middle, m_model, m_threePane);
+    m_middle->setObjectName(QStringLiteral("middlePane"));
+    m_middle->viewport()->installEventFilter(this);
+    m_rightBox = frozenBox(TablePane::Role::right, "rightPane", m_right, m_rightFoot);
+    m_leftDivider = verticalDivider(m_threePane);
+    m_rightDivider = verticalDivider(m_threePane);
+    row->addWidget(m_leftBox);
+    row->addWidget(m_leftDivider);
+    row->addWidget(m_middle, 1);
+    row->addWidget(m_rightDivider);
+    row->addWidget(m_rightBox);
+    m_left->setWheelLeader(m_middle);
+    m_right->setWheelLeader(m_middle);
+    m_right->setRowTaps(false);
+    m_stack->addWidget(m_threePane);
+
+    for (TablePane* pane : {m_single, m_left, m_middle, m_right}) {
+        pane->setCompact(m_options.compact);
+        connectPane(pane);
+    }
+    // The frozen panes follow the middle pane's vertical position; the middle's header strip
+    // follows its horizontal position by itself.
+    connect(m_middle->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        follow(m_left, value);
+        follow(m_right, value);
+    });
+    for (TablePane* pane : {m_left, m_right})
+        connect(pane->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+                [this, pane] { follow(pane, m_middle->verticalScrollBar()->value()); });
+
+    syncSelectionModel();
+    syncHeaders();
+}
+
+ResponsiveTable::~ResponsiveTable() = default;
+
+void ResponsiveTable::connectPane(TablePane* pane)
+{
+    pane->setRowTaps(pane->role() != TablePane::Role::right && bool(m_options.onRowTap));
+    connect(pane, &TablePane::rowTapped, this, [this](int row) {
+        if (!m_options.onRowTap || row < 0 || row >= m_model->rowCount())
+            return;
+        const QJsonObject tapped = m_model->row(row);  // a copy: the callback may replace the rows
+        const auto onRowTap = m_options.onRowTap;
+        onRowTap(tapped);
+    });
+    connect(pane, &TablePane::checkToggled, this, [this](int row, bool checked) {
+        const auto id = m_model->rowIdOf(row);
+        if (id && m_options.onSelect) {
+            const auto onSelect = m_options.onSelect;
+            onSelect(*id, checked);
+        }
+    });
+    connect(pane->tableHeader(), &TableHeader::toggleAllClicked, this, [this] {
+        if (m_options.onToggleAll) {
+            const auto onToggleAll = m_options.onToggleAll;
+            onToggleAll();
+        }
+    });
+    connect(pane->tableHeader(), &TableHeader::sortClicked, this, [this](const QString& key) {
+        if (m_options.onSort) {
+            const auto onSort = m_options.onSort;
+            onSort(key);
+        }
+    });
+}
+
+bool ResponsiveTable::selectionOn() const
+{
+    return m_options.rowId && m_options.onSelect && m_selected.has_value();
+}
+
+ResponsiveTable::Layout ResponsiveTable::layoutFor(int width, const ResponsiveTableOptions& options)
+{
+    if (width < options.breakpoint)
+        return Layout::narrow;
+    return options.frozenLeading >= 1 || options.frozenTrailing ? Layout::threePane : Layout::dataTable;
+}
+
+void ResponsiveTable::setRows(QList<QJsonObject> rows)
+{
+    m_model->setRows(std::move(rows));
+    m_widthsDirty = true;
+    m_cardsDirty = true;
+    switch (m_layout) {
+    case Layout::narrow:
+        rebuildCards();
+        break;
+    case Layout::dataTable:
+        applyDataTableWidths();
+        break;
+    case Layout::threePane:
+        applyThreePane();
+        break;
+    case Layout::none:
+        break;
+    }
+    syncHeaders();
+}
+
+void ResponsiveTable::setColumns(QList<TableColumnDef> columns)
+{
+    m_options.columns = columns;
+    m_model->setColumns(std::move(columns));
+    m_widthsDirty = true;
+    if (m_layout == Layout::dataTable)
+        applyDataTableWidths();
+    else if (m_layout == Layout::threePane)
+        applyThreePane();
+    syncHeaders();
+}
+
+void ResponsiveTable::setSelectedIds(std::optional<SelectedIds> ids)
+{
+    m_selected = std::move(ids);
+    const bool wasOn = m_model->selectionOn();
+    syncSelectionModel();
+    if (wasOn != m_model->selectionOn()) {
+        m_widthsDirty = true;
+        if (m_layout == Layout::dataTable)
+            applyDataTableWidths();
+        else if (m_layout == Layout::threePane)
+            applyThreePane();
+    }
+    for (TablePane* pane : {m_single, m_left, m_middle, m_right})
+        pane->tableHeader()->viewport()->update();
+}
+
+void ResponsiveTable::setSort(std::optional<QString> sortKey, bool ascending)
+{
+    m_sortKey = std::move(sortKey);
+    m_ascending = ascending;
+    syncHeaders();
+}
+
+void ResponsiveTable::syncSelectionModel()
+{
+    const bool on = selectionOn();
+    m_model->setSelection(on ? m_options.rowId : RowIdFn{}, on ? m_selected : std::nullopt);
+}
+
+void ResponsiveTable::syncHeaders()
+{
+    bool anySortKey = false;
+    for (const TableColumnDef& def : m_options.columns)
+        anySortKey = anySortKey || def.sortKey.has_value();
+    for (TablePane* pane : {m_single, m_left, m_middle, m_right}) {
+        pane->tableHeader()->setSortable(bool(m_options.onSort) && anySortKey);
+        pane->tableHeader()->setSort(m_sortKey, m_ascending);
+        pane->tableHeader()->viewport()->update();
+    }
+}
+
+void ResponsiveTable::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    chooseLayout();
+}
+
+void ResponsiveTable::chooseLayout()
+{
+    const Layout layout = layoutFor(width(), m_options);
+    if (layout == m_layout) {
+        if (layout == Layout::threePane)
+            applyThreePane();
+        return;
+    }
+    m_layout = layout;
+    switch (layout) {
+    case Layout::narrow:
+        if (m_cardsDirty)
+            rebuildCards();
+        m_stack->setCurrentWidget(m_cards);
+        break;
+    case Layout::dataTable:
+        m_stack->setCurrentWidget(m_single);
+        m_single->showColumnRange(0, m_model->columnCount() - 1);
+        applyDataTableWidths();
+        break;
+    case Layout::threePane:
+        m_stack->setCurrentWidget(m_threePane);
+        applyThreePane();
+        break;
+    case Layout::none:
+        break;
+    }
+}
+
+void ResponsiveTable::rebuildCards()
+{
+    m_cardsDirty = false;
+    const auto builder = m_options.mobileCardBuilder;
+    m_cards->setRows(m_model->rowCount(), [this, builder](int index, QWidget* parent) -> QWidget* {
+        if (!builder || index >= m_model->rowCount())
+            return nullptr;
+        return builder(m_model->row(index), parent);
+    });
+}
+
+void ResponsiveTable::measureNaturalWidths()
+{
+    m_widthsDirty = false;
+    const TableCellDelegate* delegate = m_single->cellDelegate();
+    const TableHeader* header = m_single->tableHeader();
+    const int first = m_model->firstDefColumn();
+    const int rows = std::min(m_model->rowCount(), kMeasuredRows);
+    m_natural.clear();
+    for (int d = 0; d < m_options.columns.size(); ++d) {
+        const TableColumnDef& def = m_options.columns.at(d);
+        if (def.width) {
+            m_natural.append(-1);
+            continue;
+        }
+        if (def.paint) {
+            m_natural.append(m_options.defaultColWidth);
+            continue;
+        }
+        int width = header->labelWidth(first + d);
+        for (int r = 0; r < rows; ++r)
+            width = std::max(width, delegate->naturalWidth(m_model->cell(r, first + d)));
+        m_natural.append(width);
+    }
+}
+
+void ResponsiveTable::applyDataTableWidths()
+{
+    if (m_layout != Layout::dataTable)
+        return;
+    if (m_widthsDirty || m_natural.size() != m_options.columns.size())
+        measureNaturalWidths();
+    m_single->showColumnRange(0, m_model->columnCount() - 1);
+    const int first = m_model->firstDefColumn();
+    if (first == 1)
+        m_single->setColumnWidth(0, kCheckColumnWidth);
+    QList<int> widths;
+    int sum = first == 1 ? kCheckColumnWidth : 0;
+    int flexible = 0;
+    for (int d = 0; d < m_options.columns.size(); ++d) {
+        const auto& fixed = m_options.columns.at(d).width;
+        widths.append(fixed ? *fixed : m_natural.at(d));
+        sum += widths.last();
+        flexible += fixed ? 0 : 1;
+    }
+    // The table is at least as wide as the space: the rest is shared by the columns without a
+    // fixed width (or given to the last column when every width is fixed).
+    const int extra = m_single->viewport()->width() - sum;
+    if (extra > 0 && !widths.isEmpty()) {
+        if (flexible == 0) {
+            widths.last() += extra;
+        } else {
+            int given = 0;
+            int seen = 0;
+            for (int d = 0; d < widths.size(); ++d) {
+                if (m_options.columns.at(d).width)
+                    continue;
+                ++seen;
+                const int share = seen == flexible ? extra - given : extra / flexible;
+                widths[d] += share;
+                given += share;
+            }
+        }
+    }
+    for (int d = 0; d < widths.size(); ++d)
+        m_single->setColumnWidth(first + d, widths.at(d));
+
+}
+
+void ResponsiveTable::applyThreePane()
+{
+    if (m_layout != Layout::threePane)
+        return;
+    const int first = m_model->firstDefColumn();
+    const PaneSplit split = splitColumns(int(m_options.columns.size()), m_options.frozenLeading, m_options.frozenTrailing);
+    auto widthOf = [this](int d) {
+        const auto& fixed = m_options.columns.at(d).width;
+        return fixed ? *fixed : m_options.defaultColWidth;
+    };
+    for (TablePane* pane : {m_left, m_middle, m_right}) {
+        if (first == 1)
+            pane->setColumnWidth(0, kCheckColumnWidth);
+        for (int d = 0; d < m_options.columns.size(); ++d)
+            pane->setColumnWidth(first + d, widthOf(d));
+    }
+    // The check column belongs to the left pane.
+    const int leftFirst = 0;
+    const int leftLast = first + split.leftLast;
+    m_left->showColumnRange(leftFirst, leftLast);
+    m_middle->showColumnRange(first + split.middleFirst, first + split.middleLast);
+    m_right->showColumnRange(first + split.rightFirst, first + split.rightLast);
+
+    const int leftWidth = leftLast >= leftFirst ? m_left->columnsWidth() : 0;
+    const int rightWidth = split.rightLast >= split.rightFirst ? m_right->columnsWidth() : 0;
+    m_leftBox->setVisible(leftWidth > 0);
+    m_leftDivider->setVisible(leftWidth > 0);
+    m_rightBox->setVisible(rightWidth > 0);
+    m_rightDivider->setVisible(rightWidth > 0);
+    m_leftBox->setFixedWidth(leftWidth);
+    m_rightBox->setFixedWidth(rightWidth);
+    syncFeet();
+    follow(m_left, m_middle->verticalScrollBar()->value());
+    follow(m_right, m_middle->verticalScrollBar()->value());
+}
+
+void ResponsiveTable::syncFeet()
+{
+    // Whatever the middle pane's body lacks of its height under the header (its horizontal bar,
+    // when shown), the frozen panes leave free too.
+    const int foot = std::max(0, m_middle->height() - m_middle->horizontalHeader()->height() - m_middle->viewport()->height());
+    m_leftFoot->setFixedHeight(foot);
+    m_rightFoot->setFixedHeight(foot);
+}
+
+void ResponsiveTable::follow(TablePane* follower, int leaderValue)
+{
+    if (m_layout != Layout::threePane || follower->parentWidget()->isHidden())
+        return;
+    QScrollBar* bar = follower->verticalScrollBar();
+    if (const auto offset = followOffset(leaderValue, bar->value(), bar->maximum()))
+        bar->setValue(int(std::lround(*offset)));
+}
+
+bool ResponsiveTable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_single->viewport() && event->type() == QEvent::Resize)
+        applyDataTableWidths();
+    else if (watched == m_middle->viewport() && event->type() == QEvent::Resize)
+        syncFeet();
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace orvo

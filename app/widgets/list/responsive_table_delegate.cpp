@@ -1,0 +1,378 @@
+#include "widgets/list/responsive_table_delegate.h"
+
+#include "theme/icons.h"
+#include "theme/theme.h"
+#include "widgets/ui_helpers.h"
+#include "widgets/views/pill.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QHash>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace orvo {
+
+
+namespace {
+
+constexpr int kIconSize = 18;
+constexpr int kIconGap = 8;
+constexpr int kActionGap = 2;
+constexpr int kActionsLead = 8;  // between the content and the first action button
+constexpr int kLineGap = 2;      // between a cell's text and its second line
+
+// Tool tips guess whether a text is markup; a server's text must never be taken for it.
+QString plainToolTip(const QString& text)
+{
+    return QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped());
+}
+
+// The room a text needs when drawn: fractional advances rounded up, so that eliding never cuts a
+// text that was measured to fit.
+int textRoom(const QFont& font, const QString& text)
+{
+    return text.isEmpty() ? 0 : int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1;
+}
+
+int actionsWidth(const TableCell& cell)
+{
+    const auto n = int(cell.actions.size());
+    return n == 0 ? 0 : n * kCellActionSize + (n - 1) * kActionGap;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kCheckSide = 18;
+constexpr int kCheckPicture = 36;  // the box with room for its hover halo
+// Pictures kept for reuse; a bound keeps a long-lived table from hoarding them.
+constexpr int kPictureCacheLimit = 512;
+
+// A picture drawn once per key and device pixel ratio, then reused.
+template <typename Draw>
+const QPixmap& cachedPicture(const QString& key, QSize size, qreal dpr, Draw draw)
+{
+    static QHash<QString, QPixmap> cache;
+    const QString fullKey = key + QLatin1Char('@') + QString::number(dpr);
+    auto found = cache.constFind(fullKey);
+    if (found != cache.constEnd())
+        return *found;
+    if (cache.size() > kPictureCacheLimit)
+        cache.clear();
+    QPixmap picture(size * dpr);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    draw(painter);
+    painter.end();
+    return *cache.insert(fullKey, picture);
+}
+
+qreal deviceRatio(const QPainter* painter)
+{
+    const QPaintDevice* device = painter->device();
+    return device ? device->devicePixelRatio() : 1.0;
+}
+
+}  // namespace
+
+int paintPill(QPainter* painter, const QRect& cell, Qt::Alignment align, const QString& label,
+              const QColor& colour, bool dot)
+{
+    const QFont base = QApplication::font();
+    const QSize size = Pill::sizeFor(label, dot, base);
+    // A pixel more than the rounded advance, so that the label is never cut at the last glyph.
+    const int width = size.width() + 1;
+    if (!painter)
+        return width;
+    const int w = std::min(width, cell.width());
+    int x = cell.left();
+    if (align & Qt::AlignRight)
+        x = cell.right() + 1 - w;
+    else if (align & Qt::AlignHCenter)
+        x = cell.left() + (cell.width() - w) / 2;
+    const int y = cell.top() + (cell.height() - size.height()) / 2;
+    if (w < width) {
+        // Cut short: drawn as it is, with the label elided.
+        Pill::paint(painter, QPoint(x, y), label, colour, dot, base, w);
+        return width;
+    }
+    // The same few statuses fill a whole table: each is drawn once and reused.
+    const QString key = QStringLiteral("pill|%1|%2|%3|%4").arg(label).arg(colour.rgba()).arg(dot ? 1 : 0).arg(base.pointSizeF());
+    const QPixmap& picture = cachedPicture(key, QSize(width, size.height()), deviceRatio(painter), [&](QPainter& p) {
+        Pill::paint(&p, QPoint(0, 0), label, colour, dot, base, width);
+    });
+    painter->drawPixmap(x, y, picture);
+    return width;
+}
+
+void paintCheckBox(QPainter& painter, const QRect& cell, bool checked, bool hovered)
+{
+    const QColor accent = T::accent();
+    const QColor muted = T::muted();
+    const QString key = QStringLiteral("check|%1|%2|%3|%4").arg(checked).arg(hovered).arg(accent.rgba()).arg(muted.rgba());
+    const QPixmap& picture = cachedPicture(key, QSize(kCheckPicture, kCheckPicture), deviceRatio(&painter), [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal offset = (kCheckPicture - kCheckSide) / 2.0;
+        const QRectF box(offset, offset, kCheckSide, kCheckSide);
+        if (hovered) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(ui::tinted(accent, 0.12));
+            p.drawEllipse(box.center(), 17.0, 17.0);
+        }
+        if (checked) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(accent);
+            p.drawRoundedRect(box, 4, 4);
+            QPainterPath tick;
+            tick.moveTo(box.left() + 4.2, box.top() + 9.4);
+            tick.lineTo(box.left() + 7.6, box.top() + 12.8);
+            tick.lineTo(box.left() + 13.8, box.top() + 5.6);
+            QPen pen(QColor(kOnAccentRgb), 2.2);
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(tick);
+        } else {
+            p.setPen(QPen(muted, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 3, 3);
+        }
+    });
+    painter.drawPixmap(cell.left() + (cell.width() - kCheckPicture) / 2, cell.top() + (cell.height() - kCheckPicture) / 2, picture);
+}
+
+Qt::Alignment cellAlignment(const TableColumnDef* def, bool centred)
+{
+    if (centred)
+        return Qt::AlignHCenter;
+    return def && def->numeric ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+TableCellDelegate::TableCellDelegate(QObject* parent) : QAbstractItemDelegate(parent)
+{
+    setBaseFont(QApplication::font());
+}
+
+const QFont& TableCellDelegate::fontOf(FontKind kind) const
+{
+    return kind == BoldFont ? m_bold : kind == SecondaryFont ? m_secondary : m_text;
+}
+
+int TableCellDelegate::room(FontKind kind, const QString& text) const
+{
+    if (text.isEmpty())
+        return 0;
+    QHash<QString, int>& rooms = m_rooms[kind];
+    const auto found = rooms.constFind(text);
+    if (found != rooms.constEnd())
+        return *found;
+    if (rooms.size() > 20000)
+        rooms.clear();
+    const int width = textRoom(fontOf(kind), text);
+    rooms.insert(text, width);
+    return width;
+}
+
+void TableCellDelegate::setBaseFont(const QFont& font)
+{
+    for (auto& rooms : m_rooms)
+        rooms.clear();
+    m_base = font;
+    m_text = font;
+    m_text.setPointSizeF(logicalPxToPt(m_compact ? 12.5 : 13.5));
+    m_bold = m_text;
+    m_bold.setWeight(QFont::DemiBold);
+    m_secondary = font;
+    m_secondary.setPointSizeF(logicalPxToPt(m_compact ? 11 : 12));
+}
+
+void TableCellDelegate::setCompact(bool compact)
+{
+    m_compact = compact;
+    setBaseFont(m_base);
+}
+
+CellGeometry TableCellDelegate::geometry(const TableCell& cell, const QRect& rect, Qt::Alignment align) const
+{
+    CellGeometry g;
+    QRect inner = rect.adjusted(cellPadding(), 0, -cellPadding(), 0);
+    const int actions = actionsWidth(cell);
+    const bool hasContent = !cell.text.isEmpty() || !cell.secondary.isEmpty() || !cell.icon.isEmpty();
+    if (actions > 0) {
+        // Alone in a cell the buttons follow the column's alignment; after content they close it.
+        int x = inner.right() + 1 - actions;
+        if (!hasContent && (align & Qt::AlignHCenter))
+            x = inner.left() + (inner.width() - actions) / 2;
+        else if (!hasContent && (align & Qt::AlignLeft))
+            x = inner.left();
+        for (int i = 0; i < cell.actions.size(); ++i) {
+            g.actions.append(QRect(x, rect.top() + (rect.height() - kCellActionSize) / 2, kCellActionSize, kCellActionSize));
+            x += kCellActionSize + kActionGap;
+        }
+        inner.setRight(std::max(inner.left(), inner.right() - actions - kActionsLead));
+    }
+    if (!hasContent)
+        return g;
+    int textWidth = 0;
+    if (cell.pill) {
+        textWidth = paintPill(nullptr, inner, align, cell.text, *cell.pill, cell.pillDot);
+    } else {
+        textWidth = std::max(room(cell.bold ? BoldFont : TextFont, cell.text), room(SecondaryFont, cell.secondary));
+    }
+    const int iconWidth = cell.icon.isEmpty() ? 0 : kIconSize + kIconGap;
+    const int content = std::min(inner.width(), iconWidth + textWidth);
+    int x = inner.left();
+    if (align & Qt::AlignRight)
+        x = inner.right() + 1 - content;
+    else if (align & Qt::AlignHCenter)
+        x = inner.left() + (inner.width() - content) / 2;
+    if (iconWidth > 0)
+        g.icon = QRect(x, rect.top() + (rect.height() - kIconSize) / 2, kIconSize, kIconSize);
+    g.text = QRect(x + iconWidth, rect.top(), std::max(0, content - iconWidth), rect.height());
+    return g;
+}
+
+int TableCellDelegate::naturalWidth(const TableCell& cell) const
+{
+    int width = 0;
+    if (cell.pill) {
+        width = paintPill(nullptr, {}, Qt::AlignLeft, cell.text, *cell.pill, cell.pillDot);
+    } else if (!cell.text.isEmpty() || !cell.secondary.isEmpty()) {
+        width = std::max(room(cell.bold ? BoldFont : TextFont, cell.text), room(SecondaryFont, cell.secondary));
+    }
+    if (!cell.icon.isEmpty())
+        width += kIconSize + kIconGap;
+    if (const int actions = actionsWidth(cell))
+        width += actions + (width > 0 ? kActionsLead : 0);
+    return width + 2 * cellPadding();
+}
+
+int TableCellDelegate::actionAt(const TableCell& cell, const QRect& rect, Qt::Alignment align, const QPoint& pos) const
+{
+    if (cell.actions.isEmpty())
+        return -1;
+    const CellGeometry g = geometry(cell, rect, align);
+    for (int i = 0; i < g.actions.size(); ++i)
+        if (g.actions.at(i).contains(pos))
+            return i;
+    return -1;
+}
+
+void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* model = static_cast<const JsonRowsModel*>(index.model());
+    const QRect& r = option.rect;
+    if (model->isCheckColumn(index.column())) {
+        const bool hovered = m_hoverPos && r.contains(*m_hoverPos);
+        paintCheckBox(*painter, r, model->isRowChecked(index.row()), hovered);
+        return;
+    }
+    const TableColumnDef* def = model->columnDef(index.column());
+    if (!def)
+        return;
+    if (def->paint) {
+        painter->save();
+        painter->setClipRect(r);
+        def->paint(*painter, r, model->row(index.row()));
+        painter->restore();
+        return;
+    }
+    const TableCell cell = model->cell(index.row(), index.column());
+    const Qt::Alignment align = cellAlignment(def, m_centred);
+    const CellGeometry g = geometry(cell, r, align);
+
+    if (!g.icon.isNull())
+        painter->drawPixmap(g.icon, icons::pixmap(cell.icon, cell.iconColour.value_or(T::muted()), kIconSize));
+    if (cell.pill) {
+        paintPill(painter, g.text, align, cell.text, *cell.pill, cell.pillDot);
+    } else if (!g.text.isEmpty()) {
+        const FontKind kind = cell.bold ? BoldFont : TextFont;
+        const QFont& font = fontOf(kind);
+        const QColor colour = cell.colour.value_or(cell.muted ? T::muted() : T::text());
+        const QFontMetrics fm(font);
+        const int textAlign = int(Qt::AlignVCenter) | int(align & Qt::AlignHorizontal_Mask);
+        // Eliding measures the text again: only for a text known not to fit.
+        auto fitted = [this](FontKind k, const QString& text, int width) {
+            return room(k, text) <= width ? text : QFontMetrics(fontOf(k)).elidedText(text, Qt::ElideRight, width);
+        };
+        painter->setFont(font);
+        painter->setPen(colour);
+        if (cell.secondary.isEmpty()) {
+            painter->drawText(g.text, textAlign, fitted(kind, cell.text, g.text.width()));
+        } else {
+            const QFontMetrics fm2(m_secondary);
+            const int block = fm.height() + kLineGap + fm2.height();
+            const int top = r.top() + (r.height() - block) / 2;
+            const QRect first(g.text.left(), top, g.text.width(), fm.height());
+            const QRect second(g.text.left(), top + fm.height() + kLineGap, g.text.width(), fm2.height());
+            painter->drawText(first, textAlign, fitted(kind, cell.text, first.width()));
+            painter->setFont(m_secondary);
+            painter->setPen(T::muted());
+            painter->drawText(second, textAlign, fitted(SecondaryFont, cell.secondary, second.width()));
+        }
+    }
+    for (int i = 0; i < g.actions.size(); ++i) {
+        const QRect& box = g.actions.at(i);
+        const CellAction& action = cell.actions.at(i);
+        if (m_hoverPos && box.contains(*m_hoverPos)) {
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(ui::tinted(T::text(), 0.08));
+            painter->drawRoundedRect(box, 8, 8);
+            painter->restore();
+        }
+        const QRect iconBox(box.center().x() - kIconSize / 2 + 1, box.center().y() - kIconSize / 2 + 1, kIconSize, kIconSize);
+        painter->drawPixmap(iconBox, icons::pixmap(action.icon, action.colour.value_or(T::muted()), kIconSize));
+    }
+}
+
+QSize TableCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* model = static_cast<const JsonRowsModel*>(index.model());
+    if (model->isCheckColumn(index.column()))
+        return {kCheckColumnWidth, option.rect.height()};
+    const TableColumnDef* def = model->columnDef(index.column());
+    if (def && def->width)
+        return {*def->width, option.rect.height()};
+    return {naturalWidth(model->cell(index.row(), index.column())), option.rect.height()};
+}
+
+bool TableCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index)
+{
+    if (!event || !view || event->type() != QEvent::ToolTip)
+        return false;
+    const auto* model = static_cast<const JsonRowsModel*>(index.model());
+    const TableColumnDef* def = model->columnDef(index.column());
+    if (!def || def->paint) {
+        QToolTip::hideText();
+        return def != nullptr;
+    }
+    const TableCell cell = model->cell(index.row(), index.column());
+    const Qt::Alignment align = cellAlignment(def, m_centred);
+    QString tip = cell.toolTip;
+    const int action = actionAt(cell, option.rect, align, event->pos());
+    if (action >= 0) {
+        tip = cell.actions.at(action).toolTip;
+    } else if (tip.isEmpty() && !cell.pill) {
+        const CellGeometry g = geometry(cell, option.rect, align);
+        if (room(cell.bold ? BoldFont : TextFont, cell.text) > g.text.width() || room(SecondaryFont, cell.secondary) > g.text.width())
+            tip = cell.secondary.isEmpty() ? cell.text : cell.text + QLatin1Char('\n') + cell.secondary;
+    }
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPos(), plainToolTip(tip), view->viewport(), option.rect);
+    return true;
+}
+
+}  // namespace orvo

@@ -1,0 +1,122 @@
+#pragma once
+
+// One scrolling grid of a responsive table with its header: the whole table in the data-table
+// layout, or one of the three panes of the frozen-column layout. All panes of a table share one
+// model; each shows its own range of columns.
+
+#include "widgets/list/json_rows_model.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+#include <optional>
+
+namespace orvo {
+
+class TableCellDelegate;
+
+// The header row: labels, sort arrows and the select-all check box, painted without widgets.
+class TableHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit TableHeader(QWidget* parent = nullptr);
+
+    void setSort(std::optional<QString> key, bool ascending);
+    void setSortable(bool sortable);
+    void setCentred(bool centred) { m_centred = centred; }
+    // Smaller, bold labels in a lower header, with the compact cells' padding.
+    void setCompact(bool compact);
+    // The model column marked with the sort arrow, or -1: the first column whose sort key is the
+    // current key.
+    int sortedColumn() const;
+    // Natural width of a section's label (with its sort icon).
+    int labelWidth(int logicalIndex) const;
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void toggleAllClicked();
+    void sortClicked(const QString& key);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    const JsonRowsModel* rowsModel() const;
+    bool isSortable(int logicalIndex) const;
+
+    std::optional<QString> m_sortKey;
+    bool m_ascending = true;
+    bool m_sortable = false;
+    bool m_centred = false;
+    int m_padding;
+    int m_pressed = -1;
+    int m_hovered = -1;
+    QFont m_font;
+};
+
+class TablePane : public QTableView {
+    Q_OBJECT
+public:
+    enum class Role { single, left, middle, right };
+
+    TablePane(Role role, JsonRowsModel* model, QWidget* parent = nullptr);
+
+    Role role() const { return m_role; }
+    TableHeader* tableHeader() const { return m_header; }
+    TableCellDelegate* cellDelegate() const { return m_delegate; }
+    // Shows exactly the model columns in [first, last]; the others are hidden.
+    void showColumnRange(int first, int last);
+    QList<int> visibleColumns() const;
+    // Wheel turns over this pane scroll `leader` instead (frozen panes follow their leader).
+    void setWheelLeader(QAbstractScrollArea* leader) { m_wheelLeader = leader; }
+    // Whether a tap on a row of this pane is a row tap.
+    void setRowTaps(bool on) { m_rowTaps = on; }
+    int hoveredRow() const { return m_hoverRow; }
+    // Sum of the widths of the shown columns.
+    int columnsWidth() const;
+    // Smaller type and lower rows (see ResponsiveTableOptions::compact).
+    void setCompact(bool compact);
+
+Q_SIGNALS:
+    void rowTapped(int row);
+    void checkToggled(int row, bool checked);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setHover(int row, std::optional<QPoint> pos);
+    void updateRow(int row);
+    // What lies under a point of the viewport.
+    struct Hit {
+        int row = -1;
+        int column = -1;
+        bool check = false;
+        int action = -1;
+    };
+    Hit hitAt(const QPoint& pos) const;
+
+    Role m_role;
+    JsonRowsModel* m_model;
+    TableHeader* m_header;
+    TableCellDelegate* m_delegate;
+    QAbstractScrollArea* m_wheelLeader = nullptr;
+    bool m_rowTaps = true;
+    int m_hoverRow = -1;
+    Hit m_press;
+};
+
+}  // namespace orvo

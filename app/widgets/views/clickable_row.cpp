@@ -1,0 +1,62 @@
+#include "widgets/views/clickable_row.h"
+
+#include "theme/theme.h"
+#include "widgets/ui_helpers.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace orvo {
+
+ClickableRow::ClickableRow(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+}
+
+void ClickableRow::setTintShape(int radius, int inset)
+{
+    m_radius = radius;
+    m_inset = inset;
+    update();
+}
+
+void ClickableRow::paintEvent(QPaintEvent*)
+{
+    if (!underMouse() && !hasFocus())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ui::tinted(T::text(), hasFocus() ? 0.10 : 0.06));
+    p.drawRoundedRect(QRectF(rect()).adjusted(m_inset, m_inset, -m_inset, -m_inset), m_radius, m_radius);
+}
+
+void ClickableRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->pos())) {
+        event->accept();
+        Q_EMIT activated();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void ClickableRow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        event->accept();
+        Q_EMIT activated();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ClickableRow::enterEvent(QEnterEvent*) { update(); }
+void ClickableRow::leaveEvent(QEvent*) { update(); }
+void ClickableRow::focusInEvent(QFocusEvent*) { update(); }
+void ClickableRow::focusOutEvent(QFocusEvent*) { update(); }
+
+}  // namespace orvo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+
+namespace orvo {
+
+// One line of plain text that is cut with an ellipsis when it is wider than the label; the whole
+// text is then its tooltip. It asks for no more width than the text needs and gives way to less.
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ElidedLabel(const QString& text = {}, QWidget* parent = nullptr);
+
+    void setFullText(const QString& text);
+    QString fullText() const { return m_full; }
+    bool isCut() const { return text() != m_full; }
+
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void relayout();
+
+    QString m_full;
+};
+
+}  // namespace orvo

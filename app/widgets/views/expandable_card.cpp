@@ -1,0 +1,95 @@
+#include "widgets/views/expandable_card.h"
+
+#include "theme/icons.h"
+#include "widgets/ui_helpers.h"
+#include "widgets/views/clickable_row.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace orvo {
+
+ExpandableCard::ExpandableCard(const QString& title, QWidget* body, QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("expandableCard"));
+    setProperty("surface", QStringLiteral("card"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(0);
+
+    auto* header = new ClickableRow(this);
+    header->setObjectName(QStringLiteral("expandableHeader"));
+    header->setTintShape(11, 1);
+    connect(header, &ClickableRow::activated, this, &ExpandableCard::toggle);
+    m_header = header;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(14, 12, 12, 12);
+    row->setSpacing(12);
+    m_icon = new QLabel(header);
+    m_icon->hide();
+    row->addWidget(m_icon);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_title = ui::plainLabel(title, header);
+    m_title->setObjectName(QStringLiteral("expandableTitle"));
+    m_title->setFont(ui::sizedFont(m_title->font(), 14.5, QFont::DemiBold));
+    texts->addWidget(m_title);
+    m_subtitle = ui::plainLabel(QString(), header);
+    m_subtitle->setProperty("tone", QStringLiteral("muted"));
+    m_subtitle->setFont(ui::sizedFont(m_subtitle->font(), 12.5));
+    m_subtitle->hide();
+    texts->addWidget(m_subtitle);
+    row->addLayout(texts, 1);
+    m_chevron = new QLabel(header);
+    m_chevron->setObjectName(QStringLiteral("expandableChevron"));
+    row->addWidget(m_chevron);
+    column->addWidget(header);
+
+    m_bodyHolder = new QWidget(this);
+    m_bodyHolder->setObjectName(QStringLiteral("expandableBody"));
+    m_bodyLayout = new QVBoxLayout(m_bodyHolder);
+    m_bodyLayout->setContentsMargins(14, 4, 14, 14);
+    column->addWidget(m_bodyHolder);
+    if (body)
+        setBody(body);
+    render();
+}
+
+void ExpandableCard::setTitle(const QString& title) { m_title->setText(title); }
+
+void ExpandableCard::setSubtitle(const QString& subtitle)
+{
+    m_subtitle->setText(subtitle);
+    m_subtitle->setVisible(!subtitle.isEmpty());
+}
+
+void ExpandableCard::setIconName(const QString& iconName)
+{
+    m_iconName = iconName;
+    if (!iconName.isEmpty())
+        icons::bindLabel(m_icon, iconName, Token::accent, 22);
+    m_icon->setVisible(!iconName.isEmpty());
+}
+
+void ExpandableCard::setBody(QWidget* body)
+{
+    ui::replaceWidget(m_bodyLayout, m_body, body);
+}
+
+void ExpandableCard::setExpanded(bool expanded)
+{
+    if (expanded == m_expanded)
+        return;
+    m_expanded = expanded;
+    render();
+    Q_EMIT expandedChanged(expanded);
+}
+
+void ExpandableCard::render()
+{
+    m_bodyHolder->setVisible(m_expanded);
+    icons::bindLabel(m_chevron, m_expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), Token::muted, 22);
+}
+
+}  // namespace orvo

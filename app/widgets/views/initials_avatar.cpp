@@ -1,0 +1,91 @@
+#include "widgets/views/initials_avatar.h"
+
+#include "widgets/ui_helpers.h"
+
+#include <QPainter>
+#include <QRegularExpression>
+
+#include <array>
+
+namespace orvo {
+
+namespace {
+
+constexpr std::array<QRgb, 6> kColours = {0x3B82F6, 0x8B5CF6, 0xEC4899, 0xF59E0B, 0x10B981, 0x06B6D4};
+
+QString firstLetter(const QString& word)
+{
+    if (word.isEmpty())
+        return {};
+    // A letter of two units (outside the basic plane) must not be split in half.
+    if (word.size() > 1 && word.at(0).isHighSurrogate() && word.at(1).isLowSurrogate())
+        return word.left(2).toUpper();
+    return QString(word.at(0).toUpper());
+}
+
+}  // namespace
+
+InitialsAvatar::InitialsAvatar(const QString& name, QWidget* parent) : QWidget(parent), m_name(name)
+{
+    setObjectName(QStringLiteral("initialsAvatar"));
+    setFixedSize(2 * kRadius, 2 * kRadius);
+    setToolTip(name.trimmed());
+}
+
+void InitialsAvatar::setName(const QString& name)
+{
+    m_name = name;
+    setToolTip(name.trimmed());
+    update();
+}
+
+QSize InitialsAvatar::sizeHint() const { return {2 * kRadius, 2 * kRadius}; }
+
+QString InitialsAvatar::initialsOf(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("?");
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = trimmed.split(blanks, Qt::SkipEmptyParts);
+    QString initials;
+    for (qsizetype i = 0; i < std::min<qsizetype>(2, words.size()); ++i)
+        initials += firstLetter(words.at(i));
+    return initials;
+}
+
+quint32 InitialsAvatar::nameHash(const QString& name)
+{
+    quint32 h = 0;
+    for (const QChar c : name) {
+        h += c.unicode();
+        h += h << 10;
+        h ^= h >> 6;
+    }
+    h += h << 3;
+    h ^= h >> 11;
+    h += h << 15;
+    h &= (1u << 30) - 1;
+    return h == 0 ? 1 : h;
+}
+
+int InitialsAvatar::colourIndex(const QString& name) { return int(nameHash(name) % kColours.size()); }
+
+QColor InitialsAvatar::colourFor(const QString& name) { return QColor(kColours[size_t(colourIndex(name))]); }
+
+void InitialsAvatar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = colourFor(m_name);
+    const qreal side = std::min(width(), height());
+    const QRectF circle((width() - side) / 2.0, (height() - side) / 2.0, side, side);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ui::tinted(colour, 0.20));
+    p.drawEllipse(circle);
+    p.setPen(colour);
+    p.setFont(ui::sizedFont(font(), side * 0.38, QFont::Bold));
+    p.drawText(circle, Qt::AlignCenter, initialsOf(m_name));
+}
+
+}  // namespace orvo

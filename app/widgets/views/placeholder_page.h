@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace orvo {
+
+// Fills `screen` with the body of a page whose screen is not built yet: the page's title (the
+// text of `titleKey`, following language changes) over an empty page area.
+void fillWithPlaceholder(QWidget* screen, const QString& titleKey);
+
+// A plain widget filled that way.
+QWidget* placeholderScreen(const QString& titleKey);
+
+}  // namespace orvo

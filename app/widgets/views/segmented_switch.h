@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+namespace orvo {
+
+// A row of mutually exclusive segments (views, modes) in one outlined capsule; the chosen segment
+// is filled with the accent tint, without a check mark. Left and Right move the choice. It keeps
+// its natural width (sizeHint) unless its size policy lets it grow (extra width shared evenly) or
+// shrink (down to minimumSizeHint: equal segments, icons dropped, labels cut with an ellipsis).
+class SegmentedSwitch : public QWidget {
+    Q_OBJECT
+public:
+    explicit SegmentedSwitch(const QStringList& labels, QWidget* parent = nullptr);
+
+    // Leading icons (Material Icons names), one per segment; an empty name draws none.
+    void setIconNames(const QStringList& names);
+    QStringList labels() const { return m_labels; }
+    int count() const { return int(m_labels.size()); }
+
+    int currentIndex() const { return m_current; }
+    void setCurrentIndex(int index);
+    // The segment at a point; -1 outside.
+    int segmentAt(const QPoint& point) const;
+    QRect segmentRect(int index) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    void currentChanged(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int segmentWidth(int index) const;
+
+    QStringList m_labels;
+    QStringList m_icons;
+    int m_current = 0;
+    int m_hover = -1;
+};
+
+}  // namespace orvo

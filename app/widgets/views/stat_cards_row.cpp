@@ -1,0 +1,123 @@
+#include "widgets/views/stat_cards_row.h"
+
+#include "theme/icons.h"
+#include "theme/theme.h"
+#include "widgets/ui_helpers.h"
+#include "widgets/views/fit_text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace orvo {
+
+namespace {
+
+// The icon in the card's colour on a rounded square of that colour at 12 %.
+class IconTile : public QWidget {
+public:
+    IconTile(QString icon, QColor colour, QWidget* parent) : QWidget(parent), m_icon(std::move(icon)), m_colour(colour)
+    {
+        setFixedSize(42, 42);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ui::tinted(m_colour, 0.12));
+        p.drawRoundedRect(QRectF(rect()), 10, 10);
+        p.drawPixmap(QPoint((width() - 22) / 2, (height() - 22) / 2), icons::pixmap(m_icon, m_colour, 22));
+    }
+
+private:
+    QString m_icon;
+    QColor m_colour;
+};
+
+QWidget* makeCard(const StatCard& card, QWidget* parent)
+{
+    auto* view = new QFrame(parent);
+    view->setObjectName(QStringLiteral("statCard"));
+    view->setProperty("surface", QStringLiteral("card"));
+    auto* row = new QHBoxLayout(view);
+    row->setContentsMargins(14, 10, 14, 10);
+    row->setSpacing(12);
+    row->addWidget(new IconTile(card.icon, card.colour, view), 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addStretch(1);
+    auto* value = new FitText(card.value, ui::sizedFont(view->font(), 22, QFont::Bold), view);
+    value->setObjectName(QStringLiteral("statValue"));
+    texts->addWidget(value);
+    auto* label = ui::plainLabel(card.label, view);
+    label->setObjectName(QStringLiteral("statLabel"));
+    label->setProperty("tone", QStringLiteral("muted"));
+    label->setFont(ui::sizedFont(label->font(), 12.5));
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setToolTip(card.label);
+    texts->addWidget(label);
+    texts->addStretch(1);
+    row->addLayout(texts, 1);
+    return view;
+}
+
+}  // namespace
+
+StatCardsRow::StatCardsRow(const QList<StatCard>& cards, QWidget* parent) : QWidget(parent), m_cards(cards)
+{
+    setObjectName(QStringLiteral("statCardsRow"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    for (const StatCard& card : m_cards)
+        m_views.append(makeCard(card, this));
+}
+
+int StatCardsRow::columnsFor(int width, int cardCount)
+{
+    const int upper = std::max(2, cardCount);
+    return std::clamp(width / kSlotWidth, 2, upper);
+}
+
+int StatCardsRow::heightForWidth(int width) const
+{
+    if (m_cards.isEmpty())
+        return 0;
+    const int columns = columnsFor(width, int(m_cards.size()));
+    const int rows = int((m_cards.size() + columns - 1) / columns);
+    return rows * kCardHeight + (rows - 1) * kGap;
+}
+
+QSize StatCardsRow::sizeHint() const
+{
+    const int width = int(m_cards.size()) * kSlotWidth;
+    return {width, heightForWidth(width)};
+}
+
+QSize StatCardsRow::minimumSizeHint() const { return {2 * 120, heightForWidth(2 * 120)}; }
+
+void StatCardsRow::resizeEvent(QResizeEvent*)
+{
+    place();
+}
+
+void StatCardsRow::place()
+{
+    if (m_views.isEmpty())
+        return;
+    const int count = columns();
+    const int cardWidth = std::max(0, (width() - (count - 1) * kGap) / count);
+    for (int i = 0; i < m_views.size(); ++i) {
+        const int r = i / count;
+        const int c = i % count;
+        m_views[i]->setGeometry(c * (cardWidth + kGap), r * (kCardHeight + kGap), cardWidth, kCardHeight);
+    }
+    if (height() != heightForWidth(width()))
+        updateGeometry();
+}
+
+}  // namespace orvo

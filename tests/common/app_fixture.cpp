@@ -1,0 +1,183 @@
+#include "app_fixture.h"
+
+#include "task_runner.h"
+
+#include "api/api_client.h"
+#include "config/server_config.h"
+#include "i18n/l10n.h"
+#include "i18n/tables.h"
+#include "services/desktop_integration.h"
+#include "services/realtime.h"
+#include "state/app_state.h"
+#include "theme/theme.h"
+
+#include <QJsonArray>
+#include <QLocale>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace orvo::test {
+
+namespace {
+
+QtMessageHandler& previousHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+// The offscreen platform lacks some window features (size limits for a window manager, masks,
+// raising, keyboard grabs of pop-ups) and says so each time one is used ("This plugin does not
+// support ..."); that says nothing about the code under test.
+void dropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support ")))
+        return;
+    if (QtMessageHandler previous = previousHandler())
+        previous(type, context, message);
+}
+
+// Requests still under way are cancelled while everything they report to still exists, so that
+// the tasks waiting for them end: a task whose request vanished with the client would wait, and
+// hold its memory, for ever. A task that ends this way may start another request, hence rounds.
+void cancelRequests()
+{
+    for (int round = 0; round < 10; ++round) {
+        QList<QPointer<QNetworkReply>> running;
+        for (QNetworkReply* reply : ApiClient::instance().network().findChildren<QNetworkReply*>()) {
+            if (!reply->isFinished())
+                running.append(reply);
+        }
+        if (running.isEmpty())
+            return;
+        for (const QPointer<QNetworkReply>& reply : running) {
+            if (reply)
+                reply->abort();
+        }
+    }
+}
+
+// What the last test function left goes while the application object still exists: windows and
+// the platform fakes must not outlive it.
+void releaseAtExit()
+{
+    cancelRequests();
+    DesktopIntegration::resetForTesting();
+    AppState::resetForTesting();
+    ApiClient::resetForTesting();
+    platform::Registry::reset();
+}
+
+}  // namespace
+
+void filterPlatformNoise()
+{
+    // On top of whatever handler is in place now (QtTest's, once the test run has begun).
+    const QtMessageHandler current = qInstallMessageHandler(dropPlatformNoise);
+    if (current != dropPlatformNoise)
+        previousHandler() = current;
+}
+
+Fakes resetApp()
+{
+    static const bool releaseRegistered = [] {
+        qAddPostRoutine(releaseAtExit);
+        return true;
+    }();
+    Q_UNUSED(releaseRegistered);
+    filterPlatformNoise();
+    cancelRequests();
+    if (QTest::currentTestFunction())
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+
+    // The desktop integration and the socket first: they refer to the signed-in state and the
+    // client, which go next.
+    DesktopIntegration::resetForTesting();
+    TeamChatSocket::resetForTesting();
+    AppState::resetForTesting();
+    ApiClient::resetForTesting();
+    config::setServerOriginForTesting({});
+    i18n::detail::installTablesForTesting(std::nullopt);
+    i18n::L10n::resetForTesting();
+    resetThemeForTesting();
+    QLocale::setDefault(QLocale::system());
+    return installFakes();
+}
+
+Fakes resetApp(const DevServer& server)
+{
+    Fakes fakes = resetApp();
+    config::setServerOriginForTesting(server.origin());
+    return fakes;
+}
+
+bool signInAt(DevServer& server, const QString& email, const QString& password)
+{
+    config::setServerOriginForTesting(server.origin());
+    AppState& state = AppState::instance();
+    try {
+        // As in the program: the state starts once, a sign-in form may log in many times. A client
+        // started against another origin starts again.
+        if (state.status() == AuthStatus::unknown || ApiClient::instance().baseUrl() != server.origin())
+            runTask(state.init());
+        runTask(state.login(email, password));
+    } catch (const std::exception& e) {
+        qWarning("sign-in of %s failed: %s", qPrintable(email), e.what());
+        return false;
+    }
+    return state.status() == AuthStatus::signedIn;
+}
+
+bool resetAndSignIn(DevServer& server, const QString& email, const QString& password)
+{
+    resetApp(server);
+    const bool signedIn = signInAt(server, email, password);
+    server.control(QStringLiteral("clear-requests"));
+    return signedIn;
+}
+
+void plantAnswer(DevServer& server, const QString& path, const QJsonObject& body, int status)
+{
+    controlOk(server, QStringLiteral("fail-next"),
+              {{QStringLiteral("path"), path}, {QStringLiteral("status"), status}, {QStringLiteral("body"), body}});
+}
+
+QList<QJsonObject> requestLog(DevServer& server)
+{
+    QList<QJsonObject> log;
+    const QJsonArray entries = server.control(QStringLiteral("requests")).value(QStringLiteral("data")).toArray();
+    for (const QJsonValue& entry : entries)
+        log.append(entry.toObject());
+    return log;
+}
+
+QList<QJsonObject> requestsTo(DevServer& server, const QString& path)
+{
+    QList<QJsonObject> found;
+    for (const QJsonObject& entry : requestLog(server)) {
+        if (entry.value(QStringLiteral("path")).toString() == path)
+            found.append(entry);
+    }
+    return found;
+}
+
+QJsonObject controlOk(DevServer& server, const QString& what, const QJsonObject& body)
+{
+    const QJsonObject answer = server.control(what, body);
+    [&] { QVERIFY2(answer.value(QStringLiteral("success")).toBool(), qPrintable(what)); }();
+    return answer;
+}
+
+std::unique_ptr<QWidget> makeWindow(QSize size)
+{
+    auto window = std::make_unique<QWidget>();
+    window->setObjectName(QStringLiteral("testWindow"));
+    window->resize(size);
+    window->show();
+    [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
+    return window;
+}
+
+}  // namespace orvo::test

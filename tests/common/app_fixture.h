@@ -1,0 +1,75 @@
+#pragma once
+
+// The one fixture every test uses. A test calls resetApp() from its init(), so each test function
+// starts from a fresh process's state whatever ran before it; tests against the stand-in sign in
+// with signInAt() and check what was sent with requestsTo().
+//
+//     class ContactsStateTest : public QObject {
+//         Q_OBJECT
+//         test::DevServer m_server;
+//     private Q_SLOTS:
+//         void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
+//         void init() { QVERIFY(test::resetAndSignIn(m_server)); }
+//         void loadsThePage() { ...; QCOMPARE(test::requestsTo(m_server, "/api/v1/contacts").size(), 1); }
+//     };
+
+#include "dev_server.h"
+#include "fakes.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+namespace orvo::test {
+
+// The seeded account that holds every permission.
+inline const QString kDemoEmail = QStringLiteral("demo@orvo.example");
+inline const QString kDemoPassword = QStringLiteral("demo1234");
+
+// Puts every process-wide piece of the library back to how a fresh process has it: the
+// desktop integration, the team-chat socket, the signed-in state, the server client, the language
+// and translation tables, the theme (tokens, palette, style sheet), the default locale and the
+// server origin. Registers a fresh fake of every platform service (so the preferences and the
+// secure store start empty) and returns them.
+//
+// Called from a test function's init(), it also makes every warning that the test function does
+// not announce with QTest::ignoreMessage a failure.
+Fakes resetApp();
+// The same, with the client pointed at `server`.
+Fakes resetApp(const DevServer& server);
+
+// Points the client at `server` and signs `email` in the way the program does (the signed-in
+// state's init when it has not started yet or its client was started against another origin,
+// then its login), through the platform services registered now. False, with the
+// reason as a warning, when the user is not signed in at the end.
+[[nodiscard]] bool signInAt(DevServer& server, const QString& email = kDemoEmail, const QString& password = kDemoPassword);
+
+// The usual start of a test function against the stand-in: resetApp(server), `email` signed in,
+// and the request log emptied, so that it holds only what the test itself causes.
+[[nodiscard]] bool resetAndSignIn(DevServer& server, const QString& email = kDemoEmail,
+                                  const QString& password = kDemoPassword);
+
+// The stand-in's next answer to `path` ("/api/v1/app/ping") is `body` with `status`.
+void plantAnswer(DevServer& server, const QString& path, const QJsonObject& body, int status = 200);
+
+// Every request the stand-in logged since its log was last cleared ("clear-requests"), in order:
+// objects with "method", "path", "query", "headers" and "body".
+QList<QJsonObject> requestLog(DevServer& server);
+// Those whose path is exactly `path` ("/api/v1/app/bootstrap", "/uploads/products/2.jpg").
+QList<QJsonObject> requestsTo(DevServer& server, const QString& path);
+
+// A call of the stand-in's test-control interface that must succeed; a failure fails the test.
+QJsonObject controlOk(DevServer& server, const QString& what, const QJsonObject& body = {});
+
+// Drops the offscreen platform's notes on window features it lacks ("This plugin does not
+// support ..."), which say nothing about the code under test (resetApp does this too).
+void filterPlatformNoise();
+
+// A shown top-level window of the given size, to put widgets in and open dialogs over.
+std::unique_ptr<QWidget> makeWindow(QSize size = {900, 700});
+
+}  // namespace orvo::test

@@ -1,0 +1,115 @@
+// Start-up sequence of the library against fake platform services.
+
+#include "app_fixture.h"
+#include "task_runner.h"
+
+#include "config/prefs.h"
+#include "i18n/date_data.h"
+#include "i18n/l10n.h"
+#include "main.h"
+#include "main_global.h"
+#include "orvo_app.h"
+#include "state/app_state.h"
+
+#include <QtTest>
+
+using namespace orvo;
+
+class StartupTest : public QObject {
+    Q_OBJECT
+    test::Fakes m_fakes;
+
+private Q_SLOTS:
+    void init() { m_fakes = test::resetApp(); }
+
+    void windowOptionsAndShowOrder()
+    {
+        test::runTask(orvo::main());
+
+        // Start-up went all the way to the root view although the window is not ready yet.
+        QVERIFY(m_fakes.window->options.has_value());
+        QCOMPARE(m_fakes.window->calls.first(), QStringLiteral("waitUntilReadyToShow"));
+        QVERIFY(m_fakes.window->calls.contains(QStringLiteral("setContent")));
+        QVERIFY(!m_fakes.window->calls.contains(QStringLiteral("show")));
+        QVERIFY(m_fakes.window->content);
+
+        const auto& o = *m_fakes.window->options;
+        QCOMPARE(o.size, QSize(1440, 880));
+        QCOMPARE(o.minimumSize, QSize(360, 600));
+        QVERIFY(o.center);
+        QVERIFY(o.hideTitleBar);
+        QVERIFY(o.transparentBackground);
+        QCOMPARE(o.title, QStringLiteral("ORVO"));
+
+        m_fakes.window->becomeReady();
+        const QStringList calls = m_fakes.window->calls;
+        const auto show = calls.indexOf(QStringLiteral("show"));
+        const auto focus = calls.indexOf(QStringLiteral("focus"));
+        QVERIFY(show > 0);
+        QVERIFY(focus > show);
+    }
+
+    void readyBeforeContentStillShows()
+    {
+        m_fakes.window->ready = true;  // the window is ready at once
+        test::runTask(orvo::main());
+        QCOMPARE(m_fakes.window->calls.mid(0, 3),
+                 (QStringList{QStringLiteral("waitUntilReadyToShow"), QStringLiteral("show"), QStringLiteral("focus")}));
+    }
+
+    void dateDataAndLanguage_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nothing stored") << QVariant() << "hy";
+        QTest::newRow("english") << QVariant(QStringLiteral("en")) << "en";
+        QTest::newRow("russian") << QVariant(QStringLiteral("ru")) << "ru";
+        QTest::newRow("unknown") << QVariant(QStringLiteral("fr")) << "hy";
+    }
+    void dateDataAndLanguage()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, expected);
+        if (stored.isValid())
+            m_fakes.preferences->setValue(QStringLiteral("orvo_lang"), stored);
+        test::runTask(orvo::main());
+        QCOMPARE(i18n::L10n::instance().lang(), expected);
+        for (const auto& l : i18n::languages())
+            QVERIFY2(i18n::DateData::isLoaded(l.code), qPrintable(l.code));
+        // The skeletons the date formatters use resolve to real patterns in every language.
+        QVERIFY(!i18n::DateData::pattern(QStringLiteral("hy"), QStringLiteral("yMMMd")).isEmpty());
+        QVERIFY(i18n::DateData::pattern(QStringLiteral("ru"), QStringLiteral("MMMd")).contains(QLatin1Char('d')));
+    }
+
+    void toolkitLocaleStaysUsEnglish()
+    {
+        m_fakes.preferences->setValue(QStringLiteral("orvo_lang"), QStringLiteral("ru"));
+        test::runTask(orvo::main());
+        QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
+    }
+
+    void rootShowsSpinnerUntilStatusKnown()
+    {
+        test::runTask(orvo::main());
+        auto* root = qobject_cast<OrvoApp*>(m_fakes.window->content.data());
+        QVERIFY(root);
+        // Without a saved session the status settles as signed out.
+        QTRY_COMPARE(root->currentPageName(), QStringLiteral("login"));
+    }
+
+    void missingDesktopServicesDoNotStopStartup()
+    {
+        platform::Registry::reset();
+        // Only a window: no tray, no notifications, no keyring, no launch-at-login host.
+        auto window = std::make_unique<test::FakeWindowManager>();
+        auto* wm = window.get();
+        platform::Registry::registerWindowManager(std::move(window));
+        test::runTask(orvo::main());
+        QVERIFY(wm->content);
+        wm->becomeReady();
+        QVERIFY(wm->visible);
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "test_startup.moc"

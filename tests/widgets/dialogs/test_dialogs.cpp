@@ -1,0 +1,435 @@
+// Dialog frames: the size policy, how each way of closing answers, the hosted-screen marker, the
+// dialog shell, and that a dialog inside its window behaves modally.
+
+#include "app_fixture.h"
+#include "task_runner.h"
+
+#include "i18n/i18n.h"
+#include "theme/theme.h"
+#include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/dialog_hosted.h"
+#include "widgets/dialogs/dialog_shell.h"
+#include "widgets/dialogs/modal_layer.h"
+#include "widgets/dialogs/modal_routes.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace orvo;
+
+namespace {
+
+// A screen that can stand as a page or in a dialog; it may refuse to close.
+class SampleScreen : public QWidget {
+public:
+    explicit SampleScreen(QWidget* parent = nullptr) : QWidget(parent)
+    {
+        hostedAtConstruction = DialogHosted::of(this);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* body = new QLabel(QStringLiteral("Body"));
+        shell = new DialogShell(QStringLiteral("Edit order"), body);
+        column->addWidget(shell);
+    }
+
+    bool hostedAtConstruction = false;
+    bool refuseClose = false;
+    DialogShell* shell;
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->setAccepted(!refuseClose); }
+};
+
+QWidget* tallContent(int height)
+{
+    auto* content = new QWidget;
+    content->setMinimumHeight(height);
+    return content;
+}
+
+void clickOutsidePanel(ModalLayer* layer)
+{
+    QTest::mouseClick(layer, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+}
+
+}  // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        test::resetApp();
+        applyAppTheme(QStringLiteral("light"), false);
+    }
+
+    void widthPolicy_data()
+    {
+        QTest::addColumn<bool>("formRoute");
+        QTest::addColumn<int>("maxWidth");
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("modal lowered to window less 80") << false << 1000 << 900 << 820;
+        QTest::newRow("modal raised to 320") << false << 200 << 1440 << 320;
+        QTest::newRow("modal as asked") << false << 640 << 1440 << 640;
+        QTest::newRow("modal in a narrow window keeps its margins") << false << 640 << 360 << 280;
+        QTest::newRow("form route default in 600") << true << 640 << 600 << 536;
+        QTest::newRow("form route raised to 320") << true << 100 << 1440 << 320;
+        QTest::newRow("form route in the narrowest window") << true << 640 << 360 << 296;
+    }
+
+    void widthPolicy()
+    {
+        QFETCH(bool, formRoute);
+        QFETCH(int, maxWidth);
+        QFETCH(int, windowWidth);
+        QFETCH(int, expected);
+        QCOMPARE(formRoute ? formRouteWidth(maxWidth, windowWidth) : modalWidth(maxWidth, windowWidth), expected);
+    }
+
+    void heightLimits()
+    {
+        QCOMPARE(modalMaxHeight(1000), 900);
+        QCOMPARE(modalMaxHeight(600), 520);  // 40 from the top and the bottom
+        QCOMPARE(formRouteMaxHeight(1000), 920);
+        QCOMPARE(formRouteMaxHeight(600), 544);
+    }
+
+    void modalDialogsTakeTheirWidthInAWindow_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("maxWidth");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("1000 in 900") << 900 << 1000 << 820;
+        QTest::newRow("200 in 1440") << 1440 << 200 << 320;
+    }
+
+    void modalDialogsTakeTheirWidthInAWindow()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(int, maxWidth);
+        QFETCH(int, expected);
+        auto window = test::makeWindow({windowWidth, 800});
+        ModalOptions options;
+        options.maxWidth = maxWidth;
+        auto task = showAppModal<int>(window.get(), [](ModalLayer&) { return new QLabel(QStringLiteral("Hi")); }, options);
+        ModalLayer* layer = ModalLayer::topmost(window.get());
+        QVERIFY(layer);
+        QCOMPARE(layer->geometry(), window->rect());
+        QCOMPARE(layer->panel()->width(), expected);
+        layer->closeWithoutValue();
+        QCOMPARE(test::runTask(std::move(task)), std::nullopt);
+    }
+
+    void formRouteTakesItsWidthAndHostsTheScreen()
+    {
+        auto window = test::makeWindow({600, 800});
+        SampleScreen* screen = nullptr;
+        auto task = openFormRoute<bool>(window.get(), [&screen](QWidget* host) {
+            screen = new SampleScreen(host);
+            return screen;
+        });
+        ModalLayer* layer = ModalLayer::topmost(window.get());
+        QVERIFY(layer);
+        QCOMPARE(layer->panel()->width(), 536);
+        // Without fitHeight the screen gets the whole height limit.
+        QCOMPARE(layer->panel()->height(), formRouteMaxHeight(800));
+        QVERIFY(screen->hostedAtConstruction);
+        QVERIFY(DialogHosted::of(screen->shell));
+        QVERIFY(closeDialogWith(screen->shell, true));
+        QCOMPARE(test::runTask(std::move(task)), std::optional<bool>(true));
+    }
+
+    void aScreenShownAsAPageIsNotHosted()
+    {
+        auto window = test::makeWindow();
+        auto* page = new SampleScreen(window.get());
+        QVERIFY(!page->hostedAtConstruction);
+        QVERIFY(!DialogHosted::of(page->shell));
+        QVERIFY(!closeDialogWith(page, true));  // no dialog to close
+    }
+
+    void modalContentClosesWithAValueOrNothing()
+    {
+        auto window = test::makeWindow();
+        QPushButton* choose = nullptr;
+        auto task = showAppModal<QString>(window.get(), [&choose](ModalLayer& dialog) {
+            choose = new QPushButton(QStringLiteral("Choose"));
+            QObject::connect(choose, &QPushButton::clicked, &dialog, [&dialog] { dialog.closeWith(QStringLiteral("chosen")); });
+            return choose;
+        });
+        QTest::mouseClick(choose, Qt::LeftButton);
+        QCOMPARE(test::runTask(std::move(task)), std::optional<QString>(QStringLiteral("chosen")));
+        QTRY_VERIFY(!ModalLayer::topmost(window.get()));
+
+        auto closed = showAppModal<QString>(window.get(), [](ModalLayer&) { return new QLabel(QStringLiteral("x")); });
+        auto* closeButton = ModalLayer::topmost(window.get())->findChild<QWidget*>(QStringLiteral("modalCloseButton"));
+        QVERIFY(closeButton);
+        QTest::mouseClick(closeButton, Qt::LeftButton);
+        QCOMPARE(test::runTask(std::move(closed)), std::nullopt);
+    }
+
+    void notDismissibleModalIgnoresOutsideClicksAndEscape()
+    {
+        auto window = test::makeWindow();
+        ModalOptions options;
+        options.isDismissible = false;
+        options.showCloseButton = false;
+        auto task = showAppModal<int>(window.get(), [](ModalLayer&) { return new QLabel(QStringLiteral("x")); }, options);
+        ModalLayer* layer = ModalLayer::topmost(window.get());
+        QVERIFY(!layer->findChild<QWidget*>(QStringLiteral("modalCloseButton")));
+        clickOutsidePanel(layer);
+        QTest::keyClick(layer, Qt::Key_Escape);
+        QCoreApplication::processEvents();  // whatever the click and the key queued has run
+        QVERIFY(layer->isVisible());
+        QVERIFY(!layer->isFinished());
+        layer->closeWith(7);
+        QCOMPARE(test::runTask(std::move(task)), std::optional<int>(7));
+    }
+
+    void fillHeightGivesTheWholeLimitAndTallContentScrolls()
+    {
+        auto window = test::makeWindow({900, 700});
+        ModalOptions fill;
+        fill.fillHeight = true;
+        auto filled = showAppModal<int>(window.get(), [](ModalLayer&) { return new QLabel(QStringLiteral("x")); }, fill);
+        QCOMPARE(ModalLayer::topmost(window.get())->panel()->height(), modalMaxHeight(700));
+        ModalLayer::topmost(window.get())->closeWithoutValue();
+        test::runTask(std::move(filled));
+
+        auto tall = showAppModal<int>(window.get(), [](ModalLayer&) { return tallContent(2000); });
+        ModalLayer* layer = ModalLayer::topmost(window.get());
+        QCOMPARE(layer->panel()->height(), modalMaxHeight(700));
+        layer->closeWithoutValue();
+        test::runTask(std::move(tall));
+
+        auto small = showAppModal<int>(window.get(), [](ModalLayer&) { return tallContent(120); });
+        layer = ModalLayer::topmost(window.get());
+        QCOMPARE(layer->panel()->height(), 120);
+        layer->closeWithoutValue();
+        test::runTask(std::move(small));
+    }
+
+    void dialogFollowsItsWindowsSize()
+    {
+        auto window = test::makeWindow({1440, 800});
+        auto task = showAppModal<int>(window.get(), [](ModalLayer&) { return new QLabel(QStringLiteral("x")); });
+        ModalLayer* layer = ModalLayer::topmost(window.get());
+        QCOMPARE(layer->panel()->width(), 640);
+        window->resize(600, 800);
+        QTRY_COMPARE(layer->panel()->width(), 520);
+        QCOMPARE(layer->geometry(), window->rect());
+        layer->closeWithoutValue();
+        test::runTask(std::move(task));
+    }
+
+    void confirmAnswers_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("confirm button") << "confirm" << true;
+        QTest::newRow("cancel button") << "cancel" << false;
+        QTest::newRow("close box") << "closeBox" << false;
+        QTest::newRow("click outside") << "outside" << false;
+        QTest::newRow("escape") << "escape" << false;
+    }
+
+    void confirmAnswers()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, expected);
+        auto window = test::makeWindow();
+        ConfirmOptions options;
+        options.type = ConfirmType::danger;
+        auto task = showAppConfirm(window.get(), QStringLiteral("Delete order #1042?"), QStringLiteral("Delete"),
+                                   QStringLiteral("Cancel"), options);
+        ModalLayer* layer = ModalLayer::topmost(window.get());
+        QVERIFY(layer);
+        QCOMPARE(layer->panel()->width(), 460);
+        if (how == QLatin1String("confirm"))
+            QTest::mouseClick(layer->findChild<QPushButton*>(QStringLiteral("confirmButton")), Qt::LeftButton);
+        else if (how == QLatin1String("cancel"))
+            QTest::mouseClick(layer->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+        else if (how == QLatin1String("closeBox"))
+            QTest::mouseClick(layer->findChild<QWidget*>(QStringLiteral("confirmCloseBox")), Qt::LeftButton);
+        else if (how == QLatin1String("outside"))
+            clickOutsidePanel(layer);
+        else
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : layer, Qt::Key_Escape);
+        QCOMPARE(test::runTask(std::move(task)), expected);
+        QTRY_VERIFY(!ModalLayer::topmost(window.get()));
+    }
+
+    void confirmShowsTitleMessageAndTypeButton()
+    {
+        auto window = test::makeWindow();
+        auto task = showAppConfirm(window.get(), QStringLiteral("<b>not bold</b>"), QStringLiteral("Yes"),
+                                   QStringLiteral("No"));
+        ModalLayer* layer = ModalLayer::topmost(window.get());
+        auto* title = layer->findChild<QLabel*>(QStringLiteral("confirmTitle"));
+        QCOMPARE(title->text(), i18n::tr(QStringLiteral("common.confirm")));
+        QCOMPARE(title->textFormat(), Qt::PlainText);
+        auto* confirm = layer->findChild<QPushButton*>(QStringLiteral("confirmButton"));
+        QCOMPARE(confirm->text(), QStringLiteral("Yes"));
+        // warning: the accent-filled button, no danger variant
+        QVERIFY(!confirm->property("variant").isValid());
+        layer->closeWithoutValue();
+        QCOMPARE(test::runTask(std::move(task)), false);
+    }
+
+    void confirmTypeStyles()
+    {
+        T::applyNamed(QStringLiteral("light"));
+        QCOMPARE(confirmTypeColour(ConfirmType::danger), QColor(0xEF4444));
+        QCOMPARE(confirmButtonColour(ConfirmType::danger), QColor(0xEF4444));
+        QCOMPARE(confirmTypeColour(ConfirmType::warning), QColor(0xF59E0B));
+        QCOMPARE(confirmButtonColour(ConfirmType::warning), T::accent());
+        QCOMPARE(confirmTypeColour(ConfirmType::info), T::accent());
+        QCOMPARE(confirmButtonColour(ConfirmType::success), QColor(0x22C55E));
+        QCOMPARE(confirmButtonColour(ConfirmType::error), QColor(0xEF4444));
+    }
+
+    void alertHasOneOkButtonAndCompletesOnClose()
+    {
+        auto window = test::makeWindow();
+        AlertOptions options;
+        options.type = ConfirmType::success;
+        auto task = showAppAlert(window.get(), QStringLiteral("Saved"), options);
+        ModalLayer* layer = ModalLayer::topmost(window.get());
+        QVERIFY(!layer->findChild<QPushButton*>(QStringLiteral("cancelButton")));
+        const QList<QPushButton*> buttons = layer->findChildren<QPushButton*>();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.first()->text(), i18n::tr(QStringLiteral("common.ok")));
+        QCOMPARE(layer->findChild<QLabel*>(QStringLiteral("confirmTitle"))->text(), i18n::tr(QStringLiteral("common.info")));
+        QTest::mouseClick(buttons.first(), Qt::LeftButton);
+        test::runTask(std::move(task));
+        QTRY_VERIFY(!ModalLayer::topmost(window.get()));
+    }
+
+    void dialogShellDividers()
+    {
+        DialogShell withoutFooter(QStringLiteral("Title"), new QLabel(QStringLiteral("body")));
+        withoutFooter.show();
+        int visible = 0;
+        for (QFrame* frame : withoutFooter.findChildren<QFrame*>()) {
+            if (frame->property("divider").toString() == QLatin1String("horizontal") && frame->isVisibleTo(&withoutFooter))
+                ++visible;
+        }
+        QCOMPARE(visible, 1);
+
+        DialogShell withFooter(QStringLiteral("Title"), new QLabel(QStringLiteral("body")), {},
+                               new QPushButton(QStringLiteral("Save")));
+        withFooter.show();
+        visible = 0;
+        for (QFrame* frame : withFooter.findChildren<QFrame*>()) {
+            if (frame->property("divider").toString() == QLatin1String("horizontal") && frame->isVisibleTo(&withFooter))
+                ++visible;
+        }
+        QCOMPARE(visible, 2);
+        QCOMPARE(withFooter.findChild<QLabel*>(QStringLiteral("dialogShellTitle"))->textFormat(), Qt::PlainText);
+    }
+
+    void shellCloseButtonAsksTheScreen()
+    {
+        auto window = test::makeWindow();
+        SampleScreen* screen = nullptr;
+        auto task = openFormRoute<bool>(window.get(), [&screen](QWidget* host) {
+            screen = new SampleScreen(host);
+            screen->refuseClose = true;
+            return screen;
+        });
+        auto* close = screen->shell->findChild<QToolButton*>(QStringLiteral("dialogShellClose"));
+        QTest::mouseClick(close, Qt::LeftButton);
+        QCoreApplication::processEvents();  // whatever the click queued has run
+        ModalLayer* layer = ModalLayer::topmost(window.get());
+        QVERIFY2(layer && !layer->isFinished(), "a screen with unsaved input keeps its dialog open");
+        screen->refuseClose = false;
+        QTest::mouseClick(close, Qt::LeftButton);
+        QCOMPARE(test::runTask(std::move(task)), std::nullopt);
+    }
+
+    void formRouteIsNotClosedByAnOutsideClickUnlessAsked()
+    {
+        auto window = test::makeWindow();
+        auto stays = openFormRoute<bool>(window.get(), new QLabel(QStringLiteral("form")));
+        ModalLayer* layer = ModalLayer::topmost(window.get());
+        clickOutsidePanel(layer);
+        QVERIFY(!layer->isFinished());
+        layer->closeWithoutValue();
+        test::runTask(std::move(stays));
+
+        FormRouteOptions options;
+        options.isDismissible = true;
+        auto goes = openFormRoute<bool>(window.get(), new QLabel(QStringLiteral("form")), options);
+        clickOutsidePanel(ModalLayer::topmost(window.get()));
+        QCOMPARE(test::runTask(std::move(goes)), std::nullopt);
+    }
+
+    void focusStaysInsideAndShortcutsBeneathWait()
+    {
+        auto window = test::makeWindow();
+        auto* beneath = new QLineEdit(window.get());
+        beneath->setObjectName(QStringLiteral("beneath"));
+        beneath->show();
+        auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+K")), window.get());
+        QSignalSpy fired(shortcut, &QShortcut::activated);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        beneath->setFocus();
+
+        auto task = showAppModal<int>(window.get(), [](ModalLayer&) {
+            auto* content = new QWidget;
+            auto* column = new QVBoxLayout(content);
+            column->addWidget(new QLineEdit);
+            column->addWidget(new QLineEdit);
+            return content;
+        });
+        ModalLayer* layer = ModalLayer::topmost(window.get());
+        QVERIFY(layer->isAncestorOf(QApplication::focusWidget()));
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(layer->isAncestorOf(QApplication::focusWidget()), "Tab left the dialog");
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(fired.count(), 0);
+
+        layer->closeWithoutValue();
+        test::runTask(std::move(task));
+        QTRY_COMPARE(QApplication::focusWidget(), beneath);  // focus returns where it was
+        QTest::keyClick(beneath, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(fired.count(), 1);
+    }
+
+    void closingTheWindowEndsTheDialogWithNothing()
+    {
+        auto window = test::makeWindow();
+        auto task = showAppModal<int>(window.get(), [](ModalLayer&) { return new QLabel(QStringLiteral("x")); });
+        window.reset();
+        QCOMPARE(test::runTask(std::move(task), 2000), std::nullopt);
+    }
+
+    void nestedDialogsStackAndUnwind()
+    {
+        auto window = test::makeWindow();
+        auto outer = showAppModal<int>(window.get(), [](ModalLayer&) { return new QLabel(QStringLiteral("outer")); });
+        ModalLayer* first = ModalLayer::topmost(window.get());
+        auto inner = showAppConfirm(first->content(), QStringLiteral("Sure?"), QStringLiteral("Yes"), QStringLiteral("No"));
+        ModalLayer* second = ModalLayer::topmost(window.get());
+        QVERIFY(second != first);
+        QTest::mouseClick(second->findChild<QPushButton*>(QStringLiteral("confirmButton")), Qt::LeftButton);
+        QCOMPARE(test::runTask(std::move(inner)), true);
+        QTRY_COMPARE(ModalLayer::topmost(window.get()), first);
+        first->closeWith(3);
+        QCOMPARE(test::runTask(std::move(outer)), std::optional<int>(3));
+    }
+};
+
+QTEST_MAIN(DialogsTest)
+#include "test_dialogs.moc"

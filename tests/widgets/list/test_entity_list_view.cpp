@@ -1,0 +1,362 @@
+// The list page as the user drives it: title and total, chips, the search field, the refresh
+// button and F5, the page bar, the selection bar with its bulk actions, plain rows with group
+// headers and "select all", and the error, empty and kept-rows views.
+
+#include "app_fixture.h"
+#include "fake_list_server.h"
+
+#include "i18n/i18n.h"
+#include "models/json_readers.h"
+#include "theme/theme.h"
+#include "widgets/list/entity_list_view.h"
+#include "widgets/list/responsive_table.h"
+#include "widgets/list/responsive_table_cards.h"
+#include "widgets/list/responsive_table_pane.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace orvo;
+using test::FakeListServer;
+
+namespace {
+
+TableColumnDef nameColumn()
+{
+    TableColumnDef c;
+    c.label = QStringLiteral("Name");
+    c.cell = [](const QJsonObject& row) -> TableCell { return asString(row.value("name")); };
+    c.sortKey = QStringLiteral("name");
+    return c;
+}
+
+EntityListOptions tableOptions()
+{
+    EntityListOptions o;
+    o.title = QStringLiteral("Orders");
+    o.endpoint = QStringLiteral("/orders");
+    o.rowBuilder = [](const QJsonObject& row, QWidget* parent) {
+        auto* label = new QLabel(asString(row.value("name")), parent);
+        label->setObjectName(QStringLiteral("rowLabel"));
+        return label;
+    };
+    o.columns = QList<TableColumnDef>{nameColumn()};
+    o.quickFilters = {{QStringLiteral("Paid"), QStringLiteral("paid")}, {QStringLiteral("Open"), QStringLiteral("open")}};
+    o.rowId = [](const QJsonObject& row) { return asInt(row.value("id")); };
+    return o;
+}
+
+template <typename W = QWidget>
+W* child(QWidget* root, const char* name)
+{
+    return root->findChild<W*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+class EntityListViewTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeListServer> m_server;
+    std::unique_ptr<EntityListView> m_view;
+
+    EntityListView* show(EntityListOptions options, QSize size = QSize(1200, 800))
+    {
+        m_view = std::make_unique<EntityListView>(std::move(options));
+        m_view->state()->setFetcher(m_server->fetcher());
+        m_view->resize(size);
+        m_view->show();
+        if (!QTest::qWaitForWindowExposed(m_view.get()))
+            return nullptr;
+        return m_view.get();
+    }
+
+    QWidget* currentBody() { return child<QStackedWidget>(m_view.get(), "body")->currentWidget(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        test::resetApp();
+        applyAppTheme(QStringLiteral("light"), false);
+        m_server = std::make_unique<FakeListServer>();
+    }
+
+    void cleanup()
+    {
+        m_server->hold = false;
+        while (m_server->waiting > 0)
+            m_server->release();
+        m_view.reset();
+        QCoreApplication::processEvents();
+        m_server.reset();
+    }
+
+    void titleAndTotal_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no rows") << "Orders" << qint64(0) << "Orders";
+        QTest::newRow("37 rows") << "Orders" << qint64(37) << "Orders  \u00B7  37";
+        QTest::newRow("no title") << "" << qint64(12) << "  \u00B7  12";
+    }
+
+    void titleAndTotal()
+    {
+        QFETCH(QString, title);
+        QFETCH(qint64, total);
+        QFETCH(QString, shown);
+        m_server->total = total;
+        EntityListOptions o = tableOptions();
+        o.title = title;
+        EntityListView* view = show(o);
+        QVERIFY(view);
+        auto* titleLabel = child<QLabel>(view, "title");
+        auto* count = child<QLabel>(view, "count");
+        const QString text = (titleLabel->isVisible() ? titleLabel->text() : QString()) + (count->isVisible() ? count->text() : QString());
+        QCOMPARE(text, shown);
+        QCOMPARE(titleLabel->textFormat(), Qt::PlainText);
+        QCOMPARE(currentBody()->objectName(), total > 0 ? QStringLiteral("content") : QStringLiteral("emptyView"));
+        if (total == 0)
+            QCOMPARE(child<QLabel>(view, "emptyText")->text(), i18n::tr(QStringLiteral("common.noData")));
+    }
+
+    void chipsAndSearch()
+    {
+        EntityListView* view = show(tableOptions());
+        QVERIFY(view);
+        auto* all = child<QPushButton>(view, "chip-all");
+        auto* paid = child<QPushButton>(view, "chip-0");
+        QCOMPARE(all->text(), i18n::tr(QStringLiteral("common.all")));
+        QVERIFY(all->isChecked());
+        QTest::mouseClick(paid, Qt::LeftButton);
+        QCOMPARE(m_server->lastQuery().value("status"), QStringLiteral("paid"));
+        QVERIFY(paid->isChecked());
+        QVERIFY(!all->isChecked());
+        QTest::mouseClick(paid, Qt::LeftButton);  // again: reloads, stays chosen
+        QCOMPARE(m_server->calls.size(), 3);
+        QVERIFY(paid->isChecked());
+        QTest::mouseClick(all, Qt::LeftButton);
+        QVERIFY(!m_server->lastQuery().contains("status"));
+        QVERIFY(all->isChecked());
+
+        auto* search = child<QLineEdit>(view, "searchField");
+        QCOMPARE(search->placeholderText(), i18n::tr(QStringLiteral("common.search")));
+        const int before = int(m_server->calls.size());
+        QTest::keyClicks(search, QStringLiteral("anna"));
+        QCOMPARE(m_server->calls.size(), before);  // nothing before the pause
+        QTRY_COMPARE_WITH_TIMEOUT(int(m_server->calls.size()), before + 1, 2000);
+        QCOMPARE(m_server->lastQuery().value("search"), QStringLiteral("anna"));
+    }
+
+    void refreshButtonAndF5ReloadTheCurrentPage()
+    {
+        EntityListView* view = show(tableOptions());
+        QVERIFY(view);
+        QTest::mouseClick(child<QToolButton>(view, "nextPage"), Qt::LeftButton);
+        QCOMPARE(m_server->lastPage(), QStringLiteral("2"));
+        auto* refresh = child<QToolButton>(view, "refreshButton");
+        QCOMPARE(refresh->toolTip(), i18n::tr(QStringLiteral("common.refresh")));
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        QCOMPARE(m_server->calls.size(), 3);
+        QCOMPARE(m_server->lastPage(), QStringLiteral("2"));
+        view->activateWindow();
+        child<QLineEdit>(view, "searchField")->setFocus();
+        QTest::keyClick(child<QLineEdit>(view, "searchField"), Qt::Key_F5);
+        QCOMPARE(m_server->calls.size(), 4);
+        QCOMPARE(m_server->lastPage(), QStringLiteral("2"));
+    }
+
+    void pageBar()
+    {
+        EntityListView* view = show(tableOptions());
+        QVERIFY(view);
+        auto* bar = child(view, "pageBar");
+        auto* first = child<QToolButton>(view, "firstPage");
+        auto* previous = child<QToolButton>(view, "previousPage");
+        auto* next = child<QToolButton>(view, "nextPage");
+        auto* last = child<QToolButton>(view, "lastPage");
+        QVERIFY(bar->isVisible());
+        QCOMPARE(child<QLabel>(view, "pageLabel")->text(), i18n::tr(QStringLiteral("common.page")) + QStringLiteral(" 1 / 4  \u00B7  100"));
+        QVERIFY(!first->isEnabled() && !previous->isEnabled());
+        QVERIFY(next->isEnabled() && last->isEnabled());
+        QTest::mouseClick(last, Qt::LeftButton);
+        QCOMPARE(m_server->lastPage(), QStringLiteral("4"));
+        QVERIFY(first->isEnabled() && previous->isEnabled());
+        QVERIFY(!next->isEnabled() && !last->isEnabled());
+        QTest::mouseClick(previous, Qt::LeftButton);
+        QCOMPARE(m_server->lastPage(), QStringLiteral("3"));
+
+        // Everything is disabled while a load runs.
+        m_server->hold = true;
+        QTest::mouseClick(first, Qt::LeftButton);
+        for (QToolButton* b : {first, previous, next, last})
+            QVERIFY(!b->isEnabled());
+        QVERIFY(child(view, "loadingBar")->isVisible());
+        m_server->hold = false;
+        m_server->release();
+        QTRY_VERIFY(next->isEnabled());
+
+        // One page: no page bar.
+        m_server->total = 20;
+        view->state()->reload();
+        QTRY_VERIFY(!bar->isVisible());
+    }
+
+    void selectionBarAndBulkActions()
+    {
+        QList<QList<qint64>> bulkSaw;
+        EntityListOptions o = tableOptions();
+        o.selectable = true;
+        o.bulkActionsBuilder = [&bulkSaw](QWidget* parent, const SelectedIds& selected, std::function<void()> clear) {
+            bulkSaw.append(selected.values());
+            auto* done = new QPushButton(QStringLiteral("Archive"), parent);
+            done->setObjectName(QStringLiteral("archive"));
+            QObject::connect(done, &QPushButton::clicked, done, [clear] { clear(); });
+            return done;
+        };
+        EntityListView* view = show(o);
+        QVERIFY(view);
+        auto* bar = child(view, "selectionBar");
+        QVERIFY(!bar->isVisible());
+        TablePane* table = view->table()->dataTable();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(2, 0)).center());
+        QVERIFY(bar->isVisible());
+        QCOMPARE(child<QLabel>(view, "selectionCount")->text(), QStringLiteral("2 ") + i18n::tr(QStringLiteral("common.selected")));
+        QCOMPARE(bulkSaw.last(), (QList<qint64>{1, 3}));
+
+        // Page 2: the head box adds the page; the count covers both pages.
+        QTest::mouseClick(child<QToolButton>(view, "nextPage"), Qt::LeftButton);
+        TableHeader* head = table->tableHeader();
+        QTest::mouseClick(head->viewport(), Qt::LeftButton, {}, QPoint(head->sectionSize(0) / 2, head->height() / 2));
+        QCOMPARE(view->state()->selectedIds().size(), 27);
+        QCOMPARE(child<QLabel>(view, "selectionCount")->text(), QStringLiteral("27 ") + i18n::tr(QStringLiteral("common.selected")));
+        QTest::mouseClick(child<QToolButton>(view, "previousPage"), Qt::LeftButton);
+        QCOMPARE(table->model()->data(table->model()->index(0, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(table->model()->data(table->model()->index(1, 0), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+
+        // The bulk action's clear function empties the selection and hides the bar.
+        QTest::mouseClick(child<QPushButton>(view, "archive"), Qt::LeftButton);
+        QVERIFY(view->state()->selectedIds().isEmpty());
+        QVERIFY(!bar->isVisible());
+
+        // So does the bar's close button.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(1, 0)).center());
+        QVERIFY(bar->isVisible());
+        QTest::mouseClick(child<QToolButton>(view, "clearSelection"), Qt::LeftButton);
+        QVERIFY(!bar->isVisible());
+    }
+
+    void rowTapAndSort()
+    {
+        QList<qint64> tapped;
+        EntityListOptions o = tableOptions();
+        o.onRowTap = [&tapped](const QJsonObject& row) { tapped.append(asInt(row.value("id"))); };
+        EntityListView* view = show(o);
+        QVERIFY(view);
+        TablePane* table = view->table()->dataTable();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(4, 0)).center());
+        QCOMPARE(tapped, QList<qint64>{5});
+        TableHeader* head = table->tableHeader();
+        QTest::mouseClick(head->viewport(), Qt::LeftButton, {}, QPoint(30, head->height() / 2));
+        QCOMPARE(m_server->lastQuery().value("sort"), QStringLiteral("name"));
+        QCOMPARE(m_server->lastQuery().value("order"), QStringLiteral("asc"));
+        QCOMPARE(head->sortedColumn(), 0);
+        QTest::mouseClick(head->viewport(), Qt::LeftButton, {}, QPoint(30, head->height() / 2));
+        QCOMPARE(m_server->lastQuery().value("order"), QStringLiteral("desc"));
+    }
+
+    void narrowTableShowsRowsWithChecks()
+    {
+        EntityListOptions o = tableOptions();
+        o.selectable = true;
+        EntityListView* view = show(o, QSize(700, 800));
+        QVERIFY(view);
+        QCOMPARE(view->table()->currentLayout(), ResponsiveTable::Layout::narrow);
+        const QList<QCheckBox*> checks = view->table()->cards()->findChildren<QCheckBox*>(QStringLiteral("rowCheck"));
+        QCOMPARE(checks.size(), 25);
+        QTest::mouseClick(checks.at(3), Qt::LeftButton);
+        QVERIFY(view->state()->isSelected(4));
+        view->state()->setPageSelected(true);
+        QVERIFY(checks.at(0)->isChecked());
+    }
+
+    void plainRowsWithGroupsAndSelectAll()
+    {
+        EntityListOptions o = tableOptions();
+        o.columns.reset();
+        o.selectable = true;
+        o.groupBy = [](const QJsonObject& row) { return asInt(row.value("id")) <= 10 ? QStringLiteral("First ten") : QStringLiteral("The rest"); };
+        EntityListView* view = show(o);
+        QVERIFY(view);
+        CardList* rows = view->rowList();
+        QVERIFY(rows);
+        QCOMPARE(rows->rowCount(), 25);
+        QCOMPARE(rows->groupHeaders().size(), 2);
+        QCOMPARE(rows->findChildren<QLabel*>(QStringLiteral("rowLabel")).size(), 25);
+        auto* selectAll = child<QCheckBox>(view, "selectAll");
+        QVERIFY(selectAll->isVisible());
+        QCOMPARE(selectAll->text(), i18n::tr(QStringLiteral("common.selectAll")));
+        QTest::mouseClick(selectAll, Qt::LeftButton);
+        QCOMPARE(view->state()->selectedIds().size(), 25);
+        QVERIFY(rows->findChildren<QCheckBox*>(QStringLiteral("rowCheck")).at(7)->isChecked());
+        QTest::mouseClick(rows->findChildren<QCheckBox*>(QStringLiteral("rowCheck")).at(7), Qt::LeftButton);
+        QVERIFY(!view->state()->isSelected(8));
+        QVERIFY(!selectAll->isChecked());
+    }
+
+    void newDeclarationIsUsedAtTheNextLoad()
+    {
+        EntityListView* view = show(tableOptions());
+        QVERIFY(view);
+        const qsizetype before = m_server->calls.size();
+        EntityListOptions o = tableOptions();
+        o.title = QStringLiteral("Invoices");
+        o.baseQuery = {{QStringLiteral("type"), QStringLiteral("invoice")}};
+        o.columns->append(nameColumn());
+        o.quickFilters.removeLast();
+        view->setOptions(o);
+        QCOMPARE(m_server->calls.size(), before);  // nothing reloads by itself
+        QCOMPARE(child<QLabel>(view, "title")->text(), QStringLiteral("Invoices"));
+        QCOMPARE(view->table()->model()->columnCount(), 2);
+        QVERIFY(child<QPushButton>(view, "chip-0"));
+        QTRY_VERIFY(!child<QPushButton>(view, "chip-1"));
+        view->state()->reload();
+        QCOMPARE(m_server->lastQuery().value("type"), QStringLiteral("invoice"));
+    }
+
+    void errorViews()
+    {
+        m_server->queued = {FakeListServer::failure(QStringLiteral("The server <b>failed</b>"))};
+        EntityListView* view = show(tableOptions());
+        QVERIFY(view);
+        QCOMPARE(currentBody()->objectName(), QStringLiteral("errorView"));
+        auto* text = child<QLabel>(view, "errorText");
+        QCOMPARE(text->text(), QStringLiteral("The server <b>failed</b>"));
+        QCOMPARE(text->textFormat(), Qt::PlainText);
+        QTest::mouseClick(child<QPushButton>(view, "retryButton"), Qt::LeftButton);
+        QCOMPARE(currentBody()->objectName(), QStringLiteral("content"));
+        QVERIFY(!child(view, "errorBand")->isVisible());
+
+        // A failed reload keeps the rows, says so above them, and the next load clears it.
+        m_server->queued = {FakeListServer::failure(QStringLiteral("Timed out"))};
+        QTest::mouseClick(child<QToolButton>(view, "refreshButton"), Qt::LeftButton);
+        QCOMPARE(currentBody()->objectName(), QStringLiteral("content"));
+        QCOMPARE(view->table()->rows().size(), 25);
+        QVERIFY(child(view, "errorBand")->isVisible());
+        QCOMPARE(child<QLabel>(view, "errorBandText")->text(), QStringLiteral("Timed out"));
+        QTest::mouseClick(child<QPushButton>(view, "errorBandRetry"), Qt::LeftButton);
+        QVERIFY(!child(view, "errorBand")->isVisible());
+    }
+};
+
+QTEST_MAIN(EntityListViewTest)
+#include "test_entity_list_view.moc"

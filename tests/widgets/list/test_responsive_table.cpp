@@ -1,0 +1,410 @@
+// The responsive table: the layout by width, the three-pane split and its scroll following, the
+// selection column, sort arrows, taps, cell actions and column widths.
+
+#include "app_fixture.h"
+
+#include "models/json_readers.h"
+#include "theme/theme.h"
+#include "widgets/list/responsive_table.h"
+#include "widgets/list/responsive_table_cards.h"
+#include "widgets/list/responsive_table_delegate.h"
+#include "widgets/list/responsive_table_pane.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QtTest>
+
+#include <memory>
+
+using namespace orvo;
+
+namespace {
+
+QList<QJsonObject> makeRows(int count)
+{
+    QList<QJsonObject> rows;
+    for (int i = 1; i <= count; ++i)
+        rows.append(QJsonObject{{"id", i}, {"name", QStringLiteral("Customer %1").arg(i)}, {"amount", i * 10}});
+    return rows;
+}
+
+TableColumnDef column(const QString& label, const QString& key, std::optional<QString> sortKey = std::nullopt,
+                      std::optional<int> width = std::nullopt)
+{
+    TableColumnDef c;
+    c.label = label;
+    c.cell = [key](const QJsonObject& row) -> TableCell { return asString(row.value(key)); };
+    c.sortKey = std::move(sortKey);
+    c.width = width;
+    return c;
+}
+
+QList<TableColumnDef> columns(int count)
+{
+    QList<TableColumnDef> list;
+    for (int i = 0; i < count; ++i)
+        list.append(column(QStringLiteral("Column %1").arg(i), QStringLiteral("name")));
+    return list;
+}
+
+// Records what the table reports.
+struct Calls {
+    QList<qint64> tapped;
+    QList<std::pair<qint64, bool>> selected;
+    int toggledAll = 0;
+    QStringList sorted;
+};
+
+ResponsiveTableOptions options(Calls* calls, QList<TableColumnDef> cols, bool selection)
+{
+    ResponsiveTableOptions o;
+    o.columns = std::move(cols);
+    o.mobileCardBuilder = [](const QJsonObject& row, QWidget* parent) {
+        auto* card = new QLabel(asString(row.value("name")), parent);
+        card->setObjectName(QStringLiteral("card"));
+        return card;
+    };
+    o.onRowTap = [calls](const QJsonObject& row) { calls->tapped.append(asInt(row.value("id"))); };
+    if (selection) {
+        o.rowId = [](const QJsonObject& row) { return asInt(row.value("id")); };
+        o.onSelect = [calls](qint64 id, bool on) { calls->selected.append({id, on}); };
+        o.onToggleAll = [calls] { ++calls->toggledAll; };
+    }
+    o.onSort = [calls](const QString& key) { calls->sorted.append(key); };
+    return o;
+}
+
+QPoint cellCentre(TablePane* pane, int row, int column)
+{
+    return pane->visualRect(pane->model()->index(row, column)).center();
+}
+
+}  // namespace
+
+class ResponsiveTableTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        test::resetApp();
+        applyAppTheme(QStringLiteral("light"), false);
+    }
+
+    void layoutByWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("frozenLeading");
+        QTest::addColumn<bool>("frozenTrailing");
+        QTest::addColumn<int>("layout");
+        QTest::newRow("759 cards") << 759 << 0 << false << int(ResponsiveTable::Layout::narrow);
+        QTest::newRow("760 table") << 760 << 0 << false << int(ResponsiveTable::Layout::dataTable);
+        QTest::newRow("759 frozen cards") << 759 << 1 << true << int(ResponsiveTable::Layout::narrow);
+        QTest::newRow("760 frozen leading") << 760 << 1 << false << int(ResponsiveTable::Layout::threePane);
+        QTest::newRow("wide frozen trailing") << 1400 << 0 << true << int(ResponsiveTable::Layout::threePane);
+    }
+
+    void layoutByWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, frozenLeading);
+        QFETCH(bool, frozenTrailing);
+        QFETCH(int, layout);
+        Calls calls;
+        ResponsiveTableOptions o = options(&calls, columns(3), false);
+        o.frozenLeading = frozenLeading;
+        o.frozenTrailing = frozenTrailing;
+        ResponsiveTable table(o);
+        table.setRows(makeRows(5));
+        table.resize(width, 500);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QCOMPARE(int(table.currentLayout()), layout);
+        if (layout == int(ResponsiveTable::Layout::narrow)) {
+            QCOMPARE(table.cards()->rowCount(), 5);
+            QCOMPARE(table.findChildren<QLabel*>(QStringLiteral("card")).size(), 5);
+        } else {
+            QVERIFY(table.findChildren<QLabel*>(QStringLiteral("card")).isEmpty());  // cards are made only when shown
+        }
+        // Crossing the breakpoint switches the layout.
+        table.resize(width >= 760 ? 700 : 900, 500);
+        QVERIFY(table.currentLayout() != ResponsiveTable::Layout(layout));
+    }
+
+    void splitColumns_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("leading");
+        QTest::addColumn<bool>("trailing");
+        QTest::addColumn<QList<int>>("panes");  // left, middle and right as first/last pairs
+        QTest::newRow("contacts") << 6 << 1 << true << QList<int>{0, 0, 1, 4, 5, 5};
+        QTest::newRow("more leading than columns") << 2 << 3 << false << QList<int>{0, 1, 2, 1, 0, -1};
+        QTest::newRow("single leading and trailing") << 1 << 1 << true << QList<int>{0, 0, 1, 0, 0, -1};
+        QTest::newRow("trailing only") << 3 << 0 << true << QList<int>{0, -1, 0, 1, 2, 2};
+        QTest::newRow("negative leading") << 3 << -2 << false << QList<int>{0, -1, 0, 2, 0, -1};
+    }
+
+    void splitColumns()
+    {
+        QFETCH(int, count);
+        QFETCH(int, leading);
+        QFETCH(bool, trailing);
+        QFETCH(QList<int>, panes);
+        const PaneSplit s = orvo::splitColumns(count, leading, trailing);
+        QCOMPARE((QList<int>{s.leftFirst, s.leftLast, s.middleFirst, s.middleLast, s.rightFirst, s.rightLast}), panes);
+    }
+
+    void followOffset_data()
+    {
+        QTest::addColumn<double>("leader");
+        QTest::addColumn<double>("follower");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<double>("expected");  // -1: does not move
+        QTest::newRow("moves") << 300.0 << 0.0 << 1000.0 << 300.0;
+        QTest::newRow("0.4 apart stays") << 300.4 << 300.0 << 1000.0 << -1.0;
+        QTest::newRow("0.5 apart stays") << 300.5 << 300.0 << 1000.0 << -1.0;
+        QTest::newRow("0.6 apart moves") << 300.6 << 300.0 << 1000.0 << 300.6;
+        QTest::newRow("clamped to the end") << 1200.0 << 0.0 << 800.0 << 800.0;
+        QTest::newRow("clamped to 0") << -5.0 << 10.0 << 100.0 << 0.0;
+    }
+
+    void followOffset()
+    {
+        QFETCH(double, leader);
+        QFETCH(double, follower);
+        QFETCH(double, max);
+        QFETCH(double, expected);
+        const auto offset = orvo::followOffset(leader, follower, max);
+        QCOMPARE(offset.value_or(-1.0), expected);
+    }
+
+    void threePaneFollowsAndSplits()
+    {
+        Calls calls;
+        QList<TableColumnDef> cols = columns(6);
+        cols[2].width = 240;
+        ResponsiveTableOptions o = options(&calls, cols, true);
+        o.frozenLeading = 1;
+        o.frozenTrailing = true;
+        ResponsiveTable table(o);
+        table.setRows(makeRows(200));
+        table.setSelectedIds(SelectedIds{});
+        table.resize(900, 600);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QCOMPARE(table.currentLayout(), ResponsiveTable::Layout::threePane);
+
+        // Model column 0 is the check column; definitions start at 1.
+        QCOMPARE(table.leftPane()->visibleColumns(), (QList<int>{0, 1}));
+        QCOMPARE(table.middlePane()->visibleColumns(), (QList<int>{2, 3, 4, 5}));
+        QCOMPARE(table.rightPane()->visibleColumns(), QList<int>{6});
+        QCOMPARE(table.leftPane()->width(), 170 + 52);
+        QCOMPARE(table.rightPane()->width(), 170);
+        QCOMPARE(table.middlePane()->columnWidth(3), 240);  // its own width
+        QCOMPARE(table.middlePane()->columnWidth(4), 170);  // the default
+
+        QScrollBar* middle = table.middlePane()->verticalScrollBar();
+        QVERIFY(middle->maximum() > 300);
+        middle->setValue(300);
+        QCOMPARE(table.leftPane()->verticalScrollBar()->value(), 300);
+        QCOMPARE(table.rightPane()->verticalScrollBar()->value(), 300);
+        middle->setValue(middle->maximum());
+        QCOMPARE(table.leftPane()->verticalScrollBar()->value(), middle->maximum());
+
+        // The middle header strip follows the body sideways.
+        QScrollBar* sideways = table.middlePane()->horizontalScrollBar();
+        QVERIFY(sideways->maximum() > 0);
+        sideways->setValue(120);
+        QCOMPARE(table.middlePane()->tableHeader()->offset(), 120);
+
+        // A wheel turn over a frozen pane scrolls the middle pane, and the panes follow it.
+        middle->setValue(0);
+        QWheelEvent wheel(QPointF(50, 100), table.leftPane()->viewport()->mapToGlobal(QPointF(50, 100)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(table.leftPane()->viewport(), &wheel);
+        QVERIFY(middle->value() > 0);
+        QCOMPARE(table.leftPane()->verticalScrollBar()->value(), middle->value());
+
+        // Taps: left and middle panes tap the row, the right pane does not.
+        middle->setValue(0);
+        QTest::mouseClick(table.middlePane()->viewport(), Qt::LeftButton, {}, cellCentre(table.middlePane(), 0, 3));
+        QTest::mouseClick(table.leftPane()->viewport(), Qt::LeftButton, {}, cellCentre(table.leftPane(), 1, 1));
+        QTest::mouseClick(table.rightPane()->viewport(), Qt::LeftButton, {}, cellCentre(table.rightPane(), 2, 6));
+        QCOMPARE(calls.tapped, (QList<qint64>{1, 2}));
+        QTest::mouseClick(table.leftPane()->viewport(), Qt::LeftButton, {}, cellCentre(table.leftPane(), 3, 0));
+        QCOMPARE(calls.selected, (QList<std::pair<qint64, bool>>{{4, true}}));
+        QCOMPARE(calls.tapped.size(), 2);
+    }
+
+    void dataTableSelectionAndSort()
+    {
+        Calls calls;
+        QList<TableColumnDef> cols = {column("Name", "name", QStringLiteral("name")), column("Note", "name"),
+                                      column("Amount", "amount", QStringLiteral("amount"))};
+        cols[2].numeric = true;
+        ResponsiveTable table(options(&calls, cols, true));
+        table.setRows(makeRows(3));
+        SelectedIds selected;
+        selected.insert(2);
+        table.setSelectedIds(selected);
+        table.setSort(QStringLiteral("amount"), false);
+        table.resize(1000, 400);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        TablePane* pane = table.dataTable();
+        QCOMPARE(table.currentLayout(), ResponsiveTable::Layout::dataTable);
+        QCOMPARE(table.model()->columnCount(), 4);
+        // The sorted column counts the check column.
+        QCOMPARE(pane->tableHeader()->sortedColumn(), 3);
+        QCOMPARE(table.model()->data(table.model()->index(1, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(table.model()->data(table.model()->index(0, 0), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(table.model()->data(table.model()->index(0, 3), Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+
+        TableHeader* header = pane->tableHeader();
+        auto headerPoint = [header](int section) {
+            return QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+        };
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, headerPoint(0));
+        QCOMPARE(calls.toggledAll, 1);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, headerPoint(1));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, headerPoint(2));  // no sort key
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, headerPoint(3));
+        QCOMPARE(calls.sorted, (QStringList{"name", "amount"}));
+
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, cellCentre(pane, 0, 0));
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, cellCentre(pane, 1, 0));
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, cellCentre(pane, 2, 2));
+        QCOMPARE(calls.selected, (QList<std::pair<qint64, bool>>{{1, true}, {2, false}}));
+        QCOMPARE(calls.tapped, QList<qint64>{3});
+
+        // A key that matches no column marks none.
+        table.setSort(QStringLiteral("created_at"), true);
+        QCOMPARE(pane->tableHeader()->sortedColumn(), -1);
+
+        // All rows selected ticks the head; no rows unticks it.
+        for (qint64 id : {1, 3})
+            selected.insert(id);
+        table.setSelectedIds(selected);
+        QVERIFY(table.model()->allChecked());
+        table.setRows({});
+        QVERIFY(!table.model()->allChecked());
+        QCOMPARE(pane->tableHeader()->count(), 4);  // the head alone
+    }
+
+    void selectionNeedsAllThree_data()
+    {
+        QTest::addColumn<bool>("rowId");
+        QTest::addColumn<bool>("selectedIds");
+        QTest::addColumn<bool>("onSelect");
+        QTest::newRow("all given") << true << true << true;
+        QTest::newRow("no rowId") << false << true << true;
+        QTest::newRow("no selected ids") << true << false << true;
+        QTest::newRow("no onSelect") << true << true << false;
+    }
+
+    void selectionNeedsAllThree()
+    {
+        QFETCH(bool, rowId);
+        QFETCH(bool, selectedIds);
+        QFETCH(bool, onSelect);
+        Calls calls;
+        ResponsiveTableOptions o = options(&calls, columns(2), true);
+        if (!rowId)
+            o.rowId = {};
+        if (!onSelect)
+            o.onSelect = {};
+        ResponsiveTable table(o);
+        table.setRows(makeRows(2));
+        if (selectedIds)
+            table.setSelectedIds(SelectedIds{});
+        const bool on = rowId && selectedIds && onSelect;
+        QCOMPARE(table.selectionOn(), on);
+        QCOMPARE(table.model()->columnCount(), on ? 3 : 2);
+    }
+
+    void cellActionsAreNotRowTaps()
+    {
+        Calls calls;
+        QList<qint64> acted;
+        TableColumnDef actions;
+        actions.label = QStringLiteral("Actions");
+        actions.width = 120;
+        actions.cell = [&acted](const QJsonObject&) {
+            TableCell cell;
+            CellAction edit;
+            edit.icon = QStringLiteral("edit");
+            edit.onTap = [&acted](const QJsonObject& row, QPoint) { acted.append(asInt(row.value("id"))); };
+            cell.actions = {edit};
+            return cell;
+        };
+        QList<TableColumnDef> cols = {column("Name", "name"), actions};
+        ResponsiveTable table(options(&calls, cols, false));
+        table.setRows(makeRows(2));
+        table.resize(900, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        TablePane* pane = table.dataTable();
+        const QRect cell = pane->visualRect(pane->model()->index(1, 1));
+        const CellGeometry g = pane->cellDelegate()->geometry(actions.cell({}), cell, Qt::AlignLeft);
+        QCOMPARE(g.actions.size(), 1);
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, g.actions.first().center());
+        QCOMPARE(acted, QList<qint64>{2});
+        QVERIFY(calls.tapped.isEmpty());
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, QPoint(g.actions.first().left() - 8, cell.center().y()));
+        QCOMPARE(calls.tapped, QList<qint64>{2});
+    }
+
+    void columnWidths()
+    {
+        Calls calls;
+        QList<TableColumnDef> cols = columns(12);
+        cols[0].cell = [](const QJsonObject& row) -> TableCell {
+            return asInt(row.value("id")) == 2 ? QStringLiteral("A much longer text than the others in this column")
+                                                : QStringLiteral("short");
+        };
+        cols[1].width = 90;
+        ResponsiveTable table(options(&calls, cols, false));
+        table.setRows(makeRows(3));
+        table.resize(800, 300);  // narrower than the columns: nothing is stretched
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        TablePane* pane = table.dataTable();
+        const TableCellDelegate* delegate = pane->cellDelegate();
+        QCOMPARE(pane->columnWidth(0), delegate->naturalWidth(table.model()->cell(1, 0)));
+        QCOMPARE(pane->columnWidth(1), 90);
+        QVERIFY(pane->horizontalScrollBar()->maximum() > 0);
+
+        // Wider than the columns: the table fills the space, fixed widths stay.
+        ResponsiveTable wide(options(&calls, {column("A", "name"), column("B", "name", std::nullopt, 100)}, false));
+        wide.setRows(makeRows(3));
+        wide.resize(1200, 300);
+        wide.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wide));
+        TablePane* widePane = wide.dataTable();
+        QCOMPARE(widePane->columnWidth(1), 100);
+        QCOMPARE(widePane->columnWidth(0) + widePane->columnWidth(1), widePane->viewport()->width());
+    }
+
+    void cardsAreMadeAsTheListScrolls()
+    {
+        Calls calls;
+        ResponsiveTable table(options(&calls, columns(2), false));
+        table.setRows(makeRows(500));
+        table.resize(400, 500);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        CardList* cards = table.cards();
+        QCOMPARE(cards->rowCount(), 500);
+        const int first = cards->builtCount();
+        QVERIFY(first > 0 && first < 500);
+        for (int i = 0; i < 100 && cards->builtCount() < 500; ++i) {
+            cards->verticalScrollBar()->setValue(cards->verticalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(cards->builtCount(), 500);
+        QCOMPARE(qobject_cast<QLabel*>(cards->rowView(499))->text(), QStringLiteral("Customer 500"));
+    }
+};
+
+QTEST_MAIN(ResponsiveTableTest)
+#include "test_responsive_table.moc"

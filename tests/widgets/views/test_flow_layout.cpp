@@ -1,0 +1,86 @@
+// The wrapping layout of tags and chips: items stay in order, wrap when the width runs out,
+// keep their spacing, never overlap, and the height follows the width.
+
+#include "app_fixture.h"
+
+#include "widgets/views/flow_layout.h"
+
+#include <QtTest>
+
+using namespace orvo;
+
+namespace {
+
+// A fixed-size item.
+QWidget* box(QWidget* parent, int width, int height = 20)
+{
+    auto* w = new QWidget(parent);
+    w->setFixedSize(width, height);
+    return w;
+}
+
+}  // namespace
+
+class FlowLayoutTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { test::resetApp(); }
+
+    void wrapsInOrder_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<int>>("rows");  // the row of each item
+        QTest::addColumn<int>("height");
+        // Items 50, 60, 40, 100 wide, 6 apart.
+        QTest::newRow("all on one line") << 400 << QList<int>{0, 0, 0, 0} << 20;
+        QTest::newRow("exactly fits three") << 162 << QList<int>{0, 0, 0, 1} << 46;
+        QTest::newRow("one short of three") << 161 << QList<int>{0, 0, 1, 1} << 46;
+        QTest::newRow("one a line") << 60 << QList<int>{0, 1, 2, 3} << 98;
+        QTest::newRow("narrower than an item") << 30 << QList<int>{0, 1, 2, 3} << 98;
+    }
+
+    void wrapsInOrder()
+    {
+        QFETCH(int, width);
+        QFETCH(QList<int>, rows);
+        QFETCH(int, height);
+        QWidget host;
+        auto* flow = new FlowLayout(&host, 6, 6);
+        QList<QWidget*> items;
+        for (int w : {50, 60, 40, 100}) {
+            items.append(box(&host, w));
+            flow->addWidget(items.last());
+        }
+        QCOMPARE(flow->heightForWidth(width), height);
+        flow->setGeometry(QRect(0, 0, width, height));
+        for (int i = 0; i < items.size(); ++i) {
+            const QRect r = items[i]->geometry();
+            QCOMPARE(r.y(), rows[i] * 26);
+            QVERIFY(r.left() >= 0);
+            QVERIFY2(r.right() < width || r.left() == 0, "only an item alone on its line may stick out");
+            if (i > 0 && rows[i] == rows[i - 1])
+                QCOMPARE(r.left(), items[i - 1]->geometry().right() + 1 + 6);
+            if (i > 0 && rows[i] != rows[i - 1])
+                QCOMPARE(r.left(), 0);
+        }
+    }
+
+    void hiddenItemsTakeNoRoom()
+    {
+        QWidget host;
+        auto* flow = new FlowLayout(&host, 6, 6);
+        QWidget* first = box(&host, 50);
+        QWidget* hidden = box(&host, 200);
+        QWidget* last = box(&host, 50);
+        for (QWidget* w : {first, hidden, last})
+            flow->addWidget(w);
+        hidden->hide();
+        QCOMPARE(flow->heightForWidth(120), 20);
+        QCOMPARE(flow->sizeHint(), QSize(106, 20));
+        flow->setGeometry(QRect(0, 0, 120, 20));
+        QCOMPARE(last->geometry().topLeft(), QPoint(56, 0));
+    }
+};
+
+QTEST_MAIN(FlowLayoutTest)
+#include "test_flow_layout.moc"

@@ -1,0 +1,373 @@
+// The small views: clamped text, avatars, pills, stat cards, and the little controls (chip,
+// badge, segmented switch, expandable card).
+
+#include "app_fixture.h"
+#include "task_runner.h"
+
+#include "i18n/i18n.h"
+#include "theme/theme.h"
+#include "widgets/dialogs/modal_layer.h"
+#include "widgets/views/badge.h"
+#include "widgets/views/chip.h"
+#include "widgets/views/clamp_text.h"
+#include "widgets/views/elided_label.h"
+#include "widgets/views/expandable_card.h"
+#include "widgets/views/fit_text.h"
+#include "widgets/views/initials_avatar.h"
+#include "widgets/views/pill.h"
+#include "widgets/views/segmented_switch.h"
+#include "widgets/views/stat_cards_row.h"
+#include "widgets/views/status_pills.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace orvo;
+
+class SmallViewsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        test::resetApp();
+        applyAppTheme(QStringLiteral("light"), false);
+    }
+
+    void clampText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maxChars");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("cut");
+        const QString a30 = QString(30, QLatin1Char('a'));
+        const QString a20 = QString(20, QLatin1Char('a'));
+        QTest::newRow("cut back to a space at 30") << a30 + QLatin1Char(' ') + QString(29, QLatin1Char('b')) << 40 << a30 << true;
+        QTest::newRow("a space at 20 is too far back") << a20 + QLatin1Char(' ') + QString(39, QLatin1Char('b')) << 40
+                                                       << a20 + QLatin1Char(' ') + QString(19, QLatin1Char('b')) << true;
+        QTest::newRow("exactly the limit") << QString(40, QLatin1Char('x')) << 40 << QString(40, QLatin1Char('x')) << false;
+        QTest::newRow("blanks around are not counted") << QStringLiteral("  short  ") << 5 << "short" << false;
+        QTest::newRow("empty") << "   " << 40 << "—" << false;
+        QTest::newRow("trailing blanks of the cut go") << QStringLiteral("abc   defghijklmnop") << 5 << "abc" << true;
+    }
+
+    void clampText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, maxChars);
+        QFETCH(QString, shown);
+        QFETCH(bool, cut);
+        const ClampedText result = orvo::clampText(text, maxChars);
+        QCOMPARE(result.shown, shown);
+        QCOMPARE(result.cut, cut);
+    }
+
+    void clampTextOpensTheWholeTextOnlyWhenCut()
+    {
+        auto window = test::makeWindow();
+        const QString whole = QStringLiteral("Call back after 14:00 about the corporate gift boxes for the new year");
+        auto* cut = new ClampText(whole, 40, window.get());
+        auto* plain = new ClampText(QStringLiteral("Short note"), 40, window.get());
+        cut->setGeometry(10, 10, 400, 24);
+        plain->setGeometry(10, 40, 400, 24);
+        cut->show();
+        plain->show();
+        QCOMPARE(plain->cursor().shape(), Qt::ArrowCursor);
+        QTest::mouseClick(plain, Qt::LeftButton);
+        QCoreApplication::processEvents();  // whatever the click queued has run
+        QVERIFY(!ModalLayer::topmost(window.get()));
+
+        QCOMPARE(cut->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(cut, Qt::LeftButton);
+        QTRY_VERIFY(ModalLayer::topmost(window.get()));
+        ModalLayer* layer = ModalLayer::topmost(window.get());
+        auto* label = layer->findChild<QLabel*>(QStringLiteral("clampTextWhole"));
+        QCOMPARE(label->text(), whole);
+        QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QVERIFY(layer->panel()->width() <= 460);
+        QTest::mouseClick(layer->findChild<QPushButton*>(QStringLiteral("clampTextOk")), Qt::LeftButton);
+        QTRY_VERIFY(!ModalLayer::topmost(window.get()));
+    }
+
+    void initialsAvatar_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("initials");
+        QTest::addColumn<qint64>("hash");  // -1: not pinned
+        QTest::addColumn<int>("index");    // -1: not pinned
+        QTest::newRow("blank") << "  " << "?" << qint64(-1) << -1;
+        QTest::newRow("empty: hash 1") << "" << "?" << qint64(1) << 1;
+        QTest::newRow("abc") << "abc" << "A" << qint64(756227931) << 3;
+        QTest::newRow("A") << "A" << "A" << qint64(33620976) << 0;
+        QTest::newRow("two words of three") << "anna  maria petrosyan" << "AM" << qint64(-1) << -1;
+        QTest::newRow("Armenian") << "Անի Հակոբյան" << "ԱՀ" << qint64(-1) << -1;
+        QTest::newRow("Russian, lower case") << "иван петров" << "ИП" << qint64(-1) << -1;
+    }
+
+    void initialsAvatar()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, initials);
+        QFETCH(qint64, hash);
+        QFETCH(int, index);
+        QCOMPARE(InitialsAvatar::initialsOf(name), initials);
+        if (hash >= 0)
+            QCOMPARE(qint64(InitialsAvatar::nameHash(name)), hash);
+        QVERIFY(InitialsAvatar::nameHash(name) < (1u << 30));
+        QVERIFY(InitialsAvatar::nameHash(name) != 0);
+        if (index >= 0)
+            QCOMPARE(InitialsAvatar::colourIndex(name), index);
+        static const QRgb colours[] = {0x3B82F6, 0x8B5CF6, 0xEC4899, 0xF59E0B, 0x10B981, 0x06B6D4};
+        InitialsAvatar avatar(name);
+        QCOMPARE(avatar.colour().rgb(), QColor(colours[InitialsAvatar::colourIndex(name)]).rgb());
+        QCOMPARE(avatar.sizeHint(), QSize(34, 34));
+    }
+
+    void avatarHashesTheUntrimmedName()
+    {
+        QVERIFY(InitialsAvatar::nameHash(QStringLiteral("abc ")) != InitialsAvatar::nameHash(QStringLiteral("abc")));
+    }
+
+    void avatarKeepsALetterOutsideTheBasicPlaneWhole()
+    {
+        const QString name = QString::fromUcs4(U"\U0001D4D0lpha beta");
+        QCOMPARE(InitialsAvatar::initialsOf(name), QString::fromUcs4(U"\U0001D4D0") + QStringLiteral("B"));
+    }
+
+    void statusPills_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("accent");
+        QTest::addColumn<QRgb>("rgb");
+        QTest::newRow("paid: green, translated") << "paid" << i18n::tr(QStringLiteral("rec.paid")) << false << QRgb(0x22C55E);
+        QTest::newRow("open: accent, no translation") << "open" << "open" << true << QRgb(0);
+        QTest::newRow("unknown key: accent, the key") << "archived" << "archived" << true << QRgb(0);
+        QTest::newRow("refunded: violet") << "refunded" << i18n::tr(QStringLiteral("rec.refunded")) << false << QRgb(0x8B5CF6);
+        QTest::newRow("unpaid: grey") << "unpaid" << "unpaid" << false << QRgb(0x6B7280);
+    }
+
+    void statusPills()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, label);
+        QFETCH(bool, accent);
+        QFETCH(QRgb, rgb);
+        const PillStyle style = statusPillStyle(key);
+        QCOMPARE(style.label, label);
+        QVERIFY(style.dot);
+        QCOMPARE(style.colour.rgb(), accent ? T::accent().rgb() : QColor(rgb).rgb());
+        std::unique_ptr<Pill> pill(statusPill(key));
+        QCOMPARE(pill->label(), label);
+        QCOMPARE(pill->colour().rgb(), style.colour.rgb());
+    }
+
+    void accentPillsFollowTheTheme()
+    {
+        std::unique_ptr<Pill> pill(statusPill(QStringLiteral("in_progress")));
+        applyAppTheme(QStringLiteral("forest"), false);
+        QCOMPARE(pill->colour().rgb(), QColor(0x10B981).rgb());
+        applyAppTheme(QStringLiteral("light"), false);
+        QCOMPARE(pill->colour().rgb(), QColor(0x3B82F6).rgb());
+    }
+
+    void recordStatusPill_data()
+    {
+        QTest::addColumn<QJsonObject>("record");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QRgb>("rgb");  // 0: the accent
+        QTest::newRow("configured name and colour") << QJsonObject{{"status_name", "Packing"}, {"status_color", "#0a0"}, {"status", "paid"}}
+                                                    << "Packing" << QRgb(0x00AA00);
+        QTest::newRow("a colour that does not read") << QJsonObject{{"status_name", "Packing"}, {"status_color", "green"}} << "Packing" << QRgb(0);
+        QTest::newRow("no name: the status key") << QJsonObject{{"status", "failed"}} << i18n::tr(QStringLiteral("rec.failed")) << QRgb(0xEF4444);
+        QTest::newRow("no name, no status: pending") << QJsonObject{} << i18n::tr(QStringLiteral("rec.pending")) << QRgb(0xF59E0B);
+    }
+
+    void recordStatusPill()
+    {
+        QFETCH(QJsonObject, record);
+        QFETCH(QString, label);
+        QFETCH(QRgb, rgb);
+        const PillStyle style = recordStatusPillStyle(record);
+        QCOMPARE(style.label, label);
+        QCOMPARE(style.colour.rgb(), rgb == 0 ? T::accent().rgb() : QColor(rgb).rgb());
+        std::unique_ptr<Pill> pill(orvo::recordStatusPill(record));
+        QCOMPARE(pill->label(), label);
+        QCOMPARE(pill->colour().rgb(), style.colour.rgb());
+    }
+
+    void recordStatusColorsTable()
+    {
+        const auto table = recordStatusColors();
+        QCOMPARE(table.size(), 24);
+        QCOMPARE(table.first().first, QStringLiteral("pending"));
+        QCOMPARE(table.last().first, QStringLiteral("in_progress"));
+        QCOMPARE(table.last().second.rgb(), T::accent().rgb());
+        QVERIFY(!recordStatusColor(QStringLiteral("archived")));
+    }
+
+    void pillSizeFollowsItsContent()
+    {
+        const QFont base;
+        const QSize withDot = Pill::sizeFor(QStringLiteral("Paid"), true, base);
+        const QSize withoutDot = Pill::sizeFor(QStringLiteral("Paid"), false, base);
+        QCOMPARE(withDot.width() - withoutDot.width(), 11);  // a 6-pixel dot and 5 of space
+        QCOMPARE(withDot.height(), QFontMetrics(Pill::pillFont(base)).height() + 8);
+    }
+
+    void statCardsColumns_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("cards");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("4 cards below 720") << 719 << 4 << 2;
+        QTest::newRow("4 cards at 720") << 720 << 4 << 3;
+        QTest::newRow("4 cards at 960") << 960 << 4 << 4;
+        QTest::newRow("4 cards very wide") << 3000 << 4 << 4;
+        QTest::newRow("5 cards at 2000") << 2000 << 5 << 5;
+        QTest::newRow("narrow still 2") << 200 << 3 << 2;
+    }
+
+    void statCardsColumns()
+    {
+        QFETCH(int, width);
+        QFETCH(int, cards);
+        QFETCH(int, columns);
+        QCOMPARE(StatCardsRow::columnsFor(width, cards), columns);
+    }
+
+    void statCardsRowLaysOutItsGrid()
+    {
+        QList<StatCard> cards;
+        for (int i = 0; i < 4; ++i)
+            cards.append({QStringLiteral("Label %1").arg(i), QString::number(i * 1000), QStringLiteral("people"), QColor(0x3B82F6)});
+        StatCardsRow row(cards);
+        QCOMPARE(row.heightForWidth(700), 2 * 76 + 10);
+        QCOMPARE(row.heightForWidth(1000), 76);
+        row.resize(700, row.heightForWidth(700));
+        row.show();
+        const QList<QWidget*> views = row.findChildren<QWidget*>(QStringLiteral("statCard"));
+        QCOMPARE(views.size(), 4);
+        QCOMPARE(views[2]->geometry().top(), 86);
+        QCOMPARE(views[1]->geometry().left(), views[0]->width() + 10);
+        QCOMPARE(views[0]->height(), 76);
+    }
+
+    void fitTextShrinksToItsWidth()
+    {
+        QFont font;
+        font.setPointSizeF(20);
+        FitText text(QStringLiteral("1,234,567,890.00 AMD"), font);
+        const int natural = text.sizeHint().width();
+        QCOMPARE(text.fittedFont(natural + 10).pointSizeF(), 20.0);
+        const QFont small = text.fittedFont(natural / 2);
+        QVERIFY(small.pointSizeF() < 20.0);
+        QVERIFY(QFontMetrics(small).horizontalAdvance(text.text()) <= natural / 2 + 1);
+    }
+
+    void badgeCounts_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero hides") << 0 << false << "0";
+        QTest::newRow("five") << 5 << true << "5";
+        QTest::newRow("ninety-nine") << 99 << true << "99";
+        QTest::newRow("over ninety-nine") << 100 << true << "99+";
+    }
+
+    void badgeCounts()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, shown);
+        QFETCH(QString, text);
+        QWidget host;
+        host.resize(40, 40);
+        host.show();
+        Badge* badge = Badge::attachTo(&host, count);
+        QCOMPARE(badge->isVisible(), shown);
+        QCOMPARE(Badge::countText(count), text);
+        if (shown)
+            QCOMPARE(badge->geometry().right(), host.width() - 1);
+        host.resize(80, 40);
+        QTRY_COMPARE(badge->geometry().right(), host.width() - 1);
+    }
+
+    void segmentedSwitchChoosesByClickAndKeys()
+    {
+        SegmentedSwitch segmented({QStringLiteral("Table"), QStringLiteral("Grid"), QStringLiteral("Cards")});
+        segmented.resize(segmented.sizeHint());
+        segmented.show();
+        QSignalSpy changed(&segmented, &SegmentedSwitch::currentChanged);
+        QCOMPARE(segmented.currentIndex(), 0);
+        QTest::mouseClick(&segmented, Qt::LeftButton, Qt::NoModifier, segmented.segmentRect(2).center());
+        QCOMPARE(segmented.currentIndex(), 2);
+        QCOMPARE(changed.count(), 1);
+        QTest::mouseClick(&segmented, Qt::LeftButton, Qt::NoModifier, segmented.segmentRect(2).center());
+        QCOMPARE(changed.count(), 1);  // choosing the chosen one is no change
+        QTest::keyClick(&segmented, Qt::Key_Left);
+        QCOMPARE(segmented.currentIndex(), 1);
+        QTest::keyClick(&segmented, Qt::Key_Right);
+        QTest::keyClick(&segmented, Qt::Key_Right);
+        QCOMPARE(segmented.currentIndex(), 2);  // stays at the last
+        QCOMPARE(changed.count(), 3);
+
+        // Short of room: equal segments that fill the width exactly, still hit by clicks.
+        QVERIFY(segmented.minimumSizeHint().width() < segmented.sizeHint().width());
+        segmented.resize(segmented.minimumSizeHint().width() + 1, segmented.height());
+        QCOMPARE(segmented.segmentRect(0).width(), segmented.segmentRect(1).width());
+        QCOMPARE(segmented.segmentRect(0).left(), 1);
+        QCOMPARE(segmented.segmentRect(2).right(), segmented.width() - 2);
+        QCOMPARE(segmented.segmentRect(1).left(), segmented.segmentRect(0).right() + 1);
+        QTest::mouseClick(&segmented, Qt::LeftButton, Qt::NoModifier, segmented.segmentRect(1).center());
+        QCOMPARE(segmented.currentIndex(), 1);
+    }
+
+    void elidedLabelCutsItsOneLine()
+    {
+        const QString text = QStringLiteral("to avoid duplicate sends <b>twice</b>");
+        ElidedLabel label(text);
+        QCOMPARE(label.textFormat(), Qt::PlainText);
+        label.resize(label.sizeHint());
+        label.show();
+        QCOMPARE(label.text(), text);
+        QVERIFY(!label.isCut());
+        // It never asks for more room than it has, so a narrow row can hold it.
+        QVERIFY(label.minimumSizeHint().width() < 30);
+        label.resize(label.sizeHint().width() / 2, label.sizeHint().height());
+        QVERIFY(label.isCut());
+        QVERIFY(label.text().endsWith(QStringLiteral("…")));
+        QVERIFY(text.startsWith(label.text().chopped(1)));
+        QCOMPARE(label.fullText(), text);
+    }
+
+    void expandableCardTogglesItsBody()
+    {
+        auto* body = new QLabel(QStringLiteral("Details"));
+        ExpandableCard card(QStringLiteral("Delivery"), body);
+        card.show();
+        QSignalSpy toggled(&card, &ExpandableCard::expandedChanged);
+        QVERIFY(!body->isVisible());
+        QTest::mouseClick(card.findChild<QWidget*>(QStringLiteral("expandableHeader")), Qt::LeftButton);
+        QVERIFY(card.isExpanded());
+        QVERIFY(body->isVisible());
+        QTest::keyClick(card.findChild<QWidget*>(QStringLiteral("expandableHeader")), Qt::Key_Space);
+        QVERIFY(!body->isVisible());
+        QCOMPARE(toggled.count(), 2);
+    }
+
+    void chipIsAStyledCheckableButton()
+    {
+        Chip chip(QStringLiteral("Leads"), QStringLiteral("person"));
+        QCOMPARE(chip.property("chip").toBool(), true);
+        QVERIFY(!chip.icon().isNull());
+        chip.setCheckable(true);
+        chip.show();
+        QTest::mouseClick(&chip, Qt::LeftButton);
+        QVERIFY(chip.isChecked());
+    }
+};
+
+QTEST_MAIN(SmallViewsTest)
+#include "test_small_views.moc"

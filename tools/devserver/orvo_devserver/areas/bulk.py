@@ -1,0 +1,392 @@
+"""Bulk messaging from the contact lists: recipient previews counted over the contacts area's rows,
+the accounts one may send from, campaigns and message templates, the three sends, and the e-mail
+send job that a send starts (shared with the job history through the "email_jobs" store).
+
+Sends are stored as data and nothing is delivered: SMS and Viber answer at once with what was
+queued and which recipients the far end refused; an e-mail send becomes a job that moves
+pending → processing → its final status over the next reads of that job.
+
+Test control, `POST /__control/bulk` (every key optional; {"reset": true} first restores the
+defaults and forgets the sends received): "senders" "all" | "one" | "none"; "max_recipients" a
+number or "absent" (the preview then leaves the key out); "quota_rejected" n and "quota_message"
+text for the next SMS and Viber sends; "email_job" "normal" | "stuck" (new jobs never finish).
+`POST /__control/bulk-sends` lists the sends received, each with its body's text exactly as it
+arrived ("raw").
+"""
+import datetime
+from types import SimpleNamespace
+
+from aiohttp import web
+from multidict import MultiDict
+
+from ..core import API, ApiError, DateRange, Listing, current_user, ok, read_json, requires, requires_any, signed_in
+from ..seed import bulk as seed
+from ..seed.common import iso
+from .contacts import CONTACTS, contacts_store
+
+routes = web.RouteTableDef()
+control_routes = web.RouteTableDef()
+
+VIEW_CONTACTS = ("contacts.view", "leads.view", "customers.view")
+SEND = "contacts.send_message"
+
+AUDIENCE = Listing(search=CONTACTS.search, equal=("contact_type", "status_id", "lead_source_id", "assigned_to"),
+                   dates=[DateRange("created_at", since="created_from", until="created_to")])
+# Filters that look for their text inside a field, ignoring case.
+CONTAINS = (("name", lambda r: "%s %s" % (r.get("first_name") or "", r.get("last_name") or "")),
+            ("mobile", lambda r: r.get("mobile")), ("email", lambda r: r.get("email")),
+            ("company", lambda r: r.get("contact_company_name")))
+TEMPLATES = Listing(search=("template_name", "category"), equal=("category",), default_limit=100)
+RECIPIENTS = Listing(search=("recipient_email",), equal=("status",), default_limit=50)
+
+DEFAULT_SWITCHES = {"senders": "all", "max_recipients": seed.DEFAULT_MAX_RECIPIENTS, "quota_rejected": 0,
+                    "quota_message": "", "email_job": "normal"}
+
+
+def switches(state):
+    return state.store("bulk_switches", lambda: dict(DEFAULT_SWITCHES))
+
+
+def email_jobs_store(state):
+    return state.store("email_jobs", seed.email_jobs)
+
+
+def email_job_recipients_store(state):
+    return state.store("email_job_recipients", seed.email_job_recipients)
+
+
+def sends_store(state):
+    """Every send as it arrived, oldest first: its channel, sender, body, the body's text exactly as
+    sent ("raw": its key order is part of the interface) and the answer."""
+    return state.store("bulk_sends", list)
+
+
+# ---- the audience ----------------------------------------------------------------------------
+
+def _flatten(filters):
+    """A send's "filters" as the query a preview of the same list carries."""
+    query = MultiDict()
+    for key, value in filters.items():
+        if key == "contact_ids":
+            continue
+        if key == "cf" and isinstance(value, dict):
+            for name, field_value in value.items():
+                query.add("cf[%s]" % name, "" if field_value is None else str(field_value))
+        elif value is not None and str(value) != "":
+            query.add(key, str(value).lower() if isinstance(value, bool) else str(value))
+    return query
+
+
+def _text(value):
+    return "" if value is None else str(value)
+
+
+def _custom_field_text(value):
+    return ("true" if value else "false") if isinstance(value, bool) else _text(value)
+
+
+def _matching(state, query):
+    """The contacts a list query selects: search, equality, contains, date range and custom fields."""
+    request = SimpleNamespace(query=query)
+    rows = AUDIENCE.select(request, contacts_store(state))
+    for param, value_of in CONTAINS:
+        needle = query.get(param, "").strip().lower()
+        if needle:
+            rows = [r for r in rows if needle in _text(value_of(r)).lower()]
+    for key in query:
+        if key.startswith("cf[") and key.endswith("]") and query.get(key):
+            name = key[3:-1]
+            rows = [r for r in rows
+                    if _custom_field_text((r.get("custom_fields") or {}).get(name)) == query.get(key)]
+    return rows
+
+
+def _audience(state, filters):
+    """The contacts a send's filters name: its "contact_ids" when given, else what its filters select."""
+    ids = filters.get("contact_ids")
+    if isinstance(ids, list) and ids:
+        wanted = {str(i) for i in ids}
+        return [r for r in contacts_store(state) if str(r.get("id")) in wanted]
+    return _matching(state, _flatten(filters))
+
+
+def _address(row, email):
+    value = _text(row.get("email" if email else "mobile")).strip()
+    if email:
+        return value.lower() if "@" in value else ""
+    return value
+
+
+def _recipients(rows, email):
+    """One recipient per distinct address, the first contact holding it."""
+    seen = {}
+    for row in rows:
+        address = _address(row, email)
+        if address and address not in seen:
+            seen[address] = row
+    return seen
+
+
+def _preview(request, email):
+    state = request.app["state"]
+    rows = _matching(state, request.query)
+    with_address = [r for r in rows if _address(r, email)]
+    data = {"total": len(rows),
+            "with_email" if email else "with_mobile": len(with_address),
+            "unique_emails" if email else "unique_mobiles": len(_recipients(rows, email))}
+    limit = switches(state)["max_recipients"]
+    if limit != "absent":
+        data["max_recipients"] = limit
+    return ok(data)
+
+
+@routes.get(API + "/contacts/bulk-sms-preview")
+@requires_any(*VIEW_CONTACTS)
+async def sms_preview(request):
+    return _preview(request, email=False)
+
+
+@routes.get(API + "/contacts/bulk-viber-preview")
+@requires_any(*VIEW_CONTACTS)
+async def viber_preview(request):
+    return _preview(request, email=False)
+
+
+@routes.get(API + "/contacts/bulk-email-preview")
+@requires_any(*VIEW_CONTACTS)
+async def email_preview(request):
+    return _preview(request, email=True)
+
+
+# ---- accounts, campaigns, templates ------------------------------------------------------------
+
+def _sendable(request, accounts):
+    chosen = switches(request.app["state"])["senders"]
+    if chosen == "none":
+        return ok([])
+    return ok(accounts[:1] if chosen == "one" else accounts)
+
+
+@routes.get(API + "/contacts/sendable-email-accounts")
+@requires_any(*VIEW_CONTACTS)
+async def sendable_email_accounts(request):
+    return _sendable(request, seed.email_accounts())
+
+
+@routes.get(API + "/contacts/sendable-viber-accounts")
+@requires_any(*VIEW_CONTACTS)
+async def sendable_viber_accounts(request):
+    return _sendable(request, seed.viber_accounts())
+
+
+@routes.get(API + "/contacts/campaigns")
+@requires_any(*VIEW_CONTACTS)
+async def campaigns(request):
+    return ok(request.app["state"].store("bulk_campaigns", seed.campaigns))
+
+
+@routes.get(API + "/sms-templates")
+@signed_in
+async def sms_templates(request):
+    return TEMPLATES.answer(request, request.app["state"].store("sms_templates", seed.sms_templates))
+
+
+@routes.get(API + "/viber-templates")
+@signed_in
+async def viber_templates(request):
+    return TEMPLATES.answer(request, request.app["state"].store("viber_templates", seed.viber_templates))
+
+
+@routes.get(API + "/email-templates")
+@signed_in
+async def email_templates(request):
+    return TEMPLATES.answer(request, request.app["state"].store("email_templates", seed.email_templates))
+
+
+# ---- sends -------------------------------------------------------------------------------------
+
+def _now():
+    return iso(datetime.datetime.now(datetime.timezone.utc))
+
+
+def _filters_of(body):
+    filters = body.get("filters")
+    if filters is None:
+        return {}
+    if not isinstance(filters, dict):
+        raise ApiError(400, "filters must be an object", "VALIDATION_ERROR")
+    return filters
+
+
+def _check_size(state, count):
+    limit = switches(state)["max_recipients"]
+    limit = limit if isinstance(limit, int) and limit >= 1 else seed.DEFAULT_MAX_RECIPIENTS
+    if count == 0:
+        raise ApiError(400, "No recipients match the filters", "NO_RECIPIENTS")
+    if count > limit:
+        raise ApiError(400, "Too many recipients (%d): the maximum is %d per send" % (count, limit),
+                       "TOO_MANY_RECIPIENTS")
+
+
+def _full_name(row):
+    return ("%s %s" % (row.get("first_name") or "", row.get("last_name") or "")).strip()
+
+
+async def _phone_send(request, body, channel):
+    state = request.app["state"]
+    message = _text(body.get("message")).strip()
+    if not message:
+        raise ApiError(400, "Message is required", "VALIDATION_ERROR")
+    recipients = _recipients(_audience(state, _filters_of(body)), email=False)
+    _check_size(state, len(recipients))
+    failures = [{"mobile": mobile, "name": _full_name(row), "error": seed.UNDELIVERABLE_MOBILES[row["id"]]}
+                for mobile, row in recipients.items() if row.get("id") in seed.UNDELIVERABLE_MOBILES]
+    accepted = len(recipients) - len(failures)
+    answer = {"total": len(recipients), "queued": accepted, "failed": len(failures), "failures": failures}
+    rejected = min(int(switches(state)["quota_rejected"] or 0), accepted)
+    if rejected:
+        answer["queued"] = accepted - rejected
+        answer["quota_rejected"] = rejected
+        answer["quota_message"] = switches(state)["quota_message"]
+    sends_store(state).append({"channel": channel, "user_id": current_user(request)["id"], "at": _now(),
+                               "body": body, "raw": await request.text(), "answer": answer})
+    return ok(answer)
+
+
+@routes.post(API + "/contacts/send-bulk-sms")
+@requires(SEND)
+async def send_sms(request):
+    return await _phone_send(request, await read_json(request), "sms")
+
+
+@routes.post(API + "/contacts/send-bulk-viber")
+@requires(SEND)
+async def send_viber(request):
+    body = await read_json(request)
+    known = {str(a["id"]) for a in seed.viber_accounts()}
+    if not isinstance(body.get("viber_account_id"), str) or body["viber_account_id"] not in known:
+        raise ApiError(400, "Unknown Viber account", "VALIDATION_ERROR")
+    return await _phone_send(request, body, "viber")
+
+
+def _job_steps(total, failed, stuck):
+    """The job's statuses and counts over its next reads."""
+    sent = total - failed
+    halfway = {"status": "processing", "sent_count": sent // 2, "failed_count": failed // 2}
+    if stuck:
+        return [halfway]
+    final = "completed" if failed == 0 else ("failed" if sent == 0 else "partial")
+    return [halfway, {"status": final, "sent_count": sent, "failed_count": failed}]
+
+
+@routes.post(API + "/contacts/send-bulk-email")
+@requires(SEND)
+async def send_email(request):
+    state = request.app["state"]
+    body = await read_json(request)
+    account_id = body.get("email_account_id")
+    account = next((a for a in seed.email_accounts() if a["id"] == account_id and isinstance(account_id, int)), None)
+    if account is None:
+        raise ApiError(400, "Unknown e-mail account", "VALIDATION_ERROR")
+    subject = _text(body.get("subject")).strip()
+    if not subject:
+        raise ApiError(400, "Subject is required", "VALIDATION_ERROR")
+    if not _text(body.get("body_text")).strip() and not _text(body.get("body_html")).strip():
+        raise ApiError(400, "Message body is required", "VALIDATION_ERROR")
+    recipients = _recipients(_audience(state, _filters_of(body)), email=True)
+    _check_size(state, len(recipients))
+
+    jobs = email_jobs_store(state)
+    job_id = max([j["id"] for j in jobs] + [300]) + 1
+    user = current_user(request)
+    people = []
+    for address, row in recipients.items():
+        error = seed.UNDELIVERABLE_EMAILS.get(row.get("id"))
+        people.append({"id": len(people) + 1, "recipient_email": address,
+                       "recipient_first_name": row.get("first_name"), "recipient_last_name": row.get("last_name"),
+                       "status": "pending", "last_error": None, "_error": error})
+    failed = sum(1 for p in people if p["_error"])
+    job = {"id": job_id, "status": "pending", "subject": subject, "campaign_name": _text(body.get("campaign_name")),
+           "sender_name": account["account_label"] or account["email_address"],
+           "sender_email": account["email_address"], "account_label": account["account_label"],
+           "use_system_email": account["owner_type"] == "system", "total_recipients": len(people),
+           "sent_count": 0, "failed_count": 0, "created_at": _now(),
+           "user_name": ("%s %s" % (user.get("first_name") or "", user.get("last_name") or "")).strip(),
+           "error_message": None, "subject_template": subject,
+           "body_html_template": body.get("body_html"), "body_text_template": body.get("body_text"),
+           "_steps": _job_steps(len(people), failed, switches(state)["email_job"] == "stuck")}
+    jobs.append(job)
+    email_job_recipients_store(state)[job_id] = people
+    sends_store(state).append({"channel": "email", "user_id": user["id"], "at": _now(), "body": body,
+                               "raw": await request.text(), "answer": {"job_id": job_id}})
+    return ok({"job_id": job_id, "total_recipients": len(people)})
+
+
+# ---- the e-mail job ----------------------------------------------------------------------------
+
+def _public(job):
+    return {k: v for k, v in job.items() if not k.startswith("_")}
+
+
+def _find_job(state, job_id):
+    job = next((j for j in email_jobs_store(state) if str(j["id"]) == job_id), None)
+    if job is None:
+        raise ApiError(404, "Email job not found", "NOT_FOUND")
+    return job
+
+
+def _advance(state, job):
+    """One read moves the job one step on; its recipients take their final status at the end."""
+    steps = job.get("_steps")
+    if not steps:
+        return
+    job.update(steps[0])
+    if len(steps) > 1:
+        job["_steps"] = steps[1:]
+        return
+    if job["status"] == "processing":
+        return  # stuck: it stays here
+    job.pop("_steps")
+    for person in email_job_recipients_store(state).get(job["id"], []):
+        person["status"] = "failed" if person["_error"] else "sent"
+        person["last_error"] = person["_error"]
+
+
+@routes.get(API + "/email-jobs/{job_id}")
+@requires_any(SEND, "email_campaigns.manage")
+async def email_job(request):
+    state = request.app["state"]
+    job = _find_job(state, request.match_info["job_id"])
+    _advance(state, job)
+    return ok(_public(job))
+
+
+@routes.get(API + "/email-jobs/{job_id}/recipients")
+@requires_any(SEND, "email_campaigns.manage")
+async def email_job_recipients(request):
+    state = request.app["state"]
+    job = _find_job(state, request.match_info["job_id"])
+    people = [_public(p) for p in email_job_recipients_store(state).get(job["id"], [])]
+    return RECIPIENTS.answer(request, people)
+
+
+# ---- test control ------------------------------------------------------------------------------
+
+@control_routes.post("/__control/bulk")
+async def control_bulk(request):
+    body = await read_json(request)
+    current = switches(request.app["state"])
+    if body.get("reset"):
+        current.clear()
+        current.update(DEFAULT_SWITCHES)
+        sends_store(request.app["state"]).clear()
+    for key in DEFAULT_SWITCHES:
+        if key in body:
+            current[key] = body[key]
+    return ok(dict(current))
+
+
+@control_routes.post("/__control/bulk-sends")
+async def control_bulk_sends(request):
+    """The sends received so far, oldest first."""
+    return ok(sends_store(request.app["state"]))

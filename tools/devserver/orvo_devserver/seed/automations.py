@@ -1,0 +1,148 @@
+"""Automation rules of the demo company and the fields their conditions may use.
+
+The conditions are stored text: the stand-in never runs or parses them. Together they show every
+pattern the client's condition reader knows, a column whose name begins another's (city,
+city_code), column names inside a literal and inside comments, a custom field read both with
+"->>" and with JSON_EXTRACT, another table's custom_fields, and a rule without a condition.
+"""
+from datetime import timedelta
+
+from .common import BASE_TIME, iso
+
+_BIRTHDAY = ("c.is_active = 1 AND c.contact_type = 'customer'\n"
+             "  AND DATE_FORMAT(c.birth_date, '%m-%d') = DATE_FORMAT(DATE_ADD(NOW(), INTERVAL 1 DAY), '%m-%d')")
+
+_APPOINTMENT = ("c.is_active = 1 AND (\n"
+                "  DATE(JSON_UNQUOTE(JSON_EXTRACT(c.custom_fields, '$.appointment_date'))) = CURDATE()\n"
+                "  OR EXISTS (SELECT 1 FROM customers_interactions_communications s\n"
+                "             WHERE s.contact_id = c.id AND s.type = 'scheduled_action'\n"
+                "               AND s.status = 'pending' AND DATE(s.scheduled_at) = DATE(NOW())))")
+
+_REENGAGE = ("c.contact_type = 'lead'\n"
+             "  AND (c.last_contacted_at IS NULL OR c.last_contacted_at < DATE_SUB(NOW(), INTERVAL 30 DAY))")
+
+_BIG_SPENDERS = ("c.is_active = 1 AND c.id IN (\n"
+                 "  SELECT t.contact_id FROM customers_interactions_transactions t\n"
+                 "  WHERE t.status = 'completed' GROUP BY t.contact_id HAVING SUM(t.amount) > 5000)")
+
+_LEAD_SCORE = ("c.is_active = 1 AND c.contact_type = 'lead'\n"
+               "  AND JSON_EXTRACT(c.custom_fields, '$.Score') IS NOT NULL\n"
+               "  AND CAST(c.custom_fields->>'$.score' AS DECIMAL) >= 50\n"
+               "  AND JSON_EXTRACT(c.custom_fields, '$.tier') = 'gold'")
+
+_CANCELLED_ORDER = ("EXISTS (SELECT 1 FROM customers_interactions_orders o\n"
+                    "        WHERE o.contact_id = c.id AND o.status = 'cancelled'\n"
+                    "          AND o.updated_at >= DATE_SUB(NOW(), INTERVAL 15 MINUTE))")
+
+_WELCOME = ("c.contact_type = 'customer' AND c.email <> ''\n"
+            "  AND c.converted_at >= DATE_SUB(NOW(), INTERVAL 1 DAY)")
+
+_YEREVAN_GIFTS = ("c.is_active = 1\n"
+                  "  AND c.city = 'Yerevan'  -- c.city is the delivery city; c.city_code the phone area code\n"
+                  "  AND c.city_code <> ''\n"
+                  "  AND c.notes NOT LIKE '%c.city%'\n"
+                  "  /* c.phone is checked by the SMS sender itself */\n"
+                  "  AND NOT EXISTS (SELECT 1 FROM customers_interactions_orders o\n"
+                  "                  WHERE o.contact_id = c.id AND JSON_EXTRACT(o.custom_fields, '$.gift') = 'yes')")
+
+
+def _rule(rule_id, name, status, trigger, condition, actions, description="", run_count=0, next_days=None):
+    return {
+        "id": rule_id,
+        "name": name,
+        "description": description,
+        "status": status,
+        "trigger_type": trigger.get("type", "schedule"),
+        "trigger_event": trigger.get("event"),
+        "schedule_frequency": trigger.get("frequency"),
+        "schedule_hour": trigger.get("hour", 9),
+        "schedule_minute": trigger.get("minute", 0),
+        "schedule_day_of_week": trigger.get("day_of_week", 1),
+        "schedule_day_of_month": trigger.get("day_of_month", 1),
+        "next_run_at": iso(BASE_TIME + timedelta(days=next_days)) if next_days is not None else None,
+        "run_count": run_count,
+        "condition_sql": condition,
+        "actions": actions,
+        "created_at": iso(BASE_TIME - timedelta(days=40 - rule_id)),
+    }
+
+
+def automations():
+    """The demo company's rules: every status, both kinds of trigger, and the conditions above."""
+    return [
+        _rule(1, "Birthday greeting SMS", "active", {"frequency": "daily", "hour": 9},
+              _BIRTHDAY,
+              [{"type": "send_sms", "message": "Happy birthday, {{first_name}}! A 10% gift awaits you tomorrow."}],
+              description="Greets customers the day before their birthday", run_count=42, next_days=1),
+        _rule(2, "Appointment reminder", "active", {"frequency": "hourly", "minute": 30},
+              _APPOINTMENT,
+              [{"type": "send_sms", "message": "Reminder: your appointment is today, {{first_name}}."},
+               {"type": "send_email", "subject": "See you today", "body": "Dear {{first_name}},\nwe expect you today."}],
+              run_count=311, next_days=0),
+        _rule(3, "Re-engage quiet leads", "paused", {"frequency": "weekly", "hour": 10, "day_of_week": 1},
+              _REENGAGE,
+              [{"type": "send_email", "subject": "Still interested?", "body": "Hello {{first_name}}, ..."}],
+              description="Leads nobody has talked to for a month", run_count=8),
+        _rule(4, "VIP tag for big spenders", "active", {"frequency": "monthly", "hour": 8, "day_of_month": 1},
+              _BIG_SPENDERS,
+              [{"type": "update_field", "field": "tags", "value": "vip"}], run_count=3, next_days=27),
+        _rule(5, "Hot lead alert", "active", {"type": "event", "event": "contact.updated"},
+              _LEAD_SCORE,
+              [{"type": "send_email", "subject": "Hot lead: {{first_name}} {{last_name}}", "body": "Score {{score}}"},
+               "legacy-step",
+               {"type": "update_field", "field": "status_id", "value": 3}],
+              description="Tells the sales team about leads with a high score", run_count=17),
+        _rule(6, "Cancelled order follow-up", "draft", {"type": "event", "event": "order.status_changed"},
+              _CANCELLED_ORDER,
+              [{"type": "send_email", "subject": "Sorry to see your order go", "body": "..."}]),
+        _rule(7, "Welcome new customers", "active", {"frequency": "daily", "hour": 11},
+              _WELCOME,
+              [{"type": "send_email", "subject": "Welcome to Ararat Trading", "body": "Dear {{first_name}}, ..."}],
+              run_count=65, next_days=1),
+        _rule(8, "Yerevan gift delivery", "active", {"frequency": "weekly", "hour": 12, "day_of_week": 5},
+              _YEREVAN_GIFTS,
+              [{"type": "send_sms", "message": "{{first_name}}, your gift box leaves for Yerevan on Friday."}],
+              run_count=5, next_days=4),
+        _rule(9, "Monthly newsletter", "active", {"frequency": "monthly", "hour": 10, "day_of_month": 5},
+              "",
+              [{"type": "send_email", "subject": "News from Ararat Trading", "body": "..."}],
+              run_count=11, next_days=2),
+        _rule(10, None, "archived", {"frequency": "fortnightly"}, "  \n", "not a list"),
+    ]
+
+
+def _field(key, label, sql=None, populated=True, kind=None):
+    row = {"key": key, "label": label, "populated": populated}
+    if sql is not None:
+        row["sql"] = sql
+    if kind is not None:
+        row["kind"] = kind
+    return row
+
+
+def available_fields():
+    """The company's fields a condition may use, each with the SQL that stands for it."""
+    return {
+        "columns": [
+            _field("first_name", "First name", "c.first_name", kind="column"),
+            _field("last_name", "Last name", "c.last_name", kind="column"),
+            _field("email", "Email", "c.email"),
+            _field("phone", "Phone", "c.phone"),
+            _field("city", "City", "c.city"),
+            _field("city_code", "City code", "c.city_code"),
+            _field("birth_date", "Birth date", "c.birth_date", populated=False),
+            _field("last_contacted_at", "Last contacted", "c.last_contacted_at"),
+            _field("converted_at", "Converted to customer", "c.converted_at"),
+            _field("notes", "Notes", "c.notes"),
+        ],
+        "custom": [
+            _field("birthday", "Birthday",
+                   "STR_TO_DATE(JSON_UNQUOTE(JSON_EXTRACT(c.custom_fields, '$.birthday')), '%Y-%m-%d')"),
+            _field("appointment_date", "Appointment date",
+                   "JSON_UNQUOTE(JSON_EXTRACT(c.custom_fields, '$.appointment_date'))"),
+            _field("score", "Lead score", "c.custom_fields->>'$.score'"),
+            _field("tier", "Client's \"VIP\" tier", "c.custom_fields->>'$.tier'"),
+            _field("delivery_city", "Delivery city", "c.custom_fields->>'$.delivery_city'", populated=False),
+            _field("loyalty_card", "Loyalty card"),
+        ],
+    }

@@ -1,0 +1,123 @@
+"""Bulk messaging: the accounts a company may send from, campaigns, message templates of the three
+channels (some inactive, some without "is_active", some without a category), a few finished
+e-mail send jobs, and the recipients the carriers and mail servers turn away."""
+from datetime import timedelta
+
+from .common import BASE_TIME, iso
+
+# Sendable e-mail accounts in all three owner groups, in the order the service lists them.
+EMAIL_ACCOUNTS = [
+    {"id": 12, "account_label": "Sales", "email_address": "sales@ararat-trade.am", "owner_type": "company",
+     "owner_user_name": None},
+    {"id": 3, "account_label": "ORVO mailer", "email_address": "noreply@mail.orvo.example", "owner_type": "system",
+     "owner_user_name": None},
+    {"id": 14, "account_label": "", "email_address": "lilit.avetisyan@ararat-trade.am", "owner_type": "user",
+     "owner_user_name": "Lilit Avetisyan"},
+    {"id": 15, "account_label": "Support desk", "email_address": "support@ararat-trade.am", "owner_type": "company",
+     "owner_user_name": None},
+    {"id": 18, "account_label": "Davit (Gmail)", "email_address": "davit.sargsyan@gmail.com", "owner_type": "user",
+     "owner_user_name": "Davit Sargsyan"},
+]
+
+# Viber accounts: the id is sent back as text.
+VIBER_ACCOUNTS = [
+    {"id": "vb-ararat", "account_label": "Ararat Trade", "sender_id": "AraratTrade", "owner_type": "company",
+     "owner_user_name": None},
+    {"id": 7, "account_label": "ORVO notifications", "sender_id": "ORVO", "owner_type": "system",
+     "owner_user_name": None},
+    {"id": 21, "account_label": "", "sender_id": "Lilit.Sales", "owner_type": "user",
+     "owner_user_name": "Lilit Avetisyan"},
+]
+
+CAMPAIGN_NAMES = ["Spring sale 2025", "Loyalty members", "Black Friday", "New Year greetings"]
+
+# Contacts whose number or address the far end refuses (by contact id), with the reason given.
+UNDELIVERABLE_MOBILES = {1003: "Number is not in service", 1008: "Blocked by the carrier"}
+UNDELIVERABLE_EMAILS = {1005: "Mailbox does not exist", 1017: "Mailbox is full"}
+
+DEFAULT_MAX_RECIPIENTS = 500
+
+
+def email_accounts():
+    return [dict(a) for a in EMAIL_ACCOUNTS]
+
+
+def viber_accounts():
+    return [dict(a) for a in VIBER_ACCOUNTS]
+
+
+def campaigns():
+    return [{"id": i + 1, "campaign_name": name} for i, name in enumerate(CAMPAIGN_NAMES)]
+
+
+def sms_templates():
+    return [
+        {"id": 1, "template_name": "Order ready", "category": "Orders", "is_active": True,
+         "content": "Hello {first_name}, your order is ready for pickup at Ararat Trade."},
+        {"id": 2, "template_name": "Spring discount", "category": "Promotions", "is_active": True,
+         "content": "{first_name}, -15% on everything until 31 March. Show this SMS at the till."},
+        {"id": 3, "template_name": "Old winter sale", "category": "Promotions", "is_active": False,
+         "content": "Winter sale is over."},
+        {"id": 4, "template_name": "Payment reminder", "category": "", "content":
+         "Dear {full_name}, a friendly reminder that your invoice is due tomorrow."},
+        {"id": 5, "template_name": "Ծննդյան շնորհավորանք", "category": "greetings", "is_active": "1",
+         "content": "Շնորհավորում ենք, {first_name}։ Ձեզ սպասում է նվեր մեր խանութում։"},
+        {"id": 6, "template_name": "Delivery window", "category": "  ", "is_active": 1,
+         "body_text": "Your delivery arrives tomorrow between 10:00 and 14:00."},
+    ]
+
+
+def viber_templates():
+    return [
+        {"id": 31, "template_name": "New collection", "category": "Promotions", "is_active": True,
+         "content": "Hi {first_name}! Our new collection has arrived — come and see it first."},
+        {"id": 32, "template_name": "Feedback request", "is_active": True,
+         "message": "How was your last purchase, {first_name}? Reply with a number from 1 to 5."},
+        {"id": 33, "template_name": "Paused offer", "category": "Promotions", "is_active": False,
+         "content": "This offer is paused."},
+    ]
+
+
+def email_templates():
+    return [
+        {"id": 51, "template_name": "Welcome", "category": "Onboarding", "is_active": True,
+         "subject": "Welcome to Ararat Trade, {first_name}",
+         "body_html": "<p>Dear {first_name},</p><p>Thank you for choosing <b>Ararat Trade</b>. "
+                      "Your personal manager will contact you shortly.</p>",
+         "body_text": ""},
+        {"id": 52, "template_name": "Monthly newsletter", "category": "Newsletters", "is_active": True,
+         "subject": "What is new in March",
+         "body_html": "<h2>March news</h2><ul><li>New warehouse in Gyumri</li><li>Free delivery over "
+                      "50,000 AMD</li></ul>",
+         "body_text": "March news\n- New warehouse in Gyumri\n- Free delivery over 50,000 AMD"},
+        {"id": 53, "template_name": "Invoice overdue", "category": "", "subject": "Your invoice is overdue",
+         "body_html": "", "body_text": "Dear {full_name}, our records show an unpaid invoice. Please contact us."},
+        {"id": 54, "template_name": "Retired promo", "category": "Newsletters", "is_active": False,
+         "subject": "Old promo", "body_html": "<p>Old</p>"},
+    ]
+
+
+def email_jobs():
+    """Finished e-mail send jobs of the past weeks; new sends are added after them."""
+    jobs = []
+    shapes = [("Welcome to Ararat Trade", "Loyalty members", "completed", 120, 120, 0),
+              ("What is new in February", "", "partial", 342, 331, 11),
+              ("Black Friday: -30% on everything", "Black Friday", "completed", 488, 488, 0),
+              ("Price list 2025", "", "failed", 60, 0, 60)]
+    for i, (subject, campaign, status, total, sent, failed) in enumerate(shapes):
+        created = BASE_TIME - timedelta(days=40 - 9 * i, hours=3 * i)
+        jobs.append({
+            "id": 301 + i, "status": status, "subject": subject, "campaign_name": campaign,
+            "sender_name": "Sales", "sender_email": "sales@ararat-trade.am", "account_label": "Sales",
+            "use_system_email": False, "total_recipients": total, "sent_count": sent, "failed_count": failed,
+            "created_at": iso(created), "user_name": "Davit Sargsyan",
+            "error_message": "SMTP authentication failed" if status == "failed" else None,
+            "subject_template": subject, "body_html_template": "<p>%s</p>" % subject,
+            "body_text_template": subject,
+        })
+    return jobs
+
+
+def email_job_recipients():
+    """The recipients of each job, by job id; the seeded jobs keep theirs out of sight."""
+    return {}

@@ -1,0 +1,204 @@
+// The shell on every route key (wide), narrow with the drawer open, with the sidebar collapsed,
+// with its title-bar menus open, a pushed page, the sign-out question, the new-message snack bar
+// and the notice of a session without its bootstrap record.
+
+#include "screens.h"
+
+#include "dev_server.h"
+#include "task_runner.h"
+
+#include "api/api_client.h"
+#include "nav/app_nav.h"
+#include "orvo_app.h"
+#include "screens/shell/app_shell.h"
+#include "screens/shell/app_shell_state.h"
+#include "screens/shell/choice_menu.h"
+#include "screens/shell/drawer.h"
+#include "screens/shell/language_switcher.h"
+#include "screens/shell/pushed_pages.h"
+#include "screens/shell/sidebar.h"
+#include "screens/shell/sidebar_footer.h"
+#include "screens/shell/theme_picker.h"
+#include "screens/shell/title_bar.h"
+#include "state/app_state.h"
+#include "utils/spawn.h"
+#include "widgets/ui_helpers.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <memory>
+
+using namespace orvo;
+
+namespace {
+
+constexpr QSize kNarrow(800, 880);
+constexpr QSize kPhone(600, 880);
+
+// The program's root view (which applies the theme) showing the shell on `routeKey`.
+struct Shown {
+    std::unique_ptr<OrvoApp> root;
+    AppShell* shell = nullptr;
+
+    AppShell* operator->() const { return shell; }
+    OrvoApp* get() const { return root.get(); }
+};
+
+Shown shellOn(const QString& routeKey)
+{
+    Shown shown;
+    shown.root = std::make_unique<OrvoApp>(AppState::instance());
+    shown.shell = shown.root->findChild<AppShell*>();
+    shown.shell->state().open(routeKey);
+    return shown;
+}
+
+// The shell with a pop-up menu (a window of its own) drawn under its button, as on a desktop
+// (the offscreen screen is smaller than the window, so the menu's own place is of no use here).
+bool saveWithPopup(QWidget* shell, QWidget* anchor, QWidget* popup, const QString& dir, const QString& file)
+{
+    screens::settle(250);
+    QPixmap picture = shell->grab();
+    {
+        QPainter p(&picture);
+        p.drawPixmap(anchor->mapTo(shell, QPoint(0, anchor->height() + 2)), popup->grab());
+    }
+    popup->grab().save(QDir(dir).filePath(file + QStringLiteral("-popup.png")));
+    const QString path = QDir(dir).filePath(file + QStringLiteral(".png"));
+    const bool ok = picture.save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+// One page per route key; under any other user only what the sidebar shows them is worth a look,
+// and a refused key shows the dashboard.
+struct RoutePages {
+    RoutePages()
+    {
+        for (const QString& key : allRouteKeys()) {
+            const QByteArray name = (QStringLiteral("shell-") + key).toLatin1();
+            screens::Registrar(name.constData(), [key](const QString& dir, const QString& file) {
+                if (!screens::signIn())
+                    return false;
+                auto shell = shellOn(key);
+                return screens::save(shell.get(), dir, file);
+            });
+        }
+    }
+};
+const RoutePages routePages;
+
+// Signs in, shows the shell on `routeKey` at `size`, lets `prepare` act on it and saves it.
+bool renderShell(const QString& dir, const QString& file, const QString& routeKey, QSize size,
+                 const std::function<void(Shown&)>& prepare)
+{
+    if (!screens::signIn())
+        return false;
+    auto shell = shellOn(routeKey);
+    shell.root->resize(size);
+    shell.root->show();
+    screens::settle();
+    prepare(shell);
+    return screens::save(shell.get(), dir, file, size);
+}
+
+// The shell with the menu of its title-bar button `Button` open.
+template <typename Button>
+bool renderMenu(const QString& dir, const QString& file, const QString& routeKey)
+{
+    if (!screens::signIn())
+        return false;
+    auto shell = shellOn(routeKey);
+    shell.root->resize(screens::kWindowSize);
+    shell.root->show();
+    screens::settle();
+    auto* button = shell->titleBar()->findChild<Button*>();
+    ChoiceMenu* menu = button->openMenu();
+    const bool ok = saveWithPopup(shell.get(), button, menu, dir, file);
+    menu->close();
+    return ok;
+}
+
+QCoro::Task<> pushSample(QWidget* on)
+{
+    PushPageOptions options;
+    options.title = QStringLiteral("Anna Petrosyan");
+    auto shown = pushPageAny(on, [](PushedPage&) {
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        column->setContentsMargins(24, 20, 24, 24);
+        column->addWidget(ui::plainLabel(QStringLiteral("A detail page pushed over the shell."), body));
+        column->addStretch(1);
+        return body;
+    }, options);
+    co_await std::move(shown);
+}
+
+}  // namespace
+
+ORVO_SCREEN_PAGE("shell-narrow-drawer", [](const QString& dir, const QString& file) {
+    return renderShell(dir, file, QStringLiteral("customer-orders"), kNarrow, [](Shown& s) { s->menu(); });
+});
+
+ORVO_SCREEN_PAGE("shell-narrow-search", [](const QString& dir, const QString& file) {
+    return renderShell(dir, file, QStringLiteral("main"), kPhone, [](Shown&) {});
+});
+
+ORVO_SCREEN_PAGE("shell-collapsed", [](const QString& dir, const QString& file) {
+    return renderShell(dir, file, QStringLiteral("team-chat"), screens::kWindowSize, [](Shown& s) {
+        s->state().toggleCollapsed();
+        screens::settle(300);
+    });
+});
+
+ORVO_SCREEN_PAGE("shell-theme-menu", [](const QString& dir, const QString& file) {
+    return renderMenu<ThemePicker>(dir, file, QStringLiteral("products-all"));
+});
+
+ORVO_SCREEN_PAGE("shell-language-menu", [](const QString& dir, const QString& file) {
+    return renderMenu<LanguageSwitcher>(dir, file, QStringLiteral("main"));
+});
+
+ORVO_SCREEN_PAGE("shell-pushed-page", [](const QString& dir, const QString& file) {
+    return renderShell(dir, file, QStringLiteral("contacts-customers"), screens::kWindowSize,
+                       [](Shown& s) { spawn(pushSample(s.shell)); });
+});
+
+ORVO_SCREEN_PAGE("shell-sign-out", [](const QString& dir, const QString& file) {
+    return renderShell(dir, file, QStringLiteral("main"), screens::kWindowSize,
+                       [](Shown& s) { s->sidebar()->footer()->signOutButton()->click(); });
+});
+
+ORVO_SCREEN_PAGE("shell-new-message", [](const QString& dir, const QString& file) {
+    return renderShell(dir, file, QStringLiteral("email-inbox"), screens::kWindowSize, [](Shown& s) {
+        const QJsonObject message{{QStringLiteral("sender_id"), 2}, {QStringLiteral("first_name"), QStringLiteral("Davit")},
+                                  {QStringLiteral("last_name"), QStringLiteral("Sargsyan")},
+                                  {QStringLiteral("body"), QStringLiteral("The Yerevan order is packed and can go out today; "
+                                                                          "shall I book the courier for the afternoon?")}};
+        s->state().onTeamChatEvent(QStringLiteral("message:new"), {{QStringLiteral("message"), message}});
+    });
+});
+
+// Signed in with a saved session while the bootstrap record fails to load.
+ORVO_SCREEN_PAGE("shell-no-bootstrap", [](const QString& dir, const QString& file) {
+    if (!screens::signIn())
+        return false;
+    // The start's load and the shell's retry (on the first good answer of another call) fail.
+    screens::server()->control(QStringLiteral("fail-next"), {{QStringLiteral("status"), 500},
+                                                             {QStringLiteral("path"), QStringLiteral("/app/bootstrap")},
+                                                             {QStringLiteral("count"), 2}});
+    AppState::resetForTesting();
+    test::runTask(AppState::instance().init());
+    auto shell = shellOn(QStringLiteral("main"));
+    const bool ok = screens::save(shell.get(), dir, file);
+    shell.root.reset();
+    // Later pages want the record back.
+    test::runTask(AppState::instance().refreshBootstrap());
+    return ok;
+});
