@@ -1,6 +1,5 @@
 #include "orvo_app.h"
 
-#include "i18n/l10n.h"
 #include "screens/shell/app_shell.h"
 #include "screens/shell/placeholder_login.h"
 #include "services/desktop_integration.h"
@@ -35,14 +34,9 @@ OrvoApp::OrvoApp(AppState& state, QWidget* parent)
     setObjectName(QStringLiteral("orvoApp"));
     setWindowTitle(QStringLiteral("ORVO"));
     setAutoFillBackground(true);
+    // A language change does not come here: the page on show (the sign-in form, the shell)
+    // relabels itself in place, so it keeps what the user typed.
     connect(&m_state, &AppState::changed, this, &OrvoApp::rebuild);
-    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, [this] {
-        // The shell translates itself in place, keeping its page, search and sidebar.
-        if (m_state.status() == AuthStatus::signedIn)
-            return;
-        m_shownStatus = -1;
-        rebuild();
-    });
     // Quit as the tray's command does, so a desktop without a tray still has a way out.
     auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     quit->setObjectName(QStringLiteral("quitShortcut"));

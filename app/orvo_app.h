@@ -9,7 +9,8 @@ namespace orvo {
 class AppState;
 
 // The root view: a waiting spinner until the sign-in status is known, then the sign-in screen or
-// the shell. It follows the status and the language and rebuilds its page when they change.
+// the shell. It follows the status and replaces its page when that changes; on a language change
+// the page stays and relabels itself.
 class OrvoApp : public QWidget {
     Q_OBJECT
 public:

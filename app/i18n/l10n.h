@@ -37,6 +37,10 @@ public:
     static void resetForTesting();
 
 Q_SIGNALS:
+    // The language changed. Views relabel in place: a view writes every translated text of its
+    // own (labels, placeholders, tool tips, item names, dates) in one relabel function, runs it
+    // once when built and again on this signal. A relabel sets texts only; it never re-creates
+    // widgets, so the page on show, what was typed, the focus and the scroll positions stay.
     void changed();
 
 private:

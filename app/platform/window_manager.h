@@ -58,7 +58,7 @@ public:
     // Asks the window to close as its own close button would: while prevent-close is on, this
     // only emits closeRequested().
     virtual void close() = 0;
-    // Closes the window for good (the process ends with its last window).
+    // Closes the window for good and ends the program, whether the window is shown or hidden.
     virtual void destroy() = 0;
 
     // Pressing the mouse on `area` (and not on a child that takes the press) drags the window;

@@ -85,8 +85,9 @@ private:
 
 // The program's one socket.io channel of team chat: Engine.IO 4 / Socket.IO 5 over a WebSocket
 // to the server origin, authenticated with the access token held when the socket is created.
-// Reconnects by itself after a lost connection (2 s doubling to 30 s, ±50 % jitter); a connection
-// the server refuses or ends itself stays down until the next connect().
+// Reconnects by itself after a lost connection, also one the server ended itself (2 s doubling to
+// 30 s, ±50 % jitter); a connection the server refuses stays down until the next connect() or a
+// new access token.
 class TeamChatSocket : public QObject {
     Q_OBJECT
 public:

@@ -290,8 +290,9 @@ void TeamChatSocket::onSocketPacket(const QByteArray& data)
         return;
     }
     case sio::SioType::disconnect:
-        // The server ended the session itself: stay down until asked to connect again.
-        lose(false);
+        // The server ended the session itself (a restart, a deploy): come back like after any
+        // lost link. Only a refused handshake waits for a new token.
+        lose(true);
         return;
     case sio::SioType::event:
     case sio::SioType::binaryEvent: {

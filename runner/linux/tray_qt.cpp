@@ -7,6 +7,19 @@
 
 namespace orvo::runner {
 
+namespace {
+
+// The menu may be the one whose click is being handled right now (Quit, or a language switch
+// from it): it goes once that handling is over, never from under it.
+template <typename T>
+void releaseLater(std::unique_ptr<T>& owned)
+{
+    if (owned)
+        owned.release()->deleteLater();
+}
+
+}  // namespace
+
 QtTrayService::QtTrayService() = default;
 QtTrayService::~QtTrayService() = default;
 
@@ -62,12 +75,14 @@ bool QtTrayService::setContextMenu(const QList<platform::TrayMenuItem>& items)
             continue;
         }
         QAction* action = menu->addAction(item.label);
+        action->setObjectName(QStringLiteral("tray-") + item.key);
         action->setEnabled(!item.disabled);
         const QString key = item.key;
         connect(action, &QAction::triggered, this, [this, key] { Q_EMIT menuItemClicked(key); });
     }
     ensureIcon()->setContextMenu(menu.get());
-    m_menu = std::move(menu);  // the old menu goes only after the icon lets go of it
+    releaseLater(m_menu);  // only after the icon lets go of it
+    m_menu = std::move(menu);
     return isAvailable();
 }
 
@@ -81,8 +96,8 @@ void QtTrayService::destroy()
 {
     if (m_icon)
         m_icon->hide();
-    m_icon.reset();
-    m_menu.reset();
+    releaseLater(m_icon);
+    releaseLater(m_menu);
 }
 
 }  // namespace orvo::runner

@@ -3,6 +3,7 @@
 #include "main_window.h"
 #include "platform/platform.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -165,6 +166,9 @@ void LinuxWindowManager::destroy()
         return;
     m_window->setPreventClose(false);
     m_window->close();
+    // Qt ends the program only when a window that is on screen closes; a window closed to the
+    // tray is hidden, and closing it again would leave the process running with nothing to show.
+    QCoreApplication::quit();
 }
 
 void LinuxWindowManager::setDragArea(QWidget* area)

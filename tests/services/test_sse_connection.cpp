@@ -248,6 +248,30 @@ private Q_SLOTS:
         QCOMPARE(m_clock->starts("reconnect").size(), 0);
     }
 
+    // connect() while waiting to reconnect connects at once and cancels the waiting attempt:
+    // when its time comes nothing more is sent.
+    void connectDuringTheWaitCancelsIt()
+    {
+        control("fail-next", {{"path", "/email/stream"}, {"status", 503}, {"raw", "busy"}, {"count", 1}});
+        SseConnection conn("/email/stream", nullptr, m_clock);
+        QSignalSpy events(&conn, &SseConnection::events);
+        QSignalSpy state(&conn, &SseConnection::connectionState);
+        conn.connect();
+        QTRY_VERIFY(m_clock->pending("reconnect"));
+        QCOMPARE(m_clock->starts("reconnect"), QList<int>{2000});
+        conn.connect();
+        QVERIFY(!m_clock->pending("reconnect"));
+        QTRY_VERIFY(conn.connected());
+        m_clock->advance(64000);
+        QCOMPARE(m_clock->starts("reconnect"), QList<int>{2000});
+        // The stream opened by connect() is the one that carries the next event.
+        QCOMPARE(push({{"stream", "email"}, {"event", "new_email"}, {"data", QJsonObject{{"id", 3}}}}), 1);
+        QTRY_COMPARE(events.size(), 1);
+        QCOMPARE(control("sse-requests").value("data").toArray().size(), 1);  // the refusal is not a stream
+        QCOMPARE(state.size(), 1);
+        QVERIFY(conn.connected());
+    }
+
     // connect() on an open stream restarts it: the old one ends silently.
     void restartIsSilent()
     {

@@ -209,18 +209,26 @@ private Q_SLOTS:
         QCOMPARE(m_events.size(), 1);
     }
 
-    // When the server itself ends the session the socket stays down until asked to connect.
-    void serverDisconnectStaysDown()
+    // When the server itself ends the session (its disconnect packet) the socket comes back by
+    // itself after the usual delay, with the same token, and events flow again.
+    void serverDisconnectReconnects()
     {
         freshSocket(true);
+        const QString token = *api().token();
         connectAndWait();
         control("socket-drop", {{"how", "namespace"}});
         QTRY_VERIFY(!socket().connected());
-        QVERIFY(!m_clock->pending("reconnect"));
-        QVERIFY(socket().hasSocket());
-        socket().connect();
+        qint64 delay = 0;
+        QVERIFY(m_clock->pending("reconnect", &delay));
+        QVERIFY2(delay >= 1000 && delay <= 3000, qPrintable(QString::number(delay)));
+        m_clock->advance(delay);
         QTRY_VERIFY(socket().connected());
         QCOMPARE(connects(), 2);
+        QTRY_COMPARE(clientCount(), 1);
+        QCOMPARE(clients().value("clients").toArray().at(0).toObject().value("token").toString(), token);
+        m_events.clear();
+        emitAndSettle({{"event", "message:new"}, {"data", QJsonObject{{"id", 5}}}, {"user_id", 1}});
+        QCOMPARE(m_events.size(), 1);
     }
 
     void disconnectStopsReconnection()

@@ -5,15 +5,17 @@
 #include "task_runner.h"
 
 #include "api/api_client.h"
+#include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "main_global.h"
 #include "orvo_app.h"
 #include "services/desktop_integration.h"
 #include "state/app_state.h"
-#include "widgets/views/elided_label.h"
+#include "widgets/dialogs/elided_label.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -59,7 +61,17 @@ private Q_SLOTS:
         QCOMPARE(name->fullText(), QStringLiteral("Davit Sargsyan"));
         QVERIFY(DesktopIntegration::instance().isPolling());
 
-        QTest::mouseClick(root->findChild<QToolButton*>(QStringLiteral("signOutButton")), Qt::LeftButton);
+        // A language switch relabels the shell in place.
+        QPointer<QWidget> shell = root->findChild<QWidget*>(QStringLiteral("shell"));
+        auto* signOut = root->findChild<QToolButton*>(QStringLiteral("signOutButton"));
+        QVERIFY(shell && signOut);
+        QCOMPARE(signOut->toolTip(), i18n::tr(QStringLiteral("settings.signOut")));
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(shell);
+        QCOMPARE(signOut->toolTip(), QStringLiteral("Sign out"));
+
+        QTest::mouseClick(signOut, Qt::LeftButton);
         QPushButton* confirm = nullptr;
         QTRY_VERIFY((confirm = root->window()->findChild<QPushButton*>(QStringLiteral("confirmButton"))) && confirm->isVisible());
         QTest::mouseClick(confirm, Qt::LeftButton);

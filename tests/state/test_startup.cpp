@@ -5,12 +5,16 @@
 
 #include "config/prefs.h"
 #include "i18n/date_data.h"
+#include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "main.h"
 #include "main_global.h"
 #include "orvo_app.h"
 #include "state/app_state.h"
 
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace orvo;
@@ -95,6 +99,46 @@ private Q_SLOTS:
         QVERIFY(root);
         // Without a saved session the status settles as signed out.
         QTRY_COMPARE(root->currentPageName(), QStringLiteral("login"));
+    }
+
+    // A language switch relabels the page on show in place: the form keeps what was typed, and
+    // every text is in the new language.
+    void languageSwitchKeepsTheSignInPage()
+    {
+        test::runTask(orvo::main());
+        auto* root = qobject_cast<OrvoApp*>(m_fakes.window->content.data());
+        QVERIFY(root);
+        root->resize(1000, 700);
+        root->show();
+        QVERIFY(QTest::qWaitForWindowActive(root));
+        QTRY_COMPARE(root->currentPageName(), QStringLiteral("login"));
+        QPointer<QWidget> page = root->findChild<QWidget*>(QStringLiteral("login"));
+        auto* email = root->findChild<QLineEdit*>(QStringLiteral("email"));
+        auto* button = root->findChild<QPushButton*>(QStringLiteral("signIn"));
+        QVERIFY(page && email && button);
+        QCOMPARE(i18n::L10n::instance().lang(), QStringLiteral("hy"));
+        QCOMPARE(email->placeholderText(), i18n::tr(QStringLiteral("login.email")));
+        const QString armenianHint = email->placeholderText();
+        QVERIFY(root->findChild<QPushButton*>(QStringLiteral("lang-hy"))->isChecked());
+        QTest::keyClicks(email, QStringLiteral("anna@orvo.example"));
+
+        for (const QString& code : {QStringLiteral("en"), QStringLiteral("ru")}) {
+            auto* chip = root->findChild<QPushButton*>(QStringLiteral("lang-") + code);
+            QVERIFY(chip);
+            QTest::mouseClick(chip, Qt::LeftButton);
+            QCOMPARE(i18n::L10n::instance().lang(), code);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(page);  // the same page, not a new one
+            QCOMPARE(root->currentPageName(), QStringLiteral("login"));
+            QCOMPARE(email->text(), QStringLiteral("anna@orvo.example"));
+            QCOMPARE(email->placeholderText(), i18n::tr(QStringLiteral("login.email")));
+            QVERIFY(email->placeholderText() != armenianHint);
+            QCOMPARE(button->text(), i18n::tr(QStringLiteral("login.signIn")));
+            QVERIFY(chip->isChecked());
+            QVERIFY(!root->findChild<QPushButton*>(QStringLiteral("lang-hy"))->isChecked());
+        }
+        QCOMPARE(email->placeholderText(), QStringLiteral("Эл. почта"));
+        QCOMPARE(m_fakes.preferences->value(QStringLiteral("orvo_lang")).toString(), QStringLiteral("ru"));
     }
 
     void missingDesktopServicesDoNotStopStartup()

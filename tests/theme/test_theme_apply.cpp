@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -202,14 +203,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QColor>("ring");
+        QTest::addColumn<bool>("iconButton");
         const QColor accent = colourOf("light", &ThemePalette::accent);
         const QColor accentDark = colourOf("light", &ThemePalette::accentDark);
-        QTest::newRow("filled") << "" << "" << accentDark;
-        QTest::newRow("danger") << "variant" << "danger" << accentDark;
-        QTest::newRow("text") << "variant" << "text" << accent;
-        QTest::newRow("outlined") << "variant" << "outlined" << accent;
-        QTest::newRow("floating") << "variant" << "fab" << accentDark;
-        QTest::newRow("chip") << "chip" << "true" << accent;
+        QTest::newRow("filled") << "" << "" << accentDark << false;
+        QTest::newRow("danger") << "variant" << "danger" << accentDark << false;
+        QTest::newRow("text") << "variant" << "text" << accent << false;
+        QTest::newRow("outlined") << "variant" << "outlined" << accent << false;
+        QTest::newRow("floating") << "variant" << "fab" << accentDark << false;
+        QTest::newRow("chip") << "chip" << "true" << accent << false;
+        QTest::newRow("icon button") << "" << "" << accent << true;
     }
 
     void focusRingKeepsTheButtonSize()
@@ -217,10 +220,19 @@ private Q_SLOTS:
         QFETCH(QString, property);
         QFETCH(QString, value);
         QFETCH(QColor, ring);
+        QFETCH(bool, iconButton);
         QWidget page;
         auto* layout = new QVBoxLayout(&page);
         auto* other = new QPushButton(QStringLiteral("Other"), &page);
-        auto* button = new QPushButton(QStringLiteral("Save mapping"), &page);
+        QAbstractButton* button = nullptr;
+        if (iconButton) {
+            auto* tool = new QToolButton(&page);
+            tool->setIcon(icons::icon(QStringLiteral("close"), Token::muted));
+            tool->setIconSize(QSize(20, 20));
+            button = tool;
+        } else {
+            button = new QPushButton(QStringLiteral("Save mapping"), &page);
+        }
         if (!property.isEmpty())
             setStyleProperty(button, property.toLatin1().constData(), value == QLatin1String("true") ? QVariant(true) : QVariant(value));
         layout->addWidget(other);

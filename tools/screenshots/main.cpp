@@ -8,7 +8,8 @@
 // way the theme is installed before the first page is drawn.
 // --user signs in as the stand-in's seeded account NAME@orvo.example (password NAME1234: "demo",
 // "manager", "sales", "viewer"; "demo" by default) and --lang renders in "hy", "en" or "ru"; both
-// add their value to the file names (<page>-<user>-<lang>[-<theme>].png).
+// add their value to the file names (<page>-<user>-<lang>[-<theme>].png). Without --lang pages are
+// drawn in English, whatever language a sign-in brings along, so that a run reads the same anywhere.
 
 #include "screens.h"
 
@@ -96,7 +97,17 @@ bool signIn()
     }
     if (orvo::AppState::instance().status() == orvo::AuthStatus::signedIn)
         return true;
-    return orvo::test::signInAt(*running, user() + QStringLiteral("@orvo.example"), user() + QStringLiteral("1234"));
+    const bool ok = orvo::test::signInAt(*running, user() + QStringLiteral("@orvo.example"), user() + QStringLiteral("1234"));
+    // A sign-in brings the account's own language along; the run's choice wins.
+    applyLanguage();
+    return ok;
+}
+
+void applyLanguage()
+{
+    const QString wanted = language().isEmpty() ? QStringLiteral("en") : language();
+    if (orvo::i18n::L10n::instance().lang() != wanted)
+        orvo::test::runTask(orvo::i18n::L10n::instance().setLanguage(wanted));
 }
 
 }  // namespace screens
@@ -153,8 +164,6 @@ int main(int argc, char* argv[])
     // As the program does at start: without it only the first table's texts are translated.
     orvo::test::runTask(orvo::i18n::L10n::instance().init());
 
-    if (!screens::language().isEmpty())
-        orvo::test::runTask(orvo::i18n::L10n::instance().setLanguage(screens::language()));
     QString suffix;
     if (screens::user() != QLatin1String("demo"))
         suffix += QLatin1Char('-') + screens::user();
@@ -174,6 +183,7 @@ int main(int argc, char* argv[])
         for (const auto& page : all) {
             if (!wanted.isEmpty() && !wanted.contains(page.name))
                 continue;
+            screens::applyLanguage();
             const QString file = page.name + suffix + (theme.isEmpty() ? QString() : QLatin1Char('-') + theme);
             if (!page.render(out, file))
                 ++failures;

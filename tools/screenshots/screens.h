@@ -46,6 +46,10 @@ bool signIn();
 QString user();
 QString language();
 
+// Puts the run's language in force (English without --lang): the tool does it before every page
+// and after a sign-in, so a page needs no language of its own.
+void applyLanguage();
+
 }  // namespace screens
 
 namespace orvo::test {

@@ -5,7 +5,7 @@
 #include "screens/shell/user_avatar.h"
 #include "state/app_state.h"
 #include "theme/icons.h"
-#include "widgets/views/elided_label.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/ui_helpers.h"
 
 #include <QHBoxLayout>

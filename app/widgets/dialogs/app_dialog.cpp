@@ -22,6 +22,10 @@ namespace {
 
 constexpr int kMaxWidth = 460;
 constexpr int kSideMargin = 40;
+constexpr qreal kMessagePx = 14.5;
+// Line height as a multiple of the font size, not of the font's own line spacing (which is
+// already about 1.35 times the size, and would give lines 2.1 times the size apart).
+constexpr qreal kMessageLineHeight = 1.55;
 
 // A centred plain text with the dialog's line height.
 class DialogMessage : public QWidget {
@@ -32,7 +36,7 @@ public:
         // Painted text: screen readers (and tests) read it from here.
         setAccessibleName(text);
         m_doc.setDocumentMargin(0);
-        m_doc.setDefaultFont(ui::sizedFont(font(), 14.5));
+        m_doc.setDefaultFont(ui::sizedFont(font(), kMessagePx));
         m_doc.setPlainText(text);
         QTextOption option(Qt::AlignHCenter);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -40,7 +44,7 @@ public:
         for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
             QTextCursor cursor(block);
             QTextBlockFormat format = block.blockFormat();
-            format.setLineHeight(155, QTextBlockFormat::ProportionalHeight);
+            format.setLineHeight(kMessagePx * kMessageLineHeight, QTextBlockFormat::FixedHeight);
             format.setAlignment(Qt::AlignHCenter);
             cursor.setBlockFormat(format);
         }

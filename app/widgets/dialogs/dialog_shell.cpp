@@ -1,6 +1,7 @@
 #include "widgets/dialogs/dialog_shell.h"
 
 #include "theme/icons.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
 
@@ -68,7 +69,7 @@ DialogShell::DialogShell(const QString& title, QWidget* body, const QList<QWidge
     });
     m_header->addWidget(close);
     m_header->addSpacing(4);
-    m_title = ui::plainLabel(QString(), this);
+    m_title = new ElidedLabel(QString(), this);
     m_title->setObjectName(QStringLiteral("dialogShellTitle"));
     m_title->setProperty("textStyle", QStringLiteral("dialogTitle"));
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -111,11 +112,10 @@ DialogShell::DialogShell(const QString& title, QWidget* body, const QList<QWidge
 
 void DialogShell::setTitle(const QString& title)
 {
-    m_title->setText(title);
-    m_title->setToolTip(title);
+    m_title->setFullText(title);
 }
 
-QString DialogShell::title() const { return m_title->text(); }
+QString DialogShell::title() const { return m_title->fullText(); }
 
 void DialogShell::setBody(QWidget* body)
 {

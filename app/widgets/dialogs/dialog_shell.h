@@ -5,12 +5,13 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
 class QScrollArea;
 class QHBoxLayout;
 class QVBoxLayout;
 
 namespace orvo {
+
+class ElidedLabel;
 
 // The frame a screen draws itself in when it is shown as a dialog: a header (close button, the
 // one-line bold title, the header actions), a divider, the body in a vertical scroll area with
@@ -40,7 +41,7 @@ Q_SIGNALS:
     void closeClicked();
 
 private:
-    QLabel* m_title;
+    ElidedLabel* m_title;
     QHBoxLayout* m_header;
     QScrollArea* m_scroll;
     QWidget* m_bodyHolder;

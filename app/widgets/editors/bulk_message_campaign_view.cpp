@@ -1,10 +1,10 @@
 #include "widgets/editors/bulk_message_campaign_view.h"
 
 #include "i18n/contacts_table.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/editors/bulk_message_choice_box.h"
 #include "widgets/editors/bulk_message_controls.h"
 #include "widgets/editors/bulk_message_state.h"
-#include "widgets/views/elided_label.h"
 #include "widgets/ui_helpers.h"
 
 #include <QCheckBox>

@@ -1,6 +1,7 @@
 #include "widgets/list/entity_list_view.h"
 
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/list/entity_list_parts.h"
@@ -97,11 +98,29 @@ EntityListView::EntityListView(EntityListOptions options, QWidget* parent)
     reload->setContext(Qt::WidgetWithChildrenShortcut);
     connect(reload, &QShortcut::activated, m_state, &EntityListState::reload);
 
-    render();
-    renderSelection();
+    // A language change relabels the page in place: what was typed, the chip, the page and the
+    // selection stay, and nothing is loaded again.
+    relabel();
+    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &EntityListView::relabel);
 }
 
 EntityListView::~EntityListView() = default;
+
+void EntityListView::relabel()
+{
+    m_refresh->setToolTip(i18n::tr(QStringLiteral("common.refresh")));
+    m_search->setPlaceholderText(i18n::tr(QStringLiteral("common.search")));
+    findChild<QToolButton*>(QStringLiteral("clearSelection"))->setToolTip(i18n::tr(QStringLiteral("common.close")));
+    for (const char* retry : {"errorBandRetry", "retryButton"})
+        findChild<QPushButton*>(QString::fromLatin1(retry))->setText(i18n::tr(QStringLiteral("common.retry")));
+    m_selectAll->setText(i18n::tr(QStringLiteral("common.selectAll")));
+    findChild<QLabel*>(QStringLiteral("emptyText"))->setText(i18n::tr(QStringLiteral("common.noData")));
+    if (!m_chipButtons.isEmpty())
+        m_chipButtons.first()->setText(buttonText(i18n::tr(QStringLiteral("common.all"))));
+    // The selection count and the page bar are written by the renderers.
+    render();
+    renderSelection();
+}
 
 QCoro::Task<> EntityListView::refresh()
 {
@@ -152,7 +171,6 @@ void EntityListView::buildTitleRow(QVBoxLayout* column)
     m_titleRow->addWidget(m_count);
     m_titleRow->addStretch(1);
     m_refresh = iconButton("refreshButton", "refresh", this, 22);
-    m_refresh->setToolTip(i18n::tr(QStringLiteral("common.refresh")));
     connect(m_refresh, &QToolButton::clicked, m_state, &EntityListState::reload);
     m_titleRow->addWidget(m_refresh);
     column->addLayout(m_titleRow);
@@ -168,7 +186,6 @@ void EntityListView::buildSearchRow(QVBoxLayout* column)
 
     m_search = new QLineEdit(m_searchRow);
     m_search->setObjectName(QStringLiteral("searchField"));
-    m_search->setPlaceholderText(i18n::tr(QStringLiteral("common.search")));
     m_search->addAction(icons::icon(QStringLiteral("search"), Token::muted), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textChanged, m_state, &EntityListState::setSearchText);
@@ -215,7 +232,6 @@ void EntityListView::buildSelectionBar(QVBoxLayout* column)
     m_bulkSlot->setContentsMargins(0, 0, 0, 0);
     row->addLayout(m_bulkSlot);
     auto* close = iconButton("clearSelection", "close", m_selectionBar);
-    close->setToolTip(i18n::tr(QStringLiteral("common.close")));
     connect(close, &QToolButton::clicked, m_state, &EntityListState::clearSelection);
     row->addWidget(close);
     m_selectionBar->hide();
@@ -253,7 +269,7 @@ void EntityListView::buildCard(QVBoxLayout* column)
     m_errorBandText->setProperty("tone", QStringLiteral("danger"));
     m_errorBandText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     band->addWidget(m_errorBandText, 1);
-    auto* bandRetry = new QPushButton(i18n::tr(QStringLiteral("common.retry")), m_errorBand);
+    auto* bandRetry = new QPushButton(m_errorBand);
     bandRetry->setObjectName(QStringLiteral("errorBandRetry"));
     bandRetry->setProperty("variant", QStringLiteral("text"));
     connect(bandRetry, &QPushButton::clicked, m_state, &EntityListState::reload);
@@ -267,7 +283,7 @@ void EntityListView::buildCard(QVBoxLayout* column)
     selectAllRow->setSpacing(0);
     auto* selectAllLine = new QHBoxLayout;
     selectAllLine->setContentsMargins(8, 4, 16, 4);
-    m_selectAll = new RowCheckBox(i18n::tr(QStringLiteral("common.selectAll")), m_selectAllRow);
+    m_selectAll = new RowCheckBox(QString(), m_selectAllRow);
     m_selectAll->setObjectName(QStringLiteral("selectAll"));
     connect(m_selectAll, &QCheckBox::clicked, m_state, &EntityListState::setPageSelected);
     selectAllLine->addWidget(m_selectAll);
@@ -326,7 +342,7 @@ void EntityListView::buildCard(QVBoxLayout* column)
     m_errorText->setAlignment(Qt::AlignCenter);
     m_errorText->setWordWrap(true);
     errorColumn->addWidget(m_errorText);
-    auto* retry = new QPushButton(i18n::tr(QStringLiteral("common.retry")), m_errorView);
+    auto* retry = new QPushButton(m_errorView);
     retry->setObjectName(QStringLiteral("retryButton"));
     connect(retry, &QPushButton::clicked, m_state, &EntityListState::reload);
     errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
@@ -340,7 +356,7 @@ void EntityListView::buildCard(QVBoxLayout* column)
     emptyColumn->setSpacing(10);
     emptyColumn->addStretch(1);
     emptyColumn->addWidget(bigIcon("inbox", m_emptyView));
-    auto* empty = plainLabel(i18n::tr(QStringLiteral("common.noData")), m_emptyView, "emptyText");
+    auto* empty = plainLabel(QString(), m_emptyView, "emptyText");
     empty->setProperty("tone", QStringLiteral("muted"));
     empty->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(empty);

@@ -57,6 +57,8 @@ private:
     void buildCard(QVBoxLayout* column);
     void buildRowsArea();
     void rebuildChips();
+    // Every text of the page's own in the current language; runs again after a language change.
+    void relabel();
     void placeHeaderWidgets();
 
     QWidget* makeRowView(const QJsonObject& row, QWidget* parent);

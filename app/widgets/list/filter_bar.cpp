@@ -1,6 +1,7 @@
 #include "widgets/list/filter_bar.h"
 
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "utils/spawn.h"
@@ -94,7 +95,8 @@ FilterBar::FilterBar(QList<FilterFieldDef> fields, ApplyFn onApply, FilterValues
 {
     setObjectName(QStringLiteral("filterButton"));
     setProperty("variant", QStringLiteral("outlined"));
-    setText(i18n::tr(QStringLiteral("filter.title")));
+    relabel();
+    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &FilterBar::relabel);
     updateIcon();
     connect(this, &QPushButton::clicked, this, &FilterBar::openPanel);
     connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, &FilterBar::updateIcon);
@@ -146,6 +148,11 @@ void FilterBar::apply(const FilterValues& working)
         const ApplyFn onApply = m_onApply;
         onApply(applied);
     }
+}
+
+void FilterBar::relabel()
+{
+    setText(i18n::tr(QStringLiteral("filter.title")));
 }
 
 void FilterBar::updateIcon()

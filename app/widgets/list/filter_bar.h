@@ -85,6 +85,7 @@ public:
 private:
     [[nodiscard]] QCoro::Task<> runPanel();
     void apply(const FilterValues& working);
+    void relabel();
     void updateIcon();
 
     QList<FilterFieldDef> m_fields;

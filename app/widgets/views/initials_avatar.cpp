@@ -46,7 +46,8 @@ QString InitialsAvatar::initialsOf(const QString& name)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return QStringLiteral("?");
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    // Any Unicode white space separates words, a no-break space included.
+    static const QRegularExpression blanks(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
     const QStringList words = trimmed.split(blanks, Qt::SkipEmptyParts);
     QString initials;
     for (qsizetype i = 0; i < std::min<qsizetype>(2, words.size()); ++i)

@@ -2,6 +2,7 @@
 
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/fit_text.h"
 
@@ -53,12 +54,11 @@ QWidget* makeCard(const StatCard& card, QWidget* parent)
     auto* value = new FitText(card.value, ui::sizedFont(view->font(), 22, QFont::Bold), view);
     value->setObjectName(QStringLiteral("statValue"));
     texts->addWidget(value);
-    auto* label = ui::plainLabel(card.label, view);
+    auto* label = new ElidedLabel(card.label, view);
     label->setObjectName(QStringLiteral("statLabel"));
     label->setProperty("tone", QStringLiteral("muted"));
     label->setFont(ui::sizedFont(label->font(), 12.5));
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setToolTip(card.label);
     texts->addWidget(label);
     texts->addStretch(1);
     row->addLayout(texts, 1);

@@ -7,8 +7,10 @@
 #include "i18n/i18n.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/back_button.h"
 #include "widgets/dialogs/dialog_hosted.h"
 #include "widgets/dialogs/dialog_shell.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/dialogs/modal_routes.h"
 
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -334,6 +337,89 @@ private Q_SLOTS:
         }
         QCOMPARE(visible, 2);
         QCOMPARE(withFooter.findChild<QLabel*>(QStringLiteral("dialogShellTitle"))->textFormat(), Qt::PlainText);
+    }
+
+    // A title too long for the header ends in "…" (whole in the tool tip); a short one is whole.
+    void dialogShellTitleEndsInEllipsis_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << "Edit order" << false;
+        QTest::newRow("long") << "Edit the order of a customer whose name is much longer than any header could hold" << true;
+    }
+    void dialogShellTitleEndsInEllipsis()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, cut);
+        DialogShell shell(title, new QLabel(QStringLiteral("body")));
+        shell.resize(320, 200);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        auto* label = shell.findChild<ElidedLabel*>(QStringLiteral("dialogShellTitle"));
+        QVERIFY(label);
+        QCOMPARE(shell.title(), title);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        const QString shown = label->text();
+        QCOMPARE(shown.endsWith(QStringLiteral("…")), cut);
+        QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
+        QCOMPARE(label->toolTip(), cut ? title : QString());
+        if (cut)
+            QVERIFY(title.startsWith(shown.chopped(1)));
+        else
+            QCOMPARE(shown, title);
+    }
+
+    // The back button of a screen is an arrow on a page and a × in a dialog, where it asks the
+    // dialog to close (the screen may refuse); on a page it hands the request on.
+    void backButtonIsACloseButtonInADialog()
+    {
+        auto window = test::makeWindow();
+        auto* page = new QWidget(window.get());
+        auto* back = new BackButton(page);
+        page->show();
+        QVERIFY(!back->closesDialog());
+        QSignalSpy backs(back, &BackButton::backRequested);
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(backs.size(), 1);
+
+        // Made before it is handed to the dialog, as most screens are.
+        auto* screen = new SampleScreen;
+        auto* hostedBack = new BackButton(screen);
+        QVERIFY(!hostedBack->closesDialog());
+        auto task = openFormRoute<bool>(window.get(), screen);
+        QVERIFY(ModalLayer::topmost(window.get()));
+        QVERIFY(hostedBack->closesDialog());
+        QCOMPARE(hostedBack->toolTip(), i18n::tr(QStringLiteral("common.close")));
+        QSignalSpy hostedBacks(hostedBack, &BackButton::backRequested);
+        screen->refuseClose = true;
+        QTest::mouseClick(hostedBack, Qt::LeftButton);
+        QVERIFY2(!ModalLayer::topmost(window.get())->isFinished(), "a screen with unsaved input keeps its dialog open");
+        screen->refuseClose = false;
+        QTest::mouseClick(hostedBack, Qt::LeftButton);
+        QCOMPARE(test::runTask(std::move(task)), std::nullopt);
+        QCOMPARE(hostedBacks.size(), 0);
+    }
+
+    // The message's lines are 1.55 times the font size (14.5) apart, whatever the font's own
+    // line spacing.
+    void confirmMessageLineHeight()
+    {
+        auto window = test::makeWindow();
+        auto heightOf = [&window](const QString& message) {
+            auto task = showAppConfirm(window.get(), message, QStringLiteral("Yes"), QStringLiteral("No"));
+            ModalLayer* layer = ModalLayer::topmost(window.get());
+            QWidget* text = layer ? layer->findChild<QWidget*>(QStringLiteral("confirmMessage")) : nullptr;
+            const int height = text ? text->heightForWidth(400) : -1;
+            if (layer)
+                layer->closeWithoutValue();
+            test::runTask(std::move(task));
+            return height;
+        };
+        const int one = heightOf(QStringLiteral("Delete this order?"));
+        const int four = heightOf(QStringLiteral("Delete this order?\nIts items go too.\nPayments stay.\nThis cannot be undone."));
+        QVERIFY(one > 0);
+        const qreal step = (four - one) / 3.0;
+        QVERIFY2(std::abs(step - 14.5 * 1.55) <= 1.0, qPrintable(QString::number(step)));
     }
 
     void shellCloseButtonAsksTheScreen()

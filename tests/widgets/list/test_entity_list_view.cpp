@@ -4,8 +4,10 @@
 
 #include "app_fixture.h"
 #include "fake_list_server.h"
+#include "task_runner.h"
 
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "models/json_readers.h"
 #include "theme/theme.h"
 #include "widgets/list/entity_list_view.h"
@@ -154,6 +156,60 @@ private Q_SLOTS:
         QCOMPARE(m_server->calls.size(), before);  // nothing before the pause
         QTRY_COMPARE_WITH_TIMEOUT(int(m_server->calls.size()), before + 1, 2000);
         QCOMPARE(m_server->lastQuery().value("search"), QStringLiteral("anna"));
+    }
+
+    // Text typed in the search field of a page closed within the pause is never searched for.
+    // A second page, whose pause starts later and so ends later, marks the moment by which the
+    // first one's search would have been sent.
+    void closingThePageDuringTheSearchPauseSendsNothing()
+    {
+        QVERIFY(show(tableOptions()));
+        QCOMPARE(m_server->calls.size(), 1);
+        QTest::keyClicks(child<QLineEdit>(m_view.get(), "searchField"), QStringLiteral("anna"));
+        QVERIFY(m_view->state()->searchPending());
+        m_view.reset();
+
+        QVERIFY(show(tableOptions()));
+        QCOMPARE(m_server->calls.size(), 2);
+        QTest::keyClicks(child<QLineEdit>(m_view.get(), "searchField"), QStringLiteral("bob"));
+        QTRY_COMPARE_WITH_TIMEOUT(int(m_server->calls.size()), 3, 2000);
+        QCOMPARE(m_server->lastQuery().value("search"), QStringLiteral("bob"));
+        for (const FakeListServer::Call& call : std::as_const(m_server->calls))
+            QVERIFY(call.query.value("search") != QStringLiteral("anna"));
+    }
+
+    // A language switch relabels the page in place: what was typed, the chosen chip, the page
+    // and the selection stay, nothing is loaded again, and the page's own texts change.
+    void languageSwitchRelabelsInPlace()
+    {
+        auto& l10n = i18n::L10n::instance();
+        const QString before = l10n.lang();
+        test::runTask(l10n.setLanguage(QStringLiteral("en")));
+        EntityListOptions options = tableOptions();
+        options.selectable = true;
+        EntityListView* view = show(options);
+        QVERIFY(view);
+        auto* search = child<QLineEdit>(view, "searchField");
+        QTest::keyClicks(search, QStringLiteral("anna"));
+        QTRY_COMPARE_WITH_TIMEOUT(int(m_server->calls.size()), 2, 2000);
+        QTest::mouseClick(child<QPushButton>(view, "chip-0"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(view, "nextPage"), Qt::LeftButton);
+        view->state()->setRowSelected(3, true);
+        const qsizetype calls = m_server->calls.size();
+        QCOMPARE(child<QPushButton>(view, "chip-all")->text(), QStringLiteral("All"));
+
+        test::runTask(l10n.setLanguage(QStringLiteral("ru")));
+        QCOMPARE(search->text(), QStringLiteral("anna"));
+        QCOMPARE(search->placeholderText(), i18n::tr(QStringLiteral("common.search")));
+        QVERIFY(search->placeholderText() != QStringLiteral("Search"));
+        QCOMPARE(child<QPushButton>(view, "chip-all")->text(), i18n::tr(QStringLiteral("common.all")));
+        QVERIFY(child<QPushButton>(view, "chip-0")->isChecked());
+        QVERIFY(child<QLabel>(view, "pageLabel")->text().startsWith(i18n::tr(QStringLiteral("common.page"))));
+        QVERIFY(child<QLabel>(view, "selectionCount")->text().endsWith(i18n::tr(QStringLiteral("common.selected"))));
+        QCOMPARE(child<QToolButton>(view, "refreshButton")->toolTip(), i18n::tr(QStringLiteral("common.refresh")));
+        QCOMPARE(view->state()->page(), 2);
+        QCOMPARE(m_server->calls.size(), calls);
+        test::runTask(l10n.setLanguage(before));
     }
 
     void refreshButtonAndF5ReloadTheCurrentPage()

@@ -2,8 +2,10 @@
 // date pickers.
 
 #include "app_fixture.h"
+#include "task_runner.h"
 
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/list/filter_bar.h"
@@ -128,6 +130,15 @@ private Q_SLOTS:
         makeBar({{"status", "paid"}});
         QCOMPARE(m_bar->activeCount(), 1);
         QCOMPARE(m_bar->text(), i18n::tr(QStringLiteral("filter.title")));
+        // A language switch relabels the button and keeps the chosen filters.
+        auto& l10n = i18n::L10n::instance();
+        const QString before = l10n.lang();
+        const QString shownBefore = m_bar->text();
+        test::runTask(l10n.setLanguage(before == QLatin1String("ru") ? QStringLiteral("en") : QStringLiteral("ru")));
+        QCOMPARE(m_bar->text(), i18n::tr(QStringLiteral("filter.title")));
+        QVERIFY(m_bar->text() != shownBefore);
+        QCOMPARE(m_bar->activeCount(), 1);
+        test::runTask(l10n.setLanguage(before));
         FilterPanel* panel = openPanel();
         QVERIFY(panel);
         QCOMPARE(field<QComboBox>(panel, "status")->currentText(), QStringLiteral("Paid"));

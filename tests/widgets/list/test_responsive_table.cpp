@@ -236,6 +236,35 @@ private Q_SLOTS:
         QCOMPARE(calls.tapped.size(), 2);
     }
 
+    // Without rows the three panes show their header row alone: every column's header in its
+    // pane, the select-all box unticked, and no row under it.
+    void threePaneWithoutRowsShowsTheHeaderAlone()
+    {
+        Calls calls;
+        ResponsiveTableOptions o = options(&calls, columns(4), true);
+        o.frozenLeading = 1;
+        o.frozenTrailing = true;
+        ResponsiveTable table(o);
+        table.setRows({});
+        table.setSelectedIds(SelectedIds{});
+        table.resize(900, 500);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QCOMPARE(table.currentLayout(), ResponsiveTable::Layout::threePane);
+        QCOMPARE(table.model()->rowCount(), 0);
+        QVERIFY(!table.model()->allChecked());
+        const QList<std::pair<TablePane*, QList<int>>> panes{
+            {table.leftPane(), {0, 1}}, {table.middlePane(), {2, 3}}, {table.rightPane(), {4}}};
+        for (const auto& [pane, shown] : panes) {
+            QCOMPARE(pane->visibleColumns(), shown);
+            QVERIFY(pane->tableHeader()->isVisible());
+            QCOMPARE(pane->tableHeader()->height(), 46);
+            QCOMPARE(pane->rowAt(0), -1);
+            QCOMPARE(pane->verticalScrollBar()->maximum(), 0);
+        }
+        QCOMPARE(table.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Column 0"));
+    }
+
     void dataTableSelectionAndSort()
     {
         Calls calls;

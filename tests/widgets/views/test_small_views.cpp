@@ -6,11 +6,11 @@
 
 #include "i18n/i18n.h"
 #include "theme/theme.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/badge.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/clamp_text.h"
-#include "widgets/views/elided_label.h"
 #include "widgets/views/expandable_card.h"
 #include "widgets/views/fit_text.h"
 #include "widgets/views/initials_avatar.h"
@@ -104,6 +104,9 @@ private Q_SLOTS:
         QTest::newRow("two words of three") << "anna  maria petrosyan" << "AM" << qint64(-1) << -1;
         QTest::newRow("Armenian") << "Անի Հակոբյան" << "ԱՀ" << qint64(-1) << -1;
         QTest::newRow("Russian, lower case") << "иван петров" << "ИП" << qint64(-1) << -1;
+        QTest::newRow("no-break space") << "anna\u00A0petrosyan" << "AP" << qint64(-1) << -1;
+        QTest::newRow("ideographic and thin spaces") << "\u3000anna\u2009maria\u2009p" << "AM" << qint64(-1) << -1;
+        QTest::newRow("tab and line break") << "anna\t\nmaria" << "AM" << qint64(-1) << -1;
     }
 
     void initialsAvatar()
@@ -253,6 +256,27 @@ private Q_SLOTS:
         QCOMPARE(views[2]->geometry().top(), 86);
         QCOMPARE(views[1]->geometry().left(), views[0]->width() + 10);
         QCOMPARE(views[0]->height(), 76);
+    }
+
+    // A caption too long for its card ends in "…" on one line (whole in the tool tip).
+    void statCardCaptionEndsInEllipsis()
+    {
+        const QString caption = QStringLiteral("Orders waiting for a delivery address confirmation");
+        StatCardsRow row({{caption, QStringLiteral("12"), QStringLiteral("people"), QColor(0x3B82F6)},
+                          {QStringLiteral("Paid"), QStringLiteral("3"), QStringLiteral("payments"), QColor(0x22C55E)}});
+        row.resize(480, row.heightForWidth(480));
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        const QList<ElidedLabel*> labels = row.findChildren<ElidedLabel*>(QStringLiteral("statLabel"));
+        QCOMPARE(labels.size(), 2);
+        ElidedLabel* cut = labels.at(0)->fullText() == caption ? labels.at(0) : labels.at(1);
+        ElidedLabel* whole = cut == labels.at(0) ? labels.at(1) : labels.at(0);
+        QVERIFY(cut->text().endsWith(QStringLiteral("…")));
+        QVERIFY(caption.startsWith(cut->text().chopped(1)));
+        QVERIFY(cut->fontMetrics().horizontalAdvance(cut->text()) <= cut->contentsRect().width());
+        QCOMPARE(cut->toolTip(), caption);
+        QCOMPARE(whole->text(), QStringLiteral("Paid"));
+        QCOMPARE(cut->textFormat(), Qt::PlainText);
     }
 
     void fitTextShrinksToItsWidth()

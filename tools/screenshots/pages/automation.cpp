@@ -85,7 +85,6 @@ bool start()
 {
     if (!screens::signIn())
         return false;
-    test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "theme/theme.h"
 #include "utils/record_format.h"
 #include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/back_button.h"
 #include "widgets/dialogs/dialog_shell.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/editors/order_items_editor.h"
@@ -120,7 +121,7 @@ std::unique_ptr<Gallery> buildGallery()
     left->addWidget(new StatCardsRow({{i18n::tr(QStringLiteral("nav.contacts")), QStringLiteral("1,248"), QStringLiteral("people"), QColor(0x3B82F6)},
                                       {QStringLiteral("Orders"), QStringLiteral("326"), QStringLiteral("shopping_cart"), QColor(0x8B5CF6)},
                                       {QStringLiteral("Revenue"), money(18450000.0), QStringLiteral("payments"), QColor(0x22C55E)},
-                                      {QStringLiteral("Open requests"), QStringLiteral("42"), QStringLiteral("inventory_2"), QColor(0xF59E0B)}},
+                                      {QStringLiteral("Open requests waiting for a supplier's answer"), QStringLiteral("42"), QStringLiteral("inventory_2"), QColor(0xF59E0B)}},
                                      page));
 
     left->addWidget(sectionTitle(QStringLiteral("STATUS PILLS"), page));
@@ -283,8 +284,29 @@ QWidget* formScreen(QWidget* host, QList<RequestItem>* lines)
     auto* save = new QToolButton;
     save->setIcon(icons::icon(QStringLiteral("check"), Token::accent));
     save->setIconSize(QSize(22, 22));
-    auto* shell = new DialogShell(QStringLiteral("New request"), body, {save}, footer, host);
+    const QString title = QStringLiteral("New request of Ararat Trade for corporate gifts with the company logo, "
+                                         "delivery to three offices before 28 December");
+    auto* shell = new DialogShell(title, body, {save}, footer, host);
     return shell;
+}
+
+// A screen with its own header: the back button (× in a dialog), the title and a field.
+QWidget* headedScreen(QWidget* parent)
+{
+    auto* screen = new QWidget(parent);
+    auto* column = new QVBoxLayout(screen);
+    column->setContentsMargins(8, 8, 16, 16);
+    column->setSpacing(12);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(4);
+    head->addWidget(new BackButton(screen));
+    auto* title = ui::plainLabel(QStringLiteral("Lead: Անի Հակոբյան"), screen);
+    title->setProperty("textStyle", QStringLiteral("dialogTitle"));
+    head->addWidget(title, 1);
+    column->addLayout(head);
+    column->addWidget(new QLineEdit(QStringLiteral("ani.hakobyan@gmail.com"), screen));
+    column->addStretch(1);
+    return screen;
 }
 
 }  // namespace
@@ -355,8 +377,23 @@ ORVO_SCREEN_PAGE("widgets-confirm", [](const QString& dir, const QString& file) 
         ConfirmOptions options;
         options.title = i18n::tr(QStringLiteral("common.delete")) + QLatin1Char('?');
         options.type = ConfirmType::danger;
-        return showAppConfirm(page, QStringLiteral("Order ORD-1042 of Անի Հակոբյան, 1,234,500.00 AMD, will be deleted."),
+        return showAppConfirm(page, QStringLiteral("Order ORD-1042 of Անի Հակոբյան, 1,234,500.00 AMD, will be deleted "
+                                                   "together with its items and delivery. Payments stay in the history."),
                               i18n::tr(QStringLiteral("common.delete")), i18n::tr(QStringLiteral("common.cancel")), options);
+    });
+});
+
+ORVO_SCREEN_PAGE("widgets-back-button", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, [](QWidget* page) {
+        // The same screen as a page (left, an arrow) and in a dialog (a ×).
+        auto* asPage = headedScreen(page);
+        asPage->setAutoFillBackground(true);
+        asPage->setGeometry(20, 770, 420, 100);
+        asPage->show();
+        FormRouteOptions options;
+        options.maxWidth = 420;
+        options.fitHeight = true;
+        return openFormRoute<bool>(page, [](QWidget* host) { return headedScreen(host); }, options);
     });
 });
 

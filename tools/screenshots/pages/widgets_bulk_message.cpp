@@ -76,8 +76,6 @@ bool shoot(const QString& dir, const QString& file, const QJsonObject& filters, 
 {
     if (!screens::signIn())
         return false;
-    // In English whatever page ran before (the texts of the other languages were looked at too).
-    test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
     std::unique_ptr<QWidget> page = listBehind();
     page->resize(size);
     page->show();

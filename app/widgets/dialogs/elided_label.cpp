@@ -1,4 +1,4 @@
-#include "widgets/views/elided_label.h"
+#include "widgets/dialogs/elided_label.h"
 
 #include <QEvent>
 
