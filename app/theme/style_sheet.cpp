@@ -34,9 +34,6 @@ QPushButton {
 }
 QPushButton:hover { background: @accentHover; }
 QPushButton:pressed, QPushButton:checked { background: @accentDark; }
-/* Keyboard focus: a 2 px ring inside the button's own size (the padding gives way to it). It
-   comes before the variants; those that set their own border or padding restate it below. */
-QPushButton:focus { border: 2px solid @text/60; padding: 13px 20px; }
 
 QPushButton[variant="text"] {
     background: transparent;
@@ -78,10 +75,6 @@ QPushButton[variant="fab"] {
     min-width: 24px;
 }
 
-QPushButton[variant="text"]:focus { border: 2px solid @accent/60; padding: 10px 14px; }
-QPushButton[variant="outlined"]:focus { border: 2px solid @accent; padding: 13px 20px; }
-QPushButton[variant="fab"]:focus { padding: 14px; }
-
 QPushButton:disabled,
 QPushButton[variant="danger"]:disabled,
 QPushButton[variant="success"]:disabled,
@@ -106,11 +99,10 @@ QToolButton {
 }
 QToolButton:hover { background: @text/8; color: @text; }
 QToolButton:pressed { background: @text/12; }
-QToolButton:focus { background: @text/10; }
+/* Icon buttons take the focus from the keyboard only: the ring shows where Tab has arrived. */
+QToolButton:focus { background: @text/10; border: 2px solid @accent; padding: 4px; }
 QToolButton:checked { background: @accent/16; color: @accent; }
 QToolButton:disabled { color: @muted/50; background: transparent; }
-/* Icon buttons take the focus from the keyboard only: the ring shows where Tab has arrived. */
-QToolButton:focus { border: 2px solid @accent; padding: 4px; }
 
 /* ---- chips ---- */
 QPushButton[chip="true"], QToolButton[chip="true"] {
@@ -125,7 +117,6 @@ QPushButton[chip="true"], QToolButton[chip="true"] {
 }
 QPushButton[chip="true"]:hover, QToolButton[chip="true"]:hover { background: @cardHover; }
 QPushButton[chip="true"]:checked, QToolButton[chip="true"]:checked { background: @accent/22; color: @text; }
-QPushButton[chip="true"]:focus, QToolButton[chip="true"]:focus { border-color: @accent; }
 QPushButton[chip="true"]:disabled, QToolButton[chip="true"]:disabled { color: @text/38; background: @field; }
 QPushButton[chip="true"]:focus, QToolButton[chip="true"]:focus { border: 2px solid @accent; padding: 5px 11px; }
 

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace orvo {
 
 namespace {
@@ -47,9 +49,12 @@ void SegmentedSwitch::setCurrentIndex(int index)
 
 int SegmentedSwitch::segmentWidth(int index) const
 {
-    const QFontMetrics fm(ui::sizedFont(font(), 13.5, QFont::DemiBold));
+    // Rounded up from the fractional advance: the whole-pixel one can fall short of the drawn text
+    // (Armenian glyphs come from a fallback font), and the label was then cut at its natural width.
+    const QFontMetricsF fm(ui::sizedFont(font(), 13.5, QFont::DemiBold));
     const bool icon = index < m_icons.size() && !m_icons.at(index).isEmpty();
-    return 2 * kPadX + fm.horizontalAdvance(m_labels.at(index)) + (icon ? kIcon + kIconGap : 0);
+    const int label = static_cast<int>(std::ceil(fm.horizontalAdvance(m_labels.at(index))));
+    return 2 * kPadX + label + (icon ? kIcon + kIconGap : 0);
 }
 
 QSize SegmentedSwitch::sizeHint() const

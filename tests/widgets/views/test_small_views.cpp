@@ -18,6 +18,7 @@
 #include "widgets/views/segmented_switch.h"
 #include "widgets/views/stat_cards_row.h"
 #include "widgets/views/status_pills.h"
+#include "widgets/ui_helpers.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -346,6 +347,27 @@ private Q_SLOTS:
         QCOMPARE(segmented.segmentRect(1).left(), segmented.segmentRect(0).right() + 1);
         QTest::mouseClick(&segmented, Qt::LeftButton, Qt::NoModifier, segmented.segmentRect(1).center());
         QCOMPARE(segmented.currentIndex(), 1);
+    }
+
+    void segmentedSwitchShowsWholeLabelsAtItsNaturalWidth_data()
+    {
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("en") << QStringList{QStringLiteral("Paid"), QStringLiteral("Partial"), QStringLiteral("Pay later")};
+        QTest::newRow("hy") << QStringList{QStringLiteral("Վճարված"), QStringLiteral("Մասնակի"), QStringLiteral("Վճարել ավելի ուշ")};
+        QTest::newRow("ru") << QStringList{QStringLiteral("Оплачено"), QStringLiteral("Частично"), QStringLiteral("Оплатить позже")};
+    }
+
+    void segmentedSwitchShowsWholeLabelsAtItsNaturalWidth()
+    {
+        QFETCH(QStringList, labels);
+        SegmentedSwitch segmented(labels);
+        segmented.resize(segmented.sizeHint());
+        // The text is cut the way the switch paints it: to its segment less the side padding.
+        const QFontMetrics fm(ui::sizedFont(segmented.font(), 13.5, QFont::DemiBold));
+        for (int i = 0; i < labels.size(); ++i) {
+            const int room = segmented.segmentRect(i).width() - 2 * 16;
+            QCOMPARE(fm.elidedText(labels.at(i), Qt::ElideRight, room), labels.at(i));
+        }
     }
 
     void elidedLabelCutsItsOneLine()

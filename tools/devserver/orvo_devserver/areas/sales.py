@@ -1,15 +1,41 @@
-"""Sales records (requests, orders, deliveries, transactions): so far the statuses a company
-configures for each kind."""
+"""Sales records (requests, orders, deliveries, transactions): the statuses a company configures
+for each kind, and the requests and orders with their lists, single records and saves."""
+from datetime import datetime, timezone
+
 from aiohttp import web
 
-from ..core import API, ApiError, ok, signed_in
+from ..core import API, ApiError, Listing, check_any, ok, read_json, signed_in, signed_in_user
 from ..seed import sales as seed
+from .contacts import contacts_store
 
 routes = web.RouteTableDef()
+control_routes = web.RouteTableDef()
+
+
+def _customer_name(row):
+    return "%s %s" % (row.get("customer_first_name") or "", row.get("customer_last_name") or "")
+
+
+REQUESTS = Listing(search=("request_number", "subject", _customer_name),
+                   equal=("status", "contact_id", "is_converted", "priority", "request_type"),
+                   sortable=("created_at", "request_number", "desired_date", "estimated_value", "status", "priority"),
+                   default_sort=("created_at", "desc"), default_limit=25)
+ORDERS = Listing(search=("order_number", _customer_name),
+                 equal=("status", "contact_id", "payment_status", "order_type"),
+                 sortable=("created_at", "order_number", "total_amount", "status", "payment_status"),
+                 default_sort=("created_at", "desc"), default_limit=25)
 
 
 def statuses_store(state):
     return state.store("entity_statuses", seed.entity_statuses)
+
+
+def requests_store(state):
+    return state.store("sales_requests", seed.request_records)
+
+
+def orders_store(state):
+    return state.store("sales_orders", lambda: seed.order_records(request_rows=requests_store(state)))
 
 
 @routes.get(API + "/customer-interactions/statuses")
@@ -20,3 +46,198 @@ async def list_statuses(request):
     if kind not in statuses:
         raise ApiError(400, "Unknown entity type", "BAD_REQUEST")
     return ok(statuses[kind])
+
+
+# ----- requests and orders: the list, one record, create, replace, delete ----------------------
+
+class RecordKind:
+    """One kind of sales record: its rights' prefix, list, rows and how new records are numbered."""
+
+    def __init__(self, entity_type, rights, listing, store, number_key, prefix, first_id):
+        self.entity_type = entity_type
+        self.rights = rights
+        self.listing = listing
+        self.store = store
+        self.number_key = number_key
+        self.prefix = prefix
+        self.first_id = first_id
+
+
+KINDS = {
+    "requests": RecordKind("request", "requests", REQUESTS, requests_store, "request_number", "REQ-2025", 7000),
+    "orders": RecordKind("order", "orders", ORDERS, orders_store, "order_number", "ORD-2025", 5000),
+}
+_RECORDS = API + "/customer-interactions/{segment:%s}" % "|".join(KINDS)
+_RECORD = _RECORDS + "/{id:[0-9]+}"
+
+
+def _allowed(request, *actions):
+    """The kind the path names and the signed-in user, who must hold the kind's right for one of
+    `actions` ("view", "create", ...)."""
+    kind = KINDS[request.match_info["segment"]]
+    user = signed_in_user(request)
+    check_any(user, [kind.rights + "." + action for action in actions])
+    return kind, user
+
+
+def _rows(request, kind):
+    return kind.store(request.app["state"])
+
+
+def _find(request, kind):
+    record_id = int(request.match_info["id"])
+    for row in _rows(request, kind):
+        if isinstance(row, dict) and row.get("id") == record_id:
+            return row
+    raise ApiError(404, "Record not found", "NOT_FOUND")
+
+
+def _now():
+    return datetime.now(timezone.utc).strftime("%Y-%m-%dT%H:%M:%S.000Z")
+
+
+def _number(value):
+    try:
+        return float(value)
+    except (TypeError, ValueError):
+        return 0.0
+
+
+def _money(amount):
+    return "%.2f" % amount
+
+
+def _status_fields(state, entity_type, status):
+    """The configured status a "status" names (its id as text), or none: the record then holds a
+    built-in key."""
+    for configured in statuses_store(state).get(entity_type, []):
+        if isinstance(configured, dict) and str(configured.get("id")) == str(status):
+            return {"status_id": configured["id"], "status_name": configured.get("status_name"),
+                    "status_color": configured.get("color")}
+    return {"status_id": None, "status_name": None, "status_color": None}
+
+
+def _customer_fields(state, contact_id):
+    contact = next((c for c in contacts_store(state) if c.get("id") == contact_id), None)
+    if contact is None:
+        raise ApiError(400, "Unknown contact", "VALIDATION_ERROR")
+    first, last = contact.get("first_name"), contact.get("last_name")
+    return {"first_name": first, "last_name": last, "customer_first_name": first, "customer_last_name": last}
+
+
+def _assignee_fields(state, user_id):
+    user = state.user_by_id(user_id) if user_id is not None else None
+    return {"assigned_first_name": user["first_name"] if user else None,
+            "assigned_last_name": user["last_name"] if user else None}
+
+
+def _checked_body(body):
+    contact_id = body.get("contact_id")
+    if contact_id is None:
+        raise ApiError(400, "contact_id is required", "VALIDATION_ERROR")
+    if not isinstance(contact_id, int) or isinstance(contact_id, bool):
+        raise ApiError(400, "contact_id must be an integer", "VALIDATION_ERROR")
+    items = body.get("items", [])
+    if not isinstance(items, list) or not all(isinstance(i, dict) for i in items):
+        raise ApiError(400, "items must be a list of objects", "VALIDATION_ERROR")
+    return body
+
+
+def _order_derived(body):
+    """What the service works out from a saved order: line totals, the totals and what is due."""
+    items = []
+    subtotal = 0.0
+    for item in body.get("items", []):
+        line = _number(item.get("quantity")) * _number(item.get("unit_price")) \
+            - _number(item.get("discount_amount")) + _number(item.get("tax_amount"))
+        subtotal += line
+        items.append(dict(item, line_total=_money(line), quantity_fulfilled=_money(0)))
+    total = subtotal - _number(body.get("discount_amount")) + _number(body.get("shipping_amount"))
+    paid = _number(body.get("amount_paid"))
+    return {"items": items, "subtotal": _money(subtotal), "total_amount": _money(total),
+            "amount_due": _money(max(total - paid, 0)),
+            "payment_status": "paid" if paid >= total > 0 else ("partial" if paid > 0 else "pending")}
+
+
+def _stored(request, kind, user, body, previous=None):
+    """The record as kept: what was sent (stored as data, never run), with the names, status and
+    totals the service adds."""
+    state = request.app["state"]
+    record = dict(previous or {})
+    record.update(body)
+    record.update(_customer_fields(state, body["contact_id"]))
+    if "assigned_to" in body:
+        record.update(_assignee_fields(state, body.get("assigned_to")))
+    if "status" in body:
+        record.update(_status_fields(state, kind.entity_type, body.get("status")))
+    if kind.entity_type == "order":
+        record.update(_order_derived(body))
+    if previous is None:
+        ids = [r["id"] for r in _rows(request, kind) if isinstance(r, dict) and isinstance(r.get("id"), int)]
+        new_id = max(ids + [kind.first_id]) + 1
+        record.update({"id": new_id, kind.number_key: "%s-%05d" % (kind.prefix, new_id - kind.first_id),
+                       "created_at": _now(), "created_by": user["id"]})
+        if kind.entity_type == "request":
+            record.update({"is_converted": 0, "converted_order_id": None})
+    record["updated_at"] = _now()
+    return record
+
+
+@routes.get(_RECORDS)
+async def list_records(request):
+    kind, _ = _allowed(request, "view", "create", "edit", "delete")
+    return kind.listing.answer(request, _rows(request, kind))
+
+
+@routes.get(_RECORD)
+async def get_record(request):
+    kind, _ = _allowed(request, "view", "create", "edit", "delete")
+    return ok(_find(request, kind))
+
+
+@routes.post(_RECORDS)
+async def create_record(request):
+    kind, user = _allowed(request, "create")
+    body = _checked_body(await read_json(request))
+    record = _stored(request, kind, user, body)
+    _rows(request, kind).insert(0, record)
+    return ok(record, status=201)
+
+
+@routes.put(_RECORD)
+async def replace_record(request):
+    kind, user = _allowed(request, "edit")
+    previous = _find(request, kind)
+    body = _checked_body(await read_json(request))
+    record = _stored(request, kind, user, body, previous)
+    previous.clear()
+    previous.update(record)
+    return ok(previous)
+
+
+@routes.delete(_RECORD)
+async def delete_record(request):
+    kind, _ = _allowed(request, "delete")
+    row = _find(request, kind)
+    _rows(request, kind).remove(row)
+    return ok({"id": row["id"]})
+
+
+@control_routes.post("/__control/entity-statuses")
+async def set_entity_statuses(request):
+    """{"entity_type": kind, "statuses": [{"id", "status_name", "color"}, ...]} replaces that
+    kind's configured statuses ([] leaves it with none); without "statuses" the seeded ones
+    come back."""
+    body = await read_json(request)
+    store = statuses_store(request.app["state"])
+    kind = body.get("entity_type")
+    if kind not in store:
+        raise ApiError(400, "Unknown entity type", "BAD_REQUEST")
+    if "statuses" in body:
+        statuses = body["statuses"]
+        if not isinstance(statuses, list):
+            raise ApiError(400, "statuses must be a list", "BAD_REQUEST")
+        store[kind] = [dict(s, entity_type=kind) if isinstance(s, dict) else s for s in statuses]
+    else:
+        store[kind] = seed.entity_statuses()[kind]
+    return ok(store[kind])

@@ -1,11 +1,12 @@
 """Customer orders and requests, which point at the seeded contacts and products, and the
 statuses the demo company configured for its sales records."""
 import random
-from datetime import timedelta
+from datetime import datetime, timedelta
 
 from .catalogue import products
 from .contacts import contacts
 from .common import BASE_TIME, NOTES, PRIORITIES, iso, money
+from .session import workers
 
 _UNITS = ["pcs", "kg", "box", "pack"]
 _REQUEST_SUBJECTS = ["Corporate gifts for 40 employees", "Weekly coffee supply for the office",
@@ -117,6 +118,130 @@ def requests(count=80, seed=4, contact_rows=None, product_rows=None):
             "items": lines,
             "created_at": iso(created),
         })
+    return rows
+
+
+_SOURCES = ["email", "phone", "website", "social_media", "in_person", "other", "app"]
+_CUSTOMER_NOTES = ["Please call before delivery.", "Leave at the reception.", "Нужен закрывающий пакет документов.",
+                   "Առաքել երեկոյան։", None, None, None]
+_STREETS = ["12 Abovyan St", "5 Mashtots Ave", "33 Tumanyan St", "8 Baghramyan Ave", "41 Komitas Ave"]
+_CITIES = [("Yerevan", None, "0010", "Armenia"), ("Gyumri", "Shirak", "3101", "Armenia"),
+           ("Tbilisi", None, "0105", "Georgia"), ("Moscow", "Moscow", "125009", "Russia")]
+# An assignee who is no longer among the company's users: the forms keep them as "#" + id.
+FORMER_WORKER_ID = 99
+# The rows planted with values the forms do not offer, found by these ids in tests.
+USD_ORDER_ID = 5001
+FOREIGN_STATUS_ORDER_ID = 5002
+LINKED_TO_CONVERTED_ORDER_ID = 5003
+CONVERTED_REQUEST_ID = 7001
+
+
+def _date_only(moment):
+    """The service's form for days a user picks: "YYYY-MM-DD", no time, no zone."""
+    return moment.strftime("%Y-%m-%d")
+
+
+def _names(row):
+    """The customer's name under the keys the record views read, beside the contact's own."""
+    return {"customer_first_name": row.get("first_name"), "customer_last_name": row.get("last_name")}
+
+
+def _assignment(rnd):
+    worker = rnd.choice(workers() + [None])
+    if worker is None:
+        return {"assigned_to": None, "assigned_first_name": None, "assigned_last_name": None}
+    return {"assigned_to": worker["id"], "assigned_first_name": worker["first_name"],
+            "assigned_last_name": worker["last_name"]}
+
+
+def request_records(count=80, seed=14, contact_rows=None, product_rows=None):
+    """Requests as the request list and the request record return them: the rows of requests()
+    with their source channel, assignee, notes and conversion. The second one is converted;
+    a few carry a configured status, a type, priority or source the form does not offer."""
+    rnd = random.Random(seed)
+    configured = _ENTITY_STATUSES["request"]
+    rows = []
+    for row in requests(count=count, contact_rows=contact_rows, product_rows=product_rows):
+        record = dict(row, **_names(row), **_assignment(rnd))
+        record["source_channel"] = rnd.choice(_SOURCES)
+        record["notes"] = rnd.choice(NOTES)
+        record["is_converted"] = 0
+        record["converted_order_id"] = None
+        if rnd.random() < 0.3:
+            status_id, name, colour = rnd.choice(configured)
+            record.update({"status": str(status_id), "status_id": status_id, "status_name": name, "status_color": colour})
+        rows.append(record)
+    if len(rows) > 1:
+        rows[1].update({"is_converted": 1, "converted_order_id": LINKED_TO_CONVERTED_ORDER_ID, "status": "completed"})
+        for key in ("status_id", "status_name", "status_color"):
+            rows[1].pop(key, None)
+    if len(rows) > 2:
+        rows[2].update({"source_channel": "walk_in", "priority": "medium", "request_type": "product",
+                        "assigned_to": FORMER_WORKER_ID, "assigned_first_name": "Aram", "assigned_last_name": "Ohanyan"})
+    return rows
+
+
+def order_records(count=150, seed=13, contact_rows=None, product_rows=None, request_rows=None):
+    """Orders as the order list and the order record return them: the rows of orders() with
+    their totals, payment, delivery wishes and address, assignee, linked request and lines with
+    their totals and fulfilled quantities. Planted: one order in USD, one with a status and an
+    assignee the form does not offer, one linked to a request already converted."""
+    rnd = random.Random(seed)
+    request_rows = request_rows if request_rows is not None else request_records()
+    open_requests = [r["id"] for r in request_rows if not r["is_converted"]]
+    configured = _ENTITY_STATUSES["order"]
+    rows = []
+    for row in orders(count=count, contact_rows=contact_rows, product_rows=product_rows):
+        record = dict(row, **_names(row), **_assignment(rnd))
+        items = []
+        subtotal = 0.0
+        for item in row["items"]:
+            quantity = float(item["quantity"])
+            line_total = quantity * float(item["unit_price"]) - float(item["discount_amount"]) + float(item["tax_amount"])
+            subtotal += line_total
+            fulfilled = quantity if row["status"] in ("completed", "delivered") else rnd.choice([0, 0, quantity / 2])
+            items.append(dict(item, line_total=money(line_total), quantity_fulfilled=money(fulfilled)))
+        total = float(row["total_amount"])
+        paid = float(row["amount_paid"])
+        created = datetime.strptime(row["created_at"][:19], "%Y-%m-%dT%H:%M:%S")
+        city, province, postal, country = rnd.choice(_CITIES)
+        delivery = bool(row["requires_delivery"])
+        record.update({
+            "items": items,
+            "subtotal": money(subtotal),
+            "amount_due": money(max(total - paid, 0)),
+            "payment_status": "paid" if paid >= total > 0 else ("partial" if paid > 0 else "pending"),
+            "payment_due_date": _date_only(created + timedelta(days=rnd.choice([7, 14, 30]))) if paid < total else None,
+            "delivery_type": "physical_delivery",
+            "requested_delivery_date": _date_only(created + timedelta(days=rnd.randrange(2, 20))) if delivery else None,
+            "promised_delivery_date": _date_only(created + timedelta(days=rnd.randrange(3, 25))) if delivery else None,
+            "delivery_address_line1": rnd.choice(_STREETS) if delivery else None,
+            "delivery_address_line2": rnd.choice([None, "Apt. 4", "Office 12"]) if delivery else None,
+            "delivery_city": city if delivery else None,
+            "delivery_state_province": province if delivery else None,
+            "delivery_postal_code": postal if delivery else None,
+            "delivery_country": country if delivery else None,
+            "delivery_instructions": rnd.choice([None, "Ring twice.", "Call on arrival."]) if delivery else None,
+            "customer_notes": rnd.choice(_CUSTOMER_NOTES),
+            "source_request_id": rnd.choice(open_requests) if open_requests and rnd.random() < 0.25 else None,
+        })
+        if rnd.random() < 0.3:
+            status_id, name, colour = rnd.choice(configured)
+            record.update({"status": str(status_id), "status_id": status_id, "status_name": name, "status_color": colour})
+        rows.append(record)
+    by_id = {r["id"]: r for r in rows}
+    if USD_ORDER_ID in by_id:
+        by_id[USD_ORDER_ID].update({"currency": "USD", "requires_delivery": 1, "delivery_city": "Los Angeles",
+                                    "delivery_address_line1": "1200 Sunset Blvd", "delivery_state_province": "CA",
+                                    "delivery_postal_code": "90028", "delivery_country": "United States",
+                                    "requested_delivery_date": "2024-08-05", "promised_delivery_date": "2024-08-09"})
+    if FOREIGN_STATUS_ORDER_ID in by_id:
+        by_id[FOREIGN_STATUS_ORDER_ID].update({"status": "on_hold", "status_id": None, "status_name": None,
+                                               "status_color": None, "order_type": "wholesale",
+                                               "assigned_to": FORMER_WORKER_ID, "assigned_first_name": "Aram",
+                                               "assigned_last_name": "Ohanyan"})
+    if LINKED_TO_CONVERTED_ORDER_ID in by_id:
+        by_id[LINKED_TO_CONVERTED_ORDER_ID]["source_request_id"] = CONVERTED_REQUEST_ID
     return rows
 
 

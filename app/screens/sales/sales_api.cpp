@@ -1,0 +1,43 @@
+#include "screens/sales/sales_api.h"
+
+#include "api/api_client.h"
+#include "models/paged.h"
+
+namespace orvo {
+
+QString salesRecordsPath(const QString& segment)
+{
+    return QStringLiteral("/customer-interactions/") + segment;
+}
+
+QString salesRecordPath(const QString& segment, qint64 id)
+{
+    return salesRecordsPath(segment) + QLatin1Char('/') + QString::number(id);
+}
+
+QCoro::Task<QJsonObject> fetchSalesRecord(QString segment, qint64 id)
+{
+    QCoro::Task<QJsonObject> call = ApiClient::instance().get(salesRecordPath(segment, id));
+    QJsonObject answer = co_await std::move(call);
+    co_return answer;
+}
+
+QCoro::Task<QList<QJsonObject>> fetchUnconvertedRequests()
+{
+    const std::optional<QueryMap> query =
+        QueryMap{{QStringLiteral("limit"), QStringLiteral("1000")}, {QStringLiteral("is_converted"), QStringLiteral("0")}};
+    QCoro::Task<QJsonObject> call = ApiClient::instance().get(salesRecordsPath(QStringLiteral("requests")), query);
+    const QJsonObject answer = co_await std::move(call);
+    co_return readPagedRows(answer).items;
+}
+
+QCoro::Task<QJsonObject> saveSalesRecord(QString segment, std::optional<qint64> id, QJsonObject body)
+{
+    const std::optional<QJsonValue> sent = QJsonValue(body);
+    QCoro::Task<QJsonObject> call = id ? ApiClient::instance().put(salesRecordPath(segment, *id), sent)
+                                       : ApiClient::instance().post(salesRecordsPath(segment), sent);
+    QJsonObject answer = co_await std::move(call);
+    co_return answer;
+}
+
+}  // namespace orvo

@@ -1,0 +1,74 @@
+#pragma once
+
+// Shared by the tests of the sales record screens: the stand-in's sales records, its switch for
+// the configured statuses, and what it was sent.
+
+#include "app_fixture.h"
+#include "task_runner.h"
+
+#include "api/api_client.h"
+#include "models/sales.h"
+#include "state/app_state.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <optional>
+
+namespace orvo::test {
+
+// One record of the stand-in, as the record screens are given it.
+inline QJsonObject storedRecord(const QString& segment, qint64 id)
+{
+    const QJsonObject answer =
+        runTask(ApiClient::instance().get(QStringLiteral("/customer-interactions/%1/%2").arg(segment).arg(id)));
+    return answer.value(QStringLiteral("data")).toObject();
+}
+
+inline OrderRecord storedOrder(qint64 id) { return OrderRecord::fromJson(storedRecord(QStringLiteral("orders"), id)); }
+inline RequestRecord storedRequest(qint64 id) { return RequestRecord::fromJson(storedRecord(QStringLiteral("requests"), id)); }
+
+// The configured statuses of one kind: replaced by `statuses` ([] for none), or the seeded ones
+// back without.
+inline void setStatuses(DevServer& server, const QString& entityType, std::optional<QJsonArray> statuses)
+{
+    QJsonObject body{{QStringLiteral("entity_type"), entityType}};
+    if (statuses)
+        body.insert(QStringLiteral("statuses"), *statuses);
+    server.control(QStringLiteral("entity-statuses"), body);
+}
+
+// The start of a sales test function: the kind's configured statuses set as setStatuses() does,
+// then resetAndSignIn() as `email`.
+[[nodiscard]] inline bool resetWithStatuses(DevServer& server, const QString& entityType, std::optional<QJsonArray> statuses,
+                                            const QString& email = kDemoEmail, const QString& password = kDemoPassword)
+{
+    setStatuses(server, entityType, std::move(statuses));
+    return resetAndSignIn(server, email, password);
+}
+
+inline QJsonObject configuredStatus(int id, const QString& name)
+{
+    return {{QStringLiteral("id"), id}, {QStringLiteral("status_name"), name}, {QStringLiteral("color"), QStringLiteral("#22C55E")}};
+}
+
+// The requests the stand-in logged for `path` under the interface ("/customer-interactions/..."),
+// oldest first.
+inline QList<QJsonObject> apiRequestsTo(DevServer& server, const QString& path)
+{
+    return requestsTo(server, QStringLiteral("/api/v1") + path);
+}
+
+// The bodies the stand-in was sent by `method` on `path` under the interface, oldest first.
+inline QList<QJsonObject> bodiesSent(DevServer& server, const QString& method, const QString& path)
+{
+    QList<QJsonObject> bodies;
+    for (const QJsonObject& entry : apiRequestsTo(server, path)) {
+        if (entry.value(QStringLiteral("method")).toString() == method)
+            bodies.append(entry.value(QStringLiteral("body")).toObject());
+    }
+    return bodies;
+}
+
+}  // namespace orvo::test

@@ -1,0 +1,101 @@
+"""The sales records area: the request and order lists, one record, saves and their refusals, and
+the switch for the configured statuses.
+
+    /usr/bin/python3 -m unittest discover -s tools/devserver/tests
+"""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+from aiohttp.test_utils import AioHTTPTestCase  # noqa: E402
+
+from orvo_devserver.application import build_app  # noqa: E402
+from orvo_devserver.seed import sales as seed  # noqa: E402
+
+API = "/api/v1/customer-interactions"
+
+
+class SalesAreaTest(AioHTTPTestCase):
+    async def get_application(self):
+        return build_app(test_control=True)
+
+    async def sign_in(self, email="demo@orvo.example", password="demo1234"):
+        answer = await self.client.post("/api/v1/auth/login", json={"email": email, "password": password})
+        return {"Authorization": "Bearer " + (await answer.json())["token"]}
+
+    async def call(self, method, path, headers, **kwargs):
+        answer = await self.client.request(method, path, headers=headers, **kwargs)
+        return answer.status, await answer.json()
+
+    async def test_lists_filter_and_sort(self):
+        me = await self.sign_in()
+        status, body = await self.call("GET", API + "/requests?limit=1000&is_converted=0", me)
+        self.assertEqual(status, 200)
+        self.assertTrue(body["data"])
+        self.assertNotIn(seed.CONVERTED_REQUEST_ID, [r["id"] for r in body["data"]])
+        self.assertTrue(all(r["is_converted"] == 0 for r in body["data"]))
+        status, body = await self.call("GET", API + "/orders?status=completed&sort=total_amount&order=asc&limit=5", me)
+        self.assertEqual(status, 200)
+        self.assertLessEqual(len(body["data"]), 5)
+        self.assertTrue(all(r["status"] == "completed" for r in body["data"]))
+        self.assertEqual(body["pagination"]["page"], 1)
+        status, _ = await self.call("GET", API + "/orders?sort=notes", me)
+        self.assertEqual(status, 400)
+
+    async def test_planted_records(self):
+        me = await self.sign_in()
+        _, usd = await self.call("GET", API + "/orders/%d" % seed.USD_ORDER_ID, me)
+        self.assertEqual(usd["data"]["currency"], "USD")
+        self.assertIn("line_total", usd["data"]["items"][0])
+        self.assertIn("quantity_fulfilled", usd["data"]["items"][0])
+        _, linked = await self.call("GET", API + "/orders/%d" % seed.LINKED_TO_CONVERTED_ORDER_ID, me)
+        self.assertEqual(linked["data"]["source_request_id"], seed.CONVERTED_REQUEST_ID)
+        status, missing = await self.call("GET", API + "/orders/1", me)
+        self.assertEqual((status, missing["code"]), (404, "NOT_FOUND"))
+
+    async def test_saves(self):
+        me = await self.sign_in()
+        status, body = await self.call("POST", API + "/orders", me, json={"items": []})
+        self.assertEqual((status, body["error"]), (400, "contact_id is required"))
+        order = {"contact_id": 1000, "status": "12", "discount_amount": 100, "shipping_amount": 50,
+                 "amount_paid": 0, "items": [{"quantity": 2, "unit_price": 300, "discount_amount": 0, "tax_amount": 0}]}
+        status, created = await self.call("POST", API + "/orders", me, json=order)
+        self.assertEqual(status, 201)
+        record = created["data"]
+        self.assertEqual((record["total_amount"], record["status_name"], record["payment_status"]), ("550.00", "Confirmed", "pending"))
+        status, replaced = await self.call("PUT", API + "/orders/%d" % record["id"], me,
+                                           json=dict(order, status="pending", amount_paid=550))
+        self.assertEqual(status, 200)
+        self.assertEqual((replaced["data"]["status_id"], replaced["data"]["payment_status"]), (None, "paid"))
+        self.assertEqual(replaced["data"]["order_number"], record["order_number"])
+
+        status, request = await self.call("POST", API + "/requests", me, json={"contact_id": 1000, "subject": "Tea", "items": []})
+        self.assertEqual(status, 201)
+        self.assertEqual(request["data"]["is_converted"], 0)
+
+    async def test_refusals(self):
+        manager = await self.sign_in("manager@orvo.example", "manager1234")
+        for method, path in (("GET", "/orders"), ("POST", "/orders"), ("PUT", "/requests/7000"), ("DELETE", "/orders/5000")):
+            status, body = await self.call(method, API + path, manager, json={"contact_id": 1000})
+            self.assertEqual((status, body["code"]), (403, "FORBIDDEN"), path)
+        status, _ = await self.call("GET", API + "/orders", {})
+        self.assertEqual(status, 401)
+
+    async def test_status_switch(self):
+        me = await self.sign_in()
+        await self.client.post("/__control/entity-statuses", json={
+            "entity_type": "order", "statuses": [{"id": 31, "status_name": "Completed", "color": "#22C55E"}]})
+        _, body = await self.call("GET", API + "/statuses?entity_type=order", me)
+        self.assertEqual([s["status_name"] for s in body["data"]], ["Completed"])
+        await self.client.post("/__control/entity-statuses", json={"entity_type": "order", "statuses": []})
+        _, body = await self.call("GET", API + "/statuses?entity_type=order", me)
+        self.assertEqual(body["data"], [])
+        await self.client.post("/__control/entity-statuses", json={"entity_type": "order"})
+        _, body = await self.call("GET", API + "/statuses?entity_type=order", me)
+        self.assertEqual(len(body["data"]), len(seed.entity_statuses()["order"]))
+
+
+if __name__ == "__main__":
+    unittest.main()
