@@ -43,7 +43,7 @@ std::optional<qint64> signedInUserId()
 OrderFormState::OrderFormState(std::optional<OrderRecord> order, QObject* parent)
     : RecordFormState({QStringLiteral("orders"), QStringLiteral("order")}, order ? std::optional<qint64>(order->id) : std::nullopt,
                       orderStatus(order), parent),
-      m_requestsGuard(new LatestAnswerGuard(this))
+      m_requestsGuard(this)
 {
     if (!order) {
         initAssignee(signedInUserId());
@@ -196,7 +196,7 @@ void OrderFormState::chooseRequest(const QString& value)
 
 QCoro::Task<> OrderFormState::loadRequests()
 {
-    const LatestAnswerGuard::Ticket ticket = m_requestsGuard->begin();
+    const LoadTicket ticket = m_requestsGuard.begin();
     QList<QJsonObject> requests;
     try {
         QCoro::Task<QList<QJsonObject>> load = fetchUnconvertedRequests();

@@ -113,7 +113,7 @@ private:
     QString m_currency = QStringLiteral("AMD");
     QList<QJsonObject> m_requests;
     std::optional<qint64> m_linkedRequestId;
-    LatestAnswerGuard* m_requestsGuard;
+    LoadGuard m_requestsGuard;
 };
 
 }  // namespace orvo

@@ -255,7 +255,7 @@ QList<DetailSection> recordDetailSections(const QString& kind, const QJsonObject
 }
 
 RecordDetailState::RecordDetailState(QString kind, qint64 id, QObject* parent)
-    : QObject(parent), m_kind(std::move(kind)), m_id(id), m_guard(new LatestAnswerGuard(this))
+    : QObject(parent), m_kind(std::move(kind)), m_id(id), m_guard(this)
 {
 }
 
@@ -266,7 +266,7 @@ void RecordDetailState::start()
 
 QCoro::Task<> RecordDetailState::load()
 {
-    const LatestAnswerGuard::Ticket ticket = m_guard->begin();
+    const LoadTicket ticket = m_guard.begin();
     std::optional<QJsonObject> record;
     QString failure;
     try {

@@ -3,7 +3,7 @@
 // The read-only view of one sales record: its load, and the sections it is laid out in (a pure
 // function of the kind and the record, so that every layout is tested without widgets).
 
-#include "screens/sales/latest_answer_guard.h"
+#include "utils/load_guard.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -72,7 +72,7 @@ private:
     qint64 m_id;
     std::optional<QJsonObject> m_record;
     std::optional<QString> m_error;
-    LatestAnswerGuard* m_guard;
+    LoadGuard m_guard;
 };
 
 }  // namespace orvo

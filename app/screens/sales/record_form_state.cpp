@@ -12,7 +12,7 @@ namespace orvo {
 
 RecordFormState::RecordFormState(Kind kind, std::optional<qint64> editedId, RecordStatusChoice status, QObject* parent)
     : QObject(parent), m_kind(std::move(kind)), m_editedId(editedId), m_status(std::move(status)),
-      m_statusesGuard(new LatestAnswerGuard(this))
+      m_statusesGuard(this)
 {
 }
 
@@ -54,7 +54,7 @@ void RecordFormState::start()
 
 QCoro::Task<> RecordFormState::loadStatuses()
 {
-    const LatestAnswerGuard::Ticket ticket = m_statusesGuard->begin();
+    const LoadTicket ticket = m_statusesGuard.begin();
     QList<QJsonObject> statuses;
     try {
         QCoro::Task<QList<QJsonObject>> load = loadEntityStatuses(m_kind.statusEntityType);

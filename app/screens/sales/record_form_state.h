@@ -5,7 +5,7 @@
 // outcome). A form's state derives from it and adds its own fields and its request body; its
 // view draws it with the pieces of record_form_parts.h.
 
-#include "screens/sales/latest_answer_guard.h"
+#include "utils/load_guard.h"
 #include "screens/sales/record_form_parts.h"
 
 #include <QCoroTask>
@@ -88,7 +88,7 @@ private:
     std::optional<qint64> m_assignee;
     RecordStatusChoice m_status;
     bool m_saving = false;
-    LatestAnswerGuard* m_statusesGuard;
+    LoadGuard m_statusesGuard;
 };
 
 }  // namespace orvo

@@ -1,6 +1,7 @@
 #include "widgets/dialogs/dialog_shell.h"
 
 #include "widgets/dialogs/dialog_header.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
 
