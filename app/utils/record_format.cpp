@@ -1,6 +1,7 @@
 #include "utils/record_format.h"
 
 #include "models/json_readers.h"
+#include "theme/theme.h"
 
 #include <cmath>
 
@@ -65,6 +66,17 @@ std::optional<QColor> parseHexColor(const QString& text)
     if (!ok)
         return std::nullopt;
     return QColor::fromRgb(QRgb(0xFF000000u | rgb));
+}
+
+QColor hexColor(const QJsonValue& value, const std::optional<QColor>& fallback)
+{
+    const QString text = asString(value);
+    // parseHexColor is lenient (no "#", three digits, blanks); a stored colour text is not.
+    if (text.size() == 7 && text.front() == QLatin1Char('#') && text.trimmed() == text) {
+        if (const std::optional<QColor> colour = parseHexColor(text))
+            return *colour;
+    }
+    return fallback.value_or(T::accent());
 }
 
 }  // namespace orvo

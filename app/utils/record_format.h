@@ -33,4 +33,9 @@ QString fullName(const QJsonObject& record, const QString& firstKey, const QStri
 // any other text.
 std::optional<QColor> parseHexColor(const QString& text);
 
+// A stored colour to paint with, never failing: `value` as text (null is the empty text, nothing
+// trimmed) when it is "#" and exactly six hexadecimal digits, opaque; `fallback` otherwise, the
+// theme's accent when none is given.
+QColor hexColor(const QJsonValue& value, const std::optional<QColor>& fallback = std::nullopt);
+
 }  // namespace orvo

@@ -9,6 +9,7 @@
 #include "services/desktop_integration.h"
 #include "services/realtime.h"
 #include "state/app_state.h"
+#include "state/custom_fields_cache.h"
 #include "theme/theme.h"
 
 #include <QJsonArray>
@@ -98,6 +99,7 @@ Fakes resetApp()
     TeamChatSocket::resetForTesting();
     AppState::resetForTesting();
     ApiClient::resetForTesting();
+    CustomFieldsCache::clear();
     config::setServerOriginForTesting({});
     i18n::detail::installTablesForTesting(std::nullopt);
     i18n::L10n::resetForTesting();

@@ -1,18 +1,516 @@
 #include "screens/contacts/contacts_screen.h"
 
-#include "widgets/views/placeholder_page.h"
+#include "i18n/i18n.h"
+#include "i18n/l10n.h"
+#include "models/json_readers.h"
+#include "screens/contacts/contacts_cells.h"
+#include "screens/contacts/contacts_filter_panel.h"
+#include "screens/contacts/contacts_page_bar.h"
+#include "screens/contacts/contacts_state.h"
+#include "theme/icons.h"
+#include "theme/theme.h"
+#include "widgets/dialogs/elided_label.h"
+#include "widgets/list/custom_field_cells.h"
+#include "widgets/list/entity_list_parts.h"
+#include "widgets/list/responsive_table.h"
+#include "widgets/list/responsive_table_delegate.h"
+#include "widgets/ui_helpers.h"
+#include "widgets/views/badge.h"
+#include "widgets/views/clamp_text.h"
+#include "widgets/views/clickable_row.h"
+#include "widgets/views/initials_avatar.h"
+#include "widgets/views/network_image_loader.h"
+#include "widgets/views/pill.h"
+#include "widgets/views/stat_cards_row.h"
+
+#include <QAbstractItemView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace orvo {
+
+namespace {
+
+#define L QStringLiteral
+
+constexpr int kWordReach = 10;  // how far back a cut text looks for a blank to end on
+constexpr int kNameAvatarRadius = 14;
+constexpr int kCardAvatarRadius = 16;
+constexpr QRgb kFiltersTint = 0x3B82F6;
+
+QString fieldText(const QJsonObject& row, const char* key) { return asString(row.value(QLatin1String(key))); }
+
+TableColumnDef column(const QString& labelKey, std::function<TableCell(const QJsonObject&)> cell, int width = 170)
+{
+    TableColumnDef def;
+    def.label = i18n::tr(labelKey);
+    def.cell = std::move(cell);
+    def.width = width;
+    return def;
+}
+
+TableColumnDef clampColumn(const QString& labelKey, const char* key, int maxChars, int width = 170)
+{
+    return column(labelKey, [key, maxChars](const QJsonObject& row) {
+        return TableCell::clamped(fieldText(row, key), maxChars, kWordReach);
+    }, width);
+}
+
+TableCell statusCell(const Contact& c)
+{
+    if (!c.statusName || c.statusName->isEmpty())
+        return TableCell(L("—"));
+    TableCell cell = TableCell::pillOf(*c.statusName, contacts::statusColour(c.statusColor));
+    cell.pillDot = false;
+    return cell;
+}
+
+TableCell moneyCell(const ContactsState* state, const QJsonObject& row, contacts::MoneyKind kind)
+{
+    const contacts::MoneyLook look = contacts::moneyLook(state->financeOf(asInt(row.value(L("id")))), kind);
+    TableCell cell(look.text);
+    cell.colour = look.colour;
+    cell.muted = !look.colour;
+    cell.bold = look.semiBold;
+    return cell;
+}
+
+}  // namespace
 
 ContactsScreen::ContactsScreen(std::optional<QString> contactType, std::optional<QString> titleKey,
                                std::optional<QString> initialSearch, QWidget* parent)
     : QWidget(parent),
       m_contactType(std::move(contactType)),
       m_titleKey(std::move(titleKey)),
-      m_initialSearch(std::move(initialSearch))
+      m_initialSearch(std::move(initialSearch)),
+      m_state(new ContactsState(m_contactType, m_initialSearch, this))
 {
-    setObjectName(QStringLiteral("contactsScreen"));
-    fillWithPlaceholder(this, m_titleKey.value_or(QStringLiteral("nav.contacts.all")));
+    setObjectName(L("contactsScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(12);
+    buildHeader(column);
+    buildSearchRow(column);
+    m_filterPanel = new ContactsFilterPanel(m_state, this);
+    m_filterPanel->setVisible(false);
+    column->addWidget(m_filterPanel);
+    buildListCard(column);
+
+    EntityListState* list = m_state->list();
+    connect(list, &EntityListState::changed, this, [this] {
+        renderHeader();
+        renderBody();
+        m_pageBar->render();
+        renderStats();
+    });
+    connect(list, &EntityListState::rowsChanged, this, &ContactsScreen::renderRows);
+    connect(list, &EntityListState::selectionChanged, this,
+            [this] { m_table->setSelectedIds(m_state->list()->selectedIds()); });
+    connect(list, &EntityListState::optionsChanged, this, [this] { m_pageBar->render(); });
+    connect(m_state, &ContactsState::filtersChanged, this, &ContactsScreen::renderHeader);
+    connect(m_state, &ContactsState::showFiltersChanged, this, [this] {
+        m_filterPanel->setVisible(m_state->showFilters());
+        m_filtersButton->setChecked(m_state->showFilters());
+    });
+    connect(m_state, &ContactsState::choicesChanged, this, &ContactsScreen::rebuildColumns);
+    connect(m_state, &ContactsState::financeChanged, this, [this] {
+        for (QAbstractItemView* view : m_table->findChildren<QAbstractItemView*>())
+            view->viewport()->update();
+    });
+
+    auto* reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    reload->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(reload, &QShortcut::activated, list, &EntityListState::reload);
+
+    relabel();
+    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &ContactsScreen::relabel);
+}
+
+ContactsScreen::~ContactsScreen() = default;
+
+void ContactsScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_state->open();
+}
+
+// ----- building ----------------------------------------------------------------------------------
+
+void ContactsScreen::buildHeader(QVBoxLayout* column)
+{
+    auto* titleRow = new QHBoxLayout;
+    m_title = ui::plainLabel(QString(), this);
+    m_title->setObjectName(L("pageTitle"));
+    m_title->setProperty("textStyle", L("appBarTitle"));
+    titleRow->addWidget(m_title, 1);
+    m_refresh = new QToolButton(this);
+    m_refresh->setObjectName(L("refreshButton"));
+    m_refresh->setIcon(icons::icon(L("refresh"), Token::muted));
+    m_refresh->setIconSize(QSize(22, 22));
+    connect(m_refresh, &QToolButton::clicked, m_state->list(), &EntityListState::reload);
+    titleRow->addWidget(m_refresh);
+    column->addLayout(titleRow);
+
+    // The tool bar, aligned to the right. Further buttons (export, import, bulk message) join
+    // the Filters button here with the contact actions.
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setSpacing(8);
+    toolbar->addStretch(1);
+    m_filtersButton = new QPushButton(this);
+    m_filtersButton->setObjectName(L("filtersButton"));
+    m_filtersButton->setProperty("variant", L("outlined"));
+    m_filtersButton->setCheckable(true);
+    m_filtersButton->setIcon(icons::icon(L("filter_list"), QColor(kFiltersTint)));
+    connect(m_filtersButton, &QPushButton::clicked, m_state, &ContactsState::toggleFilters);
+    m_filterBadge = Badge::attachTo(m_filtersButton, 0);
+    m_filterBadge->setObjectName(L("filterBadge"));
+    m_filterBadge->setColour(QColor(kFiltersTint));
+    toolbar->addWidget(m_filtersButton);
+    column->addLayout(toolbar);
+
+    m_statsSlot = new QVBoxLayout;
+    m_statsSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_statsSlot);
+}
+
+void ContactsScreen::buildSearchRow(QVBoxLayout* column)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(14);
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(L("searchField"));
+    m_search->addAction(icons::icon(L("search"), Token::muted), QLineEdit::LeadingPosition);
+    m_search->setClearButtonEnabled(true);
+    m_search->setText(m_state->list()->searchText());
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        // The clear button loads at once; typing waits for the pause.
+        if (text.isEmpty() && !m_state->list()->searchText().isEmpty()) {
+            m_state->list()->setSearchTextNow(text);
+            return;
+        }
+        m_state->list()->setSearchText(text);
+    });
+    row->addWidget(m_search, 2);
+    if (!m_contactType) {
+        m_chips = new ChipStrip(this);
+        m_chips->setObjectName(L("typeChips"));
+        const QList<std::optional<QString>> values{std::nullopt, L("lead"), L("customer")};
+        for (const std::optional<QString>& value : values) {
+            auto* chip = new QPushButton(this);
+            chip->setObjectName(L("typeChip_") + value.value_or(L("all")));
+            chip->setProperty("chip", true);
+            chip->setCheckable(true);
+            connect(chip, &QPushButton::clicked, this, [this, value] {
+                m_state->chooseType(value);
+                renderHeader();
+            });
+            m_chipButtons.append(chip);
+        }
+        m_chips->setChips(m_chipButtons);
+        row->addWidget(m_chips, 3);
+    }
+    column->addLayout(row);
+}
+
+void ContactsScreen::buildListCard(QVBoxLayout* column)
+{
+    auto* card = new QFrame(this);
+    card->setObjectName(L("listCard"));
+    card->setProperty("surface", L("card"));
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(1, 1, 1, 1);
+    cardColumn->setSpacing(0);
+    m_body = new QStackedWidget(card);
+    cardColumn->addWidget(m_body, 1);
+
+    m_content = new QWidget(m_body);
+    auto* content = new QVBoxLayout(m_content);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(0);
+    m_loadingBar = new LoadingBar(m_content, 2);
+    content->addWidget(m_loadingBar);
+
+    ResponsiveTableOptions options;
+    options.mobileCardBuilder = [this](const QJsonObject& row, QWidget* parent) { return contactCard(row, parent); };
+    options.onRowTap = [this](const QJsonObject& row) { Q_EMIT contactTapped(row); };
+    options.rowId = [](const QJsonObject& row) { return asInt(row.value(L("id"))); };
+    options.onSelect = [this](qint64 id, bool selected) { m_state->list()->setRowSelected(id, selected); };
+    options.onToggleAll = [this] { m_state->list()->togglePageSelection(); };
+    options.breakpoint = 760;
+    options.frozenLeading = 1;
+    options.frozenTrailing = true;
+    options.defaultColWidth = 170;
+    m_table = new ResponsiveTable(std::move(options), m_content);
+    m_table->setObjectName(L("contactsTable"));
+    m_table->setSelectedIds(m_state->list()->selectedIds());
+    content->addWidget(m_table, 1);
+    m_body->addWidget(m_content);
+
+    m_errorView = new QWidget(m_body);
+    m_errorView->setObjectName(L("errorView"));
+    auto* errorColumn = new QVBoxLayout(m_errorView);
+    errorColumn->addStretch(1);
+    m_errorText = ui::plainLabel(QString(), m_errorView);
+    m_errorText->setObjectName(L("errorText"));
+    m_errorText->setWordWrap(true);
+    m_errorText->setAlignment(Qt::AlignCenter);
+    errorColumn->addWidget(m_errorText);
+    m_retry = new QPushButton(m_errorView);
+    m_retry->setObjectName(L("retryButton"));
+    connect(m_retry, &QPushButton::clicked, m_state->list(), &EntityListState::firstPage);
+    errorColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
+    errorColumn->addStretch(1);
+    m_body->addWidget(m_errorView);
+
+    m_emptyView = new QWidget(m_body);
+    m_emptyView->setObjectName(L("emptyView"));
+    auto* emptyColumn = new QVBoxLayout(m_emptyView);
+    emptyColumn->setContentsMargins(24, 120, 24, 24);
+    m_emptyText = ui::plainLabel(QString(), m_emptyView);
+    m_emptyText->setObjectName(L("emptyText"));
+    m_emptyText->setProperty("tone", L("muted"));
+    m_emptyText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    emptyColumn->addWidget(m_emptyText);
+    emptyColumn->addStretch(1);
+    m_body->addWidget(m_emptyView);
+
+    new CardCornerMask(card);
+    column->addWidget(card, 1);
+
+    m_pageBar = new ContactsPageBar(m_state, this);
+    column->addWidget(m_pageBar);
+}
+
+void ContactsScreen::relabel()
+{
+    m_refresh->setToolTip(i18n::tr(L("common.refresh")));
+    m_filtersButton->setText(i18n::tr(L("common.filters")));
+    m_search->setPlaceholderText(i18n::tr(L("contacts.searchHint")));
+    m_retry->setText(i18n::tr(L("common.retry")));
+    m_emptyText->setText(i18n::tr(L("contacts.notFound")));
+    const char* chipKeys[] = {"common.all", "contacts.leads", "contacts.customers"};
+    for (int i = 0; i < m_chipButtons.size(); ++i)
+        m_chipButtons.at(i)->setText(i18n::tr(QString::fromLatin1(chipKeys[i])));
+    rebuildColumns();
+    renderHeader();
+    renderStats();
+    m_pageBar->render();
+}
+
+// ----- rendering ---------------------------------------------------------------------------------
+
+void ContactsScreen::renderHeader()
+{
+    const qint64 total = m_state->list()->total();
+    QString title = i18n::tr(m_titleKey.value_or(L("nav.contacts.all")));
+    if (total >= 1)
+        title += L(" (") + QString::number(total) + L(")");
+    m_title->setText(title);
+    m_filterBadge->setCount(m_state->activeFilterCount());
+    const std::optional<QString> type = m_state->type();
+    const QList<std::optional<QString>> values{std::nullopt, L("lead"), L("customer")};
+    for (int i = 0; i < m_chipButtons.size(); ++i)
+        m_chipButtons.at(i)->setChecked(values.at(i) == type);
+}
+
+void ContactsScreen::renderStats()
+{
+    if (!m_state->isLeadList() && !m_state->isCustomerList())
+        return;
+    const qint64 total = m_state->list()->total();
+    const QString count = total >= 1 ? QString::number(total) : L("--");
+    const QString none = L("--");
+    QList<StatCard> cards;
+    if (m_state->isLeadList()) {
+        cards = {{i18n::tr(L("leads.total")), count, L("groups"), T::accent()},
+                 {i18n::tr(L("leads.newThisMonth")), none, L("event_available"), QColor(contacts::kViolet)},
+                 {i18n::tr(L("leads.converted")), none, L("how_to_reg"), QColor(contacts::kGreen)},
+                 {i18n::tr(L("leads.conversionRate")), none, L("trending_up"), QColor(contacts::kAmber)}};
+    } else {
+        cards = {{i18n::tr(L("customers.total")), count, L("groups"), T::accent()},
+                 {i18n::tr(L("leads.newThisMonth")), none, L("event_available"), QColor(contacts::kViolet)},
+                 {i18n::tr(L("customers.active")), count, L("verified_user"), QColor(contacts::kGreen)}};
+    }
+    if (m_stats && m_stats->cards().size() == cards.size()) {
+        bool same = true;
+        for (int i = 0; i < cards.size() && same; ++i)
+            same = m_stats->cards().at(i).label == cards.at(i).label && m_stats->cards().at(i).value == cards.at(i).value;
+        if (same)
+            return;
+    }
+    delete m_stats;
+    m_stats = new StatCardsRow(cards, this);
+    m_stats->setObjectName(L("statCards"));
+    m_statsSlot->addWidget(m_stats);
+}
+
+void ContactsScreen::renderBody()
+{
+    EntityListState* list = m_state->list();
+    m_loadingBar->setActive(list->loading());
+    if (list->rows().isEmpty() && list->error()) {
+        m_errorText->setText(*list->error());
+        m_body->setCurrentWidget(m_errorView);
+    } else if (list->rows().isEmpty() && !list->loading()) {
+        m_body->setCurrentWidget(list->started() ? m_emptyView : m_content);
+    } else {
+        m_body->setCurrentWidget(m_content);
+    }
+    m_pageBar->setVisible(list->total() > 0);
+}
+
+void ContactsScreen::renderRows()
+{
+    m_table->setRows(m_state->list()->rows());
+    m_table->setSelectedIds(m_state->list()->selectedIds());
+    renderBody();
+}
+
+void ContactsScreen::rebuildColumns()
+{
+    const auto contactOf = [](const QJsonObject& row) { return Contact::fromJson(row); };
+    QList<TableColumnDef> columns;
+
+    TableColumnDef name = column(L("common.name"), [contactOf](const QJsonObject& row) {
+        return TableCell::clamped(contactOf(row).fullName(), 26, kWordReach);
+    }, 210);
+    name.paint = [this, contactOf](QPainter& p, const QRect& rect, const QJsonObject& row) {
+        const Contact c = contactOf(row);
+        const int d = 2 * kNameAvatarRadius;
+        const QRect circle(rect.left() + kCellPadding, rect.top() + (rect.height() - d) / 2, d, d);
+        InitialsAvatar::paint(p, QRectF(circle), contacts::avatarLook(c, 11), avatarImage(asString(c.raw.value(L("avatar_url")))));
+        const ClampedText shown = clampText(c.fullName(), 26, kWordReach);
+        const QRect textBox(circle.right() + 9, rect.top(), rect.right() - circle.right() - 9 - kCellPadding, rect.height());
+        QFont font = p.font();
+        font.setWeight(QFont::DemiBold);
+        p.setFont(font);
+        p.setPen(T::text());
+        const QFontMetrics fm(font);
+        const int ellipsis = shown.cut ? fm.horizontalAdvance(kClampEllipsis) : 0;
+        const QString text = fm.elidedText(shown.shown, Qt::ElideRight, std::max(0, textBox.width() - ellipsis));
+        p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, text);
+        if (shown.cut) {
+            p.setPen(T::accent());
+            p.drawText(textBox.adjusted(fm.horizontalAdvance(text), 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, kClampEllipsis);
+        }
+    };
+    columns.append(name);
+    columns.append(column(L("contacts.mobile"), [contactOf](const QJsonObject& row) {
+        return TableCell(contacts::mobileText(contactOf(row)));
+    }));
+    for (const CustomFieldDef& def : m_state->cfListDefs()) {
+        TableColumnDef cf;
+        cf.label = def.fieldLabel;
+        cf.width = 170;
+        cf.cell = [def](const QJsonObject& row) {
+            const QJsonObject values = readCustomFields(row.value(L("custom_fields")));
+            return TableCell::clamped(cfListCellValue(def, values.value(def.fieldName)), 30, kWordReach);
+        };
+        columns.append(cf);
+    }
+    columns.append(clampColumn(L("contacts.email"), "email", 26));
+    columns.append(clampColumn(L("contacts.company"), "contact_company_name", 34));
+    if (m_state->isCustomerList()) {
+        const ContactsState* state = m_state;
+        const auto money = [&](const char* key, contacts::MoneyKind kind) {
+            TableColumnDef def = column(QString::fromLatin1(key), [state, kind](const QJsonObject& row) {
+                return moneyCell(state, row, kind);
+            });
+            def.numeric = true;
+            columns.append(def);
+        };
+        money("customers.debit", contacts::MoneyKind::debit);
+        money("customers.credit", contacts::MoneyKind::credit);
+        money("customers.balance", contacts::MoneyKind::balance);
+        columns.append(column(L("customers.lastPurchase"), [contactOf](const QJsonObject& row) {
+            return TableCell::mutedText(contacts::lastPurchaseText(contactOf(row)));
+        }));
+    } else if (m_state->isLeadList()) {
+        columns.append(clampColumn(L("contacts.leadSource"), "source_name", 24));
+        columns.append(column(L("contacts.status"), [contactOf](const QJsonObject& row) { return statusCell(contactOf(row)); }));
+        columns.append(column(L("leads.score"), [contactOf](const QJsonObject& row) {
+            const qint64 score = contactOf(row).leadScore.value_or(0);
+            TableCell cell = TableCell::pillOf(QString::number(score), contacts::scoreColour(score));
+            cell.pillDot = false;
+            return cell;
+        }));
+    } else {
+        columns.append(column(L("contacts.type"), [contactOf](const QJsonObject& row) {
+            return TableCell::pillOf(contacts::typeBadge(contactOf(row)));
+        }));
+        columns.append(column(L("contacts.status"), [contactOf](const QJsonObject& row) { return statusCell(contactOf(row)); }));
+        columns.append(column(L("contacts.assignedTo"), [contactOf](const QJsonObject& row) {
+            return TableCell::clamped(contactOf(row).assigneeName, 22, kWordReach);
+        }));
+    }
+    // The row actions (view, edit, convert, delete, ...) fill this column.
+    columns.append(column(L("common.actions"), [](const QJsonObject&) { return TableCell(); },
+                          m_state->isCustomerList() ? 340 : 250));
+    m_table->setColumns(columns);
+}
+
+QWidget* ContactsScreen::contactCard(const QJsonObject& row, QWidget* parent)
+{
+    const Contact c = Contact::fromJson(row);
+    auto* card = new ClickableRow(parent);
+    card->setObjectName(L("contactCard"));
+    auto* line = new QHBoxLayout(card);
+    line->setContentsMargins(8, 8, 16, 8);
+    line->setSpacing(10);
+    auto* check = new RowCheckBox(QString(), card);
+    check->setObjectName(L("cardCheck"));
+    check->setChecked(m_state->list()->isSelected(c.id));
+    const qint64 id = c.id;
+    connect(check, &QCheckBox::clicked, this, [this, id](bool on) { m_state->list()->setRowSelected(id, on); });
+    line->addWidget(check);
+    auto* avatar = new InitialsAvatar(c.fullName(), card);
+    avatar->setLook(contacts::avatarLook(c, 12), kCardAvatarRadius);
+    const QString url = asString(c.raw.value(L("avatar_url")));
+    avatar->setImage(avatarImage(url));
+    if (NetworkImageLoader* loader = m_avatars.value(url); loader && loader->status() == NetworkImageLoader::Status::loading)
+        connect(loader, &NetworkImageLoader::changed, avatar, [avatar, loader] { avatar->setImage(loader->image()); });
+    line->addWidget(avatar);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = new ElidedLabel(c.fullName(), card);
+    title->setObjectName(L("cardTitle"));
+    QFont bold = title->font();
+    bold.setWeight(QFont::DemiBold);
+    title->setFont(bold);
+    texts->addWidget(title);
+    auto* subtitle = new ElidedLabel(contacts::cardSubtitle(c), card);
+    subtitle->setObjectName(L("cardSubtitle"));
+    subtitle->setProperty("tone", L("muted"));
+    texts->addWidget(subtitle);
+    line->addLayout(texts, 1);
+    if (c.statusName && !c.statusName->isEmpty())
+        line->addWidget(new Pill(*c.statusName, contacts::statusColour(c.statusColor), false, card));
+    connect(card, &ClickableRow::activated, this, [this, row] { Q_EMIT contactTapped(row); });
+    return card;
+}
+
+QImage ContactsScreen::avatarImage(const QString& url)
+{
+    if (url.trimmed().isEmpty())
+        return {};
+    NetworkImageLoader* loader = m_avatars.value(url);
+    if (!loader) {
+        loader = new NetworkImageLoader(this);
+        m_avatars.insert(url, loader);
+        connect(loader, &NetworkImageLoader::changed, this, [this] {
+            for (QAbstractItemView* view : m_table->findChildren<QAbstractItemView*>())
+                view->viewport()->update();
+        });
+        loader->setSource(url);
+    }
+    return loader->status() == NetworkImageLoader::Status::loaded ? loader->image() : QImage();
 }
 
 }  // namespace orvo

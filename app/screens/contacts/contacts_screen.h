@@ -1,14 +1,37 @@
 #pragma once
 
+#include <QHash>
+#include <QImage>
+#include <QJsonObject>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
 
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
 namespace orvo {
 
+class Badge;
+class ChipStrip;
+class ContactsFilterPanel;
+class ContactsPageBar;
+class ContactsState;
+class LoadingBar;
+class NetworkImageLoader;
+class ResponsiveTable;
+class StatCardsRow;
+struct Contact;
+
 // The contact lists: all contacts ("contacts-all", started with the global search text), leads
-// ("contacts-leads", type "lead") and customers ("contacts-customers", type "customer").
+// ("contacts-leads", type "lead") and customers ("contacts-customers", type "customer"). The view
+// draws its ContactsState: title, tool bar, statistic cards, search and type chips, the filter
+// panel, the rows as a table or as cards, and the page bar.
 class ContactsScreen : public QWidget {
     Q_OBJECT
 public:
@@ -17,15 +40,62 @@ public:
     explicit ContactsScreen(std::optional<QString> contactType = std::nullopt,
                             std::optional<QString> titleKey = std::nullopt,
                             std::optional<QString> initialSearch = std::nullopt, QWidget* parent = nullptr);
+    ~ContactsScreen() override;
 
     const std::optional<QString>& contactType() const { return m_contactType; }
     const std::optional<QString>& titleKey() const { return m_titleKey; }
     const std::optional<QString>& initialSearch() const { return m_initialSearch; }
 
+    ContactsState* state() const { return m_state; }
+    ResponsiveTable* table() const { return m_table; }
+    ContactsPageBar* pageBar() const { return m_pageBar; }
+
+Q_SIGNALS:
+    // A row or card was tapped (opening the contact belongs to the row actions).
+    void contactTapped(const QJsonObject& row);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void buildHeader(QVBoxLayout* column);
+    void buildSearchRow(QVBoxLayout* column);
+    void buildListCard(QVBoxLayout* column);
+    void rebuildColumns();
+    void renderHeader();
+    void renderRows();
+    void renderBody();
+    void renderStats();
+    void relabel();
+    QWidget* contactCard(const QJsonObject& row, QWidget* parent);
+    // The photo of an avatar address once it has loaded (a null image before and on failure).
+    QImage avatarImage(const QString& url);
+
     std::optional<QString> m_contactType;
     std::optional<QString> m_titleKey;
     std::optional<QString> m_initialSearch;
+    ContactsState* m_state;
+    QLabel* m_title = nullptr;
+    QToolButton* m_refresh = nullptr;
+    QPushButton* m_filtersButton = nullptr;
+    Badge* m_filterBadge = nullptr;
+    QVBoxLayout* m_statsSlot = nullptr;
+    StatCardsRow* m_stats = nullptr;
+    QLineEdit* m_search = nullptr;
+    ChipStrip* m_chips = nullptr;
+    QList<QPushButton*> m_chipButtons;
+    ContactsFilterPanel* m_filterPanel = nullptr;
+    QStackedWidget* m_body = nullptr;
+    QWidget* m_content = nullptr;
+    LoadingBar* m_loadingBar = nullptr;
+    ResponsiveTable* m_table = nullptr;
+    QWidget* m_errorView = nullptr;
+    QLabel* m_errorText = nullptr;
+    QPushButton* m_retry = nullptr;
+    QWidget* m_emptyView = nullptr;
+    QLabel* m_emptyText = nullptr;
+    ContactsPageBar* m_pageBar = nullptr;
+    QHash<QString, NetworkImageLoader*> m_avatars;
 };
 
 }  // namespace orvo

@@ -5,6 +5,8 @@
 
 #include <QCoroSignal>
 
+#include <algorithm>
+
 namespace orvo {
 
 namespace {
@@ -141,6 +143,13 @@ QCoro::Task<> EntityListState::fetchPage(qint64 page)
             co_return;
 
         Paged<QJsonObject> read = readAnswer(answer);
+        // An empty page above the last (its last row was just deleted, or the list shrank):
+        // the last page is shown instead of "nothing found" under a count. The page count only
+        // falls along this chain, so it ends.
+        if (read.items.isEmpty() && page > 1 && read.pages >= 1 && read.pages < page && !m_pendingPage) {
+            m_pendingPage = read.pages;
+            co_return;
+        }
         m_rows = std::move(read.items);
         m_page = read.page;
         m_pages = read.pages;
@@ -213,6 +222,14 @@ void EntityListState::setSearchText(const QString& text)
     Q_EMIT changed();
 }
 
+void EntityListState::setSearchTextNow(const QString& text)
+{
+    m_searchDebounce.stop();
+    m_searchText = text;
+    Q_EMIT changed();
+    requestLoad(1);
+}
+
 void EntityListState::chooseFilter(std::optional<QString> value)
 {
     m_filterValue = std::move(value);
@@ -257,6 +274,27 @@ void EntityListState::nextPage()
 void EntityListState::lastPage()
 {
     requestLoad(m_pages);
+}
+
+void EntityListState::goToPage(qint64 page)
+{
+    requestLoad(std::clamp<qint64>(page, 1, std::max<qint64>(1, m_pages)));
+}
+
+void EntityListState::setPageSize(int size, bool load)
+{
+    if (size < 1)
+        return;
+    m_options.pageSize = size;
+    Q_EMIT changed();
+    if (load)
+        requestLoad(1);
+}
+
+void EntityListState::restartSearchPause()
+{
+    if (m_started)
+        m_searchDebounce.start();
 }
 
 // ----- selection -------------------------------------------------------------------------------

@@ -129,6 +129,8 @@ public:
     void reload();
     // Restarts the search pause; page 1 is loaded once the text has rested for 400 ms.
     void setSearchText(const QString& text);
+    // The search box's clear button: the text without a pause, page 1 at once.
+    void setSearchTextNow(const QString& text);
     // A chip: its value, or nothing for "all"; loads page 1.
     void chooseFilter(std::optional<QString> value);
     // A sortable header: a new key sorts ascending, the same key flips the order; loads the
@@ -138,6 +140,13 @@ public:
     void previousPage();
     void nextPage();
     void lastPage();
+    // Page `page`, held to 1 … pages.
+    void goToPage(qint64 page);
+    // Rows per page from now on; loads page 1 when `load`.
+    void setPageSize(int size, bool load = true);
+    // Restarts the search pause without a change of the search text: a control of the screen's
+    // own whose value goes into extraQuery (a text filter) loads with the search's rhythm.
+    void restartSearchPause();
 
     // --- selection (kept through loads, pages, searches, filters and sorts) ---
     std::optional<qint64> rowIdOf(const QJsonObject& row) const;

@@ -1,11 +1,22 @@
 #include "widgets/list/json_rows_model.h"
 
+#include "widgets/views/clamp_text.h"
+
 namespace orvo {
 
 TableCell TableCell::mutedText(QString text)
 {
     TableCell cell(std::move(text));
     cell.muted = true;
+    return cell;
+}
+
+TableCell TableCell::clamped(const QString& text, int maxChars, int wordReach)
+{
+    const ClampedText shown = clampText(text, maxChars, wordReach);
+    TableCell cell(shown.shown);
+    if (shown.cut)
+        cell.wholeText = text.trimmed();
     return cell;
 }
 

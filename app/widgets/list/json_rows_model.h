@@ -47,12 +47,17 @@ struct TableCell {
     bool pillDot = true;            // the pill's leading dot
     QList<CellAction> actions;      // icon buttons after the text
     QString toolTip;                // shown on hover; an elided text shows itself in full otherwise
+    // A text cut to a length (clampText): a bold "…" in the accent colour follows `text`, and a
+    // tap on the cell shows this whole text in a dialog instead of tapping the row.
+    std::optional<QString> wholeText;
 
     TableCell() = default;
     TableCell(QString plainText) : text(std::move(plainText)) {}  // NOLINT: implicit on purpose
     TableCell(const char* plainText) : text(QString::fromUtf8(plainText)) {}  // NOLINT
 
     static TableCell mutedText(QString text);
+    // `text` as clampText shows it in at most `maxChars` characters ("—" when blank), whole on a tap.
+    static TableCell clamped(const QString& text, int maxChars, int wordReach);
     static TableCell pillOf(QString text, QColor colour);
     // The pill of a status (statusPillStyle, recordStatusPillStyle).
     static TableCell pillOf(const PillStyle& style);

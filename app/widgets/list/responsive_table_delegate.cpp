@@ -257,6 +257,8 @@ int TableCellDelegate::naturalWidth(const TableCell& cell) const
         width = paintPill(nullptr, {}, Qt::AlignLeft, cell.text, *cell.pill, cell.pillDot);
     } else if (!cell.text.isEmpty() || !cell.secondary.isEmpty()) {
         width = std::max(room(cell.bold ? BoldFont : TextFont, cell.text), room(SecondaryFont, cell.secondary));
+        if (cell.wholeText)
+            width += room(BoldFont, kClampEllipsis);
     }
     width += leadWidth(cell);
     if (const int actions = actionsWidth(cell))
@@ -316,7 +318,21 @@ void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         };
         painter->setFont(font);
         painter->setPen(colour);
-        if (cell.secondary.isEmpty()) {
+        if (cell.secondary.isEmpty() && cell.wholeText) {
+            const QFont ellipsisFont = fontOf(BoldFont);
+            const int ellipsisWidth = room(BoldFont, kClampEllipsis);
+            const QString shown = fitted(kind, cell.text, std::max(0, g.text.width() - ellipsisWidth));
+            const int shownWidth = std::min(room(kind, shown), std::max(0, g.text.width() - ellipsisWidth));
+            QRect textBox = g.text;
+            if (align & Qt::AlignRight)
+                textBox.setLeft(std::max(g.text.left(), g.text.right() + 1 - ellipsisWidth - shownWidth));
+            painter->drawText(QRect(textBox.left(), textBox.top(), shownWidth + 1, textBox.height()),
+                              textAlign, shown);
+            painter->setFont(ellipsisFont);
+            painter->setPen(T::accent());
+            painter->drawText(QRect(textBox.left() + shownWidth, textBox.top(), ellipsisWidth + 2, textBox.height()),
+                              int(Qt::AlignVCenter | Qt::AlignLeft), kClampEllipsis);
+        } else if (cell.secondary.isEmpty()) {
             painter->drawText(g.text, textAlign, fitted(kind, cell.text, g.text.width()));
         } else {
             const QFontMetrics fm2(m_secondary);

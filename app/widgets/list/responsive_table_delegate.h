@@ -19,6 +19,8 @@ inline constexpr int kCellPadding = 14;
 inline constexpr int kCompactCellPadding = 11;
 inline constexpr int kCellActionSize = 30;
 inline constexpr int kCellActionGap = 2;  // between two action buttons of a cell
+// What follows a clamped text (TableCell::wholeText).
+inline const QString kClampEllipsis = QStringLiteral("…");
 
 // A status pill: a capsule of `colour` at 14 % holding an optional dot and the label in `colour`.
 // Returns the width it takes; draws nothing with a null painter.

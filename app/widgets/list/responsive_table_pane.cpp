@@ -2,6 +2,8 @@
 
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "utils/spawn.h"
+#include "widgets/views/clamp_text.h"
 #include "widgets/list/responsive_table_delegate.h"
 #include "widgets/ui_helpers.h"
 
@@ -364,6 +366,7 @@ TablePane::Hit TablePane::hitAt(const QPoint& pos) const
         const TableCell cell = m_model->cell(hit.row, hit.column);
         if (!cell.actions.isEmpty())
             hit.action = m_delegate->actionAt(cell, visualRect(index), cellAlignment(def, m_delegate->centred()), pos);
+        hit.whole = hit.action < 0 && cell.wholeText.has_value();
     }
     return hit;
 }
@@ -387,7 +390,8 @@ void TablePane::mouseReleaseEvent(QMouseEvent* event)
     const Hit press = std::exchange(m_press, Hit{});
     const Hit hit = hitAt(event->position().toPoint());
     event->accept();
-    if (press.row < 0 || hit.row != press.row || hit.check != press.check || hit.action != press.action)
+    if (press.row < 0 || hit.row != press.row || hit.check != press.check || hit.action != press.action
+        || hit.whole != press.whole || (hit.whole && hit.column != press.column))
         return;
     if (hit.check) {
         Q_EMIT checkToggled(hit.row, !m_model->isRowChecked(hit.row));
@@ -397,6 +401,10 @@ void TablePane::mouseReleaseEvent(QMouseEvent* event)
         const CellAction action = m_model->cell(hit.row, hit.column).actions.at(hit.action);
         if (action.onTap)
             action.onTap(row, event->globalPosition().toPoint());
+    } else if (hit.whole) {
+        const std::optional<QString> whole = m_model->cell(hit.row, hit.column).wholeText;
+        if (whole)
+            spawn(showWholeText(this, *whole));
     } else if (m_rowTaps) {
         Q_EMIT rowTapped(hit.row);
     }
@@ -412,7 +420,7 @@ void TablePane::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
     const Hit hit = hitAt(pos);
-    const bool clickable = hit.check || hit.action >= 0 || (m_rowTaps && hit.row >= 0);
+    const bool clickable = hit.check || hit.action >= 0 || hit.whole || (m_rowTaps && hit.row >= 0);
     viewport()->setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setHover(hit.row, pos);
     if (event->buttons() == Qt::NoButton)

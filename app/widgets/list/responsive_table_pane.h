@@ -108,6 +108,7 @@ private:
         int column = -1;
         bool check = false;
         int action = -1;
+        bool whole = false;  // a clamped text: the tap shows it whole
     };
     Hit hitAt(const QPoint& pos) const;
 

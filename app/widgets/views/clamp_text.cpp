@@ -18,7 +18,6 @@ namespace orvo {
 namespace {
 
 const QString kEllipsis = QStringLiteral("…");
-constexpr int kWordReach = 12;
 
 QFont ellipsisFont(const QFont& base)
 {
@@ -29,7 +28,7 @@ QFont ellipsisFont(const QFont& base)
 
 }  // namespace
 
-ClampedText clampText(const QString& text, int maxChars)
+ClampedText clampText(const QString& text, int maxChars, int wordReach)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
@@ -38,7 +37,7 @@ ClampedText clampText(const QString& text, int maxChars)
         return {trimmed, false};
     QString cut = trimmed.left(std::max(0, maxChars));
     const qsizetype space = cut.lastIndexOf(QLatin1Char(' '));
-    if (space >= 0 && space >= maxChars - kWordReach)
+    if (space >= 0 && space >= maxChars - wordReach)
         cut = cut.left(space);
     while (!cut.isEmpty() && cut.back().isSpace())
         cut.chop(1);
@@ -46,7 +45,12 @@ ClampedText clampText(const QString& text, int maxChars)
 }
 
 ClampText::ClampText(const QString& text, int maxChars, QWidget* parent)
-    : QWidget(parent), m_text(text), m_clamped(clampText(text, maxChars))
+    : ClampText(text, maxChars, kClampWordReach, parent)
+{
+}
+
+ClampText::ClampText(const QString& text, int maxChars, int wordReach, QWidget* parent)
+    : QWidget(parent), m_text(text), m_clamped(clampText(text, maxChars, wordReach))
 {
     setObjectName(QStringLiteral("clampText"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -89,15 +93,14 @@ void ClampText::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_clamped.cut && event->button() == Qt::LeftButton && rect().contains(event->pos())) {
         event->accept();
-        spawn(showWhole());
+        spawn(showWholeText(this, m_text.trimmed()));
         return;
     }
     QWidget::mouseReleaseEvent(event);
 }
 
-QCoro::Task<> ClampText::showWhole()
+QCoro::Task<> showWholeText(QWidget* context, QString whole)
 {
-    const QString whole = m_text.trimmed();
     ModalBuilder build = [whole](ModalLayer& dialog) {
         auto* view = new QWidget;
         view->setObjectName(QStringLiteral("clampTextDialog"));
@@ -120,7 +123,7 @@ QCoro::Task<> ClampText::showWhole()
     ModalOptions options;
     options.maxWidth = 460;
     options.showCloseButton = false;
-    auto shown = showAppModalAny(this, std::move(build), options);
+    auto shown = showAppModalAny(context, std::move(build), options);
     co_await std::move(shown);
 }
 

@@ -15,9 +15,15 @@ struct ClampedText {
     bool operator==(const ClampedText&) const = default;
 };
 
+inline constexpr int kClampWordReach = 12;
+
 // The trimmed text ("—" when empty); longer than `maxChars` UTF-16 units it is cut there, and
-// back to its last space when that lies at `maxChars` − 12 or later, without trailing blanks.
-ClampedText clampText(const QString& text, int maxChars);
+// back to its last space when that lies at `maxChars` − `wordReach` or later, without trailing
+// blanks.
+ClampedText clampText(const QString& text, int maxChars, int wordReach = kClampWordReach);
+
+// The whole of a clamped text, selectable, in a dialog with one "OK" button (at most 460 wide).
+[[nodiscard]] QCoro::Task<> showWholeText(QWidget* context, QString whole);
 
 // One line of text limited to a number of characters. A cut text ends in a bold "…" in the accent
 // colour and opens in full, selectable, in a dialog on a click.
@@ -25,6 +31,7 @@ class ClampText : public QWidget {
     Q_OBJECT
 public:
     ClampText(const QString& text, int maxChars, QWidget* parent = nullptr);
+    ClampText(const QString& text, int maxChars, int wordReach, QWidget* parent);
 
     QString text() const { return m_text; }
     const ClampedText& clamped() const { return m_clamped; }
@@ -37,8 +44,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    [[nodiscard]] QCoro::Task<> showWhole();
-
     QString m_text;
     ClampedText m_clamped;
 };

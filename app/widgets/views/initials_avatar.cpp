@@ -3,6 +3,7 @@
 #include "widgets/ui_helpers.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
 
 #include <array>
@@ -39,7 +40,22 @@ void InitialsAvatar::setName(const QString& name)
     update();
 }
 
-QSize InitialsAvatar::sizeHint() const { return {2 * kRadius, 2 * kRadius}; }
+void InitialsAvatar::setLook(AvatarLook look, int radius)
+{
+    m_look = std::move(look);
+    m_radius = radius;
+    setFixedSize(2 * radius, 2 * radius);
+    updateGeometry();
+    update();
+}
+
+void InitialsAvatar::setImage(const QImage& image)
+{
+    m_image = image;
+    update();
+}
+
+QSize InitialsAvatar::sizeHint() const { return {2 * m_radius, 2 * m_radius}; }
 
 QString InitialsAvatar::initialsOf(const QString& name)
 {
@@ -90,11 +106,44 @@ void InitialsAvatar::paint(QPainter& p, const QRectF& box, const QString& name)
     p.restore();
 }
 
+void InitialsAvatar::paint(QPainter& p, const QRectF& box, const AvatarLook& look, const QImage& image)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const qreal side = std::min(box.width(), box.height());
+    const QRectF circle(box.left() + (box.width() - side) / 2.0, box.top() + (box.height() - side) / 2.0, side, side);
+    p.setPen(Qt::NoPen);
+    p.setBrush(look.fill);
+    p.drawEllipse(circle);
+    if (image.isNull()) {
+        p.setPen(look.ink);
+        QFont font = p.font();
+        font.setPointSizeF(look.initialsPt);
+        font.setWeight(QFont::DemiBold);
+        p.setFont(font);
+        p.drawText(circle, Qt::AlignCenter, look.initials);
+    } else {
+        QPainterPath clip;
+        clip.addEllipse(circle);
+        p.setClipPath(clip, Qt::IntersectClip);
+        // Cover: the image's shorter side fills the circle.
+        const QSizeF scaled = QSizeF(image.size()).scaled(circle.size(), Qt::KeepAspectRatioByExpanding);
+        const QRectF target(circle.center().x() - scaled.width() / 2, circle.center().y() - scaled.height() / 2,
+                            scaled.width(), scaled.height());
+        p.drawImage(target, image);
+    }
+    p.restore();
+}
+
 void InitialsAvatar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setFont(font());
-    paint(p, QRectF(rect()), m_name);
+    if (m_look)
+        paint(p, QRectF(rect()), *m_look, m_image);
+    else
+        paint(p, QRectF(rect()), m_name);
 }
 
 }  // namespace orvo

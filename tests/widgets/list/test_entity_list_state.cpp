@@ -177,6 +177,12 @@ private Q_SLOTS:
         QTest::newRow("next") << "next" << "4";
         QTest::newRow("last") << "last" << "4";
         QTest::newRow("search") << "search" << "1";
+        QTest::newRow("go to page 2") << "go 2" << "2";
+        QTest::newRow("go to page 0 is page 1") << "go 0" << "1";
+        QTest::newRow("go above the last is the last") << "go 99" << "4";
+        QTest::newRow("page size") << "size" << "1";
+        QTest::newRow("search pause restarted") << "pause" << "1";
+        QTest::newRow("search without a pause") << "search now" << "1";
     }
 
     void triggerPages()
@@ -216,11 +222,64 @@ private Q_SLOTS:
             state->lastPage();
         else if (trigger == QLatin1String("search"))
             state->setSearchText(QStringLiteral("ab"));
+        else if (trigger.startsWith(QLatin1String("go ")))
+            state->goToPage(trigger.mid(3).toLongLong());
+        else if (trigger == QLatin1String("size"))
+            state->setPageSize(10);
+        else if (trigger == QLatin1String("pause"))
+            state->restartSearchPause();
+        else if (trigger == QLatin1String("search now")) {
+            state->setSearchText(QStringLiteral("a"));
+            state->setSearchTextNow(QStringLiteral("ab"));
+            QVERIFY(!state->searchPending());
+            QCOMPARE(int(m_server->calls.size()), before + 1);  // at once, and only once
+            QCOMPARE(m_server->lastQuery().value(QStringLiteral("search")), QStringLiteral("ab"));
+        }
         QTRY_COMPARE_WITH_TIMEOUT(int(m_server->calls.size()), before + 1, 2000);
+        QCOMPARE(m_server->lastQuery().value(QStringLiteral("limit")), trigger == QLatin1String("size") ? QStringLiteral("10") : QStringLiteral("25"));
         QCOMPARE(m_server->lastPage(), page);
         // Other state is carried along: the chip stays unless the trigger changed it.
         const QString status = m_server->lastQuery().value(QStringLiteral("status"));
         QCOMPARE(status, trigger == QLatin1String("all") ? QString() : trigger == QLatin1String("chip") ? QStringLiteral("open") : QStringLiteral("paid"));
+    }
+
+    void pageSizeWithoutLoadIsUsedByTheNextLoad()
+    {
+        auto state = makeState();
+        state->start();
+        const qsizetype before = m_server->calls.size();
+        state->setPageSize(50, false);
+        QCOMPARE(m_server->calls.size(), before);  // nothing loads by itself
+        state->nextPage();
+        QCOMPARE(m_server->lastQuery().value(QStringLiteral("limit")), QStringLiteral("50"));
+        QCOMPARE(m_server->lastPage(), QStringLiteral("2"));
+    }
+
+    void emptyPageAboveTheLastShowsTheLast()
+    {
+        // 60 rows in pages of 25; the last row of page 3 was deleted meanwhile, so page 3 is gone.
+        m_server->total = 75;
+        auto state = makeState();
+        state->start();
+        state->lastPage();
+        QCOMPARE(state->page(), 3);
+        m_server->total = 50;
+        state->reload();
+        QTRY_VERIFY(!state->loading());
+        QCOMPARE(state->page(), 2);
+        QCOMPARE(state->rows().size(), 25);
+        QCOMPARE(m_server->calls.at(m_server->calls.size() - 2).query.value(QStringLiteral("page")), QStringLiteral("3"));
+        QCOMPARE(m_server->lastPage(), QStringLiteral("2"));
+
+        // Everything deleted: page 2 is above the only page, which is then shown empty, once.
+        m_server->total = 0;
+        const qsizetype before = m_server->calls.size();
+        state->reload();
+        QTRY_VERIFY(!state->loading());
+        QCOMPARE(m_server->calls.size(), before + 2);
+        QCOMPARE(m_server->lastPage(), QStringLiteral("1"));
+        QCOMPARE(state->rows().size(), 0);
+        QCOMPARE(state->page(), 1);
     }
 
     void sortToggling()

@@ -14,15 +14,14 @@ text for the next SMS and Viber sends; "email_job" "normal" | "stuck" (new jobs 
 arrived ("raw").
 """
 import datetime
-from types import SimpleNamespace
 
 from aiohttp import web
 from multidict import MultiDict
 
-from ..core import API, ApiError, DateRange, Listing, current_user, ok, read_json, requires, requires_any, signed_in
+from ..core import API, ApiError, Listing, current_user, ok, read_json, requires, requires_any, signed_in
 from ..seed import bulk as seed
 from ..seed.common import iso
-from .contacts import CONTACTS, contacts_store
+from .contacts import contacts_store, matching
 
 routes = web.RouteTableDef()
 control_routes = web.RouteTableDef()
@@ -30,12 +29,6 @@ control_routes = web.RouteTableDef()
 VIEW_CONTACTS = ("contacts.view", "leads.view", "customers.view")
 SEND = "contacts.send_message"
 
-AUDIENCE = Listing(search=CONTACTS.search, equal=("contact_type", "status_id", "lead_source_id", "assigned_to"),
-                   dates=[DateRange("created_at", since="created_from", until="created_to")])
-# Filters that look for their text inside a field, ignoring case.
-CONTAINS = (("name", lambda r: "%s %s" % (r.get("first_name") or "", r.get("last_name") or "")),
-            ("mobile", lambda r: r.get("mobile")), ("email", lambda r: r.get("email")),
-            ("company", lambda r: r.get("contact_company_name")))
 TEMPLATES = Listing(search=("template_name", "category"), equal=("category",), default_limit=100)
 RECIPIENTS = Listing(search=("recipient_email",), equal=("status",), default_limit=50)
 
@@ -81,33 +74,13 @@ def _text(value):
     return "" if value is None else str(value)
 
 
-def _custom_field_text(value):
-    return ("true" if value else "false") if isinstance(value, bool) else _text(value)
-
-
-def _matching(state, query):
-    """The contacts a list query selects: search, equality, contains, date range and custom fields."""
-    request = SimpleNamespace(query=query)
-    rows = AUDIENCE.select(request, contacts_store(state))
-    for param, value_of in CONTAINS:
-        needle = query.get(param, "").strip().lower()
-        if needle:
-            rows = [r for r in rows if needle in _text(value_of(r)).lower()]
-    for key in query:
-        if key.startswith("cf[") and key.endswith("]") and query.get(key):
-            name = key[3:-1]
-            rows = [r for r in rows
-                    if _custom_field_text((r.get("custom_fields") or {}).get(name)) == query.get(key)]
-    return rows
-
-
 def _audience(state, filters):
     """The contacts a send's filters name: its "contact_ids" when given, else what its filters select."""
     ids = filters.get("contact_ids")
     if isinstance(ids, list) and ids:
         wanted = {str(i) for i in ids}
         return [r for r in contacts_store(state) if str(r.get("id")) in wanted]
-    return _matching(state, _flatten(filters))
+    return matching(state, _flatten(filters))
 
 
 def _address(row, email):
@@ -129,7 +102,7 @@ def _recipients(rows, email):
 
 def _preview(request, email):
     state = request.app["state"]
-    rows = _matching(state, request.query)
+    rows = matching(state, request.query)
     with_address = [r for r in rows if _address(r, email)]
     data = {"total": len(rows),
             "with_email" if email else "with_mobile": len(with_address),

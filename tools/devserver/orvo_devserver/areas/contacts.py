@@ -1,14 +1,26 @@
-"""Contacts (leads and customers): the contact list with search and paging.
+"""Contacts (leads and customers): the contact list with search, the type, the list filters,
+custom-field filters and paging; the lead sources and the custom-field definitions.
 
-Later screens (contact lists with filters, the contact form, import, archive) extend this module;
-the rows live in the "contacts" store.
+Later screens (the contact form, import, archive) extend this module; the rows live in the
+"contacts" store. The list's filters ("name", "mobile", "email", "company" contain their text;
+"status_id", "lead_source_id", "assigned_to" (0: nobody), "contact_type" are equal; "created_from"
+/ "created_to" a day range; "campaign_id" with "campaign_mode", "campaign_channel" and
+"campaign_days" over the seeded campaign sends; "cf[name]" the text of a defined custom field)
+are also the bulk-message audience's (areas/bulk.py).
 """
+import json
+from datetime import timedelta
+from types import SimpleNamespace
+
 from aiohttp import web
 
-from ..core import API, Listing, requires_any
+from ..core import API, DateRange, Listing, as_text, ok, requires_any, signed_in
 from ..seed import contacts as seed
+from ..seed.common import BASE_TIME
 
 routes = web.RouteTableDef()
+
+VIEW_CONTACTS = ("contacts.view", "leads.view", "customers.view")
 
 
 def full_name(row):
@@ -17,14 +29,99 @@ def full_name(row):
 
 CONTACTS = Listing(search=("first_name", "last_name", "email", "phone", "mobile", "contact_company_name",
                            full_name),
+                   equal=("contact_type", "status_id", "lead_source_id"),
+                   dates=[DateRange("created_at", since="created_from", until="created_to")],
                    default_limit=20)
+# Filters that look for their text inside a field, ignoring case.
+CONTAINS = (("name", full_name),
+            ("mobile", lambda r: "%s %s" % (r.get("mobile") or "", r.get("phone") or "")),
+            ("email", lambda r: r.get("email")),
+            ("company", lambda r: r.get("contact_company_name")))
 
 
 def contacts_store(state):
     return state.store("contacts", seed.contacts)
 
 
+def custom_fields_store(state):
+    return state.store("custom_fields", seed.custom_fields)
+
+
+def campaign_sends_store(state):
+    return state.store("campaign_sends", lambda: seed.campaign_sends(contacts_store(state)))
+
+
+def custom_values(row):
+    """A row's custom fields, stored as an object or as JSON text; anything else is none."""
+    values = row.get("custom_fields")
+    if isinstance(values, str):
+        try:
+            values = json.loads(values)
+        except ValueError:
+            return {}
+    return values if isinstance(values, dict) else {}
+
+
+def _assigned(rows, wanted):
+    if not wanted:
+        return rows
+    if wanted == "0":
+        return [r for r in rows if not isinstance(r, dict) or r.get("assigned_to") in (None, "", 0)]
+    return [r for r in rows if not isinstance(r, dict) or as_text(r.get("assigned_to")) == wanted]
+
+
+def _campaign(state, rows, query):
+    """Contacts that received (or, with "not_received", did not receive) the campaign, over a
+    channel and within the last days when given. Days that are no number count as all time."""
+    campaign = query.get("campaign_id")
+    if not campaign:
+        return rows
+    channel = query.get("campaign_channel", "")
+    try:
+        days = int(query.get("campaign_days", ""))
+    except ValueError:
+        days = None
+    since = BASE_TIME - timedelta(days=days) if days is not None else None
+    got = {s["contact_id"] for s in campaign_sends_store(state)
+           if as_text(s["campaign_id"]) == campaign and (not channel or s["channel"] == channel)
+           and (since is None or s["sent_at"] >= since)}
+    received = query.get("campaign_mode", "received") != "not_received"
+    return [r for r in rows if not isinstance(r, dict) or ((r.get("id") in got) == received)]
+
+
+def matching(state, query, entity_type="customer"):
+    """The contacts a list query selects, before sorting and paging. Custom-field filters apply
+    only to fields defined for `entity_type`; their values are compared as text, never run."""
+    rows = CONTACTS.select(SimpleNamespace(query=query), contacts_store(state))
+    for param, value_of in CONTAINS:
+        needle = query.get(param, "").strip().lower()
+        if needle:
+            rows = [r for r in rows if not isinstance(r, dict) or needle in as_text(value_of(r)).lower()]
+    rows = _assigned(rows, query.get("assigned_to", ""))
+    rows = _campaign(state, rows, query)
+    defined = {f["field_name"] for f in custom_fields_store(state) if f.get("entity_type") == entity_type}
+    for key in query:
+        if key.startswith("cf[") and key.endswith("]") and key[3:-1] in defined and query.get(key):
+            name, wanted = key[3:-1], query.get(key).strip().lower()
+            rows = [r for r in rows if not isinstance(r, dict) or as_text(custom_values(r).get(name)).lower() == wanted]
+    return rows
+
+
 @routes.get(API + "/contacts")
-@requires_any("contacts.view", "leads.view", "customers.view")
+@requires_any(*VIEW_CONTACTS)
 async def list_contacts(request):
-    return CONTACTS.answer(request, contacts_store(request.app["state"]))
+    page, pagination = CONTACTS.paginate(request, matching(request.app["state"], request.query))
+    return ok(page, pagination=pagination)
+
+
+@routes.get(API + "/contacts/lead-sources")
+@requires_any(*VIEW_CONTACTS)
+async def lead_sources(request):
+    return ok(request.app["state"].store("lead_sources", seed.lead_sources))
+
+
+@routes.get(API + "/custom-fields")
+@signed_in
+async def custom_fields(request):
+    kind = request.query.get("entity_type", "")
+    return ok([f for f in custom_fields_store(request.app["state"]) if not kind or f.get("entity_type") == kind])

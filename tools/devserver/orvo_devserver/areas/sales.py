@@ -1,5 +1,6 @@
 """Sales records (requests, orders, deliveries, transactions): the statuses a company configures
-for each kind, and the requests and orders with their lists, single records and saves."""
+for each kind, the requests and orders with their lists, single records and saves, and a
+customer's money summary over its orders."""
 from datetime import datetime, timezone
 
 from aiohttp import web
@@ -241,3 +242,32 @@ async def set_entity_statuses(request):
     else:
         store[kind] = seed.entity_statuses()[kind]
     return ok(store[kind])
+
+
+# ----- a customer's money summary ----------------------------------------------------------------
+
+def failing_summary_id(state):
+    """The customer whose summary always fails (the list must carry on with the next rows): the
+    second customer of the contact rows."""
+    customers = [r["id"] for r in contacts_store(state) if isinstance(r, dict) and r.get("contact_type") == "customer"]
+    return customers[1] if len(customers) > 1 else None
+
+
+@routes.get(API + "/customer-interactions/transactions/customer-summary/{contact_id}")
+async def customer_summary(request):
+    state = request.app["state"]
+    check_any(signed_in_user(request), ("customers.view", "contacts.view", "transactions.view"))
+    try:
+        contact_id = int(request.match_info["contact_id"])
+    except ValueError:
+        raise ApiError(400, "Invalid contact id", "BAD_REQUEST")
+    if not any(isinstance(r, dict) and r.get("id") == contact_id for r in contacts_store(state)):
+        raise ApiError(404, "Contact not found", "NOT_FOUND")
+    if contact_id == failing_summary_id(state):
+        raise ApiError(500, "Summary is temporarily unavailable", "INTERNAL_ERROR")
+    orders = [o for o in orders_store(state) if o.get("contact_id") == contact_id]
+    debit = sum(_number(o.get("total_amount")) for o in orders)
+    paid = sum(_number(o.get("amount_paid")) for o in orders)
+    # The service writes its figures as decimal texts.
+    return ok({"contact_id": contact_id, "total_debit": _money(debit), "total_payment": _money(paid),
+               "balance": _money(debit - paid), "orders_count": len(orders)})

@@ -17,12 +17,16 @@ from .envelope import ApiError, ok
 MAX_LIMIT = 1000
 
 
-def _text(value):
+def as_text(value):
+    """A row value as the filters compare it: "" for none, "true"/"false" for booleans."""
     if value is None:
         return ""
     if isinstance(value, bool):
         return "true" if value else "false"
     return str(value)
+
+
+_text = as_text
 
 
 def _pairs(fields):

@@ -120,10 +120,55 @@ def contacts(count=200, seed=1):
                 "preferred_language": {"hy": "Armenian", "en": "English", "ru": "Russian"}[lang],
                 "vip_level": rnd.choice(["Gold", "Silver", "Bronze", None]),
                 "newsletter": rnd.random() < 0.5,
+                # Not drawn from `rnd`, so that the rows drawn after this one stay as they were.
+                "first_order": (created + timedelta(days=contact_id * 7 % 90 + 1)).strftime("%Y-%m-%d")
+                if contact_type == "customer" else None,
             },
             "last_contacted_at": iso(created + timedelta(days=rnd.randrange(0, 60))) if rnd.random() < 0.7 else None,
             "created_at": iso(created),
             "updated_at": iso(created + timedelta(days=rnd.randrange(0, 30))),
         }
+        if i % 7 == 3:
+            # Some servers send the custom fields as JSON text rather than as an object.
+            row["custom_fields"] = json.dumps(row["custom_fields"])
         rows.append(row)
+    # Avatars: one served by the stand-in itself, one on another host (fetched without
+    # credentials, unreachable here), and one that is not there at all.
+    rows[1]["avatar_url"] = "/uploads/avatar-%d.png" % rows[1]["id"]
+    rows[2]["avatar_url"] = "https://avatars.orvo-demo.example/%d.png" % rows[2]["id"]
+    rows[4]["avatar_url"] = "/uploads/avatar-missing.jpg"
     return rows
+
+
+def lead_sources():
+    return [{"id": source_id, "source_name": name} for source_id, name in _SOURCES]
+
+
+def custom_fields():
+    """The custom-field definitions of contacts, as "/custom-fields" lists them."""
+    def field(field_id, entity_type, name, label, kind, order, options=None, searchable=False, in_list=False):
+        return {"id": field_id, "entity_type": entity_type, "field_name": name, "field_label": label,
+                "field_type": kind, "options": options or [], "is_required": False,
+                "is_searchable": searchable, "show_in_list": in_list, "sort_order": order, "is_active": True}
+    return [
+        field(1, "customer", "preferred_language", "Preferred language", "select", 1,
+              ["Armenian", "English", "Russian"], searchable=True, in_list=True),
+        field(2, "customer", "vip_level", "VIP level", "select", 3, ["Gold", "Silver", "Bronze"],
+              searchable=True, in_list=True),
+        field(3, "customer", "newsletter", "Newsletter", "checkbox", 4, searchable=True),
+        field(4, "customer", "first_order", "First order", "date", 2, in_list=True),
+        field(5, "lead", "budget", "Budget", "decimal", 1, searchable=True, in_list=True),
+    ]
+
+
+def campaign_sends(contact_rows, seed=21):
+    """Which contact got which campaign, over which channel and when (the campaign filter)."""
+    rnd = random.Random(seed)
+    sends = []
+    for row in contact_rows:
+        for campaign_id in range(1, 5):
+            if rnd.random() < 0.3:
+                sends.append({"contact_id": row["id"], "campaign_id": campaign_id,
+                              "channel": rnd.choice(["sms", "viber", "email"]),
+                              "sent_at": BASE_TIME - timedelta(days=rnd.randrange(0, 120))})
+    return sends

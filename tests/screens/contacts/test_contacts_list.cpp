@@ -1,0 +1,419 @@
+// The contact lists against the stand-in: what opening sends, the search pause shared by the
+// search box and the filter boxes, what loads at once, the page size shared by every contact list,
+// the customer list's finance pass, and the page bar and filter button on screen.
+
+#include "app_fixture.h"
+#include "task_runner.h"
+
+#include "api/api_exception.h"
+#include "models/json_readers.h"
+#include "screens/contacts/contacts_page_bar.h"
+#include "screens/contacts/contacts_screen.h"
+#include "screens/contacts/contacts_state.h"
+#include "utils/spawn.h"
+#include "widgets/list/responsive_table.h"
+#include "widgets/views/badge.h"
+
+#include <QCoroSignal>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+
+using namespace orvo;
+using TextFilter = ContactsState::TextFilter;
+
+namespace {
+
+const QString kContacts = QStringLiteral("/api/v1/contacts");
+
+QJsonObject queryOf(const QJsonObject& logged) { return logged.value(QStringLiteral("query")).toObject(); }
+
+// Lets one held answer go.
+class Gate : public QObject {
+    Q_OBJECT
+public:
+    bool open = false;
+    void release()
+    {
+        open = true;
+        Q_EMIT opened();
+    }
+
+Q_SIGNALS:
+    void opened();
+};
+
+// A summary server of the test's own: answers in the order the test releases them, each with
+// figures that name the contact it was asked for.
+class HeldSummaries {
+public:
+    QList<qint64> asked;
+    QSet<qint64> failing;
+
+    ContactsState::SummaryFetcher fetcher()
+    {
+        return [this](qint64 id) { return answer(id, gate(id)); };
+    }
+    void release(qint64 id) { gate(id)->release(); }
+
+private:
+    std::shared_ptr<Gate> gate(qint64 id)
+    {
+        std::shared_ptr<Gate>& g = m_gates[id];
+        if (!g)
+            g = std::make_shared<Gate>();
+        return g;
+    }
+
+    QCoro::Task<QJsonObject> answer(qint64 id, std::shared_ptr<Gate> gate)
+    {
+        asked.append(id);
+        const bool fails = failing.contains(id);
+        if (!gate->open) {
+            auto opened = qCoro(gate.get(), &Gate::opened);
+            co_await opened;
+        }
+        if (fails)
+            throw ApiException(QStringLiteral("Summary is temporarily unavailable"), 500);
+        co_return QJsonObject{{QStringLiteral("data"),
+                               QJsonObject{{QStringLiteral("total_debit"), QString::number(id * 10)},
+                                           {QStringLiteral("total_payment"), QString::number(id)},
+                                           {QStringLiteral("balance"), QString::number(id * 9)}}}};
+    }
+
+    std::map<qint64, std::shared_ptr<Gate>> m_gates;
+};
+
+}  // namespace
+
+class ContactsListTest : public QObject {
+    Q_OBJECT
+
+    test::DevServer m_server;
+
+    QList<QJsonObject> listRequests() { return test::requestsTo(m_server, kContacts); }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
+
+    void init()
+    {
+        QVERIFY(test::resetAndSignIn(m_server));
+        ContactsState::resetPageSizeForTesting();
+    }
+
+    void openingSendsTheTypeAndPaging_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QJsonObject>("query");
+        QTest::newRow("leads") << "lead" << "" << QJsonObject{{"page", "1"}, {"limit", "25"}, {"contact_type", "lead"}};
+        QTest::newRow("customers") << "customer" << "" << QJsonObject{{"page", "1"}, {"limit", "25"}, {"contact_type", "customer"}};
+        QTest::newRow("all from a global search")
+            << "" << "  Ani  " << QJsonObject{{"page", "1"}, {"limit", "25"}, {"search", "Ani"}};
+        QTest::newRow("a blank global search") << "" << "   " << QJsonObject{{"page", "1"}, {"limit", "25"}};
+    }
+
+    void openingSendsTheTypeAndPaging()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, search);
+        QFETCH(QJsonObject, query);
+        ContactsState state(type.isEmpty() ? std::nullopt : std::optional(type),
+                            search.isEmpty() ? std::nullopt : std::optional(search));
+        state.open();
+        QTRY_VERIFY(!state.list()->loading() && state.list()->total() > 0);
+        QTRY_VERIFY(!state.cfDefs().isEmpty() && !state.leadSources().isEmpty() && !state.campaigns().isEmpty());
+        const QList<QJsonObject> sent = listRequests();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(queryOf(sent.first()), query);
+        QCOMPARE(test::requestsTo(m_server, QStringLiteral("/api/v1/contacts/lead-sources")).size(), 1);
+        QCOMPARE(test::requestsTo(m_server, QStringLiteral("/api/v1/contacts/campaigns")).size(), 1);
+        // The "customer" definitions serve all three lists; the columns show those marked for it.
+        const QList<QJsonObject> defs = test::requestsTo(m_server, QStringLiteral("/api/v1/custom-fields"));
+        QCOMPARE(defs.size(), 1);
+        QCOMPARE(queryOf(defs.first()).value("entity_type").toString(), QStringLiteral("customer"));
+        QStringList listed;
+        for (const CustomFieldDef& d : state.cfListDefs())
+            listed.append(d.fieldName);
+        QCOMPARE(listed, (QStringList{"preferred_language", "first_order", "vip_level"}));
+        for (const Contact& c : state.rows()) {
+            if (!type.isEmpty())
+                QCOMPARE(c.contactType, type);
+        }
+    }
+
+    void aBurstOfTypingSendsOneRequestAfterThePause()
+    {
+        ContactsState state(std::nullopt);
+        state.open();
+        QTRY_VERIFY(!state.list()->loading() && listRequests().size() == 1);
+        state.list()->setSearchText(QStringLiteral("a"));
+        state.setTextFilter(TextFilter::name, QStringLiteral("An"));
+        state.list()->setSearchText(QStringLiteral("ar"));
+        state.setTextFilter(TextFilter::company, QStringLiteral("Ararat"));
+        state.addCfRow();
+        state.setCfRowField(0, QStringLiteral("vip_level"));
+        state.setCfRowValue(0, QStringLiteral("Gold"));
+        state.setCampaign(std::nullopt);  // a drop-down loads at once, with what was typed so far
+        QVERIFY(state.list()->searchPending());
+        QTRY_COMPARE(listRequests().size(), 2);
+        // The pause ends once, with everything typed.
+        QTRY_COMPARE(listRequests().size(), 3);
+        QTRY_VERIFY(!state.list()->searchPending() && !state.list()->loading());
+        const QJsonObject last = queryOf(listRequests().last());
+        QCOMPARE(last.value("search").toString(), QStringLiteral("ar"));
+        QCOMPARE(last.value("name").toString(), QStringLiteral("An"));
+        QCOMPARE(last.value("company").toString(), QStringLiteral("Ararat"));
+        QCOMPARE(last.value("cf[vip_level]").toString(), QStringLiteral("Gold"));
+        QCOMPARE(last.value("page").toString(), QStringLiteral("1"));
+        // Every row the stand-in gave matches the filters.
+        for (const Contact& c : state.rows())
+            QVERIFY(c.contactCompanyName && c.contactCompanyName->contains(QStringLiteral("Ararat")));
+        // Nothing was left waiting: a marker request is the next one the stand-in sees.
+        test::runTask(ApiClient::instance().get(QStringLiteral("/contacts/lead-sources")));
+        QCOMPARE(listRequests().size(), 3);
+    }
+
+    void dropDownsDatesAndRemovingARowLoadAtOnce_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("status") << "status" << "status_id" << "4";
+        QTest::newRow("assignee") << "assignee" << "assigned_to" << "0";
+        QTest::newRow("lead source") << "source" << "lead_source_id" << "2";
+        QTest::newRow("created from") << "from" << "created_from" << "2024-03-05";
+        QTest::newRow("campaign") << "campaign" << "campaign_id" << "2";
+        QTest::newRow("removing a row") << "remove" << "page" << "1";
+        QTest::newRow("clear filters") << "clear" << "page" << "1";
+        QTest::newRow("type chip") << "chip" << "contact_type" << "customer";
+    }
+
+    void dropDownsDatesAndRemovingARowLoadAtOnce()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        ContactsState state(std::nullopt);
+        state.addCfRow();
+        state.open();
+        QTRY_VERIFY(!state.list()->loading() && listRequests().size() == 1);
+        if (change == u"status")
+            state.setStatusFilter(4);
+        else if (change == u"assignee")
+            state.setAssigneeFilter(0);
+        else if (change == u"source")
+            state.setSourceFilter(2);
+        else if (change == u"from")
+            state.setCreatedFrom(QDate(2024, 3, 5));
+        else if (change == u"campaign")
+            state.setCampaign(2);
+        else if (change == u"remove")
+            state.removeCfRow(0);
+        else if (change == u"clear")
+            state.clearFilters();
+        else if (change == u"chip")
+            state.chooseType(QStringLiteral("customer"));
+        // The load started without the pause.
+        QVERIFY(state.list()->loading());
+        QVERIFY(!state.list()->searchPending());
+        QTRY_COMPARE(listRequests().size(), 2);
+        QCOMPARE(queryOf(listRequests().last()).value(key).toString(), value);
+    }
+
+    void theSearchBoxClearButtonLoadsAtOnce()
+    {
+        auto window = test::makeWindow({1200, 800});
+        auto* screen = new ContactsScreen(std::nullopt, std::nullopt, QStringLiteral("Ani"), window.get());
+        screen->resize(1200, 800);
+        screen->show();
+        QTRY_VERIFY(!screen->state()->list()->loading() && listRequests().size() == 1);
+        auto* search = screen->findChild<QLineEdit*>(QStringLiteral("searchField"));
+        QCOMPARE(search->text(), QStringLiteral("Ani"));
+        search->clear();  // what the box's clear button does
+        QVERIFY(screen->state()->list()->loading());
+        QVERIFY(!screen->state()->list()->searchPending());
+        QTRY_COMPARE(listRequests().size(), 2);
+        QVERIFY(!queryOf(listRequests().last()).contains("search"));
+    }
+
+    void aPageSizeChosenOnOneListIsUsedByAnother()
+    {
+        ContactsState all(std::nullopt);
+        all.open();
+        QTRY_VERIFY(!all.list()->loading() && listRequests().size() == 1);
+        ContactsState customers(QStringLiteral("customer"));
+        customers.open();
+        QTRY_VERIFY(!customers.list()->loading() && listRequests().size() == 2);
+        customers.choosePageSize(50);
+        QTRY_COMPARE(listRequests().size(), 3);
+        QCOMPARE(queryOf(listRequests().last()).value("limit").toString(), QStringLiteral("50"));
+        // The other list, already open, asks for 50 from its next load on; so does a new one.
+        all.list()->nextPage();
+        QTRY_COMPARE(listRequests().size(), 4);
+        QCOMPARE(queryOf(listRequests().last()).value("limit").toString(), QStringLiteral("50"));
+        QCOMPARE(queryOf(listRequests().last()).value("page").toString(), QStringLiteral("2"));
+        ContactsState leads(QStringLiteral("lead"));
+        leads.open();
+        QTRY_COMPARE(listRequests().size(), 5);
+        QCOMPARE(queryOf(listRequests().last()).value("limit").toString(), QStringLiteral("50"));
+        QCOMPARE(ContactsState::pageSize(), 50);
+    }
+
+    void theFinancePassSkipsAFailingCustomer()
+    {
+        ContactsState state(QStringLiteral("customer"));
+        state.open();
+        QTRY_VERIFY(!state.list()->loading() && state.rows().size() >= 3);
+        const QList<Contact> rows = state.rows();
+        const QString summaries = QStringLiteral("/api/v1/customer-interactions/transactions/customer-summary/");
+        // One request per row, one after the other, the failing one included.
+        QTRY_COMPARE(test::requestsTo(m_server, summaries + QString::number(rows.last().id)).size(), 1);
+        QTRY_VERIFY(state.financeOf(rows.last().id).has_value());
+        int missing = 0;
+        for (const Contact& c : rows) {
+            QCOMPARE(test::requestsTo(m_server, summaries + QString::number(c.id)).size(), 1);
+            if (!state.financeOf(c.id)) {
+                ++missing;
+                QCOMPARE(c.id, rows.at(1).id);  // the stand-in's failing customer
+            }
+        }
+        QCOMPARE(missing, 1);
+        // Figures arrive as texts and are read as numbers.
+        const QJsonObject first = test::runTask(ApiClient::instance().get(summaries.mid(7) + QString::number(rows.first().id)));
+        const QJsonObject data = first.value("data").toObject();
+        QVERIFY(data.value("balance").isString());
+        QCOMPARE(state.financeOf(rows.first().id)->balance, data.value("balance").toString().toDouble());
+        QCOMPARE(state.financeOf(rows.first().id)->debit, data.value("total_debit").toString().toDouble());
+        QCOMPARE(state.financeOf(rows.first().id)->credit, data.value("total_payment").toString().toDouble());
+    }
+
+    void overlappingPassesKeepEachFigureOnItsContact()
+    {
+        ContactsState state(QStringLiteral("customer"));
+        HeldSummaries server;
+        state.setSummaryFetcher(server.fetcher());
+        spawn(state.loadFinance({1, 2}));
+        spawn(state.loadFinance({2, 3}));
+        QCOMPARE(server.asked, (QList<qint64>{1, 2}));
+        // The second pass's answer for 2 comes first, then the first pass's answers.
+        server.release(2);
+        QTRY_COMPARE(server.asked, (QList<qint64>{1, 2, 3}));
+        server.release(1);
+        server.release(3);
+        QTRY_VERIFY(state.financeOf(1) && state.financeOf(2) && state.financeOf(3));
+        for (const qint64 id : {1, 2, 3}) {
+            QCOMPARE(state.financeOf(id)->debit, double(id * 10));
+            QCOMPARE(state.financeOf(id)->credit, double(id));
+            QCOMPARE(state.financeOf(id)->balance, double(id * 9));
+        }
+    }
+
+    void aFailedSummaryLeavesItsRowEmptyAndTheNextFill()
+    {
+        ContactsState state(QStringLiteral("customer"));
+        HeldSummaries server;
+        server.failing = {5};
+        state.setSummaryFetcher(server.fetcher());
+        spawn(state.loadFinance({4, 5, 6}));
+        for (const qint64 id : {4, 5, 6})
+            server.release(id);
+        QTRY_VERIFY(state.financeOf(6).has_value());
+        QVERIFY(state.financeOf(4).has_value());
+        QVERIFY(!state.financeOf(5).has_value());
+    }
+
+    void closingThePageStopsThePass()
+    {
+        auto state = std::make_unique<ContactsState>(QStringLiteral("customer"));
+        HeldSummaries server;
+        state->setSummaryFetcher(server.fetcher());
+        spawn(state->loadFinance({7, 8, 9}));
+        QCOMPARE(server.asked, (QList<qint64>{7}));
+        state.reset();
+        server.release(7);
+        server.release(8);
+        // The pass ended with the request under way: a later turn of the event loop asks nothing.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(server.asked, (QList<qint64>{7}));
+    }
+
+    void pageBarWindowsAndGoTo()
+    {
+        // The stand-in's 200 contacts at 20 a page: 10 pages.
+        auto window = test::makeWindow({1200, 800});
+        auto* screen = new ContactsScreen(std::nullopt, std::nullopt, std::nullopt, window.get());
+        screen->resize(1200, 800);
+        screen->show();
+        ContactsState* state = screen->state();
+        QTRY_VERIFY(!state->list()->loading() && state->list()->total() > 0);
+        state->choosePageSize(20);
+        QTRY_VERIFY(!state->list()->loading() && state->list()->pages() == 10);
+        ContactsPageBar* bar = screen->pageBar();
+        QCOMPARE(bar->pageButtonTexts(), (QStringList{"1", "2", "3", "…"}));
+        QVERIFY(!bar->findChild<QWidget*>("firstPage")->isEnabled());
+        QVERIFY(bar->findChild<QWidget*>("lastPage")->isEnabled());
+        state->list()->goToPage(5);
+        QTRY_VERIFY(!state->list()->loading() && state->list()->page() == 5);
+        QCOMPARE(bar->pageButtonTexts(), (QStringList{"…", "3", "4", "5", "6", "7", "…"}));
+        state->list()->lastPage();
+        QTRY_VERIFY(!state->list()->loading() && state->list()->page() == 10);
+        QCOMPARE(bar->pageButtonTexts(), (QStringList{"…", "8", "9", "10"}));
+        QVERIFY(!bar->findChild<QWidget*>("nextPage")->isEnabled());
+
+        auto* box = bar->findChild<QLineEdit*>("goToPage");
+        auto* go = bar->findChild<QPushButton*>("goButton");
+        const qsizetype before = listRequests().size();
+        box->setText(QStringLiteral("abc"));
+        QTest::mouseClick(go, Qt::LeftButton);
+        QCOMPARE(box->text(), QStringLiteral("abc"));
+        QVERIFY(!state->list()->loading());
+        box->setText(QStringLiteral("0"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->text(), QString());
+        QTRY_VERIFY(!state->list()->loading() && state->list()->page() == 1);
+        box->setText(QStringLiteral("99"));
+        QTest::mouseClick(go, Qt::LeftButton);
+        QTRY_VERIFY(!state->list()->loading() && state->list()->page() == 10);
+        QCOMPARE(listRequests().size(), before + 2);
+        QCOMPARE(queryOf(listRequests().last()).value("page").toString(), QStringLiteral("10"));
+    }
+
+    void filterButtonShowsThePanelAndCountsFilters()
+    {
+        auto window = test::makeWindow({1200, 800});
+        auto* screen = new ContactsScreen(QStringLiteral("lead"), QStringLiteral("nav.contacts.leads"), std::nullopt, window.get());
+        screen->resize(1200, 800);
+        screen->show();
+        QTRY_VERIFY(!screen->state()->list()->loading() && listRequests().size() == 1);
+        auto* button = screen->findChild<QPushButton*>("filtersButton");
+        auto* panel = screen->findChild<QWidget*>("contactsFilterPanel");
+        auto* badge = screen->findChild<Badge*>("filterBadge");
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(badge->count(), 0);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(panel->isVisible());
+        auto* name = panel->findChild<QLineEdit*>("filterName");
+        QTest::keyClicks(name, QStringLiteral("An"));
+        QCOMPARE(screen->state()->textFilter(TextFilter::name), QStringLiteral("An"));
+        QCOMPARE(badge->count(), 1);
+        QTRY_COMPARE(listRequests().size(), 2);
+        QCOMPARE(queryOf(listRequests().last()).value("name").toString(), QStringLiteral("An"));
+        // Hidden, the panel's filters are still sent and counted.
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(badge->count(), 1);
+        screen->state()->list()->reload();
+        QTRY_COMPARE(listRequests().size(), 3);
+        QCOMPARE(queryOf(listRequests().last()).value("name").toString(), QStringLiteral("An"));
+    }
+};
+
+QTEST_MAIN(ContactsListTest)
+#include "test_contacts_list.moc"
