@@ -76,6 +76,9 @@ ContactsPageBar::ContactsPageBar(ContactsState* state, QWidget* parent) : QWidge
     m_position = ui::plainLabel(QString(), this);
     m_position->setObjectName(L("pagePosition"));
     m_position->setProperty("tone", L("muted"));
+    // As high as the controls beside it, so that its text lines up with theirs.
+    m_position->setMinimumHeight(m_sizes->sizeHint().height());
+    m_position->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     m_flow->addWidget(m_position);
 
     render();
