@@ -110,7 +110,14 @@ void ContactsPageBar::render()
         m_sizes->setCurrentIndex(m_sizes->findData(current));
     }
 
-    // The page buttons are made again: their number and texts follow the page.
+    // The page buttons are made again when what they show changed: their number and texts
+    // follow the page.
+    const QList<qint64> key{page, pages, list->loading() ? 1 : 0, T::isDark() ? 1 : 0};
+    if (key == m_shownKey && !m_pages->layout()->isEmpty()) {
+        m_position->setText(contacts::positionText(page, pages, list->total()));
+        return;
+    }
+    m_shownKey = key;
     auto* row = static_cast<QHBoxLayout*>(m_pages->layout());
     while (QLayoutItem* item = row->takeAt(0)) {
         delete item->widget();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class QComboBox;
@@ -38,6 +39,7 @@ private:
     QLineEdit* m_goToBox;
     QPushButton* m_go;
     QLabel* m_position;
+    QList<qint64> m_shownKey;  // page, pages, loading and theme the buttons were made for
 };
 
 }  // namespace orvo

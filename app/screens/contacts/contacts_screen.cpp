@@ -368,6 +368,14 @@ void ContactsScreen::renderBody()
 
 void ContactsScreen::renderRows()
 {
+    // Every cell reads its row as a contact: each row is read once per load, not once per cell.
+    m_rowContacts.clear();
+    m_rowCustomFields.clear();
+    for (const QJsonObject& row : m_state->list()->rows()) {
+        const Contact contact = Contact::fromJson(row);
+        m_rowCustomFields.insert(contact.id, readCustomFields(row.value(L("custom_fields"))));
+        m_rowContacts.insert(contact.id, contact);
+    }
     m_table->setRows(m_state->list()->rows());
     m_table->setSelectedIds(m_state->list()->selectedIds());
     renderBody();
@@ -375,7 +383,10 @@ void ContactsScreen::renderRows()
 
 void ContactsScreen::rebuildColumns()
 {
-    const auto contactOf = [](const QJsonObject& row) { return Contact::fromJson(row); };
+    const auto contactOf = [this](const QJsonObject& row) {
+        const auto it = m_rowContacts.constFind(asInt(row.value(L("id"))));
+        return it != m_rowContacts.constEnd() ? *it : Contact::fromJson(row);
+    };
     QList<TableColumnDef> columns;
 
     TableColumnDef name = column(L("common.name"), [contactOf](const QJsonObject& row) {
@@ -409,8 +420,10 @@ void ContactsScreen::rebuildColumns()
         TableColumnDef cf;
         cf.label = def.fieldLabel;
         cf.width = 170;
-        cf.cell = [def](const QJsonObject& row) {
-            const QJsonObject values = readCustomFields(row.value(L("custom_fields")));
+        cf.cell = [this, def](const QJsonObject& row) {
+            const auto it = m_rowCustomFields.constFind(asInt(row.value(L("id"))));
+            const QJsonObject values =
+                it != m_rowCustomFields.constEnd() ? *it : readCustomFields(row.value(L("custom_fields")));
             return TableCell::clamped(cfListCellValue(def, values.value(def.fieldName)), 30, kWordReach);
         };
         columns.append(cf);

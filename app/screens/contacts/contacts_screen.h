@@ -1,10 +1,14 @@
 #pragma once
 
+#include "models/contacts.h"
+
 #include <QHash>
 #include <QImage>
 #include <QJsonObject>
 #include <QString>
 #include <QWidget>
+
+#include "models/contacts.h"
 
 #include <optional>
 
@@ -26,7 +30,6 @@ class LoadingBar;
 class NetworkImageLoader;
 class ResponsiveTable;
 class StatCardsRow;
-struct Contact;
 
 // The contact lists: all contacts ("contacts-all", started with the global search text), leads
 // ("contacts-leads", type "lead") and customers ("contacts-customers", type "customer"). The view
@@ -96,6 +99,9 @@ private:
     QLabel* m_emptyText = nullptr;
     ContactsPageBar* m_pageBar = nullptr;
     QHash<QString, NetworkImageLoader*> m_avatars;
+    // The rows of the page read once: as contacts, and their custom-field values.
+    QHash<qint64, Contact> m_rowContacts;
+    QHash<qint64, QJsonObject> m_rowCustomFields;
 };
 
 }  // namespace orvo

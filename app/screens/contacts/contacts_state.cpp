@@ -489,6 +489,11 @@ QCoro::Task<> ContactsState::loadCfDefs()
     QList<CustomFieldDef> defs = co_await std::move(call);
     if (!ticket.ownerAlive())
         co_return;
+    setCfDefs(std::move(defs));
+}
+
+void ContactsState::setCfDefs(QList<CustomFieldDef> defs)
+{
     m_cfDefs = std::move(defs);
     Q_EMIT choicesChanged();
 }

@@ -135,6 +135,9 @@ public:
     const QList<LeadSource>& leadSources() const { return m_leadSources; }
     const QList<QJsonObject>& campaigns() const { return m_campaigns; }
     const QList<CustomFieldDef>& cfDefs() const { return m_cfDefs; }
+    // The definitions the columns and the custom-field filters follow: open() loads them;
+    // benchmarks hand in their own.
+    void setCfDefs(QList<CustomFieldDef> defs);
     QList<CustomFieldDef> cfListDefs() const;
     QList<CustomFieldDef> cfSearchableDefs() const;
     // The bootstrap's contact statuses of type "both" or of the type in force (all without one).
