@@ -7,6 +7,7 @@
 
 #include "api/api_exception.h"
 #include "models/json_readers.h"
+#include "state/app_state.h"
 #include "screens/contacts/contacts_page_bar.h"
 #include "screens/contacts/contacts_screen.h"
 #include "screens/contacts/contacts_state.h"
@@ -145,6 +146,51 @@ private Q_SLOTS:
             if (!type.isEmpty())
                 QCOMPARE(c.contactType, type);
         }
+    }
+
+    void statusesFollowTheTypeInForce()
+    {
+        ContactsState state(std::nullopt);
+        const auto typesOffered = [&state] {
+            QSet<QString> types;
+            for (const ContactStatus& s : state.offeredStatuses())
+                types.insert(s.statusType);
+            return types;
+        };
+        QVERIFY(typesOffered().contains(QStringLiteral("lead")));
+        QVERIFY(typesOffered().contains(QStringLiteral("customer")));
+        state.chooseType(QStringLiteral("lead"));
+        QVERIFY(!typesOffered().isEmpty());
+        QVERIFY(!typesOffered().contains(QStringLiteral("customer")));
+        // A status chosen before stays in force although it is no longer offered.
+        state.setStatusFilter(5);
+        state.chooseType(QStringLiteral("lead"));
+        QCOMPARE(state.statusFilter(), std::optional<qint64>(5));
+        QCOMPARE(state.users().size(), AppState::instance().bootstrap()->users.size());
+        QVERIFY(!state.users().isEmpty());
+    }
+
+    void theSelectionKeepsItsRowsAcrossPages()
+    {
+        ContactsState state(std::nullopt);
+        state.open();
+        QTRY_VERIFY(!state.list()->loading() && state.rows().size() == 25);
+        const QList<Contact> first = state.rows();
+        state.list()->setRowSelected(first.at(3).id, true);
+        state.list()->setRowSelected(first.at(0).id, true);
+        state.list()->nextPage();
+        QTRY_VERIFY(!state.list()->loading() && state.list()->page() == 2);
+        state.list()->togglePageSelection();
+        QCOMPARE(state.list()->selectedIds().size(), 27);
+        state.list()->togglePageSelection();  // again: only this page's rows go
+        QList<qint64> ids;
+        for (const Contact& c : state.selectedContacts())
+            ids.append(c.id);
+        QCOMPARE(ids, (QList<qint64>{first.at(3).id, first.at(0).id}));
+        QCOMPARE(state.selectedContacts().first().fullName(), first.at(3).fullName());
+        // The rows of page 1 stay known on page 2, for the bulk message.
+        for (const Contact& c : state.rows())
+            QVERIFY(c.id != first.at(3).id);
     }
 
     void aBurstOfTypingSendsOneRequestAfterThePause()

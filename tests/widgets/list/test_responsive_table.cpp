@@ -5,6 +5,7 @@
 
 #include "models/json_readers.h"
 #include "theme/theme.h"
+#include "widgets/dialogs/modal_layer.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/list/responsive_table_delegate.h"
@@ -12,6 +13,7 @@
 
 #include <QLabel>
 #include <QScrollBar>
+
 #include <QtTest>
 
 #include <memory>
@@ -381,6 +383,40 @@ private Q_SLOTS:
         QVERIFY(calls.tapped.isEmpty());
         QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, QPoint(g.actions.first().left() - 8, cell.center().y()));
         QCOMPARE(calls.tapped, QList<qint64>{2});
+    }
+
+    void aClampedCellShowsItsWholeTextInsteadOfATap()
+    {
+        Calls calls;
+        TableColumnDef note;
+        note.label = QStringLiteral("Note");
+        note.width = 240;
+        note.cell = [](const QJsonObject& row) {
+            return TableCell::clamped(asString(row.value("name")), asInt(row.value("id")) == 1 ? 40 : 5, 10);
+        };
+        auto window = test::makeWindow({900, 400});
+        auto* table = new ResponsiveTable(options(&calls, {note}, false), window.get());
+        table->setRows(makeRows(2));  // "Customer 1" whole; "Customer 2" cut to "Custo", then "…"
+        table->resize(900, 300);
+        table->show();
+        QTRY_COMPARE(table->currentLayout(), ResponsiveTable::Layout::dataTable);
+        TablePane* pane = table->dataTable();
+        QVERIFY(!table->model()->cell(0, 0).wholeText);
+        QCOMPARE(table->model()->cell(1, 0).text, QStringLiteral("Custo"));
+
+        // A whole text is an ordinary row tap.
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, cellCentre(pane, 0, 0));
+        QCOMPARE(calls.tapped, QList<qint64>{1});
+        QVERIFY(!ModalLayer::topmost(window.get()));
+
+        // A cut text opens whole in a dialog, and is no row tap.
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, cellCentre(pane, 1, 0));
+        QCOMPARE(calls.tapped, QList<qint64>{1});
+        QTRY_VERIFY(ModalLayer::topmost(window.get()));
+        auto* whole = window->findChild<QLabel*>(QStringLiteral("clampTextWhole"));
+        QVERIFY(whole);
+        QCOMPARE(whole->text(), QStringLiteral("Customer 2"));
+        ModalLayer::topmost(window.get())->closeWithoutValue();
     }
 
     void columnWidths()
