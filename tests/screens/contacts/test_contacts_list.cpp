@@ -14,9 +14,12 @@
 #include "utils/spawn.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/views/badge.h"
+#include "widgets/views/stat_cards_row.h"
+#include "i18n/i18n.h"
 
 #include <QCoroSignal>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -429,6 +432,36 @@ private Q_SLOTS:
         QTRY_VERIFY(!state->list()->loading() && state->list()->page() == 10);
         QCOMPARE(listRequests().size(), before + 2);
         QCOMPARE(queryOf(listRequests().last()).value("page").toString(), QStringLiteral("10"));
+    }
+
+    void aFailedFirstLoadOffersRetryAndNoMatchSaysSo()
+    {
+        test::plantAnswer(m_server, kContacts, {{"success", false}, {"error", "Contacts are resting"}}, 503);
+        auto window = test::makeWindow({1200, 800});
+        auto* screen = new ContactsScreen(QStringLiteral("lead"), QStringLiteral("nav.contacts.leads"), std::nullopt, window.get());
+        screen->resize(1200, 800);
+        screen->show();
+        auto* errorView = screen->findChild<QWidget*>("errorView");
+        QTRY_VERIFY(errorView->isVisible());
+        QCOMPARE(screen->findChild<QLabel*>("errorText")->text(), QStringLiteral("Contacts are resting"));
+        QVERIFY(!screen->pageBar()->isVisible());
+        QTest::mouseClick(screen->findChild<QPushButton*>("retryButton"), Qt::LeftButton);
+        QTRY_VERIFY(!errorView->isVisible() && screen->state()->list()->total() > 0);
+        QCOMPARE(queryOf(listRequests().last()).value("page").toString(), QStringLiteral("1"));
+        const QString title = screen->findChild<QLabel*>("pageTitle")->text();
+        QVERIFY(title.endsWith(QStringLiteral(" (%1)").arg(screen->state()->list()->total())));
+        QVERIFY(screen->pageBar()->isVisible());
+
+        // Nothing matches: the empty text, no page bar, no count in the title, "--" cards.
+        screen->state()->setTextFilter(TextFilter::email, QStringLiteral("nobody-at-all@nowhere"));
+        QTRY_VERIFY(screen->findChild<QWidget*>("emptyView")->isVisible());
+        QCOMPARE(screen->findChild<QLabel*>("emptyText")->text(), i18n::tr(QStringLiteral("contacts.notFound")));
+        QVERIFY(!screen->pageBar()->isVisible());
+        QCOMPARE(screen->findChild<QLabel*>("pageTitle")->text(), i18n::tr(QStringLiteral("nav.contacts.leads")));
+        const QList<StatCard> cards = screen->findChild<StatCardsRow*>("statCards")->cards();
+        QCOMPARE(cards.size(), 4);
+        for (const StatCard& card : cards)
+            QCOMPARE(card.value, QStringLiteral("--"));
     }
 
     void filterButtonShowsThePanelAndCountsFilters()
