@@ -243,7 +243,6 @@ void ContactsFilterPanel::renderDate(bool from)
     m_dateBox[i]->setText(day ? ymd(*day) : QString());
     m_dateBox[i]->setIcon(day ? QIcon() : icons::icon(L("calendar_today"), Token::muted));
     m_dateClear[i]->setVisible(day.has_value());
-    m_dateClear[i]->setToolTip(i18n::tr(L("common.delete")));
 }
 
 void ContactsFilterPanel::render()
