@@ -357,6 +357,9 @@ FormTextField::FormTextField(const QString& caption, Kind kind, const QString& o
     if (kind == Kind::number) {
         m_line->setValidator(new InputFormatterValidator(&decimalCharsFormatter, m_line));
         m_line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    } else if (kind == Kind::count) {
+        m_line->setValidator(makeDigitsValidator(m_line));
+        m_line->setInputMethodHints(Qt::ImhDigitsOnly);
     }
     column->addWidget(m_line);
     onUserEdit(m_line, this, [this](const QString& text) { Q_EMIT edited(text); });

@@ -204,13 +204,13 @@ private:
     std::function<DatePickerOptions()> m_options;
 };
 
-// A captioned text field: one line, a number (only "0"-"9" and "." can be typed or pasted) or
-// several lines (Tab moves on). edited() follows the user's edits only; setText from the state
+// A captioned text field: one line, a number (only "0"-"9" and "." can be typed or pasted), a
+// count (digits only) or several lines (Tab moves on). edited() follows the user's edits only; setText from the state
 // never echoes back, and leaves the caret alone when the text is already the same.
 class FormTextField : public QWidget {
     Q_OBJECT
 public:
-    enum class Kind { line, number, multiLine };
+    enum class Kind { line, number, count, multiLine };
 
     // `lines`: the height of a multi-line field, in lines.
     FormTextField(const QString& caption, Kind kind, const QString& objectName, QWidget* parent = nullptr, int lines = 1);
