@@ -121,6 +121,7 @@ DeliveryFormScreen::DeliveryFormScreen(std::optional<QJsonObject> delivery, QWid
         m_texts.insert(field->objectName(), field);
         column->addWidget(field);
     }
+    column->addStretch(1);
 
     // What the user does goes into the state; the state's change redraws the form.
     connect(m_type, &ChoiceField::chosen, state, &DeliveryFormState::chooseDeliveryType);

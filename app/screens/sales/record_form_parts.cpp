@@ -400,9 +400,9 @@ ChoiceField::ChoiceField(const QString& caption, const QString& objectName, QWid
     column->addWidget(captionLabel(caption, this));
     m_combo = new QComboBox(this);
     // Long entries (a request's number and customer) are cut with an ellipsis rather than
-    // widening the form.
+    // widening the form; two selectors side by side fit the narrowest dialog.
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_combo->setMinimumContentsLength(8);
+    m_combo->setMinimumContentsLength(5);
     m_combo->view()->setTextElideMode(Qt::ElideRight);
     // Shown while nothing is selected (a new order whose company has no "Completed" status).
     m_combo->setPlaceholderText(QStringLiteral("—"));

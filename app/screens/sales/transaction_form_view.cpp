@@ -116,6 +116,8 @@ TransactionFormScreen::TransactionFormScreen(std::optional<QJsonObject> transact
     column->addWidget(m_reference);
     m_notes = new FormTextField(i18n::tr(QStringLiteral("contacts.notes")), FormTextField::Kind::multiLine, QStringLiteral("notes"), body, 3);
     column->addWidget(m_notes);
+    // A short form stays at the top of a tall dialog.
+    column->addStretch(1);
 
     TransactionFormState* state = m_state;
     connect(m_order, &ChoiceField::chosen, state, &TransactionFormState::chooseOrder);
