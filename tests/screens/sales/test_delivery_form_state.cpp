@@ -200,11 +200,17 @@ private Q_SLOTS:
 
     void aFailedDetailLeavesNoLines()
     {
-        test::plantAnswer(m_server, QStringLiteral("/customer-interactions/orders/%1").arg(kTwoLineOrder),
-                    {{QStringLiteral("success"), false}, {QStringLiteral("error"), QStringLiteral("Server error")}}, 500);
+        // The choice's load fails, and so does the one the test waits for.
+        for (int i = 0; i < 2; ++i) {
+            test::plantAnswer(m_server, QStringLiteral("/customer-interactions/orders/%1").arg(kTwoLineOrder),
+                              {{QStringLiteral("success"), false}, {QStringLiteral("error"), QStringLiteral("Server error")}}, 500);
+        }
         DeliveryFormState state;
+        QSignalSpy changed(&state, &RecordFormState::changed);
         state.chooseOrder(QString::number(kTwoLineOrder));
-        QTRY_COMPARE(test::apiRequestsTo(m_server, QStringLiteral("/customer-interactions/orders/%1").arg(kTwoLineOrder)).size(), 1);
+        test::runTask(state.loadOrder(kTwoLineOrder));
+        QCOMPARE(test::apiRequestsTo(m_server, QStringLiteral("/customer-interactions/orders/%1").arg(kTwoLineOrder)).size(), 2);
+        QCOMPARE(changed.count(), 1);  // the choice itself; the failures change nothing
         // The save still goes, with no lines.
         QSignalSpy saved(&state, &RecordFormState::saved);
         QSignalSpy message(&state, &RecordFormState::message);

@@ -132,6 +132,32 @@ private Q_SLOTS:
         QCOMPARE(posted.first().value(QStringLiteral("delivery_type")).toString(), QStringLiteral("service_visit"));
     }
 
+    void anOrderWithoutLinesSaysSo()
+    {
+        // Both the choice's load and the one the test waits for fail.
+        for (int i = 0; i < 2; ++i) {
+            test::plantAnswer(m_server, QStringLiteral("/customer-interactions/orders/%1").arg(kTwoLineOrder),
+                              {{QStringLiteral("success"), false}, {QStringLiteral("error"), QStringLiteral("Server error")}}, 500);
+        }
+        auto window = test::makeWindow({1200, 900});
+        auto task = openDeliveryForm(window.get(), std::nullopt);
+        auto* form = openScreen<DeliveryFormScreen>(window.get());
+        QVERIFY(form);
+        auto* order = form->findChild<ChoiceField*>(QStringLiteral("order"));
+        QTRY_VERIFY(order->comboBox()->count() > 0);
+        choose(order, QString::number(kTwoLineOrder));
+        test::runTask(form->state()->loadOrder(kTwoLineOrder));
+        QCOMPARE(test::apiRequestsTo(m_server, QStringLiteral("/customer-interactions/orders/%1").arg(kTwoLineOrder)).size(), 2);
+        auto* none = form->findChild<QLabel*>(QStringLiteral("noOrderItems"));
+        QVERIFY(none && none->isVisible());
+        QCOMPARE(none->text(), i18n::tr(QStringLiteral("deliv.noOrderItems")));
+        QVERIFY(form->findChildren<FormTextField*>(QStringLiteral("deliverQty")).isEmpty());
+        // No message for the failed load.
+        QCOMPARE(snackText(window.get()), QString());
+        ModalLayer::topmost(window.get())->closeWithoutValue();
+        QCOMPARE(test::runTask(std::move(task)), false);
+    }
+
     void editedDeliveryShowsItsOrder()
     {
         auto window = test::makeWindow({1200, 900});
