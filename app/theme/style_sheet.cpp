@@ -57,7 +57,6 @@ QPushButton[variant="outlined"] {
 }
 QPushButton[variant="outlined"]:hover { background: @text/5; }
 QPushButton[variant="outlined"]:pressed { background: @text/10; }
-QPushButton[variant="outlined"][tone="muted"] { color: @muted; }
 
 QPushButton[variant="danger"] { background: @error; color: @onAccent; }
 QPushButton[variant="danger"]:hover { background: @errorHover; }

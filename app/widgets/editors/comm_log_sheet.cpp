@@ -11,6 +11,7 @@
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/field_box.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
@@ -90,10 +91,17 @@ CommLogSheet::CommLogSheet(qint64 contactId, QWidget* parent) : QWidget(parent),
     auto* scheduled = new QVBoxLayout(m_scheduledBox);
     scheduled->setContentsMargins(0, 0, 0, 0);
     scheduled->setSpacing(8);
-    m_when = new QPushButton(m_scheduledBox);
+    m_when = new FieldBox(m_scheduledBox);
     m_when->setObjectName(QStringLiteral("scheduledAt"));
-    m_when->setProperty("variant", QStringLiteral("outlined"));
-    m_when->setIcon(icons::icon(QStringLiteral("calendar_today"), Token::muted));
+    m_when->setMinimumHeight(38);
+    auto* whenRow = new QHBoxLayout(m_when);
+    whenRow->setContentsMargins(12, 6, 10, 6);
+    m_whenText = ui::plainLabel(QString(), m_when);
+    m_whenText->setObjectName(QStringLiteral("scheduledAtText"));
+    whenRow->addWidget(m_whenText, 1);
+    auto* whenIcon = new QLabel(m_when);
+    icons::bindLabel(whenIcon, QStringLiteral("calendar_today"), Token::muted, 18);
+    whenRow->addWidget(whenIcon);
     m_whenLabel = fieldLabel(m_scheduledBox);
     scheduled->addLayout(labelled(m_whenLabel, m_when));
     m_notifyAll = new QCheckBox(m_scheduledBox);
@@ -145,7 +153,7 @@ CommLogSheet::CommLogSheet(qint64 contactId, QWidget* parent) : QWidget(parent),
     connect(m_direction, &QComboBox::currentIndexChanged, this,
             [this](int) { m_state->setActionType(m_direction->currentData().toString()); });
     connect(m_channel, &QComboBox::currentIndexChanged, this, [this](int) { m_state->setChannel(m_channel->currentData().toString()); });
-    connect(m_when, &QPushButton::clicked, this, [this] { spawn(pickScheduledAt()); });
+    connect(m_when, &FieldBox::activated, this, [this] { spawn(pickScheduledAt()); });
     connect(m_notifyAll, &QCheckBox::toggled, m_state, &CommLogState::setNotifyAll);
     connect(m_subject, &QLineEdit::textChanged, m_state, &CommLogState::setSubject);
     connect(m_details, &QPlainTextEdit::textChanged, this, [this] { m_state->setDetails(m_details->toPlainText()); });
@@ -194,8 +202,8 @@ void CommLogSheet::render()
     m_scheduledBox->setVisible(m_state->isScheduled());
     m_workersBox->setVisible(!m_state->notifyAll());
     const std::optional<QDateTime>& at = m_state->scheduledAt();
-    m_when->setText(at ? i18n::fmtShortDateTime(*at) : QStringLiteral("\u2014"));
-    setStyleProperty(m_when, "tone", at ? QString() : QStringLiteral("muted"));
+    m_whenText->setText(at ? i18n::fmtShortDateTime(*at) : QStringLiteral("\u2014"));
+    setStyleProperty(m_whenText, "tone", at ? QString() : QStringLiteral("muted"));
     m_save->setEnabled(!m_state->saving());
     m_save->setText(m_state->saving() ? QString() : i18n::tr(QStringLiteral("common.save")));
     m_saveSpinner->setVisible(m_state->saving());

@@ -15,6 +15,7 @@ class QVBoxLayout;
 
 namespace orvo {
 
+class FieldBox;
 class Spinner;
 
 // The form that records one communication with a contact: direction and channel, for a
@@ -44,7 +45,8 @@ private:
     QComboBox* m_channel;
     QWidget* m_scheduledBox;
     QLabel* m_whenLabel;
-    QPushButton* m_when;
+    FieldBox* m_when;
+    QLabel* m_whenText;
     QCheckBox* m_notifyAll;
     QWidget* m_workersBox;
     QLabel* m_workersCaption;

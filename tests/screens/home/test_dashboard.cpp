@@ -43,6 +43,15 @@ QJsonObject action(qint64 id, const QString& status, int days, bool read)
             {"contact_last_name", "Hakobyan"}};
 }
 
+// The page filling `window`, shown; it starts loading at once.
+DashboardScreen* shownDashboard(QWidget* window)
+{
+    auto* screen = new DashboardScreen(window);
+    screen->resize(window->size());
+    screen->show();
+    return screen;
+}
+
 const TaskItem* taskById(const DashboardState& state, qint64 id)
 {
     for (const TaskItem& t : state.tasks()) {
@@ -163,9 +172,7 @@ private Q_SLOTS:
         // The manager may see tasks but not change them.
         signIn(QStringLiteral("manager@orvo.example"), QStringLiteral("manager1234"));
         auto window = test::makeWindow({1200, 900});
-        auto* screen = new DashboardScreen(window.get());
-        screen->resize(window->size());
-        screen->show();
+        DashboardScreen* screen = shownDashboard(window.get());
         QTRY_VERIFY(!screen->state()->loading());
         const TaskItem pending = *taskById(*screen->state(), 1);
         spawn(screen->openTask(pending));
@@ -186,9 +193,7 @@ private Q_SLOTS:
     void openingAnUnreadActionDropsItsDotAtOnce()
     {
         auto window = test::makeWindow({1200, 900});
-        auto* screen = new DashboardScreen(window.get());
-        screen->resize(window->size());
-        screen->show();
+        DashboardScreen* screen = shownDashboard(window.get());
         QTRY_VERIFY(!screen->state()->loading());
         // The server is gone before the action is opened.
         test::controlOk(m_server, QStringLiteral("fail-next"), {{"status", 503}, {"path", "/read"}, {"raw", "down"}});
@@ -216,9 +221,7 @@ private Q_SLOTS:
     void upcomingCardsStandSideBySideFrom860()
     {
         auto window = test::makeWindow({1200, 900});
-        auto* screen = new DashboardScreen(window.get());
-        screen->resize(window->size());
-        screen->show();
+        DashboardScreen* screen = shownDashboard(window.get());
         QTRY_VERIFY(!screen->state()->loading());
         auto* tasks = screen->findChild<QWidget*>(QStringLiteral("upcomingTasks"));
         auto* actions = screen->findChild<QWidget*>(QStringLiteral("upcomingActions"));
@@ -233,9 +236,7 @@ private Q_SLOTS:
     {
         signIn(QStringLiteral("viewer@orvo.example"), QStringLiteral("viewer1234"));
         auto window = test::makeWindow({1200, 900});
-        auto* screen = new DashboardScreen(window.get());
-        screen->resize(window->size());
-        screen->show();
+        DashboardScreen* screen = shownDashboard(window.get());
         QTRY_VERIFY(!screen->state()->loading());
         QVERIFY(!screen->calendar()->isVisible());
         QVERIFY(!screen->findChild<QWidget*>(QStringLiteral("upcomingColumns")));
