@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace orvo;
@@ -230,6 +231,22 @@ private Q_SLOTS:
         screen->resize(640, 900);
         QTRY_VERIFY(actions->y() > tasks->y());
         QCOMPARE(actions->x(), tasks->x());
+    }
+
+    void refreshButtonAndF5LoadAgain()
+    {
+        auto window = test::makeWindow({1200, 900});
+        DashboardScreen* screen = shownDashboard(window.get());
+        QTRY_VERIFY(!screen->state()->loading());
+        m_server.control(QStringLiteral("clear-requests"));
+        screen->setFocus();
+        QTest::keyClick(screen, Qt::Key_F5);
+        QTRY_COMPARE(test::requestsTo(m_server, kActions).size(), 1);
+        QTRY_COMPARE(test::requestsTo(m_server, QStringLiteral("/api/v1/app/bootstrap")).size(), 1);
+        QTest::mouseClick(screen->findChild<QToolButton*>(QStringLiteral("refreshButton")), Qt::LeftButton);
+        QTRY_COMPARE(test::requestsTo(m_server, kActions).size(), 2);
+        QCOMPARE(test::requestsTo(m_server, kTasks).size(), 2);
+        QTRY_VERIFY(!screen->state()->loading());
     }
 
     void noRightShowsZeroCountersAndNoCalendar()
