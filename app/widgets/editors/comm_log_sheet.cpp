@@ -225,7 +225,8 @@ void CommLogSheet::renderWorkers()
     column->setSpacing(2);
     if (const std::optional<Bootstrap>& bootstrap = AppState::instance().bootstrap()) {
         for (const User& user : bootstrap->users) {
-            auto* box = new QCheckBox(user.fullName(), list);
+            // A name is shown as it is: "&" would otherwise mark a shortcut.
+            auto* box = new QCheckBox(QString(user.fullName()).replace(QLatin1Char('&'), QStringLiteral("&&")), list);
             box->setObjectName(QStringLiteral("worker_%1").arg(user.id));
             box->setProperty("userId", user.id);
             box->setChecked(m_state->workerIds().contains(user.id));
