@@ -53,18 +53,6 @@ bool signInInRunLanguage()
     return true;
 }
 
-std::unique_ptr<QWidget> hostPage(QSize size)
-{
-    auto page = std::make_unique<QWidget>();
-    page->setProperty("surface", QStringLiteral("page"));
-    page->setAttribute(Qt::WA_StyledBackground);
-    page->resize(size);
-    page->show();
-    // Active, so that the keyboard focus shows.
-    QApplication::setActiveWindow(page.get());
-    return page;
-}
-
 // Opens a dialog over an empty page with `open`, lets its loads arrive, lets `adjust` scroll it,
 // saves the picture, then closes it.
 bool shootDialog(const QString& dir, const QString& file, const std::function<QCoro::Task<>(QWidget*)>& open,
@@ -72,7 +60,7 @@ bool shootDialog(const QString& dir, const QString& file, const std::function<QC
 {
     if (!signInInRunLanguage())
         return false;
-    std::unique_ptr<QWidget> page = hostPage(size);
+    std::unique_ptr<QWidget> page = screens::hostPage(size);
     screens::settle(100);
     QCoro::Task<> task = open(page.get());
     screens::settle(700);
