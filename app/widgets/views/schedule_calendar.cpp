@@ -151,7 +151,7 @@ void ScheduleCalendar::relabel()
         auto* fresh = new SegmentedSwitch(labels, this);
         fresh->setObjectName(QStringLiteral("calViewSwitch"));
         const bool hadFocus = m_switch->hasFocus();
-        layout()->itemAt(0)->layout()->replaceWidget(m_switch, fresh);
+        delete layout()->replaceWidget(m_switch, fresh);  // the old item is ours to free
         delete m_switch;
         m_switch = fresh;
         connect(m_switch, &SegmentedSwitch::currentChanged, m_state, [this](int index) { m_state->setMonthView(index == 1); });
