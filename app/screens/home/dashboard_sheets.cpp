@@ -106,7 +106,7 @@ QVBoxLayout* sheetColumn(QWidget* content)
     return column;
 }
 
-QCoro::Task<std::optional<QString>> showSheet(QWidget* context, ModalBuilder builder)
+[[nodiscard]] QCoro::Task<std::optional<QString>> showSheet(QWidget* context, ModalBuilder builder)
 {
     ModalOptions options;
     options.maxWidth = 520;

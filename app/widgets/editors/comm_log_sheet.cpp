@@ -67,7 +67,7 @@ CommLogSheet::CommLogSheet(qint64 contactId, QWidget* parent) : QWidget(parent),
 {
     setObjectName(QStringLiteral("commLogSheet"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 18, 20, 20);
+    column->setContentsMargins(16, 18, 16, 18);
     column->setSpacing(12);
     m_title = ui::plainLabel(QString(), this);
     m_title->setObjectName(QStringLiteral("commLogTitle"));
@@ -80,6 +80,11 @@ CommLogSheet::CommLogSheet(qint64 contactId, QWidget* parent) : QWidget(parent),
     m_direction->setObjectName(QStringLiteral("direction"));
     m_channel = new QComboBox(this);
     m_channel->setObjectName(QStringLiteral("channel"));
+    // Side by side in a narrow dialog: each may shrink below its longest label.
+    for (QComboBox* combo : {m_direction, m_channel}) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(3);
+    }
     m_directionLabel = fieldLabel(this);
     m_channelLabel = fieldLabel(this);
     pair->addLayout(labelled(m_directionLabel, m_direction), 1);

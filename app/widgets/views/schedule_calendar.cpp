@@ -108,7 +108,12 @@ ScheduleCalendar::ScheduleCalendar(QList<CalEvent> events, TapHandler onTap, boo
         m_switch = new SegmentedSwitch({QString(), QString()}, this);
         header->addWidget(m_switch);
     }
+    m_headerRow = header;
     outer->addLayout(header);
+    // Where the period label goes when the header row has no room for it.
+    m_labelBelow = new QVBoxLayout;
+    m_labelBelow->setContentsMargins(4, 0, 0, 0);
+    outer->addLayout(m_labelBelow);
     m_bodyLayout = new QVBoxLayout;
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     outer->addLayout(m_bodyLayout);
@@ -131,11 +136,38 @@ void ScheduleCalendar::setEvents(QList<CalEvent> events)
 void ScheduleCalendar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    placeLabel();
     const bool wide = event->size().width() >= kWideWidth;
     if (wide != m_wide) {
         m_wide = wide;
         if (!m_state->monthView())
             rebuild();
+    }
+}
+
+void ScheduleCalendar::placeLabel()
+{
+    const bool below = width() < kLabelRowWidth;
+    if (below == (m_labelBelow->indexOf(m_label) >= 0))
+        return;
+    // Narrow, the label and then the switch take lines of their own under the buttons.
+    QList<QWidget*> moved{m_label};
+    if (m_switch)
+        moved.append(m_switch);
+    for (QWidget* w : moved) {
+        m_headerRow->removeWidget(w);
+        m_labelBelow->removeWidget(w);
+    }
+    if (below) {
+        m_headerRow->addStretch(1);
+        m_labelBelow->addWidget(m_label);
+        if (m_switch)
+            m_labelBelow->addWidget(m_switch, 0, Qt::AlignLeft);
+    } else {
+        delete m_headerRow->takeAt(m_headerRow->count() - 1);  // the stretch
+        m_headerRow->addWidget(m_label, 1);
+        if (m_switch)
+            m_headerRow->addWidget(m_switch);
     }
 }
 
@@ -150,8 +182,10 @@ void ScheduleCalendar::relabel()
         // The switch takes its labels once: a new language gets a new switch in the same place.
         auto* fresh = new SegmentedSwitch(labels, this);
         fresh->setObjectName(QStringLiteral("calViewSwitch"));
+        // In a narrow window the switch gives up width before the period label does.
+        fresh->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         const bool hadFocus = m_switch->hasFocus();
-        layout()->itemAt(0)->layout()->replaceWidget(m_switch, fresh);
+        delete layout()->replaceWidget(m_switch, fresh);  // the old item is ours to free
         delete m_switch;
         m_switch = fresh;
         connect(m_switch, &SegmentedSwitch::currentChanged, m_state, [this](int index) { m_state->setMonthView(index == 1); });

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class QPushButton;
@@ -37,6 +38,8 @@ public:
     bool isWide() const { return m_wide; }
 
     static constexpr int kWideWidth = 700;
+    // Below this width the period label takes a line of its own under the buttons.
+    static constexpr int kLabelRowWidth = 520;
 
     // The sheet of one day's items over the window of `context`; an activated line closes it and
     // gives its item.
@@ -48,6 +51,7 @@ protected:
 private:
     void rebuild();
     void relabel();
+    void placeLabel();
     QWidget* buildWeek();
     QWidget* buildMonth();
     QWidget* weekDay(const QDate& day, bool wide);
@@ -65,6 +69,8 @@ private:
     QToolButton* m_next;
     ElidedLabel* m_label;
     SegmentedSwitch* m_switch = nullptr;
+    QHBoxLayout* m_headerRow;
+    QVBoxLayout* m_labelBelow;
     QVBoxLayout* m_bodyLayout;
     QWidget* m_body = nullptr;
 };

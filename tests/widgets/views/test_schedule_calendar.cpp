@@ -283,6 +283,14 @@ private Q_SLOTS:
         // A narrow day without items shows its header alone, no dash.
         QVERIFY(!calendar->findChild<QLabel*>(QStringLiteral("calEmptyDay")));
         QCOMPARE(chipTitles(calendar), QStringList{QStringLiteral("Today's call")});
+        // At the window's minimum width the period label and the switch go under the buttons.
+        auto* period = calendar->findChild<ElidedLabel*>(QStringLiteral("calPeriod"));
+        auto* previous = calendar->findChild<QWidget*>(QStringLiteral("calPrevious"));
+        QVERIFY(period->geometry().center().y() < previous->geometry().bottom());
+        calendar->resize(320, 900);
+        QTRY_VERIFY(period->y() > previous->geometry().bottom());
+        QVERIFY(calendar->findChild<QWidget*>(QStringLiteral("calViewSwitch"))->y() > period->y());
+        QCOMPARE(period->fullText(), orvo::calendar::weekLabel(orvo::calendar::weekStart(today, 0), QStringLiteral("en")));
     }
 
     void monthDayWithFiveItemsShowsTwoAndPlusThree()

@@ -27,7 +27,8 @@ using namespace orvo;
 
 namespace {
 
-constexpr QSize kNarrow(640, 1400);
+// The window at its minimum width, and tall enough to show the stacked week.
+constexpr QSize kNarrow(360, 1400);
 
 // The dashboard at `size`, loaded, with `prepare` run on it before the picture.
 bool shootDashboard(const QString& dir, const QString& file, QSize size, const std::function<void(DashboardScreen*)>& prepare = {})
@@ -122,10 +123,15 @@ ORVO_SCREEN_PAGE("main-action-sheet", [](const QString& dir, const QString& file
     });
 });
 
-ORVO_SCREEN_PAGE("comm-log-sheet-dialog", [](const QString& dir, const QString& file) {
+namespace {
+
+// The sheet in its scheduled-action form, filled in, over a page of `size`.
+bool shootCommLog(const QString& dir, const QString& file, QSize size)
+{
     if (!screens::signIn())
         return false;
     std::unique_ptr<QWidget> page = screens::hostPage();
+    page->resize(size);
     QCoro::Task<bool> shown = openCommLogSheet(page.get(), 1000);
     screens::settle(300);
     if (ModalLayer* layer = ModalLayer::topmost(page.get())) {
@@ -144,7 +150,17 @@ ORVO_SCREEN_PAGE("comm-log-sheet-dialog", [](const QString& dir, const QString& 
         }
     }
     screens::settle(300);
-    const bool ok = screens::save(page.get(), dir, file);
+    const bool ok = screens::save(page.get(), dir, file, size);
     screens::closeDialog(page.get(), std::move(shown));
     return ok;
+}
+
+}  // namespace
+
+ORVO_SCREEN_PAGE("comm-log-sheet-dialog", [](const QString& dir, const QString& file) {
+    return shootCommLog(dir, file, screens::kWindowSize);
+});
+
+ORVO_SCREEN_PAGE("comm-log-sheet-dialog-narrow", [](const QString& dir, const QString& file) {
+    return shootCommLog(dir, file, QSize(360, 800));
 });
