@@ -30,6 +30,7 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/list/entity_list_view.h"
+#include "widgets/list/filter_bar.h"
 #include "widgets/views/expandable_card.h"
 
 #include <QComboBox>
@@ -262,8 +263,10 @@ bool renderRunHistory(const QString& dir, const QString& file, QSize size, qint6
     return screens::save(page.get(), dir, file, size);
 }
 
-// The execution log as its own page; `day` chosen when given.
-bool renderRuns(const QString& dir, const QString& file, QSize size, std::optional<QDate> day = std::nullopt)
+// The execution log as its own page; `day` chosen when given; with the filter panel open over it
+// (the rule choices loaded, a rule and a source chosen) when asked.
+bool renderRuns(const QString& dir, const QString& file, QSize size, std::optional<QDate> day = std::nullopt,
+                bool filterPanel = false)
 {
     if (!start())
         return false;
@@ -281,7 +284,19 @@ bool renderRuns(const QString& dir, const QString& file, QSize size, std::option
     EntityListState* list = screen->state()->list();
     for (int i = 0; i < 100 && (!list->started() || list->loading() || screen->state()->totals().totalRuns == 0); ++i)
         screens::settle(50);
-    return screens::save(page.get(), dir, file, size);
+    if (!filterPanel)
+        return screens::save(page.get(), dir, file, size);
+    for (int i = 0; i < 100 && screen->state()->ruleOptions().isEmpty(); ++i)
+        screens::settle(50);
+    list->applyFilters({{QStringLiteral("automation_id"), QStringLiteral("2")},
+                        {QStringLiteral("triggered_by"), QStringLiteral("event")}});
+    screens::settle(300);
+    screen->list()->filterBar()->openPanel();
+    const bool ok = screens::save(page.get(), dir, file, size);
+    if (ModalLayer* layer = ModalLayer::topmost(page.get()))
+        layer->closeWithoutValue();
+    screens::settle();
+    return ok;
 }
 
 }  // namespace
@@ -292,7 +307,7 @@ ORVO_SCREEN_PAGE("automation-condition-gifts-dialog", renderGiftsConfirm);
 ORVO_SCREEN_PAGE("automation-condition-gifts-narrow", renderGiftsNarrow);
 ORVO_SCREEN_PAGE("automation-condition-appointment-compact", renderAppointmentCompact);
 ORVO_SCREEN_PAGE("automation-schedule", [](const QString& dir, const QString& file) {
-    return renderSchedules(dir, file, QSize(760, 1040));
+    return renderSchedules(dir, file, QSize(760, 1200));
 });
 ORVO_SCREEN_PAGE("automation-schedule-narrow", [](const QString& dir, const QString& file) {
     return renderSchedules(dir, file, QSize(380, 1760));
@@ -314,6 +329,9 @@ ORVO_SCREEN_PAGE("automation-runs", [](const QString& dir, const QString& file) 
 });
 ORVO_SCREEN_PAGE("automation-runs-day", [](const QString& dir, const QString& file) {
     return renderRuns(dir, file, QSize(1200, 880), QDate(2025, 3, 3));
+});
+ORVO_SCREEN_PAGE("automation-runs-dialog", [](const QString& dir, const QString& file) {
+    return renderRuns(dir, file, QSize(1200, 880), std::nullopt, true);
 });
 ORVO_SCREEN_PAGE("automation-runs-narrow", [](const QString& dir, const QString& file) {
     return renderRuns(dir, file, QSize(400, 880));
