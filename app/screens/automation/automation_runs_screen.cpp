@@ -108,7 +108,7 @@ EntityListViewOptions look(QWidget* header, QList<QWidget*> actions)
     return options;
 }
 
-QCoro::Task<> runDayPicker(QPointer<AutomationRunsScreen> view, QPointer<AutomationRunsState> state)
+[[nodiscard]] QCoro::Task<> runDayPicker(QPointer<AutomationRunsScreen> view, QPointer<AutomationRunsState> state)
 {
     if (!view || !state)
         co_return;

@@ -72,7 +72,7 @@ QComboBox* choiceBox(const QString& objectName, const QList<std::pair<QString, q
     return box;
 }
 
-QCoro::Task<> runTimePicker(QPointer<AutScheduleEditor> view, QPointer<AutScheduleEditorState> state)
+[[nodiscard]] QCoro::Task<> runTimePicker(QPointer<AutScheduleEditor> view, QPointer<AutScheduleEditorState> state)
 {
     if (!view || !state)
         co_return;
