@@ -116,7 +116,7 @@ EntityListViewOptions look(QWidget* header, QList<QWidget*> actions)
     options.firstDate = QDate(2020, 1, 1);
     options.lastDate = QDate(2035, 1, 1);
     options.initialDate = state->day().value_or(QDate::currentDate());
-    QCoro::Task<std::optional<QDate>> asking = pickDate(view.data(), options);
+    QCoro::Task<std::optional<QDate>> asking = orvo::pickDate(view.data(), options);
     const std::optional<QDate> picked = co_await std::move(asking);
     if (!picked || !state)
         co_return;
@@ -143,7 +143,7 @@ AutomationRunsScreen::AutomationRunsScreen(QWidget* parent) : QWidget(parent), m
     m_dayButton->setObjectName(QStringLiteral("runsDay"));
     m_dayButton->setProperty("variant", QStringLiteral("outlined"));
     m_dayButton->setAutoDefault(false);
-    connect(m_dayButton, &QPushButton::clicked, this, &AutomationRunsScreen::pickDay);
+    connect(m_dayButton, &QPushButton::clicked, this, &AutomationRunsScreen::pickDate);
     m_clearDay = new QToolButton;
     m_clearDay->setObjectName(QStringLiteral("runsClearDay"));
     m_clearDay->setIcon(icons::icon(QStringLiteral("close"), Token::muted));
@@ -167,7 +167,7 @@ void AutomationRunsScreen::showEvent(QShowEvent* event)
     m_state->start();
 }
 
-void AutomationRunsScreen::pickDay() { spawn(runDayPicker(this, m_state)); }
+void AutomationRunsScreen::pickDate() { spawn(runDayPicker(this, m_state)); }
 
 void AutomationRunsScreen::renderTotals() { m_cards->setCards(totalCards(m_state->totals())); }
 

@@ -22,7 +22,7 @@ public:
     AutomationRunsState* state() const { return m_state; }
     EntityListView* list() const { return m_list; }
     // The day button's action: the date picker, then the picked day into the state.
-    void pickDay();
+    void pickDate();
 
 protected:
     void showEvent(QShowEvent* event) override;
