@@ -11,6 +11,7 @@
 #include "screens/automation/automation_runs_state.h"
 #include "screens/automation/run_history_view.h"
 #include "screens/automation/tint_chip.h"
+#include "widgets/dialogs/modal_layer.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/views/expandable_card.h"
 #include "widgets/views/stat_cards_row.h"
@@ -234,6 +235,22 @@ private Q_SLOTS:
         QTest::mouseClick(clear, Qt::LeftButton);
         QTRY_COMPARE(day->text(), QStringLiteral("Date"));
         QVERIFY(!clear->isVisibleTo(screen));
+
+        // The day button opens the picker on the chosen day, or today; a cancelled picker
+        // changes nothing, a picked day is shown and asked for.
+        QTest::mouseClick(day, Qt::LeftButton);
+        QTRY_VERIFY(ModalLayer::topmost(window.get()));
+        QTest::mouseClick(ModalLayer::topmost(window.get())->findChild<QPushButton*>(QStringLiteral("datePickerCancel")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!ModalLayer::topmost(window.get()));
+        QCOMPARE(day->text(), QStringLiteral("Date"));
+        QTest::mouseClick(day, Qt::LeftButton);
+        QTRY_VERIFY(ModalLayer::topmost(window.get()));
+        QTest::mouseClick(ModalLayer::topmost(window.get())->findChild<QPushButton*>(QStringLiteral("datePickerOk")),
+                          Qt::LeftButton);
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        QTRY_COMPARE(day->text(), today);
+        QTRY_COMPARE(queryOf(test::requestsTo(m_server, kRunsPath).last()).value(QStringLiteral("date")), today);
     }
 
     void historyChips()

@@ -7,6 +7,8 @@
 
 #include "screens/automation/schedule_editor_state.h"
 #include "screens/automation/schedule_editor_view.h"
+#include "widgets/dialogs/modal_layer.h"
+#include "widgets/pickers/time_picker_view.h"
 
 #include <QComboBox>
 #include <QJsonDocument>
@@ -235,6 +237,42 @@ private Q_SLOTS:
         // A reload that changes nothing keeps the edit too.
         edited.setRule(reloaded);
         QCOMPARE(edited.dayOfWeek(), qint64(4));
+    }
+
+    // A stored time outside the clock opens the picker at the nearest valid time; a cancelled
+    // picker keeps the stored values (still what a save sends), a picked time replaces them.
+    void timePickerOpensWithinTheClock()
+    {
+        auto window = test::makeWindow({760, 600});
+        auto* layout = new QVBoxLayout(window.get());
+        AutScheduleEditorState state;
+        state.setRule(json(R"({"id":1,"schedule_frequency":"daily","schedule_hour":27,"schedule_minute":75})"));
+        auto* panel = new AutScheduleEditor(&state, window.get());
+        layout->addWidget(panel);
+        QTRY_VERIFY(panel->isVisible());
+        QCOMPARE(panel->findChild<QPushButton*>(QStringLiteral("scheduleTime"))->text(), QStringLiteral("Time: 27:75"));
+        const auto openPicker = [&]() -> TimePickerView* {
+            QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("scheduleTime")), Qt::LeftButton);
+            ModalLayer* layer = nullptr;
+            for (int i = 0; i < 100 && !(layer = ModalLayer::topmost(window.get())); ++i)
+                QTest::qWait(10);
+            return layer ? layer->findChild<TimePickerView*>() : nullptr;
+        };
+        TimePickerView* picker = openPicker();
+        QVERIFY(picker);
+        QCOMPARE(picker->time(), QTime(23, 59));
+        QTest::mouseClick(ModalLayer::topmost(window.get())->findChild<QPushButton*>(QStringLiteral("timePickerCancel")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!ModalLayer::topmost(window.get()));
+        QCOMPARE(state.hour(), qint64(27));
+        QCOMPARE(state.minute(), qint64(75));
+        QVERIFY(openPicker());
+        QTest::mouseClick(ModalLayer::topmost(window.get())->findChild<QPushButton*>(QStringLiteral("timePickerOk")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(state.hour(), qint64(23));
+        QCOMPARE(state.minute(), qint64(59));
+        QTRY_COMPARE(panel->findChild<QPushButton*>(QStringLiteral("scheduleTime"))->text(), QStringLiteral("Time: 23:59"));
+        QVERIFY(state.canSave());
     }
 
     void panelShowsTheControlsOfItsFrequency()
