@@ -16,6 +16,8 @@ const QString kDayKey = QStringLiteral("date");
 
 }  // namespace
 
+QString autDayText(const QDate& day) { return day.toString(QStringLiteral("yyyy-MM-dd")); }
+
 AutomationRunsState::AutomationRunsState(QObject* parent) : QObject(parent)
 {
     m_list = new EntityListState(listOptions(), this);
@@ -38,7 +40,7 @@ EntityListStateOptions AutomationRunsState::listOptions()
     options.extraQuery = [this]() -> std::optional<QueryMap> {
         if (!m_day)
             return std::nullopt;
-        return QueryMap{{kDayKey, m_day->toString(QStringLiteral("yyyy-MM-dd"))}};
+        return QueryMap{{kDayKey, autDayText(*m_day)}};
     };
     options.afterLoad = [this]() { return loadStats(); };
     return options;
@@ -48,7 +50,7 @@ QueryMap AutomationRunsState::query() const
 {
     QueryMap query = m_list->filters().toQueryMap();
     if (m_day)
-        query.insert(kDayKey, m_day->toString(QStringLiteral("yyyy-MM-dd")));
+        query.insert(kDayKey, autDayText(*m_day));
     return automation_api::runsFilterQuery(query);
 }
 

@@ -16,6 +16,9 @@
 
 namespace orvo {
 
+// A day as the log sends and shows it: "yyyy-MM-dd".
+QString autDayText(const QDate& day);
+
 class AutomationRunsState : public QObject {
     Q_OBJECT
 public:
