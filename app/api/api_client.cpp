@@ -520,38 +520,73 @@ QString ApiClient::mediaTypeForPath(const QString& path)
     return types.value(ext);
 }
 
-QCoro::Task<QJsonObject> ApiClient::uploadFile(QString path, QString localPath, UploadOptions options)
+namespace {
+
+void appendTextPart(QHttpMultiPart* multipart, const QString& name, const QString& value)
 {
-    auto* file = new QFile(localPath);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(multipartFileName(name)));
+    part.setBody(value.toUtf8());
+    multipart->append(part);
+}
+
+// Streams the file from disk as a part of `multipart`; false when it cannot be read.
+bool appendFilePart(QHttpMultiPart* multipart, const QString& field, const QString& localPath, QString type)
+{
+    auto* file = new QFile(localPath, multipart);
     if (!file->open(QIODevice::ReadOnly)) {
         delete file;
-        throw ApiException(ApiFailure::transport, QStringLiteral("Network error: Cannot read the file ") + QFileInfo(localPath).fileName());
+        return false;
     }
-    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (auto it = options.fields.constBegin(); it != options.fields.constEnd(); ++it) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"").arg(multipartFileName(it.key())));
-        part.setBody(it.value().toUtf8());
-        multipart->append(part);
-    }
-    QString type = mediaTypeForPath(localPath);
+    if (type.isEmpty())
+        type = ApiClient::mediaTypeForPath(localPath);
     if (type.isEmpty())
         type = QStringLiteral("application/octet-stream");
-    const qsizetype slash = localPath.lastIndexOf(QLatin1Char('/'));
-    const QString name = slash < 0 ? localPath : localPath.mid(slash + 1);
-    QHttpPart filePart;
-    filePart.setHeader(QNetworkRequest::ContentTypeHeader, type);
-    filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
-                           .arg(multipartFileName(options.fileField), multipartFileName(name)));
-    filePart.setBodyDevice(file);  // streamed from disk
-    file->setParent(multipart);
-    multipart->append(filePart);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentTypeHeader, type);
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                       .arg(multipartFileName(field), multipartFileName(QFileInfo(localPath).fileName())));
+    part.setBodyDevice(file);
+    multipart->append(part);
+    return true;
+}
 
+ApiException unreadableFile(const QString& localPath)
+{
+    return ApiException(ApiFailure::transport, QStringLiteral("Network error: Cannot read the file ") + QFileInfo(localPath).fileName());
+}
+
+}  // namespace
+
+QCoro::Task<QJsonObject> ApiClient::uploadFile(QString path, QString localPath, UploadOptions options)
+{
+    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (auto it = options.fields.constBegin(); it != options.fields.constEnd(); ++it)
+        appendTextPart(multipart, it.key(), it.value());
+    if (!appendFilePart(multipart, options.fileField, localPath, QString())) {
+        delete multipart;
+        throw unreadableFile(localPath);
+    }
     QNetworkRequest request(uri(path, std::nullopt, options.apiRoot));
     applyHeaders(request, false);
     co_return co_await runUpload(request, multipart);
+}
+
+QCoro::Task<QJsonObject> ApiClient::postForm(QString path, FormFields fields, QList<FormFile> files)
+{
+    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto& [name, value] : fields)
+        appendTextPart(multipart, name, value);
+    for (const FormFile& file : files) {
+        if (!appendFilePart(multipart, file.field, file.localPath, file.contentType)) {
+            delete multipart;
+            throw unreadableFile(file.localPath);
+        }
+    }
+    QNetworkRequest request(uri(path, std::nullopt, false));
+    applyHeaders(request, false);
+    co_return co_await runUpload(request, multipart, QStringLiteral("Request failed"));
 }
 
 QCoro::Task<QJsonObject> ApiClient::uploadBytes(QByteArray bytes, QString fileName)
@@ -568,7 +603,7 @@ QCoro::Task<QJsonObject> ApiClient::uploadBytes(QByteArray bytes, QString fileNa
     co_return co_await runUpload(request, multipart);
 }
 
-QCoro::Task<QJsonObject> ApiClient::runUpload(QNetworkRequest request, QHttpMultiPart* multipart)
+QCoro::Task<QJsonObject> ApiClient::runUpload(QNetworkRequest request, QHttpMultiPart* multipart, QString refusal)
 {
     QPointer<ApiClient> self(this);
     QNetworkReply* reply = m_network.post(request, multipart);
@@ -581,7 +616,7 @@ QCoro::Task<QJsonObject> ApiClient::runUpload(QNetworkRequest request, QHttpMult
     const QJsonObject envelope = decodeEnvelope(answer.body, answer.status);
     if (succeeded(envelope))
         co_return envelope;
-    throw ApiException(ApiFailure::refused, errorText(envelope, QStringLiteral("Upload failed")), answer.status);
+    throw ApiException(ApiFailure::refused, errorText(envelope, refusal), answer.status);
 }
 
 std::optional<QString> ApiClient::fileNameFromContentDisposition(const QString& header)

@@ -8,11 +8,13 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QMap>
+#include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class QNetworkReply;
 class QNetworkRequest;
@@ -51,6 +53,17 @@ struct UploadOptions {
     bool apiRoot = false;
 };
 
+// One file part of a multipart form: the part's name, the local file, and the content type it is
+// sent as (empty: the type of its extension, else "application/octet-stream").
+struct FormFile {
+    QString field;
+    QString localPath;
+    QString contentType;
+};
+
+// The text fields of a multipart form, in the order they are sent.
+using FormFields = QList<std::pair<QString, QString>>;
+
 // The program's only road to the server: one instance, JSON calls, uploads and downloads. Every
 // failure reaches the caller as ApiException.
 class ApiClient : public QObject {
@@ -82,6 +95,9 @@ public:
     [[nodiscard]] QCoro::Task<QJsonObject> patch(QString path, QJsonObject body);
 
     [[nodiscard]] QCoro::Task<QJsonObject> uploadFile(QString path, QString localPath, UploadOptions options = {});
+    // A multipart POST of text fields and any number of files, on the upload path: no token
+    // refresh and no retry. A refusal without a message reads "Request failed".
+    [[nodiscard]] QCoro::Task<QJsonObject> postForm(QString path, FormFields fields, QList<FormFile> files);
     // An image pasted from the clipboard, to "/team-chat/upload".
     [[nodiscard]] QCoro::Task<QJsonObject> uploadBytes(QByteArray bytes, QString fileName);
 
@@ -129,7 +145,8 @@ private:
     [[nodiscard]] QCoro::Task<bool> tryRefresh(std::optional<QString> tokenUsed);
     [[nodiscard]] QCoro::Task<bool> refreshOnce();
     [[nodiscard]] QCoro::Task<> saveTokens(std::optional<QString> token, std::optional<QString> refresh);
-    [[nodiscard]] QCoro::Task<QJsonObject> runUpload(QNetworkRequest request, class QHttpMultiPart* multipart);
+    [[nodiscard]] QCoro::Task<QJsonObject> runUpload(QNetworkRequest request, class QHttpMultiPart* multipart,
+                                                     QString refusal = QStringLiteral("Upload failed"));
     [[nodiscard]] QCoro::Task<RawDownload> download(QNetworkRequest request, bool fromApi);
 
     QNetworkAccessManager m_network;

@@ -61,6 +61,17 @@ void settle(int ms)
     loop.exec();
 }
 
+std::unique_ptr<QWidget> hostPage(QSize size)
+{
+    auto page = std::make_unique<QWidget>();
+    page->setProperty("surface", QStringLiteral("page"));
+    page->setAttribute(Qt::WA_StyledBackground);
+    page->resize(size);
+    page->show();
+    QApplication::setActiveWindow(page.get());
+    return page;
+}
+
 bool save(QWidget* widget, const QString& dir, const QString& file, QSize size)
 {
     widget->resize(size);

@@ -15,6 +15,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 namespace screens {
 
@@ -60,6 +61,10 @@ namespace screens {
 
 // The stand-in server of the run (after signIn), for pages that stage a failure.
 orvo::test::DevServer* server();
+
+// An empty page surface (the window size unless told), shown and active (so that the keyboard focus
+// shows), to open dialogs over.
+std::unique_ptr<QWidget> hostPage(QSize size = kWindowSize);
 
 // Shows `widget` at `size`, lets it settle and writes it to <dir>/<file>.png.
 bool save(QWidget* widget, const QString& dir, const QString& file, QSize size = kWindowSize);

@@ -30,7 +30,6 @@ namespace orvo {
 
 namespace {
 
-constexpr int kFieldRadius = 9;
 constexpr int kCaptionPx = 12;
 // The outer height of a line edit under the application style.
 constexpr int kFieldHeight = 38;
@@ -223,23 +222,6 @@ QJsonValue RecordStatusChoice::bodyValue() const
 
 // ----- widgets -------------------------------------------------------------------------------
 
-FieldBox::FieldBox(QWidget* parent) : ClickableRow(parent)
-{
-    setTintShape(kFieldRadius, 0);
-}
-
-void FieldBox::paintEvent(QPaintEvent* event)
-{
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(hasFocus() ? T::accent() : T::border(), 1));
-        p.setBrush(T::field());
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kFieldRadius, kFieldRadius);
-    }
-    ClickableRow::paintEvent(event);
-}
-
 CustomerTile::CustomerTile(QWidget* parent) : FieldBox(parent)
 {
     setObjectName(QStringLiteral("customerTile"));
@@ -357,6 +339,9 @@ FormTextField::FormTextField(const QString& caption, Kind kind, const QString& o
     if (kind == Kind::number) {
         m_line->setValidator(new InputFormatterValidator(&decimalCharsFormatter, m_line));
         m_line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    } else if (kind == Kind::count) {
+        m_line->setValidator(makeDigitsValidator(m_line));
+        m_line->setInputMethodHints(Qt::ImhDigitsOnly);
     }
     column->addWidget(m_line);
     onUserEdit(m_line, this, [this](const QString& text) { Q_EMIT edited(text); });
@@ -397,9 +382,9 @@ ChoiceField::ChoiceField(const QString& caption, const QString& objectName, QWid
     column->addWidget(captionLabel(caption, this));
     m_combo = new QComboBox(this);
     // Long entries (a request's number and customer) are cut with an ellipsis rather than
-    // widening the form.
+    // widening the form; two selectors side by side fit the narrowest dialog.
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_combo->setMinimumContentsLength(8);
+    m_combo->setMinimumContentsLength(5);
     m_combo->view()->setTextElideMode(Qt::ElideRight);
     // Shown while nothing is selected (a new order whose company has no "Completed" status).
     m_combo->setPlaceholderText(QStringLiteral("—"));

@@ -30,6 +30,7 @@
 #include "widgets/pickers/date_picker.h"
 #include "widgets/pickers/pickers.h"
 #include "widgets/views/clickable_row.h"
+#include "widgets/views/field_box.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -146,17 +147,6 @@ private:
 
 // ----- widgets -------------------------------------------------------------------------------
 
-// A field-looking box that acts as a button (a click, Enter or Space): the field fill and
-// border, the border in the accent colour while it has the keyboard focus.
-class FieldBox : public ClickableRow {
-    Q_OBJECT
-public:
-    explicit FieldBox(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
 // The customer of a record: a person icon, the name (or "rec.pickCustomer" when empty) and a
 // search icon. Activating it opens the contact picker; a picked contact is reported by picked(),
 // a dismissed picker changes nothing.
@@ -204,13 +194,13 @@ private:
     std::function<DatePickerOptions()> m_options;
 };
 
-// A captioned text field: one line, a number (only "0"-"9" and "." can be typed or pasted) or
-// several lines (Tab moves on). edited() follows the user's edits only; setText from the state
+// A captioned text field: one line, a number (only "0"-"9" and "." can be typed or pasted), a
+// count (digits only) or several lines (Tab moves on). edited() follows the user's edits only; setText from the state
 // never echoes back, and leaves the caret alone when the text is already the same.
 class FormTextField : public QWidget {
     Q_OBJECT
 public:
-    enum class Kind { line, number, multiLine };
+    enum class Kind { line, number, count, multiLine };
 
     // `lines`: the height of a multi-line field, in lines.
     FormTextField(const QString& caption, Kind kind, const QString& objectName, QWidget* parent = nullptr, int lines = 1);

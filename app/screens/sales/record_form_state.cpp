@@ -26,6 +26,7 @@ void RecordFormState::setCustomer(const PickedContact& contact)
 {
     m_customerId = contact.contactId;
     m_customerName = contact.name;
+    customerChanged();
     Q_EMIT changed();
 }
 
@@ -48,7 +49,8 @@ void RecordFormState::chooseStatus(const QString& value)
 
 void RecordFormState::start()
 {
-    spawn(loadStatuses());
+    if (!m_kind.statusEntityType.isEmpty())
+        spawn(loadStatuses());
     startOwnLoads();
 }
 

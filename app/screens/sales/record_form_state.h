@@ -20,7 +20,8 @@ namespace orvo {
 class RecordFormState : public QObject {
     Q_OBJECT
 public:
-    // The record kind's path segment ("orders") and status entity type ("order").
+    // The record kind's path segment ("orders") and status entity type ("order"; empty for a form
+    // without a status selector, which then loads no statuses).
     struct Kind {
         QString segment;
         QString statusEntityType;
@@ -75,6 +76,8 @@ protected:
     virtual void statusesTaken() {}
     // Called by start() for the loads a form adds.
     virtual void startOwnLoads() {}
+    // Called when the user picked a customer, after it was taken and before changed().
+    virtual void customerChanged() {}
 
     void initCustomer(std::optional<qint64> id, QString name);
     void initAssignee(std::optional<qint64> id) { m_assignee = id; }

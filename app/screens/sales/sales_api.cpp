@@ -3,6 +3,8 @@
 #include "api/api_client.h"
 #include "models/paged.h"
 
+#include <QJsonArray>
+
 namespace orvo {
 
 QString salesRecordsPath(const QString& segment)
@@ -29,6 +31,43 @@ QCoro::Task<QList<QJsonObject>> fetchUnconvertedRequests()
     QCoro::Task<QJsonObject> call = ApiClient::instance().get(salesRecordsPath(QStringLiteral("requests")), query);
     const QJsonObject answer = co_await std::move(call);
     co_return readPagedRows(answer).items;
+}
+
+QCoro::Task<QList<QJsonObject>> fetchSalesRecords(QString segment, QueryMap query)
+{
+    const std::optional<QueryMap> sent = std::move(query);
+    QCoro::Task<QJsonObject> call = ApiClient::instance().get(salesRecordsPath(segment), sent);
+    const QJsonObject answer = co_await std::move(call);
+    QList<QJsonObject> rows;
+    const QJsonArray data = answer.value(QStringLiteral("data")).toArray();
+    for (const QJsonValue& row : data) {
+        if (row.isObject())
+            rows.append(row.toObject());
+    }
+    co_return rows;
+}
+
+QCoro::Task<std::optional<QList<QJsonObject>>> latestSalesRecords(LoadTicket ticket, QString segment, QueryMap query)
+{
+    QList<QJsonObject> rows;
+    try {
+        QCoro::Task<QList<QJsonObject>> load = fetchSalesRecords(std::move(segment), std::move(query));
+        rows = co_await std::move(load);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+    if (!ticket)
+        co_return std::nullopt;
+    co_return rows;
+}
+
+QCoro::Task<QJsonObject> refundPayment(qint64 paymentId, QJsonObject body)
+{
+    const std::optional<QJsonValue> sent = QJsonValue(body);
+    const QString path = salesRecordPath(QStringLiteral("transactions"), paymentId) + QStringLiteral("/refund");
+    QCoro::Task<QJsonObject> call = ApiClient::instance().post(path, sent);
+    QJsonObject answer = co_await std::move(call);
+    co_return answer;
 }
 
 QCoro::Task<QJsonObject> saveSalesRecord(QString segment, std::optional<qint64> id, QJsonObject body)

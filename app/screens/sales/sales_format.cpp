@@ -2,6 +2,7 @@
 
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
+#include "utils/record_format.h"
 #include "widgets/editors/line_item_fields.h"
 
 #include <cmath>
@@ -35,6 +36,14 @@ QString dateOrDash(const QJsonValue& value)
 {
     const std::optional<QDateTime> moment = asDate(value);
     return moment ? i18n::fmtDate(*moment) : kDash;
+}
+
+QString customerNameOf(const QJsonObject& record)
+{
+    const QString name = asString(record.value(QStringLiteral("customer_name")));
+    if (!name.isEmpty())
+        return name;
+    return fullName(record, QStringLiteral("customer_first_name"), QStringLiteral("customer_last_name"));
 }
 
 QString textOrDash(const QJsonValue& value)

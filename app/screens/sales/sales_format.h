@@ -3,6 +3,7 @@
 // How the sales records area writes stored values: coded values through their translation
 // families, quantities, dates of read-only views.
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
@@ -22,6 +23,10 @@ QString quantityText(const QJsonValue& value);
 // A stored date or date-time as the current language's date, in local time; "—" when it is
 // absent or does not read as a date.
 QString dateOrDash(const QJsonValue& value);
+
+// A record's customer: its "customer_name" when present, else "customer_first_name" and
+// "customer_last_name" joined ("—" when both are empty).
+QString customerNameOf(const QJsonObject& record);
 
 // A stored value's text, "—" when it is absent or null.
 QString textOrDash(const QJsonValue& value);

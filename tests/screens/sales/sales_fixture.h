@@ -1,17 +1,21 @@
 #pragma once
 
 // Shared by the tests of the sales record screens: the stand-in's sales records, its switch for
-// the configured statuses, and what it was sent.
+// the configured statuses, what it was sent, and driving a form in its dialog.
 
 #include "app_fixture.h"
 #include "task_runner.h"
 
 #include "api/api_client.h"
 #include "models/sales.h"
+#include "screens/sales/record_form_parts.h"
 #include "state/app_state.h"
+#include "widgets/dialogs/modal_layer.h"
+#include "widgets/views/snack_bar.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <optional>
@@ -69,6 +73,35 @@ inline QList<QJsonObject> bodiesSent(DevServer& server, const QString& method, c
             bodies.append(entry.value(QStringLiteral("body")).toObject());
     }
     return bodies;
+}
+
+// The screen of type Screen in the topmost dialog over `window`, once it is there.
+template <typename Screen>
+Screen* openScreen(QWidget* window)
+{
+    Screen* screen = nullptr;
+    [&] { QTRY_VERIFY(ModalLayer::topmost(window) && (screen = ModalLayer::topmost(window)->findChild<Screen*>())); }();
+    return screen;
+}
+
+// The line edit of the FormTextField named `field` under `parent`.
+inline QLineEdit* lineEdit(QWidget* parent, const QString& field)
+{
+    return qobject_cast<QLineEdit*>(parent->findChild<FormTextField*>(field)->editor());
+}
+
+// Replaces the edit's text by typing `text`.
+inline void typeInto(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// The snack bar's text while one shows over `window`, else empty.
+inline QString snackText(QWidget* window)
+{
+    return SnackBarHost::of(window)->isShowing() ? SnackBarHost::of(window)->text() : QString();
 }
 
 }  // namespace orvo::test

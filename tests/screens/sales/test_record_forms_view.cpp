@@ -26,30 +26,10 @@ using namespace orvo;
 
 namespace {
 
-template <typename Screen>
-Screen* openScreen(QWidget* window)
-{
-    Screen* screen = nullptr;
-    [&] { QTRY_VERIFY(ModalLayer::topmost(window) && (screen = ModalLayer::topmost(window)->findChild<Screen*>())); }();
-    return screen;
-}
-
-QLineEdit* lineEdit(QWidget* screen, const QString& field)
-{
-    return qobject_cast<QLineEdit*>(screen->findChild<FormTextField*>(field)->editor());
-}
-
-void typeInto(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
-QString snackText(QWidget* window)
-{
-    return SnackBarHost::of(window)->isShowing() ? SnackBarHost::of(window)->text() : QString();
-}
+using test::lineEdit;
+using test::openScreen;
+using test::snackText;
+using test::typeInto;
 
 // Picks `row` of the picker that the last action opened over `window`.
 void pickFirstRow(QWidget* window)

@@ -1,6 +1,8 @@
 // The sales record forms and the read-only record view over the stand-in's records: a new order,
 // an edited order with a partial payment and a delivery (its top and its payment part), an
-// edited request, the record view of each kind in its dialog, and one record view as a page.
+// edited request, a new delivery with an order's lines and an edited one, an edited payment with
+// the customer's last payment and orders, the refund dialog (wide and at the narrowest window),
+// the record view of each kind in its dialog, and one record view as a page.
 
 #include "screens.h"
 
@@ -10,9 +12,11 @@
 #include "api/api_client.h"
 #include "i18n/l10n.h"
 #include "models/sales.h"
+#include "screens/sales/delivery_form_view.h"
 #include "screens/sales/order_form_view.h"
 #include "screens/sales/record_detail_view.h"
 #include "screens/sales/request_form_view.h"
+#include "screens/sales/transaction_form_view.h"
 #include "widgets/dialogs/modal_layer.h"
 
 #include <QApplication>
@@ -49,26 +53,14 @@ bool signInInRunLanguage()
     return true;
 }
 
-std::unique_ptr<QWidget> hostPage()
-{
-    auto page = std::make_unique<QWidget>();
-    page->setProperty("surface", QStringLiteral("page"));
-    page->setAttribute(Qt::WA_StyledBackground);
-    page->resize(screens::kWindowSize);
-    page->show();
-    // Active, so that the keyboard focus shows.
-    QApplication::setActiveWindow(page.get());
-    return page;
-}
-
 // Opens a dialog over an empty page with `open`, lets its loads arrive, lets `adjust` scroll it,
 // saves the picture, then closes it.
 bool shootDialog(const QString& dir, const QString& file, const std::function<QCoro::Task<>(QWidget*)>& open,
-                 const std::function<void(ModalLayer*)>& adjust = {})
+                 const std::function<void(ModalLayer*)>& adjust = {}, QSize size = screens::kWindowSize)
 {
     if (!signInInRunLanguage())
         return false;
-    std::unique_ptr<QWidget> page = hostPage();
+    std::unique_ptr<QWidget> page = screens::hostPage(size);
     screens::settle(100);
     QCoro::Task<> task = open(page.get());
     screens::settle(700);
@@ -77,7 +69,7 @@ bool shootDialog(const QString& dir, const QString& file, const std::function<QC
         adjust(layer);
         screens::settle(100);
     }
-    const bool ok = screens::save(page.get(), dir, file);
+    const bool ok = screens::save(page.get(), dir, file, size);
     screens::closeDialog(page.get(), std::move(task));
     return ok;
 }
@@ -90,6 +82,32 @@ QCoro::Task<> orderForm(QWidget* page, std::optional<OrderRecord> order)
 QCoro::Task<> requestForm(QWidget* page, std::optional<RequestRecord> request)
 {
     co_await openRequestForm(page, std::move(request));
+}
+
+QCoro::Task<> deliveryForm(QWidget* page, std::optional<QJsonObject> delivery)
+{
+    co_await openDeliveryForm(page, std::move(delivery));
+}
+
+QCoro::Task<> transactionForm(QWidget* page, std::optional<QJsonObject> transaction)
+{
+    co_await openTransactionForm(page, std::move(transaction));
+}
+
+QCoro::Task<> refundDialog(QWidget* page, QJsonObject payment)
+{
+    co_await showRefundDialog(page, std::move(payment));
+}
+
+// A new delivery with the lines of an order with a fraction line (5011), one quantity typed.
+void chooseOrderWithLines(ModalLayer* layer)
+{
+    auto* form = layer->findChild<DeliveryFormScreen*>();
+    if (!form)
+        return;
+    form->state()->chooseOrder(QStringLiteral("5011"));
+    screens::settle(500);
+    form->state()->setQuantity(0, QStringLiteral("1.5"));
 }
 
 QCoro::Task<> recordView(QWidget* page, QString kind, qint64 id, QString title)
@@ -165,6 +183,49 @@ ORVO_SCREEN_PAGE("sales-request-form-new", [](const QString& dir, const QString&
         if (auto* save = layer->findChild<QWidget*>(QStringLiteral("saveButton")))
             save->setFocus(Qt::TabFocusReason);
     });
+});
+
+ORVO_SCREEN_PAGE("sales-delivery-form-new", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, [](QWidget* page) { return deliveryForm(page, std::nullopt); }, chooseOrderWithLines);
+});
+
+ORVO_SCREEN_PAGE("sales-delivery-form-new-narrow", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, [](QWidget* page) { return deliveryForm(page, std::nullopt); }, chooseOrderWithLines,
+                       QSize(360, 800));
+});
+
+ORVO_SCREEN_PAGE("sales-delivery-form-edit", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, [](QWidget* page) { return deliveryForm(page, storedRecord(QStringLiteral("deliveries"), 301)); });
+});
+
+ORVO_SCREEN_PAGE("sales-delivery-form-edit-logistics", [](const QString& dir, const QString& file) {
+    return shootDialog(
+        dir, file, [](QWidget* page) { return deliveryForm(page, storedRecord(QStringLiteral("deliveries"), 301)); },
+        scrollTo(QStringLiteral("recipient_name")));
+});
+
+ORVO_SCREEN_PAGE("sales-transaction-form-edit", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, [](QWidget* page) { return transactionForm(page, storedRecord(QStringLiteral("transactions"), 801)); });
+});
+
+ORVO_SCREEN_PAGE("sales-transaction-form-edit-narrow", [](const QString& dir, const QString& file) {
+    return shootDialog(
+        dir, file, [](QWidget* page) { return transactionForm(page, storedRecord(QStringLiteral("transactions"), 801)); }, {},
+        QSize(360, 800));
+});
+
+ORVO_SCREEN_PAGE("sales-transaction-form-new", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, [](QWidget* page) { return transactionForm(page, std::nullopt); });
+});
+
+ORVO_SCREEN_PAGE("sales-refund-dialog", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, [](QWidget* page) { return refundDialog(page, storedRecord(QStringLiteral("transactions"), 801)); });
+});
+
+ORVO_SCREEN_PAGE("sales-refund-dialog-narrow", [](const QString& dir, const QString& file) {
+    return shootDialog(
+        dir, file, [](QWidget* page) { return refundDialog(page, storedRecord(QStringLiteral("transactions"), 801)); }, {},
+        QSize(360, 800));
 });
 
 ORVO_SCREEN_PAGE("sales-record-request-dialog", [](const QString& dir, const QString& file) {

@@ -1,6 +1,7 @@
 """Sales records (requests, orders, deliveries, transactions): the statuses a company configures
-for each kind, the requests and orders with their lists, single records and saves, and a
-customer's money summary over its orders."""
+for each kind, and the records of each kind with their lists, single records and saves; a
+delivery raises the fulfilled quantities of its order's lines, and a payment can be refunded; and
+a customer's money summary over its orders."""
 from datetime import datetime, timezone
 
 from aiohttp import web
@@ -25,6 +26,17 @@ ORDERS = Listing(search=("order_number", _customer_name),
                  equal=("status", "contact_id", "payment_status", "order_type"),
                  sortable=("created_at", "order_number", "total_amount", "status", "payment_status"),
                  default_sort=("created_at", "desc"), default_limit=25)
+DELIVERIES = Listing(search=("delivery_number", "order_number", "tracking_number", _customer_name),
+                     equal=("status", "contact_id", "order_id", "delivery_type"),
+                     sortable=("created_at", "delivery_number", "scheduled_date", "status"),
+                     default_sort=("created_at", "desc"), default_limit=25)
+TRANSACTIONS = Listing(search=("transaction_number", "payment_reference", _customer_name),
+                       equal=("status", "contact_id", "transaction_type", "payment_method", "order_id"),
+                       sortable=("created_at", "transaction_number", "transaction_date", "amount", "status"),
+                       default_sort=("created_at", "desc"), default_limit=25)
+# How far a delivered quantity may pass what remains of its line before it is refused: fractional
+# quantities do not add up exactly in binary.
+QUANTITY_TOLERANCE = 1e-9
 
 
 def statuses_store(state):
@@ -39,6 +51,14 @@ def orders_store(state):
     return state.store("sales_orders", lambda: seed.order_records(request_rows=requests_store(state)))
 
 
+def deliveries_store(state):
+    return state.store("sales_deliveries", lambda: seed.delivery_records(order_rows=orders_store(state)))
+
+
+def transactions_store(state):
+    return state.store("sales_transactions", lambda: seed.transaction_records(order_rows=orders_store(state)))
+
+
 @routes.get(API + "/customer-interactions/statuses")
 @signed_in
 async def list_statuses(request):
@@ -49,7 +69,7 @@ async def list_statuses(request):
     return ok(statuses[kind])
 
 
-# ----- requests and orders: the list, one record, create, replace, delete ----------------------
+# ----- every kind: the list, one record, create, replace, delete --------------------------------
 
 class RecordKind:
     """One kind of sales record: its rights' prefix, list, rows and how new records are numbered."""
@@ -67,6 +87,9 @@ class RecordKind:
 KINDS = {
     "requests": RecordKind("request", "requests", REQUESTS, requests_store, "request_number", "REQ-2025", 7000),
     "orders": RecordKind("order", "orders", ORDERS, orders_store, "order_number", "ORD-2025", 5000),
+    "deliveries": RecordKind("delivery", "deliveries", DELIVERIES, deliveries_store, "delivery_number", "DEL-2025", 300),
+    "transactions": RecordKind("transaction", "transactions", TRANSACTIONS, transactions_store, "transaction_number",
+                               "PAY-2025", 800),
 }
 _RECORDS = API + "/customer-interactions/{segment:%s}" % "|".join(KINDS)
 _RECORD = _RECORDS + "/{id:[0-9]+}"
@@ -132,16 +155,71 @@ def _assignee_fields(state, user_id):
             "assigned_last_name": user["last_name"] if user else None}
 
 
-def _checked_body(body):
+def _is_int(value):
+    return isinstance(value, int) and not isinstance(value, bool)
+
+
+def _is_number(value):
+    return isinstance(value, (int, float)) and not isinstance(value, bool)
+
+
+def _checked_body(kind, body, creating):
+    if kind.entity_type == "delivery":
+        return _checked_delivery(body, creating)
+    if kind.entity_type == "transaction":
+        amount = body.get("amount")
+        if not _is_number(amount) or amount <= 0:
+            raise ApiError(400, "amount must be a number above 0", "VALIDATION_ERROR")
     contact_id = body.get("contact_id")
     if contact_id is None:
         raise ApiError(400, "contact_id is required", "VALIDATION_ERROR")
-    if not isinstance(contact_id, int) or isinstance(contact_id, bool):
+    if not _is_int(contact_id):
         raise ApiError(400, "contact_id must be an integer", "VALIDATION_ERROR")
     items = body.get("items", [])
     if not isinstance(items, list) or not all(isinstance(i, dict) for i in items):
         raise ApiError(400, "items must be a list of objects", "VALIDATION_ERROR")
     return body
+
+
+def _checked_delivery(body, creating):
+    """A new delivery names its order and the lines it ships; an edit changes the logistics only,
+    so an order or lines sent with it are not taken."""
+    if not creating:
+        return {k: v for k, v in body.items() if k not in ("order_id", "items")}
+    if not _is_int(body.get("order_id")):
+        raise ApiError(400, "order_id must be an integer", "VALIDATION_ERROR")
+    items = body.get("items", [])
+    if not isinstance(items, list) or not all(
+            isinstance(i, dict) and _is_int(i.get("order_item_id")) and _is_number(i.get("quantity")) for i in items):
+        raise ApiError(400, "items must be a list of {order_item_id, quantity}", "VALIDATION_ERROR")
+    return body
+
+
+def _order_of(state, order_id):
+    order = next((o for o in orders_store(state) if isinstance(o, dict) and o.get("id") == order_id), None)
+    if order is None:
+        raise ApiError(400, "Unknown order", "VALIDATION_ERROR")
+    return order
+
+
+def _fulfil(order, items):
+    """Raises the fulfilled quantity of each shipped line; refuses, changing nothing, a quantity that
+    is not above 0 or above what remains of its line. The shipped lines with their names."""
+    lines = {line.get("id"): line for line in order.get("items", []) if isinstance(line, dict)}
+    shipped = []
+    for item in items:
+        line = lines.get(item["order_item_id"])
+        if line is None:
+            raise ApiError(400, "Unknown order line %d" % item["order_item_id"], "VALIDATION_ERROR")
+        remaining = _number(line.get("quantity")) - _number(line.get("quantity_fulfilled")) \
+            - sum(s["quantity"] for s in shipped if s["order_item_id"] == line["id"])
+        if item["quantity"] <= 0 or item["quantity"] > remaining + QUANTITY_TOLERANCE:
+            raise ApiError(400, "Quantity exceeds remaining: %s" % (line.get("item_name") or "#"), "VALIDATION_ERROR")
+        shipped.append(dict(item, item_name=line.get("item_name") or line.get("product_name"), status="pending"))
+    for item in shipped:
+        line = lines[item["order_item_id"]]
+        line["quantity_fulfilled"] = _money(_number(line.get("quantity_fulfilled")) + item["quantity"])
+    return shipped
 
 
 def _order_derived(body):
@@ -166,7 +244,12 @@ def _stored(request, kind, user, body, previous=None):
     state = request.app["state"]
     record = dict(previous or {})
     record.update(body)
-    record.update(_customer_fields(state, body["contact_id"]))
+    if kind.entity_type == "delivery":
+        order = _order_of(state, record.get("order_id"))
+        record.update({"order_number": order.get("order_number"), "contact_id": order.get("contact_id"),
+                       "customer_first_name": order.get("first_name"), "customer_last_name": order.get("last_name")})
+    else:
+        record.update(_customer_fields(state, body["contact_id"]))
     if "assigned_to" in body:
         record.update(_assignee_fields(state, body.get("assigned_to")))
     if "status" in body:
@@ -199,8 +282,13 @@ async def get_record(request):
 @routes.post(_RECORDS)
 async def create_record(request):
     kind, user = _allowed(request, "create")
-    body = _checked_body(await read_json(request))
+    body = _checked_body(kind, await read_json(request), creating=True)
+    if kind.entity_type == "delivery":
+        order = _order_of(request.app["state"], body["order_id"])
+        body = dict(body, items=_fulfil(order, body.get("items", [])))
     record = _stored(request, kind, user, body)
+    if kind.entity_type == "transaction":
+        record.update({"is_refunded": 0, "original_transaction_id": None})
     _rows(request, kind).insert(0, record)
     return ok(record, status=201)
 
@@ -209,7 +297,7 @@ async def create_record(request):
 async def replace_record(request):
     kind, user = _allowed(request, "edit")
     previous = _find(request, kind)
-    body = _checked_body(await read_json(request))
+    body = _checked_body(kind, await read_json(request), creating=False)
     record = _stored(request, kind, user, body, previous)
     previous.clear()
     previous.update(record)
@@ -222,6 +310,34 @@ async def delete_record(request):
     row = _find(request, kind)
     _rows(request, kind).remove(row)
     return ok({"id": row["id"]})
+
+
+@routes.post(API + "/customer-interactions/transactions/{id:[0-9]+}/refund")
+async def refund_transaction(request):
+    """Refunds part or all of one completed payment: a new "refund" transaction pointing at it; the
+    payment is marked refunded. More than the payment's amount is refused."""
+    user = signed_in_user(request)
+    check_any(user, ["transactions.edit"])
+    kind = KINDS["transactions"]
+    original = _find(request, kind)
+    body = await read_json(request)
+    amount = body.get("amount")
+    if not _is_number(amount) or amount <= 0 or amount > _number(original.get("amount")) + QUANTITY_TOLERANCE:
+        raise ApiError(400, "The refund amount must be above 0 and not above the payment", "VALIDATION_ERROR")
+    rows = _rows(request, kind)
+    new_id = max([r["id"] for r in rows if isinstance(r, dict) and _is_int(r.get("id"))] + [kind.first_id]) + 1
+    refund = {key: original.get(key) for key in ("contact_id", "first_name", "last_name", "customer_first_name",
+                                                 "customer_last_name", "order_id", "order_number", "currency",
+                                                 "payment_method")}
+    refund.update({"id": new_id, "transaction_number": "%s-%05d" % (kind.prefix, new_id - kind.first_id),
+                   "transaction_type": "refund", "amount": _money(amount), "status": "completed",
+                   "transaction_date": _now()[:10], "original_transaction_id": original["id"],
+                   "reason": str(body.get("reason") or ""), "notes": str(body.get("notes") or ""),
+                   "is_refunded": 0, "created_at": _now(), "created_by": user["id"], "updated_at": _now()})
+    rows.insert(0, refund)
+    original["is_refunded"] = 1
+    original["updated_at"] = _now()
+    return ok(refund, status=201)
 
 
 @control_routes.post("/__control/entity-statuses")

@@ -25,20 +25,32 @@ def notifications():
 
 
 def scheduled():
-    """Four scheduled actions between today and three days ahead, with "is_read" in its loose forms."""
+    """Scheduled customer actions around today: two unread ones within the next two days (what the
+    tray counts), a read one today, and overdue, done, later-this-week and later ones, with
+    "is_read" in its loose forms and the notify fields as the service sends them."""
     today = datetime.datetime.combine(datetime.date.today(), datetime.time(0, 0))
 
     def at(days, hours):
         return local_iso(today + datetime.timedelta(days=days, hours=hours))
+
+    def action(id_, channel, title, content, when, is_read, status, first, last, notify_all=1, workers="[]"):
+        return {"id": id_, "type": "scheduled_action", "action_type": "scheduled_action", "channel": channel,
+                "message_title": title, "message_content": content, "scheduled_at": when, "is_read": is_read,
+                "status": status, "contact_first_name": first, "contact_last_name": last,
+                "notify_all_workers": notify_all, "notify_worker_ids": workers}
     return [
-        {"id": 101, "type": "scheduled_action", "channel": "phone", "subject": "Follow-up call",
-         "scheduled_at": at(0, 11), "is_read": False, "status": "pending", "contact_name": "Armen Grigoryan"},
-        {"id": 102, "type": "scheduled_action", "channel": "email", "subject": "Send the price list",
-         "scheduled_at": at(1, 15), "is_read": 0, "status": "pending", "contact_name": "Lilit Avetisyan"},
-        {"id": 103, "type": "scheduled_action", "channel": "meeting", "subject": "Showroom visit",
-         "scheduled_at": at(0, 9), "is_read": "true", "status": "pending", "contact_name": "Sona Mkrtchyan"},
-        {"id": 104, "type": "scheduled_action", "channel": "sms", "subject": "Payment reminder",
-         "scheduled_at": at(3, 10), "is_read": False, "status": "pending", "contact_name": "Tigran Hovhannisyan"},
+        action(101, "phone", "Follow-up call", "Ask whether the quote arrived.", at(0, 11), False, "pending",
+               "Armen", "Grigoryan"),
+        action(102, "email", "Send the price list", "The 2026 price list with the volume discounts.", at(1, 15), 0,
+               "pending", "Lilit", "Avetisyan", 0, "[2,3]"),
+        action(103, "meeting", "Showroom visit", "", at(0, 9), "true", "pending", "Sona", "Mkrtchyan"),
+        action(104, "sms", "Payment reminder", "Invoice #1042 is due on Friday.", at(3, 10), False, "pending",
+               "Tigran", "Hovhannisyan"),
+        action(105, "whatsapp", "Confirm the delivery address", "", at(-1, 16), False, "pending", "Ani", "Hakobyan"),
+        action(106, "phone", "Call about the contract renewal", "", at(-3, 12), True, "in_progress", "Иван", "Морозов"),
+        action(107, "email", "Thank-you note", "", at(-2, 10), True, "completed", "Narek", "Petrosyan"),
+        action(108, "telegram", "", "Send the catalogue link.", at(5, 14), True, "pending", "Mariam", "Sargsyan"),
+        action(109, "email", "Quarterly check-in", "", at(10, 11), True, "pending", "Gor", "Vardanyan"),
     ]
 
 

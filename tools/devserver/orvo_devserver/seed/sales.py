@@ -250,3 +250,103 @@ def entity_statuses():
     return {kind: [{"id": i, "entity_type": kind, "status_name": name, "color": colour, "sort_order": n}
                    for n, (i, name, colour) in enumerate(rows)]
             for kind, rows in _ENTITY_STATUSES.items()}
+
+
+# Deliveries and payments planted with values the forms do not offer, found by these ids in tests.
+FOREIGN_DELIVERY_ID = 301
+FOREIGN_PAYMENT_ID = 801
+_DELIVERY_TYPES = ["physical_shipping", "physical_shipping", "courier", "pickup", "service_visit", "digital"]
+# The service also writes statuses of its own planning and tracking beside the three a user picks.
+_DELIVERY_STATUSES = ["pending", "delivered", "canceled", "scheduled", "in_transit", "failed"]
+_CARRIERS = ["Masis Logistics", "HayPost", "Yandex Delivery", None]
+_PAYMENT_METHODS = ["cash", "credit_card", "bank_transfer", "idram", "telcell", "other"]
+
+
+def delivery_records(count=40, seed=15, order_rows=None):
+    """Deliveries as the delivery list and the delivery record return them: each ships part of one
+    order (its lines and the quantity sent now), with the order's customer and address. The first
+    one carries a type and a status the form does not offer."""
+    rnd = random.Random(seed)
+    order_rows = order_rows if order_rows is not None else order_records()
+    shippable = [o for o in order_rows if isinstance(o, dict) and o.get("items")]
+    rows = []
+    for i in range(min(count, len(shippable))):
+        order = shippable[(i * 7) % len(shippable)]
+        created = datetime.strptime(order["created_at"][:19], "%Y-%m-%dT%H:%M:%S") + timedelta(days=rnd.randrange(1, 6))
+        items = [{"order_item_id": line["id"], "item_name": line.get("item_name") or line.get("product_name"),
+                  "quantity": line["quantity"], "status": rnd.choice(["pending", "delivered"])}
+                 for line in order["items"][:rnd.randrange(1, len(order["items"]) + 1)]]
+        rows.append({
+            "id": 301 + i,
+            "delivery_number": "DEL-2025-%05d" % (i + 1),
+            "order_id": order["id"],
+            "order_number": order["order_number"],
+            "contact_id": order["contact_id"],
+            **_names(order),
+            **_assignment(rnd),
+            "delivery_type": rnd.choice(_DELIVERY_TYPES),
+            "service_type": None,
+            "status": rnd.choice(_DELIVERY_STATUSES),
+            "status_id": None,
+            "scheduled_date": _date_only(created + timedelta(days=rnd.randrange(1, 10))),
+            "scheduled_time_start": rnd.choice([None, "10:00", "14:00"]),
+            "scheduled_time_end": rnd.choice([None, "13:00", "18:00"]),
+            "carrier": rnd.choice(_CARRIERS),
+            "tracking_number": "TRK-%06d" % rnd.randrange(1000000) if rnd.random() < 0.6 else None,
+            "shipping_method": rnd.choice([None, "standard", "express"]),
+            "number_of_packages": rnd.choice([1, 1, 2, 3]),
+            "delivery_address_line1": order.get("delivery_address_line1") or rnd.choice(_STREETS),
+            "delivery_address_line2": order.get("delivery_address_line2"),
+            "delivery_city": order.get("delivery_city") or "Yerevan",
+            "delivery_state_province": order.get("delivery_state_province"),
+            "delivery_postal_code": order.get("delivery_postal_code"),
+            "delivery_country": order.get("delivery_country") or "Armenia",
+            "recipient_name": "%s %s" % (order.get("first_name") or "", order.get("last_name") or ""),
+            "recipient_phone": "+374 %02d %06d" % (rnd.choice([55, 77, 91, 93, 99]), rnd.randrange(1000000)),
+            "delivery_instructions": order.get("delivery_instructions"),
+            "signature_required": rnd.choice([0, 1]),
+            "notes": rnd.choice(NOTES),
+            "items": items,
+            "created_at": iso(created),
+        })
+    if rows:
+        rows[0].update({"delivery_type": "freight", "status": "in_transit", "service_type": "Installation",
+                        "scheduled_date": "2025-03-07", "assigned_to": FORMER_WORKER_ID,
+                        "assigned_first_name": "Aram", "assigned_last_name": "Ohanyan"})
+    return rows
+
+
+def transaction_records(count=60, seed=16, order_rows=None):
+    """Payments, debits and refunds as the transaction list and record return them, each for the
+    customer of one order and often linked to it. The first one is a payment in a method and a
+    currency the form does not offer; its dates are the days users pick."""
+    rnd = random.Random(seed)
+    order_rows = order_rows if order_rows is not None else order_records()
+    rows = []
+    for i in range(min(count, len(order_rows))):
+        order = order_rows[(i * 5) % len(order_rows)]
+        kind = rnd.choice(["payment", "payment", "payment", "debit"])
+        created = datetime.strptime(order["created_at"][:19], "%Y-%m-%dT%H:%M:%S") + timedelta(days=rnd.randrange(0, 20))
+        rows.append({
+            "id": 801 + i,
+            "transaction_number": "PAY-2025-%05d" % (i + 1),
+            "contact_id": order["contact_id"],
+            **_names(order),
+            "order_id": order["id"] if rnd.random() < 0.7 else None,
+            "order_number": order["order_number"],
+            "transaction_type": kind,
+            "payment_method": rnd.choice(_PAYMENT_METHODS),
+            "amount": money(rnd.choice([15000, 42500, 120000, 7800.5, 2500])),
+            "currency": order.get("currency") or "AMD",
+            "status": rnd.choice(["completed", "completed", "completed", "pending"]),
+            "transaction_date": _date_only(created),
+            "payment_reference": "REF-%05d" % rnd.randrange(100000) if rnd.random() < 0.5 else None,
+            "notes": rnd.choice(NOTES) or "",
+            "is_refunded": 0,
+            "original_transaction_id": None,
+            "created_at": iso(created),
+        })
+    if rows:
+        rows[0].update({"transaction_type": "payment", "status": "completed", "payment_method": "crypto",
+                        "currency": "GEL", "amount": "1500.00", "transaction_date": "2025-03-14"})
+    return rows

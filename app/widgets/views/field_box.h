@@ -1,0 +1,21 @@
+#pragma once
+
+#include "widgets/views/clickable_row.h"
+
+namespace orvo {
+
+// A field-looking box that acts as a button (a click, Enter or Space): the field fill and
+// border, the border in the accent colour while it has the keyboard focus. Pickers' fields (a
+// date, a customer) are drawn with it.
+class FieldBox : public ClickableRow {
+    Q_OBJECT
+public:
+    explicit FieldBox(QWidget* parent = nullptr);
+
+    static constexpr int kRadius = 9;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace orvo

@@ -1,0 +1,80 @@
+"""The tasks area: the task list and its status change, the read mark and status of a scheduled
+action with their refusals, and the communication log's JSON and multipart bodies kept for tests.
+
+    /usr/bin/python3 -m unittest discover -s tools/devserver/tests
+"""
+import datetime
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+from aiohttp import FormData  # noqa: E402
+from aiohttp.test_utils import AioHTTPTestCase  # noqa: E402
+
+from orvo_devserver.application import build_app  # noqa: E402
+
+API = "/api/v1"
+COMMUNICATIONS = API + "/customer-interactions/communications"
+
+
+class TasksAreaTest(AioHTTPTestCase):
+    async def get_application(self):
+        return build_app(test_control=True)
+
+    async def sign_in(self, email="demo@orvo.example", password="demo1234"):
+        answer = await self.client.post(API + "/auth/login", json={"email": email, "password": password})
+        return {"Authorization": "Bearer " + (await answer.json())["token"]}
+
+    async def call(self, method, path, headers, **kwargs):
+        answer = await self.client.request(method, path, headers=headers, **kwargs)
+        return answer.status, await answer.json()
+
+    async def test_tasks_are_dated_around_today(self):
+        me = await self.sign_in()
+        status, body = await self.call("GET", API + "/tasks?limit=200", me)
+        self.assertEqual(status, 200)
+        today = datetime.date.today().isoformat()
+        days = {t["due_date"][:10] for t in body["data"] if t["due_date"]}
+        self.assertIn(today, days)
+        self.assertTrue(any(d < today for d in days) and any(d > today for d in days))
+
+    async def test_status_changes_and_refusals(self):
+        me = await self.sign_in()
+        status, body = await self.call("PUT", API + "/tasks/900", me, json={"status": "completed"})
+        self.assertEqual((status, body["data"]["status"]), (200, "completed"))
+        status, _ = await self.call("PUT", API + "/tasks/900", me, json={"status": "done"})
+        self.assertEqual(status, 400)
+        status, body = await self.call("PUT", COMMUNICATIONS + "/104/status", me, json={"status": "cancelled"})
+        self.assertEqual((status, body["data"]["status"]), (200, "cancelled"))
+        status, body = await self.call("PUT", COMMUNICATIONS + "/104/read", me)
+        self.assertEqual((status, body["data"]["is_read"]), (200, True))
+        manager = await self.sign_in("manager@orvo.example", "manager1234")
+        for method, path in (("PUT", API + "/tasks/900"), ("PUT", COMMUNICATIONS + "/104/read"),
+                             ("PUT", COMMUNICATIONS + "/104/status")):
+            status, body = await self.call(method, path, manager, json={"status": "pending"})
+            self.assertEqual((status, body["code"]), (403, "FORBIDDEN"), path)
+
+    async def test_communication_log_keeps_what_it_was_sent(self):
+        me = await self.sign_in()
+        status, _ = await self.call("POST", COMMUNICATIONS, me, json={"contact_id": 1, "message_content": "  "})
+        self.assertEqual(status, 400)
+        status, _ = await self.call("POST", COMMUNICATIONS, me,
+                                    json={"contact_id": 1, "action_type": "scheduled_action", "message_content": "Hi",
+                                          "scheduled_at": "2026-03-05 09:30"})
+        self.assertEqual(status, 201)
+        form = FormData()
+        form.add_field("contact_id", "1")
+        form.add_field("message_content", "With a file")
+        form.add_field("attachments", b"abc", filename="a.txt", content_type="application/octet-stream")
+        status, _ = await self.call("POST", COMMUNICATIONS, me, data=form)
+        self.assertEqual(status, 201)
+        _, sent = await self.call("POST", "/__control/communications-sent", {}, json={"clear": True})
+        self.assertEqual([s["form"] for s in sent["data"]], ["json", "multipart"])
+        self.assertEqual(sent["data"][1]["fields"], {"contact_id": "1", "message_content": "With a file"})
+        self.assertEqual(sent["data"][1]["files"],
+                         [{"name": "attachments", "filename": "a.txt", "content_type": "application/octet-stream", "size": 3}])
+        _, again = await self.call("POST", "/__control/communications-sent", {})
+        self.assertEqual(again["data"], [])
+        _, listed = await self.call("GET", COMMUNICATIONS + "?type=scheduled_action&limit=100", me)
+        self.assertIn("2026-03-05 09:30", [a.get("scheduled_at") for a in listed["data"]])
