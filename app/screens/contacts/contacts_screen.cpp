@@ -44,6 +44,7 @@ constexpr int kWordReach = 10;  // how far back a cut text looks for a blank to 
 constexpr int kNameAvatarRadius = 14;
 constexpr int kCardAvatarRadius = 16;
 constexpr QRgb kFiltersTint = 0x3B82F6;
+constexpr int kChipsBesideSearch = 640;
 
 QString fieldText(const QJsonObject& row, const char* key) { return asString(row.value(QLatin1String(key))); }
 
@@ -135,6 +136,13 @@ ContactsScreen::ContactsScreen(std::optional<QString> contactType, std::optional
 
 ContactsScreen::~ContactsScreen() = default;
 
+void ContactsScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Narrow, the type chips go under the search box so that it keeps room to type in.
+    m_searchRow->setDirection(width() < kChipsBesideSearch ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+}
+
 void ContactsScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -182,7 +190,8 @@ void ContactsScreen::buildHeader(QVBoxLayout* column)
 
 void ContactsScreen::buildSearchRow(QVBoxLayout* column)
 {
-    auto* row = new QHBoxLayout;
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_searchRow = row;
     row->setSpacing(14);
     m_search = new QLineEdit(this);
     m_search->setObjectName(L("searchField"));

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,6 +60,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildHeader(QVBoxLayout* column);
@@ -85,6 +87,7 @@ private:
     QVBoxLayout* m_statsSlot = nullptr;
     StatCardsRow* m_stats = nullptr;
     QLineEdit* m_search = nullptr;
+    QBoxLayout* m_searchRow = nullptr;
     ChipStrip* m_chips = nullptr;
     QList<QPushButton*> m_chipButtons;
     ContactsFilterPanel* m_filterPanel = nullptr;
