@@ -30,7 +30,6 @@ namespace orvo {
 
 namespace {
 
-constexpr int kFieldRadius = 9;
 constexpr int kCaptionPx = 12;
 // The outer height of a line edit under the application style.
 constexpr int kFieldHeight = 38;
@@ -222,23 +221,6 @@ QJsonValue RecordStatusChoice::bodyValue() const
 }
 
 // ----- widgets -------------------------------------------------------------------------------
-
-FieldBox::FieldBox(QWidget* parent) : ClickableRow(parent)
-{
-    setTintShape(kFieldRadius, 0);
-}
-
-void FieldBox::paintEvent(QPaintEvent* event)
-{
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(hasFocus() ? T::accent() : T::border(), 1));
-        p.setBrush(T::field());
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kFieldRadius, kFieldRadius);
-    }
-    ClickableRow::paintEvent(event);
-}
 
 CustomerTile::CustomerTile(QWidget* parent) : FieldBox(parent)
 {

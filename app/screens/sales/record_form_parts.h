@@ -29,7 +29,7 @@
 #include "models/session.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/pickers/pickers.h"
-#include "widgets/views/clickable_row.h"
+#include "widgets/views/field_box.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -145,17 +145,6 @@ private:
 };
 
 // ----- widgets -------------------------------------------------------------------------------
-
-// A field-looking box that acts as a button (a click, Enter or Space): the field fill and
-// border, the border in the accent colour while it has the keyboard focus.
-class FieldBox : public ClickableRow {
-    Q_OBJECT
-public:
-    explicit FieldBox(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
 
 // The customer of a record: a person icon, the name (or "rec.pickCustomer" when empty) and a
 // search icon. Activating it opens the contact picker; a picked contact is reported by picked(),
