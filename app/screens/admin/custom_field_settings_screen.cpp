@@ -30,6 +30,7 @@ namespace orvo {
 
 namespace {
 constexpr int kDialogWidth = 380;
+constexpr int kNarrowWidth = 520;
 
 QString rowText(const QJsonObject& row, const char* key)
 {
@@ -52,9 +53,12 @@ CustomFieldSettingsScreen::CustomFieldSettingsScreen(QString entityType, QString
     column->setContentsMargins(0, 0, 0, 0);
     m_view = new EntityListView(m_state->list(), look(), this);
     column->addWidget(m_view);
-    // The shell and its tests find a page's title under this name.
-    if (auto* title = m_view->findChild<QLabel*>(QStringLiteral("title")))
+    if (auto* title = m_view->findChild<QLabel*>(QStringLiteral("title"))) {
+        // The shell and its tests find a page's title under this name; at the window's minimum
+        // width the title wraps rather than pushing the add button out of the window.
         title->setObjectName(QStringLiteral("pageTitle"));
+        title->setWordWrap(true);
+    }
     connect(m_state, &CustomFieldSettingsState::message, this, [this](const QString& text) {
         if (isVisible())
             showSnackBar(this, text);
@@ -110,6 +114,10 @@ EntityListViewOptions CustomFieldSettingsScreen::look()
         look.columns.append(actions);
         auto* add = new QPushButton(icons::icon(QStringLiteral("add"), QColor(kOnAccentRgb)), i18n::tr(QStringLiteral("common.add")));
         add->setObjectName(QStringLiteral("cfAdd"));
+        add->setToolTip(i18n::tr(QStringLiteral("common.add")));
+        add->setAccessibleName(i18n::tr(QStringLiteral("common.add")));
+        m_add = add;
+        fitAddButton();
         connect(add, &QPushButton::clicked, this, [self] {
             if (self)
                 spawn(self->openDialog(std::nullopt));
@@ -120,6 +128,19 @@ EntityListViewOptions CustomFieldSettingsScreen::look()
         return self ? self->card(row, parent) : new QWidget(parent);
     };
     return look;
+}
+
+void CustomFieldSettingsScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitAddButton();
+}
+
+void CustomFieldSettingsScreen::fitAddButton()
+{
+    // In a narrow window the add button shows its icon only, so the title keeps its room.
+    if (m_add)
+        m_add->setText(width() < kNarrowWidth ? QString() : i18n::tr(QStringLiteral("common.add")));
 }
 
 QWidget* CustomFieldSettingsScreen::card(const QJsonObject& row, QWidget* parent)

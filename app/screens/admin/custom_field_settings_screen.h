@@ -2,6 +2,8 @@
 
 #include <QCoroTask>
 #include <QJsonObject>
+#include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -32,14 +34,19 @@ public:
     // Asks for a confirmation, then deletes the definition.
     [[nodiscard]] QCoro::Task<> confirmDelete(QJsonObject definition);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     EntityListViewOptions look();
+    void fitAddButton();
     QWidget* card(const QJsonObject& row, QWidget* parent);
 
     QString m_entityType;
     QString m_titleKey;
     CustomFieldSettingsState* m_state;
     EntityListView* m_view;
+    QPointer<QPushButton> m_add;
 };
 
 }  // namespace orvo

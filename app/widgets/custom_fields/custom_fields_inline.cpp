@@ -12,11 +12,13 @@
 #include "widgets/custom_fields/custom_fields_inline_dialog.h"
 #include "widgets/custom_fields/custom_fields_inline_state.h"
 #include "widgets/list/json_rows_model.h"
+#include "widgets/list/responsive_table_delegate.h"
 #include "widgets/list/responsive_table_pane.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,10 +30,14 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orvo {
 
 namespace {
 constexpr int kDialogWidth = 520;
+// What the label, key and kind columns get together at the least.
+constexpr int kFlexibleRoom = 400;
 
 enum Page { loadingPage, errorPage, emptyPage, tablePage };
 
@@ -86,6 +92,7 @@ CustomFieldsInlineSection::CustomFieldsInlineSection(CustomFieldsInlineOptions o
     header->addWidget(icon);
     m_title = ui::plainLabel(QString(), this);
     m_title->setFont(ui::sizedFont(m_title->font(), 15.5, QFont::Bold));
+    m_title->setWordWrap(true);
     header->addWidget(m_title, 1);
     if (m_options.canEdit) {
         m_add = new QPushButton(icons::icon(QStringLiteral("add"), QColor(kOnAccentRgb)), QString(), this);
@@ -221,20 +228,26 @@ void CustomFieldsInlineSection::relabel()
                        }),
     };
     const int fixed[] = {46, -1, -1, 0, 74, 64, 70, 64, 92};
-    for (int i = 0; i < columns.size(); ++i) {
-        if (fixed[i] > 0)
-            columns[i].width = fixed[i];
-    }
     m_model->setColumns(columns);
     QHeaderView* head = m_table->horizontalHeader();
+    QFont headerFont = head->font();
+    headerFont.setBold(true);
+    const QFontMetrics headerMetrics(headerFont);
+    int fixedTotal = 0;
     for (int i = 0; i < columns.size(); ++i) {
         if (fixed[i] > 0) {
+            // The given width, or the header's text when it needs more (longer words in hy and ru).
+            const int width = std::max(fixed[i], headerMetrics.horizontalAdvance(columns[i].label) + 2 * kCellPadding);
             head->setSectionResizeMode(i, QHeaderView::Fixed);
-            head->resizeSection(i, fixed[i]);
+            head->resizeSection(i, width);
+            fixedTotal += width;
         } else {
             head->setSectionResizeMode(i, fixed[i] < 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
         }
     }
+    // Laid out 720 wide at least, and wider when the headers of the fixed columns leave the
+    // label, key and kind too little room.
+    m_table->setMinimumWidth(std::max(kTableWidth, fixedTotal + kFlexibleRoom));
     render();
 }
 
