@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -157,7 +158,13 @@ QWidget* CustomFieldSettingsScreen::card(const QJsonObject& row, QWidget* parent
         check->setObjectName(QStringLiteral("cfCardActive"));
         check->setChecked(active);
         check->setAccessibleName(i18n::contacts2::tr2(QStringLiteral("c2.active")));
-        connect(check, &QCheckBox::clicked, this, [this, row](bool checked) { spawn(m_state->setActive(row, checked)); });
+        connect(check, &QCheckBox::clicked, this, [this, check, row](bool checked) {
+            // The box keeps showing the stored state until the list is loaded again after the
+            // change; a refused change leaves it as it was.
+            const QSignalBlocker blocker(check);
+            check->setChecked(!checked);
+            spawn(m_state->setActive(row, checked));
+        });
         line->addWidget(check);
     }
     auto* texts = new QVBoxLayout;

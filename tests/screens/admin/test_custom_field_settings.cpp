@@ -219,6 +219,23 @@ private Q_SLOTS:
         QVERIFY(writes().isEmpty());
     }
 
+    void refusedCardActivityStaysAsStored()
+    {
+        CustomFieldSettingsScreen* screen = open(600);
+        QTRY_VERIFY(!screen->findChildren<QCheckBox*>(QStringLiteral("cfCardActive")).isEmpty());
+        test::plantAnswer(m_server, QStringLiteral("/custom-fields/1"),
+                          QJsonObject{{QStringLiteral("success"), false}, {QStringLiteral("error"), QStringLiteral("Not now")}}, 409);
+        QSignalSpy messages(screen->state(), &CustomFieldSettingsState::message);
+        QCheckBox* first = screen->findChildren<QCheckBox*>(QStringLiteral("cfCardActive")).first();
+        QVERIFY(first->isChecked());
+        QTest::mouseClick(first, Qt::LeftButton, Qt::NoModifier, QPoint(first->width() / 2, first->height() / 2));
+        QVERIFY(first->isChecked());
+        QTRY_COMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().first().toString(), QStringLiteral("Not now"));
+        QCOMPARE(writes().last().value(QStringLiteral("body")).toObject(), (QJsonObject{{QStringLiteral("is_active"), false}}));
+        QVERIFY(first->isChecked());
+    }
+
     void cardsOfTheNarrowLayout()
     {
         CustomFieldSettingsScreen* screen = open(600);
