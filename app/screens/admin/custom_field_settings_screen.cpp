@@ -202,12 +202,7 @@ QWidget* CustomFieldSettingsScreen::card(const QJsonObject& row, QWidget* parent
 QCoro::Task<> CustomFieldSettingsScreen::openDialog(std::optional<QJsonObject> definition)
 {
     QPointer<CustomFieldSettingsScreen> self(this);
-    ModalBuilder builder = [definition](ModalLayer& dialog) -> QWidget* {
-        auto* content = new CustomFieldSettingsDialog(definition, &dialog);
-        dialog.setInitialFocus(content->labelEdit());
-        return content;
-    };
-    auto asked = askDefinition(this, std::move(builder), kDialogWidth);
+    auto asked = askDefinition(this, definitionDialog<CustomFieldSettingsDialog>(definition), kDialogWidth);
     const std::optional<QJsonObject> body = co_await std::move(asked);
     if (!self || !body)
         co_return;

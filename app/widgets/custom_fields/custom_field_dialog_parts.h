@@ -42,6 +42,17 @@ struct CfEntryBase {
     bool hasOptions() const;
 };
 
+// Makes a definition dialog's content `Dialog(args..., dialog)` with its label box focused.
+template <typename Dialog, typename... Args>
+ModalBuilder definitionDialog(Args... args)
+{
+    return [args...](ModalLayer& dialog) -> QWidget* {
+        auto* content = new Dialog(args..., &dialog);
+        dialog.setInitialFocus(content->labelEdit());
+        return content;
+    };
+}
+
 // Opens a definition dialog `width` wide whose content `builder` makes; gives the request body
 // the content closed it with, nothing when it was cancelled.
 [[nodiscard]] QCoro::Task<std::optional<QJsonObject>> askDefinition(QWidget* context, ModalBuilder builder, int width);

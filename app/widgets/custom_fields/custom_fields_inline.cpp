@@ -284,12 +284,7 @@ QCoro::Task<> CustomFieldsInlineSection::openDialog(std::optional<QJsonObject> d
 {
     QPointer<CustomFieldsInlineSection> self(this);
     const CfInlineDialogKeys keys{m_options.labelPlaceholderKey, m_options.keyPlaceholderKey, m_options.showInListKey};
-    ModalBuilder builder = [definition, keys](ModalLayer& dialog) -> QWidget* {
-        auto* content = new CustomFieldsInlineDialog(definition, keys, &dialog);
-        dialog.setInitialFocus(content->labelEdit());
-        return content;
-    };
-    auto asked = askDefinition(this, std::move(builder), kDialogWidth);
+    auto asked = askDefinition(this, definitionDialog<CustomFieldsInlineDialog>(definition, keys), kDialogWidth);
     const std::optional<QJsonObject> body = co_await std::move(asked);
     if (!self || !body)
         co_return;
