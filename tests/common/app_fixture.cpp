@@ -10,6 +10,7 @@
 #include "services/realtime.h"
 #include "state/app_state.h"
 #include "theme/theme.h"
+#include "widgets/custom_fields/custom_fields_cache.h"
 
 #include <QJsonArray>
 #include <QLocale>
@@ -102,6 +103,7 @@ Fakes resetApp()
     i18n::detail::installTablesForTesting(std::nullopt);
     i18n::L10n::resetForTesting();
     resetThemeForTesting();
+    CustomFieldsCache::clear();
     QLocale::setDefault(QLocale::system());
     return installFakes();
 }
