@@ -91,7 +91,12 @@ LoginScreen::LoginScreen(AppState& app, QWidget* parent)
     auto* centred = new QVBoxLayout(content);
     centred->setContentsMargins(24, 24, 24, 24);
     centred->addStretch(1);
-    centred->addWidget(buildCard(), 0, Qt::AlignHCenter);
+    // The card takes up to its maximum width; the space left over goes to both sides.
+    auto* across = new QHBoxLayout;
+    across->addStretch(1);
+    across->addWidget(buildCard(), 1000);
+    across->addStretch(1);
+    centred->addLayout(across);
     centred->addStretch(1);
     QScrollArea* scroll = ui::plainScrollArea(content, this);
     scroll->setObjectName(QStringLiteral("loginScroll"));
@@ -217,6 +222,10 @@ QWidget* LoginScreen::buildCard()
     m_error->setWordWrap(true);
     m_error->hide();
     form->addWidget(m_error);
+    m_errorGap = new QWidget(card);
+    m_errorGap->setFixedHeight(12);
+    m_errorGap->hide();
+    form->addWidget(m_errorGap);
 
     m_signIn = new BusyButton(QString(), 20, card);
     m_signIn->setObjectName(QStringLiteral("signIn"));
@@ -225,7 +234,8 @@ QWidget* LoginScreen::buildCard()
     form->addWidget(m_signIn);
     form->addSpacing(10);
 
-    auto* links = new QHBoxLayout;
+    auto* links = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_links = links;
     links->setSpacing(8);
     m_register = ui::textButton(QString(), QStringLiteral("register"), card);
     m_forgot = ui::textButton(QString(), QStringLiteral("forgot"), card);
@@ -298,6 +308,28 @@ void LoginScreen::showEvent(QShowEvent* event)
         m_email->setFocus(Qt::OtherFocusReason);
 }
 
+void LoginScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitLinks();
+}
+
+void LoginScreen::fitLinks()
+{
+    // Side by side when both fit the card's row, else one above the other (long translations,
+    // narrow windows), so that neither is cut.
+    const QWidget* row = m_register->parentWidget();
+    const QMargins margins = row->layout()->contentsMargins();
+    const int room = row->width() - margins.left() - margins.right();
+    const int needed = m_register->sizeHint().width() + m_forgot->sizeHint().width() + m_links->spacing() + 16;
+    const auto direction = needed <= room ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_links->direction() == direction)
+        return;
+    m_links->setDirection(direction);
+    m_links->setAlignment(m_register, direction == QBoxLayout::TopToBottom ? Qt::AlignHCenter : Qt::Alignment());
+    m_links->setAlignment(m_forgot, direction == QBoxLayout::TopToBottom ? Qt::AlignHCenter : Qt::Alignment());
+}
+
 void LoginScreen::relabel()
 {
     m_subtitle->setText(i18n::tr(QStringLiteral("login.subtitle")));
@@ -306,6 +338,7 @@ void LoginScreen::relabel()
     m_signIn->setLabel(i18n::tr(QStringLiteral("login.signIn")));
     m_register->setText(i18n::tr(QStringLiteral("login.register")));
     m_forgot->setText(i18n::tr(QStringLiteral("login.forgot")));
+    fitLinks();
     m_notRemembered->setText(i18n::tr(QStringLiteral("login.notRemembered")));
     const QString lang = i18n::L10n::instance().lang();
     for (QPushButton* chip : std::as_const(m_languages))
@@ -329,6 +362,7 @@ void LoginScreen::render()
     markInvalid(m_email, !m_state->emailErrorKey().isEmpty());
     markInvalid(m_password, !m_state->passwordErrorKey().isEmpty());
     m_error->setVisible(m_state->errorText().has_value());
+    m_errorGap->setVisible(m_state->errorText().has_value());
     if (m_state->errorText())
         m_error->setText(*m_state->errorText());
     m_notRemembered->setVisible(!LoginState::remembersSignIn());

@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QAction;
+class QBoxLayout;
 
 namespace orvo {
 
@@ -36,6 +37,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildStrip();
@@ -44,6 +46,7 @@ private:
     void render();
     void relabel();
     void submit();
+    void fitLinks();
 
     AppState& m_app;
     LoginState* m_state;
@@ -58,10 +61,12 @@ private:
     QAction* m_eye = nullptr;
     QLabel* m_passwordError = nullptr;
     QLabel* m_error = nullptr;
+    QWidget* m_errorGap = nullptr;
     QLabel* m_notRemembered = nullptr;
     BusyButton* m_signIn = nullptr;
     QPushButton* m_register = nullptr;
     QPushButton* m_forgot = nullptr;
+    QBoxLayout* m_links = nullptr;
     QList<QPushButton*> m_languages;
 };
 

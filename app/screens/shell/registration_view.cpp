@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace orvo {
@@ -35,9 +34,9 @@ RegistrationView::RegistrationView(QWidget* parent)
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    m_steps = new QStackedWidget(body);
-
-    auto* details = new QWidget;
+    // One step shows at a time; the hidden one takes no room, so each step is as high as it needs.
+    auto* details = new QWidget(body);
+    m_details = details;
     auto* detailColumn = new QVBoxLayout(details);
     detailColumn->setContentsMargins(0, 0, 0, 0);
     detailColumn->setSpacing(12);
@@ -58,10 +57,10 @@ RegistrationView::RegistrationView(QWidget* parent)
     note->setProperty("tone", QStringLiteral("muted"));
     note->setFont(ui::sizedFont(note->font(), 12));
     detailColumn->addWidget(note);
-    detailColumn->addStretch(1);
-    m_steps->addWidget(details);
+    column->addWidget(details);
 
-    auto* codeStep = new QWidget;
+    auto* codeStep = new QWidget(body);
+    m_codeStep = codeStep;
     auto* codeColumn = new QVBoxLayout(codeStep);
     codeColumn->setContentsMargins(0, 0, 0, 0);
     codeColumn->setSpacing(12);
@@ -82,10 +81,7 @@ RegistrationView::RegistrationView(QWidget* parent)
     m_resend = ui::textButton(i18n::tr(QStringLiteral("login.otpResendEmail")), QStringLiteral("otpResendEmail"), codeStep);
     m_resend->setFont(ui::sizedFont(m_resend->font(), 12));
     codeColumn->addWidget(m_resend, 0, Qt::AlignHCenter);
-    codeColumn->addStretch(1);
-    m_steps->addWidget(codeStep);
-
-    column->addWidget(m_steps);
+    column->addWidget(codeStep);
     m_error = login_form::errorText(body, QStringLiteral("registrationError"));
     column->addWidget(m_error);
     setBody(body);
@@ -135,7 +131,8 @@ void RegistrationView::render()
     login_form::showError(m_error, m_state->errorText());
     if (step != m_shownStep) {
         m_shownStep = step;
-        m_steps->setCurrentIndex(step);
+        m_details->setVisible(step == 0);
+        m_codeStep->setVisible(step == 1);
         if (step == 1)
             m_code->setFocus(Qt::OtherFocusReason);
     }

@@ -5,7 +5,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 
 namespace orvo {
 
@@ -37,7 +36,8 @@ private:
     void runMain();
 
     RegistrationState* m_state;
-    QStackedWidget* m_steps;
+    QWidget* m_details;
+    QWidget* m_codeStep;
     QLineEdit* m_firstName;
     QLineEdit* m_lastName;
     QLineEdit* m_company;

@@ -2,6 +2,8 @@
 
 #include "widgets/views/spinner.h"
 
+#include <utility>
+
 namespace orvo {
 
 BusyButton::BusyButton(const QString& text, int ringDiameter, QWidget* parent)
@@ -22,8 +24,13 @@ void BusyButton::setLabel(const QString& text)
 
 void BusyButton::setBusy(bool busy)
 {
-    if (busy && !m_busy)
+    if (busy && !m_busy) {
         setMinimumWidth(width());
+        // Disabled, the button loses the keyboard focus; it takes it back when the work ends,
+        // so the keyboard user stays where they were.
+        m_hadFocus = hasFocus();
+    }
+    const bool ended = m_busy && !busy;
     m_busy = busy;
     setText(busy ? QString() : m_label);
     setEnabled(!busy);
@@ -31,6 +38,8 @@ void BusyButton::setBusy(bool busy)
     placeRing();
     if (!busy)
         setMinimumWidth(0);
+    if (ended && std::exchange(m_hadFocus, false) && isVisible())
+        setFocus(Qt::OtherFocusReason);
 }
 
 void BusyButton::resizeEvent(QResizeEvent* event)

@@ -30,6 +30,7 @@ private:
     QString m_label;
     Spinner* m_ring;
     bool m_busy = false;
+    bool m_hadFocus = false;
 };
 
 }  // namespace orvo
