@@ -5,6 +5,7 @@
 #include "widgets/ui_helpers.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -98,6 +99,14 @@ const char* const kMainButtonProperty = "mainButton";
 bool isReturn(const QKeyEvent* event)
 {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+// A field of one line that leaves Enter to its parents.
+bool isSingleLine(const QWidget* w)
+{
+    if (auto* line = qobject_cast<const QLineEdit*>(w))
+        return !line->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox*>(w) != nullptr;
 }
 
 bool isMultiLine(const QWidget* w)
@@ -433,8 +442,8 @@ bool ModalLayer::filterKey(QWidget* target, QKeyEvent* event)
     // A single-line field leaves Enter to its parents, and the event is offered to each of them
     // on its way here; keyPressEvent() needs to know it started in a field.
     if (isReturn(event)) {
-        if (auto* field = qobject_cast<QLineEdit*>(target))
-            m_returnFrom = field;
+        if (isSingleLine(target))
+            m_returnFrom = target;
         else if (!m_returnFrom || !target->isAncestorOf(m_returnFrom))
             m_returnFrom = nullptr;
     }
@@ -460,9 +469,9 @@ void ModalLayer::keyPressEvent(QKeyEvent* event)
     // Enter left over by a single-line field (it does not take it) runs the form's main action.
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (isReturn(event) && mods == Qt::NoModifier) {
-        QLineEdit* field = m_returnFrom;
+        QWidget* field = m_returnFrom;
         m_returnFrom = nullptr;
-        if (field && isAncestorOf(field) && !field->isReadOnly() && pressMainButton()) {
+        if (field && isAncestorOf(field) && pressMainButton()) {
             event->accept();
             return;
         }

@@ -19,7 +19,6 @@
 
 class QAbstractButton;
 class QKeyEvent;
-class QLineEdit;
 class QScrollArea;
 #include <functional>
 #include <optional>
@@ -118,7 +117,7 @@ private:
     QWidget* m_closeButton = nullptr;
     QPointer<QWidget> m_initialFocus;
     QPointer<QWidget> m_focusBefore;
-    QPointer<QLineEdit> m_returnFrom;  // the field the last Enter was pressed in
+    QPointer<QWidget> m_returnFrom;  // the single-line field the last Enter was pressed in
     std::function<PanelGeometry(QSize)> m_policy;
     qreal m_barrierOpacity = 0.54;
     bool m_dismissible = true;
@@ -159,7 +158,8 @@ bool closeDialogWith(QWidget* inside, T value)
 }
 
 // Marks the button of a form dialog that runs its main action: Enter in one of the dialog's
-// single-line fields and Ctrl+Enter in any of its fields press it (when it is enabled).
+// single-line fields (line edits, spin boxes) and Ctrl+Enter in any of its fields press it (when
+// it is enabled).
 void markMainButton(QAbstractButton* button);
 
 // Closes the enclosing dialog without a value. False outside one.
