@@ -439,6 +439,14 @@ bool ModalLayer::filterKey(QWidget* target, QKeyEvent* event)
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (isReturn(event) && mods == Qt::ControlModifier)
         return pressMainButton();
+    // Enter on a focused button presses it, as Space does (inside a window a dialog's buttons
+    // are not "default" buttons, which would take Enter by themselves).
+    if (isReturn(event) && mods == Qt::NoModifier) {
+        if (auto* button = qobject_cast<QAbstractButton*>(target); button && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
     // A single-line field leaves Enter to its parents, and the event is offered to each of them
     // on its way here; keyPressEvent() needs to know it started in a field.
     if (isReturn(event)) {
@@ -510,6 +518,13 @@ bool ModalLayer::focusNextPrevChild(bool next)
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
         if (!w || w == start)
             break;
+        // A part that hands its focus on (a spin box's line) is the widget it hands it to; that
+        // one is a stop of its own, and the widget Tab starts from is none.
+        QWidget* stop = w;
+        while (stop->focusProxy())
+            stop = stop->focusProxy();
+        if (stop == start || stop != w)
+            continue;
         if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) {
             w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
