@@ -19,6 +19,7 @@
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,6 +101,31 @@ private Q_SLOTS:
     {
         m_window.reset();
         m_screen = nullptr;
+    }
+
+    // A new user with the keyboard alone: the focus starts in the e-mail field, Tab goes through
+    // the form in reading order, Enter in the e-mail field moves on and Enter in the password
+    // signs in.
+    void keyboardAloneSignsIn()
+    {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child<QLineEdit>(m_screen, "email")));
+        QStringList order;
+        for (int i = 0; i < 8; ++i) {
+            order.append(QApplication::focusWidget()->objectName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(order, (QStringList{QStringLiteral("email"), QStringLiteral("password"), QStringLiteral("signIn"),
+                                     QStringLiteral("register"), QStringLiteral("forgot"), QStringLiteral("lang-hy"),
+                                     QStringLiteral("lang-en"), QStringLiteral("lang-ru")}));
+        child<QLineEdit>(m_screen, "email")->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(QApplication::focusWidget(), test::kDemoEmail);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("password"));
+        QTest::keyClicks(QApplication::focusWidget(), test::kDemoPassword);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(AppState::instance().status(), AuthStatus::signedIn);
     }
 
     void bodiesKeepTheInterfaceOrder()
