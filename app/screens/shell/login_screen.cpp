@@ -113,7 +113,8 @@ LoginScreen::LoginScreen(AppState& app, QWidget* parent)
             [this] { showSnackBar(this, i18n::tr(QStringLiteral("login.tempSent"))); });
     connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &LoginScreen::relabel);
     relabel();
-    setFocusProxy(m_email);
+    // No focus proxy to the e-mail field: the screen would become a Tab stop of its own that
+    // jumps back to the field. The field takes the focus when the screen is shown.
 }
 
 QWidget* LoginScreen::buildStrip()

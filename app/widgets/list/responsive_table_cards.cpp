@@ -44,7 +44,7 @@ protected:
 CardList::CardList(QWidget* parent) : QScrollArea(parent), m_content(new QWidget), m_ring(new KeyRing(m_content))
 {
     setObjectName(QStringLiteral("cardList"));
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::NoFocus);  // until it has rows
     m_content->installEventFilter(this);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -82,6 +82,8 @@ void CardList::setRows(int count, Builder builder, GroupLabel group)
     verticalScrollBar()->setValue(0);
     buildUpTo(std::min(m_count, kBuildStep));
     m_keyRow = std::min(m_keyRow, m_count - 1);
+    // Without rows there is nothing to show the keyboard on: no stop then.
+    setFocusPolicy(m_count > 0 ? Qt::StrongFocus : Qt::NoFocus);
     if (hasFocus() && m_keyRow < 0 && m_count > 0)
         m_keyRow = 0;
     placeRing();

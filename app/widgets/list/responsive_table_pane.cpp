@@ -241,11 +241,17 @@ TablePane::TablePane(Role role, JsonRowsModel* model, QWidget* parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The pane that scrolls takes the keyboard; the frozen panes follow it. Tab leaves the table.
-    setFocusPolicy(role == Role::single || role == Role::middle ? Qt::StrongFocus : Qt::NoFocus);
+    // Without rows there is nothing to show the keyboard on: no stop then.
+    const auto takeFocus = [this] {
+        const bool keyed = m_role == Role::single || m_role == Role::middle;
+        setFocusPolicy(keyed && m_model->rowCount() > 0 ? Qt::StrongFocus : Qt::NoFocus);
+    };
+    takeFocus();
     setTabKeyNavigation(false);
-    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+    connect(model, &QAbstractItemModel::modelReset, this, [this, takeFocus] {
         if (m_keyRow >= m_model->rowCount())
             m_keyRow = m_model->rowCount() - 1;
+        takeFocus();
     });
     setShowGrid(false);
     setWordWrap(false);

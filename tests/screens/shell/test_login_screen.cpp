@@ -111,14 +111,16 @@ private Q_SLOTS:
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child<QLineEdit>(m_screen, "email")));
+        // One round of Tab: every stop is a control that shows its focus (no scroll area).
         QStringList order;
-        for (int i = 0; i < 8; ++i) {
+        do {
             order.append(QApplication::focusWidget()->objectName());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
+        } while (QApplication::focusWidget()->objectName() != QLatin1String("email") && order.size() < 30);
         QCOMPARE(order, (QStringList{QStringLiteral("email"), QStringLiteral("password"), QStringLiteral("signIn"),
                                      QStringLiteral("register"), QStringLiteral("forgot"), QStringLiteral("lang-hy"),
-                                     QStringLiteral("lang-en"), QStringLiteral("lang-ru")}));
+                                     QStringLiteral("lang-en"), QStringLiteral("lang-ru"), QStringLiteral("winMinimise"),
+                                     QStringLiteral("winMaximise"), QStringLiteral("winClose")}));
         child<QLineEdit>(m_screen, "email")->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(QApplication::focusWidget(), test::kDemoEmail);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -276,6 +276,29 @@ private Q_SLOTS:
         QVERIFY(calls.tapped.isEmpty());
     }
 
+    // An empty list draws nothing to show the keyboard on, so it is no Tab stop until rows come.
+    void emptyListsAreNoStop_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("table") << 900;
+        QTest::newRow("cards") << 500;
+    }
+
+    void emptyListsAreNoStop()
+    {
+        QFETCH(int, width);
+        Calls calls;
+        ResponsiveTable table(tableOptions(&calls, 2));
+        table.resize(width, 400);
+        table.show();
+        QWidget* rows = width < 760 ? static_cast<QWidget*>(table.cards()) : table.dataTable();
+        QCOMPARE(rows->focusPolicy(), Qt::NoFocus);
+        table.setRows(makeRows(2));
+        QVERIFY(rows->focusPolicy() & Qt::TabFocus);
+        table.setRows({});
+        QCOMPARE(rows->focusPolicy(), Qt::NoFocus);
+    }
+
     // New rows keep the keyboard's row inside the list.
     void fewerRowsClampTheKeyRow()
     {
