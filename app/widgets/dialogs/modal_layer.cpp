@@ -8,6 +8,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoroSignal>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -442,7 +444,9 @@ bool ModalLayer::filterKey(QWidget* target, QKeyEvent* event)
     // Enter on a focused button presses it, as Space does (inside a window a dialog's buttons
     // are not "default" buttons, which would take Enter by themselves).
     if (isReturn(event) && mods == Qt::NoModifier) {
-        if (auto* button = qobject_cast<QAbstractButton*>(target); button && button->isEnabled()) {
+        auto* button = qobject_cast<QAbstractButton*>(target);
+        // A check box or radio button keeps Enter for the form: Space toggles it.
+        if (button && button->isEnabled() && !qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button)) {
             button->click();
             return true;
         }
