@@ -48,7 +48,8 @@ def email_taken(state, email):
 @routes.post(API + "/register/send-otp")
 async def send_otp(request):
     state, body, details, refusal = await read_request(request)
-    if refusal:
+    # A response is falsy (it has no body yet): test it against None.
+    if refusal is not None:
         return refusal
     channel = body.get("channel", "sms")
     if channel not in ("sms", "email"):
@@ -69,7 +70,7 @@ async def send_otp(request):
 @routes.post(API + "/register/verify")
 async def verify(request):
     state, body, details, refusal = await read_request(request)
-    if refusal:
+    if refusal is not None:
         return refusal
     row = pending(state).get(body.get("verificationId"))
     if (row is None or row["superseded"] or row["details"] != details
