@@ -127,7 +127,14 @@ ResponsiveTable::ResponsiveTable(ResponsiveTableOptions options, QWidget* parent
     syncHeaders();
 }
 
-ResponsiveTable::~ResponsiveTable() = default;
+ResponsiveTable::~ResponsiveTable()
+{
+    // The panes lose the focus while the widgets below are taken down; nothing of this table may
+    // answer them then.
+    for (TablePane* pane : {m_single, m_left, m_middle, m_right})
+        disconnect(pane, nullptr, this, nullptr);
+    disconnect(m_cards, nullptr, this, nullptr);
+}
 
 void ResponsiveTable::tapRow(int row)
 {
