@@ -166,6 +166,8 @@ ChipStrip::ChipStrip(QWidget* parent) : QWidget(parent)
 
     m_area = new QScrollArea(this);
     m_area->setObjectName(QStringLiteral("chipArea"));
+    // The chips inside take the keyboard; the area around them is no stop of its own.
+    m_area->setFocusPolicy(Qt::NoFocus);
     m_area->setFrameShape(QFrame::NoFrame);
     m_area->setWidgetResizable(true);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

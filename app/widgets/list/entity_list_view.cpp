@@ -104,6 +104,16 @@ EntityListView::EntityListView(EntityListState* state, EntityListViewOptions opt
     auto* reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
     reload->setContext(Qt::WidgetWithChildrenShortcut);
     connect(reload, &QShortcut::activated, state, &EntityListState::reload);
+    // The desktop's "find": the keyboard goes to the page's search field.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setObjectName(QStringLiteral("findShortcut"));
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        if (m_search->isVisible()) {
+            m_search->setFocus(Qt::ShortcutFocusReason);
+            m_search->selectAll();
+        }
+    });
 
     // A language change relabels the page in place: what was typed, the chip, the page and the
     // selection stay, and nothing is loaded again.

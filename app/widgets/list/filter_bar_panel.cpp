@@ -116,6 +116,8 @@ FilterPanel::FilterPanel(const QList<FilterFieldDef>& fields, FilterValues value
     m_apply = new QPushButton(this);
     m_apply->setObjectName(QStringLiteral("applyButton"));
     connect(m_apply, &QPushButton::clicked, this, [this] { m_dialog.closeWith(FilterValues(m_working)); });
+    // Enter in a text filter applies, as the button does.
+    markMainButton(m_apply);
     body->addSpacing(4);
     body->addWidget(m_apply);
     column->addLayout(body);

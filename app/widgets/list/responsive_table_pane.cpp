@@ -3,10 +3,13 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/list/responsive_table_delegate.h"
+#include "widgets/list/row_keys.h"
 #include "widgets/ui_helpers.h"
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -237,7 +240,19 @@ TablePane::TablePane(Role role, JsonRowsModel* model, QWidget* parent)
 
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
+    // The pane that scrolls takes the keyboard; the frozen panes follow it. Tab leaves the table.
+    // Without rows there is nothing to show the keyboard on: no stop then.
+    const auto takeFocus = [this] {
+        const bool keyed = m_role == Role::single || m_role == Role::middle;
+        setFocusPolicy(keyed && m_model->rowCount() > 0 ? Qt::StrongFocus : Qt::NoFocus);
+    };
+    takeFocus();
+    setTabKeyNavigation(false);
+    connect(model, &QAbstractItemModel::modelReset, this, [this, takeFocus] {
+        if (m_keyRow >= m_model->rowCount())
+            m_keyRow = m_model->rowCount() - 1;
+        takeFocus();
+    });
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -345,6 +360,145 @@ void TablePane::paintEvent(QPaintEvent* event)
         }
     }
     QTableView::paintEvent(event);
+    if (m_ringShown && m_keyRow >= 0 && m_keyRow < rows) {
+        QPainter painter(viewport());
+        QRect band(0, rowViewportPosition(m_keyRow), viewport()->width(), rowHeight(m_keyRow));
+        // One ring across the panes of a table: the sides that meet another pane run on past the
+        // edge, so only the outer ends show.
+        if (m_role == Role::left || m_role == Role::middle)
+            band.setRight(band.right() + 4);
+        if (m_role == Role::right || m_role == Role::middle)
+            band.setLeft(band.left() - 4);
+        paintKeyRing(painter, band);
+    }
+}
+
+void TablePane::setKeyRow(int row)
+{
+    const int clamped = row < m_model->rowCount() ? row : m_model->rowCount() - 1;
+    if (clamped == m_keyRow)
+        return;
+    updateRow(m_keyRow);
+    m_keyRow = clamped;
+    updateRow(m_keyRow);
+}
+
+void TablePane::setKeyRingShown(bool shown)
+{
+    if (shown == m_ringShown)
+        return;
+    m_ringShown = shown;
+    updateRow(m_keyRow);
+}
+
+void TablePane::scrollRowIntoView(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const int top = rowViewportPosition(row);
+    const int bottom = top + rowHeight(row);
+    QScrollBar* bar = verticalScrollBar();
+    if (top < 0)
+        bar->setValue(bar->value() + top);
+    else if (bottom > viewport()->height())
+        bar->setValue(bar->value() + bottom - viewport()->height());
+}
+
+void TablePane::moveKeyRow(int row)
+{
+    setKeyRow(row);
+    scrollRowIntoView(m_keyRow);
+    Q_EMIT keyRowChanged(m_keyRow);
+}
+
+void TablePane::keyPressEvent(QKeyEvent* event)
+{
+    const int rows = m_model->rowCount();
+    const int rowSize = std::max(1, verticalHeader()->defaultSectionSize());
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier) {
+        if (const std::optional<int> next = rowAfterKey(event->key(), m_keyRow, rows, viewport()->height() / rowSize)) {
+            moveKeyRow(*next);
+            event->accept();
+            return;
+        }
+    }
+    const bool onRow = m_keyRow >= 0 && m_keyRow < rows;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (onRow && m_rowTaps && mods == Qt::NoModifier) {
+            event->accept();
+            Q_EMIT rowTapped(m_keyRow);
+            return;
+        }
+        break;
+    case Qt::Key_Space:
+        if (onRow && m_model->isCheckColumn(0) && mods == Qt::NoModifier) {
+            event->accept();
+            Q_EMIT checkToggled(m_keyRow, !m_model->isRowChecked(m_keyRow));
+            return;
+        }
+        break;
+    case Qt::Key_Menu:
+        if (onRow) {
+            event->accept();
+            openRowActions(m_keyRow);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    // Not the item view's own keys (it would move its hidden current index); the scroll area's.
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void TablePane::openRowActions(int row)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("rowActionsMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QPoint at = viewport()->mapToGlobal(QPoint(0, rowViewportPosition(row) + rowHeight(row)));
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const TableColumnDef* def = m_model->columnDef(c);
+        if (!def || def->paint || !def->cell)
+            continue;
+        const TableCell cell = m_model->cell(row, c);
+        for (const CellAction& action : cell.actions) {
+            const auto onTap = action.onTap;
+            const QJsonObject rowData = m_model->row(row);
+            QAction* item = menu->addAction(icons::icon(action.icon, action.colour.value_or(T::muted())), action.toolTip);
+            connect(item, &QAction::triggered, this, [onTap, rowData, at] {
+                if (onTap)
+                    onTap(rowData, at);
+            });
+        }
+    }
+    if (menu->isEmpty()) {
+        menu->deleteLater();
+        return;
+    }
+    menu->popup(at);
+}
+
+void TablePane::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    if (m_keyRow < 0 && m_model->rowCount() > 0)
+        moveKeyRow(0);
+    setKeyRingShown(true);
+    Q_EMIT keyFocusChanged(true);
+}
+
+void TablePane::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    // A menu opened from the row keeps the ring: the keyboard comes back here.
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
+    setKeyRingShown(false);
+    Q_EMIT keyFocusChanged(false);
 }
 
 TablePane::Hit TablePane::hitAt(const QPoint& pos) const
@@ -375,6 +529,10 @@ void TablePane::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_press = hitAt(event->position().toPoint());
+    if (m_press.row >= 0 && m_press.row != m_keyRow) {
+        setKeyRow(m_press.row);
+        Q_EMIT keyRowChanged(m_keyRow);
+    }
     event->accept();
 }
 

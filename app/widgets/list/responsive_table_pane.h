@@ -85,9 +85,21 @@ public:
     // Smaller type and lower rows (see ResponsiveTableOptions::compact).
     void setCompact(bool compact);
 
+    // The keyboard's row (-1: none). The panes of one table share it; the ring shows on every
+    // pane while the pane that takes the keyboard has the focus.
+    int keyRow() const { return m_keyRow; }
+    void setKeyRow(int row);
+    void setKeyRingShown(bool shown);
+    bool keyRingShown() const { return m_ringShown; }
+    // Scrolls so that `row` is wholly in view.
+    void scrollRowIntoView(int row);
+
 Q_SIGNALS:
     void rowTapped(int row);
     void checkToggled(int row, bool checked);
+    // The keyboard moved to another row, or the focus came or went.
+    void keyRowChanged(int row);
+    void keyFocusChanged(bool focused);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -98,8 +110,14 @@ protected:
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void moveKeyRow(int row);
+    // The row's cell actions in a menu under the row (the menu key).
+    void openRowActions(int row);
     void setHover(int row, std::optional<QPoint> pos);
     void updateRow(int row);
     // What lies under a point of the viewport.
@@ -118,6 +136,8 @@ private:
     QAbstractScrollArea* m_wheelLeader = nullptr;
     bool m_rowTaps = true;
     int m_hoverRow = -1;
+    int m_keyRow = -1;
+    bool m_ringShown = false;
     Hit m_press;
 };
 

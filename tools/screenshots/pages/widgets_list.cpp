@@ -18,16 +18,19 @@
 #include "widgets/list/filter_bar.h"
 #include "widgets/list/filter_bar_panel.h"
 #include "widgets/list/responsive_table.h"
+#include "widgets/list/responsive_table_cards.h"
 #include "widgets/list/responsive_table_pane.h"
 #include "widgets/list/table_columns.h"
 #include "widgets/views/status_pills.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -217,7 +220,8 @@ bool renderDemoState(const QString& dir, const QString& file, bool failing)
     return screens::save(demo.page.get(), dir, file, size);
 }
 
-bool renderDemo(const QString& dir, const QString& file, QSize size)
+// With `keyboard`, the rows have the keyboard focus and it has moved three rows down.
+bool renderDemo(const QString& dir, const QString& file, QSize size, bool keyboard = false)
 {
     if (!screens::signIn())
         return false;
@@ -232,6 +236,25 @@ bool renderDemo(const QString& dir, const QString& file, QSize size)
     for (int i : {1, 2, 4})
         if (i < rows.size())
             state->setRowSelected(asInt(rows.at(i).value("id")), true);
+    if (keyboard) {
+        QApplication::setActiveWindow(demo.page.get());
+        auto* table = demo.page->findChild<ResponsiveTable*>();
+        QWidget* rowsWidget = nullptr;
+        if (table) {
+            switch (table->currentLayout()) {
+            case ResponsiveTable::Layout::narrow: rowsWidget = table->cards(); break;
+            case ResponsiveTable::Layout::dataTable: rowsWidget = table->dataTable(); break;
+            case ResponsiveTable::Layout::threePane: rowsWidget = table->middlePane(); break;
+            case ResponsiveTable::Layout::none: break;
+            }
+        }
+        if (!rowsWidget)
+            return false;
+        rowsWidget->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(rowsWidget, Qt::Key_Down);
+        screens::settle();
+    }
     return screens::save(demo.page.get(), dir, file, size);
 }
 
@@ -315,4 +338,13 @@ ORVO_SCREEN_PAGE("widgets-list-wide", [](const QString& dir, const QString& file
 
 ORVO_SCREEN_PAGE("widgets-list-narrow", [](const QString& dir, const QString& file) {
     return renderDemo(dir, file, QSize(700, 880));
+});
+
+// The rows from the keyboard: the ring on the row the arrows moved to.
+ORVO_SCREEN_PAGE("widgets-list-keyboard", [](const QString& dir, const QString& file) {
+    return renderDemo(dir, file, screens::kWindowSize, true);
+});
+
+ORVO_SCREEN_PAGE("widgets-list-keyboard-narrow", [](const QString& dir, const QString& file) {
+    return renderDemo(dir, file, QSize(700, 880), true);
 });
