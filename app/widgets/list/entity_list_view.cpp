@@ -4,10 +4,14 @@
 #include "i18n/l10n.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
-#include "widgets/list/entity_list_parts.h"
+#include "widgets/list/accent_band.h"
+#include "widgets/list/card_corner_mask.h"
+#include "widgets/list/chip_strip.h"
 #include "widgets/list/filter_bar.h"
+#include "widgets/list/loading_bar.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/responsive_table_cards.h"
+#include "widgets/list/row_check_box.h"
 #include "widgets/ui_helpers.h"
 
 #include <QCheckBox>

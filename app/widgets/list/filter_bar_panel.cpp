@@ -6,6 +6,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/list/elided_button.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
 
@@ -54,40 +55,6 @@ QDate parseFilterDate(const QString& text)
         return {};
     return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
 }
-
-// ----- ElidedButton ----------------------------------------------------------------------------
-
-ElidedButton::ElidedButton(QWidget* parent) : QPushButton(parent)
-{
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-}
-
-void ElidedButton::setCaption(const QString& caption)
-{
-    m_caption = caption;
-    setToolTip(QString());
-    elide();
-}
-
-QSize ElidedButton::minimumSizeHint() const
-{
-    return {80, QPushButton::minimumSizeHint().height()};
-}
-
-void ElidedButton::resizeEvent(QResizeEvent* event)
-{
-    QPushButton::resizeEvent(event);
-    elide();
-}
-
-void ElidedButton::elide()
-{
-    // Room for the padding, the icon and its gap.
-    const int room = std::max(20, width() - 2 * 22 - iconSize().width() - 8);
-    setText(fontMetrics().elidedText(m_caption, Qt::ElideRight, room).replace(QLatin1Char('&'), QStringLiteral("&&")));
-}
-
-// ----- FilterPanel -----------------------------------------------------------------------------
 
 FilterPanel::FilterPanel(const QList<FilterFieldDef>& fields, FilterValues values, ModalLayer& dialog)
     : m_dialog(dialog), m_fields(fields), m_working(std::move(values))

@@ -1,10 +1,10 @@
 #include "widgets/list/responsive_table_cards.h"
 
+#include "theme/theme.h"
+#include "widgets/list/group_header_band.h"
 #include "widgets/list/row_keys.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clickable_row.h"
-
-#include "theme/theme.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -229,29 +229,6 @@ void CardList::resizeEvent(QResizeEvent* event)
     // A tall list may show the end of what has been made before any scrolling happens.
     if (builtCount() < m_count && verticalScrollBar()->maximum() <= viewport()->height())
         buildMore();
-}
-
-GroupHeaderBand::GroupHeaderBand(QString label, QWidget* parent) : QWidget(parent), m_label(std::move(label))
-{
-    setObjectName(QStringLiteral("groupHeader"));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-}
-
-QSize GroupHeaderBand::sizeHint() const
-{
-    return {fontMetrics().horizontalAdvance(m_label) + 32, fontMetrics().height() + 14};
-}
-
-void GroupHeaderBand::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), T::field());
-    QFont font = painter.font();
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
-    painter.setPen(T::muted());
-    painter.drawText(rect().adjusted(16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(font).elidedText(m_label, Qt::ElideRight, width() - 32));
 }
 
 }  // namespace orvo

@@ -13,7 +13,8 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/modal_layer.h"
-#include "widgets/list/entity_list_parts.h"
+#include "widgets/list/bulk_action_button.h"
+#include "widgets/list/card_corner_mask.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/filter_bar.h"
 #include "widgets/list/filter_bar_panel.h"
@@ -63,9 +64,12 @@ QLabel* label(const QString& text, QWidget* parent, const char* tone = nullptr)
 // The chips of the demo list; the status column names its pills by them.
 QList<ListFilter> demoChips()
 {
-    return {{QStringLiteral("Pending"), QStringLiteral("pending")},   {QStringLiteral("Approved"), QStringLiteral("approved")},
-            {QStringLiteral("Paid"), QStringLiteral("paid")},         {QStringLiteral("Completed"), QStringLiteral("completed")},
-            {QStringLiteral("Canceled"), QStringLiteral("canceled")}, {QStringLiteral("Archived"), QStringLiteral("archived")}};
+    return {{i18n::tr(QStringLiteral("rec.pending")), QStringLiteral("pending")},
+            {i18n::tr(QStringLiteral("rec.approved")), QStringLiteral("approved")},
+            {i18n::tr(QStringLiteral("rec.paid")), QStringLiteral("paid")},
+            {i18n::tr(QStringLiteral("rec.completed")), QStringLiteral("completed")},
+            {i18n::tr(QStringLiteral("rec.canceled")), QStringLiteral("canceled")},
+            {QStringLiteral("Archived"), QStringLiteral("archived")}};
 }
 
 // The label of a status as the chips name it.
@@ -116,16 +120,16 @@ QList<TableColumnDef> demoColumns()
     const QList<CellAction> actions = {CellAction{QStringLiteral("edit"), QStringLiteral("Edit"), {}, {}},
                                        CellAction{QStringLiteral("more_vert"), QStringLiteral("More"), {}, {}}};
     return {
-        columns::avatar(QStringLiteral("Customer"), [](const QJsonObject& row) { return asString(row.value("name")); },
+        columns::avatar(i18n::tr(QStringLiteral("rec.customer")), [](const QJsonObject& row) { return asString(row.value("name")); },
                         QStringLiteral("email"))
             .sortedBy(QStringLiteral("name")),
-        columns::text(QStringLiteral("Company"), QStringLiteral("company")).sortedBy(QStringLiteral("company")),
-        columns::status(QStringLiteral("Status"), QStringLiteral("status"), demoChips()).sortedBy(QStringLiteral("status")),
+        columns::text(i18n::tr(QStringLiteral("contacts.company")), QStringLiteral("company")).sortedBy(QStringLiteral("company")),
+        columns::status(i18n::tr(QStringLiteral("common.status")), QStringLiteral("status"), demoChips()).sortedBy(QStringLiteral("status")),
         region,
         columns::text(QStringLiteral("Owner"), QStringLiteral("owner"), columns::Tone::muted),
-        columns::number(QStringLiteral("Items"), QStringLiteral("items")),
-        columns::money(QStringLiteral("Amount"), QStringLiteral("amount"), QStringLiteral("currency")).sortedBy(QStringLiteral("amount")),
-        columns::date(QStringLiteral("Created"), QStringLiteral("created_at")).sortedBy(QStringLiteral("created_at")),
+        columns::number(i18n::tr(QStringLiteral("rec.items")), QStringLiteral("items")),
+        columns::money(i18n::tr(QStringLiteral("rec.amount")), QStringLiteral("amount"), QStringLiteral("currency")).sortedBy(QStringLiteral("amount")),
+        columns::date(i18n::tr(QStringLiteral("rec.createdAt")), QStringLiteral("created_at")).sortedBy(QStringLiteral("created_at")),
         columns::actions(actions),
     };
 }
@@ -182,12 +186,12 @@ DemoPage buildDemoPage()
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        row->addWidget(bulkActionButton(QStringLiteral("send"), QStringLiteral("Send message"), false, box));
-        row->addWidget(bulkActionButton(QStringLiteral("delete_outline"), QStringLiteral("Delete"), true, box));
+        row->addWidget(bulkActionButton(QStringLiteral("send"), i18n::tr(QStringLiteral("common.send")), false, box));
+        row->addWidget(bulkActionButton(QStringLiteral("delete_outline"), i18n::tr(QStringLiteral("common.delete")), true, box));
         return box;
     };
     auto* add = new QPushButton(icons::icon(QStringLiteral("add"), QColor(kOnAccentRgb)), QStringLiteral("New item"));
-    auto* exportButton = new QPushButton(icons::icon(QStringLiteral("download"), Token::text), QStringLiteral("Export"));
+    auto* exportButton = new QPushButton(icons::icon(QStringLiteral("download"), Token::text), i18n::tr(QStringLiteral("common.export")));
     exportButton->setProperty("variant", QStringLiteral("outlined"));
     look.headerActions = {exportButton, add};
 
@@ -202,7 +206,6 @@ bool renderDemoState(const QString& dir, const QString& file, bool failing)
 {
     if (!screens::signIn())
         return false;
-    test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
     DemoPage demo = buildDemoPage();
     if (failing)
         demo.state->setOptions([&] {
@@ -225,7 +228,6 @@ bool renderDemo(const QString& dir, const QString& file, QSize size, bool keyboa
 {
     if (!screens::signIn())
         return false;
-    test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
     DemoPage demo = buildDemoPage();
     demo.page->resize(size);
     demo.page->show();
@@ -306,7 +308,6 @@ bool renderFilterPanel(const QString& dir, const QString& file)
 {
     if (!screens::signIn())
         return false;
-    test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
     DemoPage demo = buildDemoPage();
     demo.state->applyFilters({{"region", "Gyumri"}, {"owner", "Davit Sargsyan"}, {"from", "2025-01-01"}});
     demo.page->resize(screens::kWindowSize);
