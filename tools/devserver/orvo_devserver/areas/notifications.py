@@ -1,10 +1,11 @@
 """In-app notifications, today's scheduled customer actions and the team-chat unread total:
-what the desktop integration polls. Test control adds notifications and moves the counts."""
+what the desktop integration polls and the notifications page changes (read, read all, dismiss,
+an action's status). Test control adds notifications and moves the counts."""
 import datetime
 
 from aiohttp import web
 
-from ..core import API, Listing, ok, read_json, signed_in
+from ..core import API, ApiError, Listing, ok, read_json, requires, signed_in
 from ..seed import notifications as seed
 
 routes = web.RouteTableDef()
@@ -12,6 +13,7 @@ control_routes = web.RouteTableDef()
 
 NOTIFICATIONS = Listing(default_sort=("id", "desc"), default_limit=15)
 COMMUNICATIONS = Listing(equal=("type",), default_limit=100)
+ACTION_STATUSES = ("pending", "in_progress", "completed", "cancelled", "rejected")
 
 
 def notifications_store(state):
@@ -36,6 +38,57 @@ async def list_notifications(request):
 @signed_in
 async def communications(request):
     return COMMUNICATIONS.answer(request, notifications_store(request.app["state"])["scheduled"])
+
+
+def _row_of(rows, request, what):
+    wanted = request.match_info["id"]
+    for row in rows:
+        if str(row.get("id")) == wanted:
+            return row
+    raise ApiError(404, what + " not found", "NOT_FOUND")
+
+
+@routes.post(API + "/notifications/read-all")
+@signed_in
+async def read_all_notifications(request):
+    for row in notifications_store(request.app["state"])["items"]:
+        row["is_read"] = True
+    return ok()
+
+
+@routes.post(API + "/notifications/{id}/read")
+@signed_in
+async def read_notification(request):
+    _row_of(notifications_store(request.app["state"])["items"], request, "Notification")["is_read"] = True
+    return ok()
+
+
+@routes.delete(API + "/notifications/{id}")
+@signed_in
+async def delete_notification(request):
+    store = notifications_store(request.app["state"])
+    row = _row_of(store["items"], request, "Notification")
+    store["items"] = [r for r in store["items"] if r is not row]
+    return ok()
+
+
+@routes.put(API + "/customer-interactions/communications/{id}/read")
+@signed_in
+async def read_action(request):
+    _row_of(notifications_store(request.app["state"])["scheduled"], request, "Action")["is_read"] = True
+    return ok()
+
+
+@routes.put(API + "/customer-interactions/communications/{id}/status")
+@requires("customer_tasks.edit")
+async def set_action_status(request):
+    body = await read_json(request)
+    status = body.get("status")
+    if status not in ACTION_STATUSES:
+        raise ApiError(400, "Unknown status", "VALIDATION_ERROR")
+    row = _row_of(notifications_store(request.app["state"])["scheduled"], request, "Action")
+    row["status"] = status
+    return ok(row)
 
 
 @routes.get(API + "/company/team-chat/unread-count")
