@@ -97,24 +97,37 @@ QString radioIcon(bool on)
     return on ? QStringLiteral("radio_button_checked") : QStringLiteral("radio_button_unchecked");
 }
 
-// A switch with its label and hint under it.
+// A switch with its label and hint beside it; the whole row toggles it, so that long labels can
+// wrap in a narrow window.
 QCheckBox* switchRow(const QString& labelKey, const QString& hintKey, bool on, const char* objectName, QVBoxLayout* rows,
                      QWidget* parent)
 {
-    auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(12, 10, 12, 10);
-    column->setSpacing(2);
-    auto* check = new QCheckBox(i18n::tr(labelKey), box);
-    check->setObjectName(QString::fromLatin1(objectName));
+    const QString name = QString::fromLatin1(objectName);
+    auto* row = new ClickableRow(parent);
+    row->setObjectName(name + QStringLiteral("Row"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(12, 10, 12, 10);
+    line->setSpacing(10);
+    auto* check = new QCheckBox(row);
+    check->setObjectName(name);
     check->setChecked(on);
-    column->addWidget(check);
-    auto* hint = ui::plainLabel(i18n::tr(hintKey), box);
+    check->setFocusPolicy(Qt::NoFocus);  // the row takes the keyboard
+    check->setAccessibleName(i18n::tr(labelKey));
+    row->setAccessibleName(check->accessibleName());
+    line->addWidget(check, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = ui::plainLabel(i18n::tr(labelKey), row);
+    title->setObjectName(name + QStringLiteral("Title"));
+    title->setWordWrap(true);
+    texts->addWidget(title);
+    auto* hint = ui::plainLabel(i18n::tr(hintKey), row);
     hint->setProperty("tone", QStringLiteral("muted"));
     hint->setWordWrap(true);
-    hint->setContentsMargins(26, 0, 0, 0);
-    column->addWidget(hint);
-    rows->addWidget(box);
+    texts->addWidget(hint);
+    line->addLayout(texts, 1);
+    QObject::connect(row, &ClickableRow::activated, check, &QCheckBox::toggle);
+    rows->addWidget(row);
     return check;
 }
 
@@ -292,7 +305,7 @@ QWidget* SettingsScreen::buildContent()
 
     // Sign out, and the version line.
     column->addSpacing(12);
-    auto* signOutButton = new QPushButton(icons::icon(QStringLiteral("logout"), QColor(kErrorRgb)),
+    auto* signOutButton = new QPushButton(icons::icon(QStringLiteral("logout"), QColor(kOnAccentRgb)),
                                           i18n::tr(QStringLiteral("settings.signOut")), content);
     signOutButton->setObjectName(QStringLiteral("settingsSignOut"));
     signOutButton->setProperty("variant", QStringLiteral("danger"));
@@ -300,7 +313,8 @@ QWidget* SettingsScreen::buildContent()
         if (self)
             spawn(self->signOut());
     });
-    column->addWidget(signOutButton);
+    signOutButton->setMinimumWidth(200);
+    column->addWidget(signOutButton, 0, Qt::AlignHCenter);
     auto* version = ui::plainLabel(kVersionLine, content);
     version->setObjectName(QStringLiteral("settingsVersion"));
     version->setAlignment(Qt::AlignCenter);

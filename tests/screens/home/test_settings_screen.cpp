@@ -271,7 +271,8 @@ private Q_SLOTS:
         SettingsScreen screen;
         auto* box = child<QCheckBox>(&screen, "settingsNotifications");
         QCOMPARE(box->isChecked(), DesktopIntegration::instance().notificationsEnabled());
-        box->setChecked(false);
+        // The row toggles it from the keyboard.
+        QTest::keyClick(child<QWidget>(&screen, "settingsNotificationsRow"), Qt::Key_Space);
         QTRY_VERIFY(!DesktopIntegration::instance().notificationsEnabled());
         QCOMPARE(m_fakes.preferences->value("orvo_desktop_notifications").toBool(), false);
         QTRY_VERIFY(!child<QCheckBox>(&screen, "settingsNotifications")->isChecked());
@@ -290,7 +291,7 @@ private Q_SLOTS:
         QTest::keyClick(russian, Qt::Key_Return);
         QTRY_COMPARE(i18n::L10n::instance().lang(), QStringLiteral("ru"));
         QTRY_COMPARE(child<QLabel>(screen, "pageTitle")->text(), QString::fromUtf8("Настройки"));
-        QCOMPARE(child<QCheckBox>(screen, "settingsNotifications")->text(), i18n::tr(QStringLiteral("settings.desktopNotifs")));
+        QCOMPARE(child<QLabel>(screen, "settingsNotificationsTitle")->text(), i18n::tr(QStringLiteral("settings.desktopNotifs")));
         QVERIFY(child<QWidget>(screen, "settingsLang_ru")->property("selected").toBool());
         QVERIFY(!child<QWidget>(screen, "settingsLang_en")->property("selected").toBool());
         // The keyboard stays where it was.
