@@ -7,7 +7,9 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/snack_bar.h"
+#include "widgets/views/spinner.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -55,7 +57,13 @@ CompanyFormSheet::CompanyFormSheet(const QJsonObject& profile, QWidget* parent)
     m_save->setObjectName(QStringLiteral("companySave"));
     m_save->setDefault(true);
     connect(m_save, &QPushButton::clicked, this, [this] { spawn(save()); });
-    column->addWidget(m_save);
+    auto* saveLine = new QHBoxLayout;
+    saveLine->setSpacing(10);
+    saveLine->addWidget(m_save, 1);
+    m_spinner = new Spinner(this, 22);
+    m_spinner->setObjectName(QStringLiteral("companySaving"));
+    saveLine->addWidget(m_spinner);
+    column->addLayout(saveLine);
 
     connect(m_state, &CompanyFormState::changed, this, &CompanyFormSheet::render);
     connect(m_state, &CompanyFormState::message, this, [this](const QString& text) { showSnackBar(this, text); });
@@ -65,6 +73,7 @@ CompanyFormSheet::CompanyFormSheet(const QJsonObject& profile, QWidget* parent)
 void CompanyFormSheet::render()
 {
     m_save->setEnabled(!m_state->saving());
+    m_spinner->setVisible(m_state->saving());
     for (QLineEdit* edit : {m_name, m_website, m_industry})
         edit->setReadOnly(m_state->saving());
 }

@@ -10,6 +10,7 @@ class QPushButton;
 namespace orvo {
 
 class CompanyFormState;
+class Spinner;
 
 // The quick edit of the company profile: name, website and industry, and "Save changes". A save
 // the server takes closes the dialog with true; a refusal keeps the form and what was typed.
@@ -29,6 +30,7 @@ private:
     QLineEdit* m_website;
     QLineEdit* m_industry;
     QPushButton* m_save;
+    Spinner* m_spinner;
 };
 
 }  // namespace orvo

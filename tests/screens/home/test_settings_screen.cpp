@@ -140,8 +140,13 @@ private Q_SLOTS:
         auto* name = child<QLineEdit>(form, "companyName");
         name->clear();
         QTest::keyClicks(name, QStringLiteral("New name"));
+        m_server.control("delay-next", {{"ms", 200}, {"path", "/company/profile"}});
         QTest::mouseClick(child<QPushButton>(form, "companySave"), Qt::LeftButton);
+        // While it saves the button waits and a spinner turns.
+        QVERIFY(!child<QPushButton>(form, "companySave")->isEnabled());
+        QVERIFY(child<QWidget>(form, "companySaving")->isVisible());
         QTRY_COMPARE(SnackBarHost::of(window.get())->text(), QStringLiteral("Name taken"));
+        QVERIFY(!child<QWidget>(form, "companySaving")->isVisible());
         QCOMPARE(name->text(), QStringLiteral("New name"));
         QVERIFY(child<QPushButton>(form, "companySave")->isEnabled());
     }
