@@ -102,10 +102,11 @@ void NotificationsScreen::render()
     // What the rebuild must keep: the scroll position and the focused row.
     int scrolled = m_list ? m_list->verticalScrollBar()->value() : 0;
     std::optional<NotifRow> focused;
-    if (auto* row = qobject_cast<NotifRowView*>(focusWidget()))
+    QWidget* keep = ui::focusToKeep(this);
+    if (auto* row = qobject_cast<NotifRowView*>(keep))
         focused = row->row();
-    else if (auto* inner = focusWidget(); inner && qobject_cast<NotifRowView*>(inner->parentWidget()))
-        focused = static_cast<NotifRowView*>(inner->parentWidget())->row();
+    else if (keep && qobject_cast<NotifRowView*>(keep->parentWidget()))
+        focused = static_cast<NotifRowView*>(keep->parentWidget())->row();
 
     m_list = nullptr;
     QWidget* next = nullptr;

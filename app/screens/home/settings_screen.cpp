@@ -155,7 +155,7 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent), m_state(new S
 void SettingsScreen::render()
 {
     const int scrolled = m_scroll->verticalScrollBar()->value();
-    QWidget* focus = focusWidget();
+    QWidget* focus = ui::focusToKeep(this);
     const QString focusName = focus ? focus->objectName() : QString();
     ui::replaceWidget(m_holder, m_content, buildContent());
     m_scroll->verticalScrollBar()->setValue(scrolled);

@@ -303,6 +303,27 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), child<QWidget>(screen, "settingsLang_ru"));
     }
 
+    // A rebuild keeps the keyboard where it is: on the page's own control, or outside the page.
+    void rebuildKeepsTheFocus()
+    {
+        auto window = test::makeWindow();
+        auto* outside = new QPushButton(QStringLiteral("elsewhere"), window.get());
+        auto* screen = new SettingsScreen(window.get());
+        screen->setGeometry(0, 40, 900, 660);
+        screen->show();
+        outside->show();
+        child<QWidget>(screen, "settingsThemeLight")->setFocus();
+        outside->setFocus();
+        screen->state().setNotifications(false);
+        QTRY_VERIFY(!child<QCheckBox>(screen, "settingsNotifications")->isChecked());
+        QCOMPARE(QApplication::focusWidget(), outside);
+
+        child<QWidget>(screen, "settingsThemeLight")->setFocus();
+        screen->state().setNotifications(true);
+        QTRY_VERIFY(child<QCheckBox>(screen, "settingsNotifications")->isChecked());
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(screen, "settingsThemeLight"));
+    }
+
     void cancelledSignOutKeepsTheUser()
     {
         auto window = test::makeWindow();
