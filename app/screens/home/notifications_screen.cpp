@@ -211,6 +211,9 @@ QWidget* NotificationsScreen::buildList()
             return view;
         },
         [entries](int index) { return entries[index].label; });
+    // Today's band, always the first, stands out.
+    if (!entries.isEmpty() && entries.first().today && !m_list->groupHeaders().isEmpty())
+        m_list->groupHeaders().first()->setProperty("tone", QStringLiteral("accent"));
     column->addWidget(m_list, 1);
     return page;
 }

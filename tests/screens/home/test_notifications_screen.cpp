@@ -105,6 +105,8 @@ private Q_SLOTS:
         for (QWidget* header : list->groupHeaders())
             bands << static_cast<GroupHeaderBand*>(header)->label();
         QCOMPARE(bands, (QStringList{"Today", i18n::fmtDate(noon.addDays(1)), i18n::fmtDate(noon.addDays(-1))}));
+        QCOMPARE(list->groupHeaders().at(0)->property("tone").toString(), QStringLiteral("accent"));
+        QVERIFY(!list->groupHeaders().at(1)->property("tone").isValid());
 
         auto* today = rowTitled(QStringLiteral("Action"));  // an empty title reads "Action"
         QVERIFY(today);
