@@ -61,6 +61,7 @@ NotificationsScreen::NotificationsScreen(QWidget* parent) : QWidget(parent), m_s
     m_title->setProperty("textStyle", QStringLiteral("appBarTitle"));
     bar->addWidget(m_title, 1);
     m_markAll = ui::textButton(QString(), QStringLiteral("notifMarkAllRead"), this);
+    m_markAll->setIcon(icons::icon(QStringLiteral("done_all"), Token::accent));
     connect(m_markAll, &QPushButton::clicked, this, [this] { spawn(markAllRead()); });
     bar->addWidget(m_markAll);
     m_refresh = new QToolButton(this);
@@ -95,8 +96,10 @@ void NotificationsScreen::render()
     if (badge > 0)
         title += QStringLiteral(" (%1)").arg(badge);
     m_title->setText(title);
-    m_markAll->setText(i18n::tr(QStringLiteral("notif.markAllRead")));
+    m_markAll->setToolTip(i18n::tr(QStringLiteral("notif.markAllRead")));
+    m_markAll->setAccessibleName(m_markAll->toolTip());
     m_markAll->setVisible(unread > 0);
+    fitHeader();
     m_refresh->setToolTip(i18n::tr(QStringLiteral("common.refresh")));
 
     // What the rebuild must keep: the scroll position and the focused row.
@@ -147,6 +150,22 @@ void NotificationsScreen::render()
             }
         }
     }
+}
+
+void NotificationsScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitHeader();
+}
+
+void NotificationsScreen::fitHeader()
+{
+    const QString text = m_markAll->toolTip();
+    const int full = m_title->sizeHint().width() + m_refresh->sizeHint().width() + 8 * 2 + 20 + 12 +
+                     m_markAll->iconSize().width() + 24 + m_markAll->fontMetrics().horizontalAdvance(text) + 16;
+    const QString shown = full > width() ? QString() : text;
+    if (m_markAll->text() != shown)
+        m_markAll->setText(shown);
 }
 
 QWidget* NotificationsScreen::buildList()

@@ -29,8 +29,13 @@ public:
     // Opens the detail dialog of `row`; completes when it has closed and its choice is made.
     [[nodiscard]] QCoro::Task<> openDetail(NotifRow row);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void render();
+    // In a narrow window "Mark all read" shows its icon alone (its text is the tool tip).
+    void fitHeader();
     QWidget* buildList();
     [[nodiscard]] QCoro::Task<> markAllRead();
 

@@ -97,7 +97,23 @@ private Q_SLOTS:
         // Three notifications unread (two of them notifications), one action in the 48 hours.
         QCOMPARE(child<QLabel>("pageTitle")->text(), QStringLiteral("Alerts (3)"));
         QCOMPARE(child<QLabel>("notifBannerText")->text(), QStringLiteral("3 unread notification(s)"));
-        QVERIFY(child<QPushButton>("notifMarkAllRead")->isVisible());
+        auto* markAll = child<QPushButton>("notifMarkAllRead");
+        QVERIFY(markAll->isVisible());
+        QCOMPARE(markAll->text(), QStringLiteral("Mark all read"));
+        // In the narrowest window the header keeps to its width: the button shows its icon alone.
+        m_window->resize(360, 700);
+        m_screen->setGeometry(m_window->rect());
+        QTRY_COMPARE(m_screen->width(), 360);
+        QCOMPARE(markAll->text(), QStringLiteral("Mark all read"));  // the English text still fits
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("ru")));
+        QTRY_COMPARE(markAll->toolTip(), i18n::tr(QStringLiteral("notif.markAllRead")));
+        QCOMPARE(markAll->text(), QString());
+        QVERIFY(m_screen->minimumSizeHint().width() <= 360);
+        QVERIFY(markAll->geometry().right() < m_screen->width());
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
+        m_window->resize(900, 700);
+        m_screen->setGeometry(m_window->rect());
+        QTRY_COMPARE(markAll->text(), QStringLiteral("Mark all read"));
         CardList* list = m_screen->list();
         QCOMPARE(list->rowCount(), 3);  // the undated one is not listed
         list->buildAll();
