@@ -1,11 +1,9 @@
 #include "widgets/ui_helpers.h"
 
 #include "theme/theme.h"
-#include "widgets/dialogs/modal_layer.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
@@ -84,16 +82,6 @@ bool mayClose(QWidget* content)
     QCloseEvent ask;
     QCoreApplication::sendEvent(content, &ask);
     return ask.isAccepted();
-}
-
-QWidget* focusToKeep(QWidget* page)
-{
-    QWidget* focused = QApplication::focusWidget();
-    if (focused && page->isAncestorOf(focused))
-        return focused;
-    if (ModalLayer::topmost(page->window()))
-        return page->focusWidget();  // the last one focused in the page, before the dialog
-    return nullptr;
 }
 
 }  // namespace orvo::ui

@@ -44,9 +44,4 @@ QColor tinted(QColor colour, qreal opacity);
 // while it holds unsaved input). True when it accepts, and for no content.
 bool mayClose(QWidget* content);
 
-// The widget of `page` that should have the keyboard again after the page rebuilds: the focused
-// one when the focus is in the page, or the one that had it when a dialog opened over the page's
-// window; nullptr when the focus is elsewhere (a rebuild must not pull it back).
-QWidget* focusToKeep(QWidget* page);
-
 }  // namespace orvo::ui

@@ -7,6 +7,7 @@
 #include "screens/home/notifications_state.h"
 #include "theme/icons.h"
 #include "utils/spawn.h"
+#include "widgets/dialogs/modal_layer.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/ui_helpers.h"
@@ -105,7 +106,7 @@ void NotificationsScreen::render()
     // What the rebuild must keep: the scroll position and the focused row.
     int scrolled = m_list ? m_list->verticalScrollBar()->value() : 0;
     std::optional<NotifRow> focused;
-    QWidget* keep = ui::focusToKeep(this);
+    QWidget* keep = focusToKeep(this);
     if (auto* row = qobject_cast<NotifRowView*>(keep))
         focused = row->row();
     else if (keep && qobject_cast<NotifRowView*>(keep->parentWidget()))

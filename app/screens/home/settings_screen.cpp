@@ -10,6 +10,7 @@
 #include "state/app_state.h"
 #include "theme/icons.h"
 #include "utils/spawn.h"
+#include "widgets/dialogs/modal_layer.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clickable_row.h"
@@ -155,7 +156,7 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent), m_state(new S
 void SettingsScreen::render()
 {
     const int scrolled = m_scroll->verticalScrollBar()->value();
-    QWidget* focus = ui::focusToKeep(this);
+    QWidget* focus = focusToKeep(this);
     const QString focusName = focus ? focus->objectName() : QString();
     ui::replaceWidget(m_holder, m_content, buildContent());
     m_scroll->verticalScrollBar()->setValue(scrolled);

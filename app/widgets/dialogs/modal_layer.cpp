@@ -467,6 +467,16 @@ QCoro::Task<std::any> runModal(ModalLayer* layer)
     co_return std::move(*value);
 }
 
+QWidget* focusToKeep(QWidget* page)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && page->isAncestorOf(focused))
+        return focused;
+    if (ModalLayer::topmost(page->window()))
+        return page->focusWidget();  // the last one focused in the page, before the dialog
+    return nullptr;
+}
+
 bool closeDialog(QWidget* inside)
 {
     ModalLayer* layer = ModalLayer::enclosing(inside);
