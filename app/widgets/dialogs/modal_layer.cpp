@@ -589,6 +589,16 @@ void markMainButton(QAbstractButton* button)
     button->setProperty(kMainButtonProperty, true);
 }
 
+QWidget* focusToKeep(QWidget* page)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && page->isAncestorOf(focused))
+        return focused;
+    if (ModalLayer::topmost(page->window()))
+        return page->focusWidget();  // the last one focused in the page, before the dialog
+    return nullptr;
+}
+
 bool closeDialog(QWidget* inside)
 {
     ModalLayer* layer = ModalLayer::enclosing(inside);

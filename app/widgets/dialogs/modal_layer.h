@@ -162,6 +162,11 @@ bool closeDialogWith(QWidget* inside, T value)
 // it is enabled).
 void markMainButton(QAbstractButton* button);
 
+// The widget of `page` that should have the keyboard again after the page rebuilds: the focused
+// one when the focus is in the page, or the one that had it when a dialog opened over the page's
+// window; nullptr when the focus is elsewhere (a rebuild must not pull it back).
+QWidget* focusToKeep(QWidget* page);
+
 // Closes the enclosing dialog without a value. False outside one.
 bool closeDialog(QWidget* inside);
 // Asks the enclosing dialog to close (its content may refuse). False outside one or when refused.

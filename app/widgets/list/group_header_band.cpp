@@ -24,7 +24,7 @@ void GroupHeaderBand::paintEvent(QPaintEvent*)
     QFont font = painter.font();
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
-    painter.setPen(T::muted());
+    painter.setPen(property("tone").toString() == u"accent" ? T::accent() : T::muted());
     painter.drawText(rect().adjusted(16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(font).elidedText(m_label, Qt::ElideRight, width() - 32));
 }

@@ -5,7 +5,8 @@
 
 namespace orvo {
 
-// A full-width band in the field colour holding a group label in the muted colour.
+// A full-width band in the field colour holding a group label in the muted colour (in the accent
+// colour with the property tone = "accent").
 class GroupHeaderBand : public QWidget {
     Q_OBJECT
 public:
