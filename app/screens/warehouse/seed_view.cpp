@@ -96,7 +96,7 @@ SeedView::SeedView(SeedState* state, const QString& warehouseName, QWidget* pare
     m_rows = new QWidget(scroll);
     m_rowsColumn = new QVBoxLayout(m_rows);
     scroll->setWidget(m_rows);
-    scroll->setMinimumHeight(260);
+    scroll->setMinimumHeight(380);
     listColumn->addWidget(scroll, 1);
     m_body->addWidget(list);
     column->addWidget(m_body, 1);
@@ -105,6 +105,7 @@ SeedView::SeedView(SeedState* state, const QString& warehouseName, QWidget* pare
     actions->addStretch();
     auto* cancel = new QPushButton(i18n::tr(L("common.cancel")), this);
     cancel->setObjectName(L("cancel"));
+    cancel->setProperty("variant", L("text"));
     m_add = new QPushButton(i18n::tr(L("common.add")), this);
     m_add->setObjectName(L("add"));
     actions->addWidget(cancel);

@@ -88,6 +88,7 @@ WarehouseFormView::WarehouseFormView(WarehouseFormState* state, QWidget* parent)
     actions->addStretch();
     auto* cancel = new QPushButton(i18n::tr(L("common.cancel")), this);
     cancel->setObjectName(L("cancel"));
+    cancel->setProperty("variant", L("text"));
     m_save = new QPushButton(i18n::tr(L("common.save")), this);
     m_save->setObjectName(L("save"));
     m_save->setDefault(true);

@@ -13,6 +13,7 @@
 #include "theme/theme.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/table_columns.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #define L QStringLiteral
@@ -54,7 +56,7 @@ WarehousesScreen::WarehousesScreen(QWidget* parent) : QWidget(parent), m_state(n
     look.title = i18n::tr(L("nav.warehouse.list"));
     look.header = m_header;
     if (AppState::instance().can(L("warehouses.create"))) {
-        auto* add = new QPushButton(icons::icon(L("add"), Token::accent), i18n::tr(L("common.add")));
+        auto* add = new QPushButton(icons::icon(L("add"), QColor(Qt::white)), i18n::tr(L("common.add")));
         add->setObjectName(L("addWarehouse"));
         connect(add, &QPushButton::clicked, this, [this] { spawn(form(std::nullopt)); });
         look.headerActions = {add};
@@ -80,7 +82,7 @@ WarehousesScreen::WarehousesScreen(QWidget* parent) : QWidget(parent), m_state(n
         text(i18n::tr(L("wh.location")), [](const QJsonObject& r) { return orDash(asString(r.value(L("location_name")))); }),
         text(i18n::tr(L("wh.manager")), [](const QJsonObject& r) { return warehouse::managerName(r, L("—")); }),
         text(i18n::tr(L("wh.quantity")), [](const QJsonObject& r) { return warehouse::quantityText(r); }),
-        columns::actions(menuOf, 1),
+        columns::actions(menuOf, 2),
     };
     look.columns[4].numeric = true;
     look.columns[5].label = i18n::tr(L("common.actions"));
@@ -92,25 +94,24 @@ WarehousesScreen::WarehousesScreen(QWidget* parent) : QWidget(parent), m_state(n
         glyph->setPixmap(icons::icon(L("warehouse"), isDefault ? T::accent() : T::muted()).pixmap(24, 24));
         line->addWidget(glyph);
         auto* texts = new QVBoxLayout;
-        auto* title = new QLabel(warehouse::nameLine(r), row);
-        title->setTextFormat(Qt::PlainText);
+        auto* title = new ElidedLabel(warehouse::nameLine(r), row);
         QStringList parts{isDefault ? L("★ ") + i18n::tr(L("wh.default")) : QString(),
                           asString(r.value(L("location_name"))), warehouse::managerName(r, QString()),
                           warehouse::quantityText(r)};
         parts.removeAll(QString());
-        auto* subtitle = new QLabel(parts.join(L(" · ")), row);
-        subtitle->setTextFormat(Qt::PlainText);
+        auto* subtitle = new ElidedLabel(parts.join(L(" · ")), row);
         subtitle->setProperty("tone", L("muted"));
         texts->addWidget(title);
         texts->addWidget(subtitle);
         line->addLayout(texts, 1);
         if (!WarehousesState::menuEntries(WarehousesState::currentRights()).isEmpty()) {
-            auto* more = new QPushButton(icons::icon(L("more_vert"), T::muted()), QString(), row);
+            auto* more = new QToolButton(row);
+            more->setIcon(icons::icon(L("more_vert"), T::muted()));
             more->setObjectName(L("rowMenu"));
-            more->setFlat(true);
+            more->setAutoRaise(true);
             more->setToolTip(i18n::tr(L("common.actions")));
             QPointer<WarehousesScreen> self(this);
-            connect(more, &QPushButton::clicked, row, [self, r, more] {
+            connect(more, &QToolButton::clicked, row, [self, r, more] {
                 if (self)
                     self->openMenu(r, more->mapToGlobal(QPoint(0, more->height())));
             });
@@ -180,6 +181,7 @@ QCoro::Task<> WarehousesScreen::form(std::optional<QJsonObject> warehouse)
     };
     ModalOptions options;
     options.maxWidth = 520;
+    options.showCloseButton = false;  // the header has its own
     auto shown = showAppModal<bool>(this, std::move(builder), options);
     const std::optional<bool> saved = co_await std::move(shown);
     if (!self || !saved.value_or(false))
@@ -196,6 +198,7 @@ QCoro::Task<> WarehousesScreen::seed(QJsonObject warehouse)
     ModalBuilder builder = [id, name](ModalLayer&) -> QWidget* { return new SeedView(new SeedState(id), name); };
     ModalOptions options;
     options.maxWidth = 760;
+    options.showCloseButton = false;
     auto shown = showAppModal<QJsonObject>(this, std::move(builder), options);
     const std::optional<QJsonObject> result = co_await std::move(shown);
     if (!self || !result)
