@@ -16,6 +16,7 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/stat_cards_row.h"
 
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -182,6 +183,70 @@ private Q_SLOTS:
             QCOMPARE(request.value("method").toString(), QStringLiteral("GET"));
         QCOMPARE(test::requestsTo(m_server, kWarehouses).size(), 0);
         QCOMPARE(test::requestsTo(m_server, kDashboard).size(), 0);
+    }
+
+    // The dialog drawn: an unreadable quantity stops "Add" at its field, the confirmation counts
+    // the products also when some are filtered away, cancelling it sends nothing, and a refused
+    // seed keeps the dialog with its selection.
+    void seedDialogConfirmsAndKeepsOnRefusal()
+    {
+        auto window = test::makeWindow({1000, 900});
+        auto* screen = new WarehousesScreen(window.get());
+        screen->show();
+        QTRY_VERIFY(!screen->state()->list()->rows().isEmpty());
+        spawn(screen->seed(screen->state()->list()->rows().value(1)));
+        ModalLayer* layer = nullptr;
+        QTRY_VERIFY((layer = ModalLayer::topmost(window.get())) != nullptr);
+        QCheckBox* selectAll = nullptr;
+        QTRY_VERIFY((selectAll = layer->findChild<QCheckBox*>("selectAll")) && selectAll->isVisible());
+        auto* add = layer->findChild<QPushButton*>("add");
+        QVERIFY(!add->isEnabled());
+        QList<QCheckBox*> boxes;
+        for (QCheckBox* box : layer->findChildren<QCheckBox*>()) {
+            if (box->isEnabled() && box->property("productId").isValid())
+                boxes << box;
+        }
+        QVERIFY(boxes.size() >= 2);
+        const qint64 firstId = boxes[0]->property("productId").toLongLong();
+        QTest::mouseClick(boxes[0], Qt::LeftButton);
+        QTest::mouseClick(boxes[1], Qt::LeftButton);
+        QVERIFY(add->isEnabled());
+        auto* qty = layer->findChild<QLineEdit*>(QStringLiteral("qty-%1").arg(firstId));
+        qty->clear();
+        QTest::keyClicks(qty, "abc");
+        QTest::mouseClick(add, Qt::LeftButton);
+        QVERIFY(qty->property("invalid").toBool());
+        QCOMPARE(ModalLayer::topmost(window.get()), layer);  // no confirmation opened
+
+        qty->clear();
+        QTest::keyClicks(qty, "5");
+        QTest::keyClicks(layer->findChild<QLineEdit*>("search"), "no such product");
+        QTest::mouseClick(add, Qt::LeftButton);
+        ModalLayer* confirm = nullptr;
+        QTRY_VERIFY((confirm = ModalLayer::topmost(window.get())) != layer && confirm);
+        QVERIFY(confirm->findChild<QWidget*>("confirmMessage")->accessibleName().contains("2"));
+        QTest::mouseClick(confirm->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+        QTRY_COMPARE(ModalLayer::topmost(window.get()), layer);
+
+        const QString seedPath = kWarehouses + "/" + QString::number(idOf(screen->state()->list()->rows().value(1))) +
+                                 "/seed-from-products";
+        QCOMPARE(test::requestsTo(m_server, seedPath).size(), 0);
+        test::plantAnswer(m_server, seedPath, {{"success", false}, {"error", "Stock is locked"}}, 409);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTRY_VERIFY((confirm = ModalLayer::topmost(window.get())) != layer && confirm);
+        QTest::mouseClick(confirm->findChild<QPushButton*>("confirmButton"), Qt::LeftButton);
+        QTRY_COMPARE(test::requestsTo(m_server, seedPath).size(), 1);
+        QTRY_VERIFY(add->isEnabled());
+        QCOMPARE(ModalLayer::topmost(window.get()), layer);
+        layer->findChild<QLineEdit*>("search")->clear();  // the rows come back with what was typed
+        qty = layer->findChild<QLineEdit*>(QStringLiteral("qty-%1").arg(firstId));
+        QCOMPARE(qty->text(), QStringLiteral("5"));
+        QVERIFY(layer->findChild<QLabel*>("selectedCount")->text().contains("2"));
+        const QJsonArray sent = test::requestsTo(m_server, seedPath).first().value("body").toObject().value("items").toArray();
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.at(0).toObject().value("quantity").toDouble(), 5.0);
+        layer->closeWithoutValue();
+        QTRY_VERIFY(!ModalLayer::topmost(window.get()));
     }
 
     void seedFiltersAndSelectAll()
