@@ -8,6 +8,7 @@
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/views/spinner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,6 +58,10 @@ SeedView::SeedView(SeedState* state, const QString& warehouseName, QWidget* pare
     column->addWidget(new DialogHeader(i18n::tr(L("wh.seedProducts")) + L(" — ") + warehouseName, this));
 
     m_body = new QStackedWidget(this);
+    auto* loading = new QWidget(m_body);
+    auto* loadingColumn = new QVBoxLayout(loading);
+    loadingColumn->addWidget(new Spinner(loading), 0, Qt::AlignCenter);
+    m_body->addWidget(loading);
     m_message = plainLabel(QString(), m_body, "muted");
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
@@ -140,11 +145,9 @@ SeedView::SeedView(SeedState* state, const QString& warehouseName, QWidget* pare
 void SeedView::render()
 {
     const bool ready = !m_state->loading() && !m_state->error();
-    if (m_state->loading())
-        m_message->setText(i18n::tr(L("common.loading")));
-    else if (m_state->error())
+    if (m_state->error())
         m_message->setText(*m_state->error());
-    m_body->setCurrentIndex(ready ? 1 : 0);
+    m_body->setCurrentIndex(m_state->loading() ? 0 : (ready ? 2 : 1));
     if (ready && m_category->count() == 0) {
         const QSignalBlocker block(m_category);
         m_category->addItem(i18n::tr(L("common.all")));

@@ -249,6 +249,27 @@ private Q_SLOTS:
         QTRY_VERIFY(!ModalLayer::topmost(window.get()));
     }
 
+    void seedLoadFailureLeavesOnlyCancel()
+    {
+        auto window = test::makeWindow();
+        auto* screen = new WarehousesScreen(window.get());
+        screen->show();
+        QTRY_VERIFY(!screen->state()->list()->rows().isEmpty());
+        const QJsonObject row = screen->state()->list()->rows().first();
+        test::plantAnswer(m_server, kWarehouses + "/" + QString::number(idOf(row)) + "/seedable-products",
+                          {{"success", false}, {"error", "Catalogue unavailable"}}, 503);
+        spawn(screen->seed(row));
+        ModalLayer* layer = nullptr;
+        QTRY_VERIFY((layer = ModalLayer::topmost(window.get())) != nullptr);
+        auto* seed = layer->findChild<SeedState*>();
+        QTRY_VERIFY(seed && !seed->loading());
+        QCOMPARE(seed->error(), std::optional<QString>("Catalogue unavailable"));
+        QVERIFY(!layer->findChild<QPushButton*>("add")->isEnabled());
+        QVERIFY(!layer->findChild<QCheckBox*>("selectAll")->isVisible());
+        QTest::mouseClick(layer->findChild<QPushButton*>("cancel"), Qt::LeftButton);
+        QTRY_VERIFY(!ModalLayer::topmost(window.get()));
+    }
+
     void seedFiltersAndSelectAll()
     {
         SeedState seed(2);
