@@ -41,6 +41,27 @@ QStringList cardValues(const WarehousesState& state)
 
 qint64 idOf(const QJsonObject& row) { return row.value("id").toInteger(); }
 
+// The list page in `window`, shown, once its rows are there.
+WarehousesScreen* loadedScreen(QWidget* window)
+{
+    auto* screen = new WarehousesScreen(window);
+    screen->resize(window->size());
+    screen->show();
+    (void)QTest::qWaitFor([screen] { return !screen->state()->list()->rows().isEmpty(); }, 5000);
+    return screen;
+}
+
+// The dialog on top of `window` once it is another than `below` (nullptr: any).
+ModalLayer* awaitDialog(QWidget* window, ModalLayer* below = nullptr)
+{
+    (void)QTest::qWaitFor([&] {
+        ModalLayer* top = ModalLayer::topmost(window);
+        return top && top != below;
+    }, 5000);
+    ModalLayer* top = ModalLayer::topmost(window);
+    return top != below ? top : nullptr;
+}
+
 }  // namespace
 
 class WarehousesTest : public QObject {
@@ -99,9 +120,7 @@ private Q_SLOTS:
     void writesReloadListAndCards()
     {
         auto window = test::makeWindow();
-        auto* screen = new WarehousesScreen(window.get());
-        screen->resize(window->size());
-        screen->show();
+        auto* screen = loadedScreen(window.get());
         WarehousesState* state = screen->state();
         QTRY_VERIFY(!state->list()->rows().isEmpty());
         QTRY_VERIFY(state->dashboard().has_value());
@@ -126,14 +145,13 @@ private Q_SLOTS:
     void refusedSaveKeepsTheFormOpen()
     {
         auto window = test::makeWindow();
-        auto* screen = new WarehousesScreen(window.get());
-        screen->show();
+        auto* screen = loadedScreen(window.get());
         QTRY_VERIFY(!screen->state()->list()->rows().isEmpty());
         const qsizetype count = screen->state()->list()->rows().size();
         test::controlOk(m_server, "clear-requests");
         spawn(screen->form(std::nullopt));
-        ModalLayer* layer = nullptr;
-        QTRY_VERIFY((layer = ModalLayer::topmost(window.get())) != nullptr);
+        ModalLayer* layer = awaitDialog(window.get());
+        QVERIFY(layer);
         QCOMPARE(test::requestsTo(m_server, kLocations).size(), 1);
         auto* name = layer->findChild<QLineEdit*>("name");
         auto* code = layer->findChild<QLineEdit*>("code");
@@ -160,8 +178,7 @@ private Q_SLOTS:
     void cancellingSendsNothing()
     {
         auto window = test::makeWindow();
-        auto* screen = new WarehousesScreen(window.get());
-        screen->show();
+        auto* screen = loadedScreen(window.get());
         QTRY_VERIFY(!screen->state()->list()->rows().isEmpty());
         const QJsonObject first = screen->state()->list()->rows().first();
         test::controlOk(m_server, "clear-requests");
@@ -172,8 +189,8 @@ private Q_SLOTS:
                 spawn(screen->seed(first));
             else
                 spawn(screen->remove(first));
-            ModalLayer* layer = nullptr;
-            QTRY_VERIFY((layer = ModalLayer::topmost(window.get())) != nullptr);
+            ModalLayer* layer = awaitDialog(window.get());
+            QVERIFY(layer);
             if (auto* cancel = layer->findChild<QPushButton*>(flow == 2 ? "cancelButton" : "cancel"))
                 QTest::mouseClick(cancel, Qt::LeftButton);
             QTRY_VERIFY(!ModalLayer::topmost(window.get()));
@@ -191,12 +208,11 @@ private Q_SLOTS:
     void seedDialogConfirmsAndKeepsOnRefusal()
     {
         auto window = test::makeWindow({1000, 900});
-        auto* screen = new WarehousesScreen(window.get());
-        screen->show();
+        auto* screen = loadedScreen(window.get());
         QTRY_VERIFY(!screen->state()->list()->rows().isEmpty());
         spawn(screen->seed(screen->state()->list()->rows().value(1)));
-        ModalLayer* layer = nullptr;
-        QTRY_VERIFY((layer = ModalLayer::topmost(window.get())) != nullptr);
+        ModalLayer* layer = awaitDialog(window.get());
+        QVERIFY(layer);
         QCheckBox* selectAll = nullptr;
         QTRY_VERIFY((selectAll = layer->findChild<QCheckBox*>("selectAll")) && selectAll->isVisible());
         auto* add = layer->findChild<QPushButton*>("add");
@@ -222,8 +238,8 @@ private Q_SLOTS:
         QTest::keyClicks(qty, "5");
         QTest::keyClicks(layer->findChild<QLineEdit*>("search"), "no such product");
         QTest::mouseClick(add, Qt::LeftButton);
-        ModalLayer* confirm = nullptr;
-        QTRY_VERIFY((confirm = ModalLayer::topmost(window.get())) != layer && confirm);
+        ModalLayer* confirm = awaitDialog(window.get(), layer);
+        QVERIFY(confirm);
         QVERIFY(confirm->findChild<QWidget*>("confirmMessage")->accessibleName().contains("2"));
         QTest::mouseClick(confirm->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
         QTRY_COMPARE(ModalLayer::topmost(window.get()), layer);
@@ -233,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(test::requestsTo(m_server, seedPath).size(), 0);
         test::plantAnswer(m_server, seedPath, {{"success", false}, {"error", "Stock is locked"}}, 409);
         QTest::mouseClick(add, Qt::LeftButton);
-        QTRY_VERIFY((confirm = ModalLayer::topmost(window.get())) != layer && confirm);
+        QVERIFY((confirm = awaitDialog(window.get(), layer)) != nullptr);
         QTest::mouseClick(confirm->findChild<QPushButton*>("confirmButton"), Qt::LeftButton);
         QTRY_COMPARE(test::requestsTo(m_server, seedPath).size(), 1);
         QTRY_VERIFY(add->isEnabled());
@@ -252,15 +268,14 @@ private Q_SLOTS:
     void seedLoadFailureLeavesOnlyCancel()
     {
         auto window = test::makeWindow();
-        auto* screen = new WarehousesScreen(window.get());
-        screen->show();
+        auto* screen = loadedScreen(window.get());
         QTRY_VERIFY(!screen->state()->list()->rows().isEmpty());
         const QJsonObject row = screen->state()->list()->rows().first();
         test::plantAnswer(m_server, kWarehouses + "/" + QString::number(idOf(row)) + "/seedable-products",
                           {{"success", false}, {"error", "Catalogue unavailable"}}, 503);
         spawn(screen->seed(row));
-        ModalLayer* layer = nullptr;
-        QTRY_VERIFY((layer = ModalLayer::topmost(window.get())) != nullptr);
+        ModalLayer* layer = awaitDialog(window.get());
+        QVERIFY(layer);
         auto* seed = layer->findChild<SeedState*>();
         QTRY_VERIFY(seed && !seed->loading());
         QCOMPARE(seed->error(), std::optional<QString>("Catalogue unavailable"));
