@@ -224,8 +224,9 @@ private Q_SLOTS:
         }
         QVERIFY(boxes.size() >= 2);
         const qint64 firstId = boxes[0]->property("productId").toLongLong();
-        QTest::mouseClick(boxes[0], Qt::LeftButton);
-        QTest::mouseClick(boxes[1], Qt::LeftButton);
+        boxes[0]->setFocus();
+        QTest::keyClick(boxes[0], Qt::Key_Space);  // the keyboard, since a bare box's centre may miss its mark
+        boxes[1]->click();
         QVERIFY(add->isEnabled());
         auto* qty = layer->findChild<QLineEdit*>(QStringLiteral("qty-%1").arg(firstId));
         qty->clear();
