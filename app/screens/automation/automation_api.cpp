@@ -1,5 +1,7 @@
 #include "screens/automation/automation_api.h"
 
+#include "api/api_exception.h"
+
 #include <QJsonValue>
 
 namespace orvo::automation_api {
@@ -48,6 +50,17 @@ QueryMap runsFilterQuery(const QueryMap& filters)
             query.insert(it.key(), it.value());
     }
     return query;
+}
+
+QCoro::Task<SaveOutcome> attempt(QCoro::Task<QJsonObject> call)
+{
+    SaveOutcome outcome;
+    try {
+        outcome.answer = co_await std::move(call);
+    } catch (const ApiException& e) {
+        outcome.failure = e.error();
+    }
+    co_return outcome;
 }
 
 // The calls hand their arguments to ApiClient by value, so nothing here outlives its caller.

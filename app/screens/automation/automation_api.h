@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <optional>
+
 namespace orvo::automation_api {
 
 // Rows of the execution log per page.
@@ -32,6 +34,7 @@ struct ScheduleBody {
     qint64 dayOfMonth = 1;
 
     QJsonObject toJson() const;
+    bool operator==(const ScheduleBody&) const = default;
 };
 
 // The texts of one message action, as typed (never trimmed): "subject" and "body" for an e-mail
@@ -49,6 +52,14 @@ struct ActionMessageBody {
 // The execution log's filters: query key to value ("automation_id", "triggered_by", "date").
 // Empty values are left out of the query.
 QueryMap runsFilterQuery(const QueryMap& filters);
+
+// What became of a save: the answer, or the text of its failure (every failure of a call reaches
+// here as ApiException).
+struct SaveOutcome {
+    QJsonObject answer;
+    std::optional<QString> failure;
+};
+[[nodiscard]] QCoro::Task<SaveOutcome> attempt(QCoro::Task<QJsonObject> call);
 
 // GET /automations: every rule, no paging.
 [[nodiscard]] QCoro::Task<QJsonObject> listRules();

@@ -6,6 +6,7 @@
 #include "theme/theme.h"
 
 #include <QJsonArray>
+#include <QStringList>
 
 namespace orvo {
 
@@ -169,6 +170,26 @@ AutActionOutcome autActionOutcome(const QJsonObject& outcome)
     return read;
 }
 
+AutOutcomeLook autOutcomeLook(const AutActionOutcome& outcome)
+{
+    const QString kind = autActionKindLabel(outcome.type) + QStringLiteral(": ");
+    switch (outcome.kind) {
+    case AutResultKind::skippedDedup:
+        return {kind + i18n::auto2::tr2(QStringLiteral("a2.chip.dedup")), QStringLiteral("fast_forward"), QColor(kNeutralRgb)};
+    case AutResultKind::skippedDuplicate:
+        return {kind + i18n::auto2::tr2(QStringLiteral("a2.chip.dup")), QStringLiteral("fast_forward"), QColor(kNeutralRgb)};
+    case AutResultKind::failed: {
+        QString text = kind + i18n::auto2::tr2(QStringLiteral("a2.chip.fail"));
+        if (!outcome.reason.isEmpty())
+            text += QStringLiteral(" (") + outcome.reason + QLatin1Char(')');
+        return {text, QStringLiteral("close"), QColor(kErrorRgb)};
+    }
+    case AutResultKind::sent:
+        break;
+    }
+    return {kind + i18n::auto2::tr2(QStringLiteral("a2.chip.sent")), QStringLiteral("check"), QColor(kSuccessRgb)};
+}
+
 QList<AutRunLogEntry> autRunLog(const QJsonObject& run)
 {
     QList<AutRunLogEntry> entries;
@@ -191,6 +212,33 @@ AutRunCounts autRunCounts(const QJsonObject& run)
     counts.actionsFailed = asInt(run.value(QStringLiteral("actions_failed")));
     counts.runAt = asDate(run.value(QStringLiteral("run_at")));
     return counts;
+}
+
+QString autRunHistorySummary(const AutRunCounts& counts)
+{
+    QStringList parts{i18n::auto2::tr2(QStringLiteral("a2.found")) + QStringLiteral(": ") + QString::number(counts.contactsMatched),
+                      i18n::auto2::tr2(QStringLiteral("a2.sent")) + QStringLiteral(": ") + QString::number(counts.actionsExecuted)};
+    if (counts.failed())
+        parts.append(i18n::auto2::tr2(QStringLiteral("a2.failedN")) + QStringLiteral(": ") + QString::number(counts.actionsFailed));
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString autRunLogStatus(const AutRunCounts& counts)
+{
+    QStringList parts{QString::number(counts.contactsMatched) + QLatin1Char(' ') + i18n::tr(QStringLiteral("auto.matched")),
+                      QString::number(counts.actionsExecuted) + QLatin1Char(' ') + i18n::tr(QStringLiteral("auto.executed"))};
+    if (counts.failed())
+        parts.append(QString::number(counts.actionsFailed) + QLatin1Char(' ') + i18n::tr(QStringLiteral("auto.failed")));
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString autRunSourceIcon(const QString& source)
+{
+    if (source == QLatin1String("manual"))
+        return QStringLiteral("touch_app");
+    if (source == QLatin1String("event"))
+        return QStringLiteral("bolt");
+    return QStringLiteral("schedule");
 }
 
 AutRunContact autRunContact(const QJsonObject& contacts, qint64 contactId)

@@ -106,6 +106,17 @@ struct AutActionOutcome {
 
 AutActionOutcome autActionOutcome(const QJsonObject& outcome);
 
+// How an outcome is shown as a chip: "<kind>: <state>" with its icon and colour.
+struct AutOutcomeLook {
+    QString text;
+    QString icon;
+    QColor colour;
+};
+
+// "Email: sent" (green check), "…: already sent" / "…: duplicate, skipped" (grey fast-forward),
+// "…: failed (reason)" (red cross; no parentheses for an empty reason).
+AutOutcomeLook autOutcomeLook(const AutActionOutcome& outcome);
+
 // One contact of a run's "run_log".
 struct AutRunLogEntry {
     qint64 contactId = 0;
@@ -126,6 +137,13 @@ struct AutRunCounts {
 };
 
 AutRunCounts autRunCounts(const QJsonObject& run);
+
+// The run history's summary: "Matched: m · Sent: e", then " · Failed: f" only when some failed.
+QString autRunHistorySummary(const AutRunCounts& counts);
+// The execution log's status: "m matched · e executed", then " · f failed" only when some failed.
+QString autRunLogStatus(const AutRunCounts& counts);
+// The run source's icon: a tapping hand for "manual", a bolt for "event", a clock for the rest.
+QString autRunSourceIcon(const QString& source);
 
 // How a run's contact is shown: its "name" or "#" + id, and its e-mail or else its phone.
 struct AutRunContact {

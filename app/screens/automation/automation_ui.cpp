@@ -4,7 +4,9 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_layout.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace orvo {
@@ -31,6 +33,27 @@ QWidget* tagWrap(const QStringList& texts, const QString& objectName, QWidget* p
         flow->addWidget(tag);
     }
     return wrap;
+}
+
+void swapPanelContent(QVBoxLayout* column, QWidget*& slot, QWidget* next)
+{
+    QString focused;
+    if (slot) {
+        if (QWidget* f = QApplication::focusWidget(); f && slot->isAncestorOf(f))
+            focused = f->objectName();
+        slot->hide();
+        slot->setParent(nullptr);
+        slot->deleteLater();
+    }
+    slot = next;
+    if (!next)
+        return;
+    column->addWidget(next);
+    next->show();
+    if (!focused.isEmpty()) {
+        if (auto* again = next->findChild<QWidget*>(focused); again && again->isEnabled())
+            again->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 }  // namespace orvo

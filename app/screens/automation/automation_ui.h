@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 namespace orvo {
@@ -19,5 +20,11 @@ QLabel* autIconLabel(const QString& name, Token token, int size, QWidget* parent
 // Texts as small rounded tags (field fill, border outline, normal text), 6 apart, wrapping onto
 // further lines. Each tag is a plain-text label named "tag".
 QWidget* tagWrap(const QStringList& texts, const QString& objectName, QWidget* parent);
+
+// A panel that draws its state anew puts `next` (nullptr: nothing) in place of `slot` in
+// `column`. The old content goes later, since the control that reported the change may still be
+// inside its own signal; the new one is shown at once and the focus moves to its control of the
+// same name.
+void swapPanelContent(QVBoxLayout* column, QWidget*& slot, QWidget* next);
 
 }  // namespace orvo

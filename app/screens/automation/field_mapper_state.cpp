@@ -1,6 +1,5 @@
 #include "screens/automation/field_mapper_state.h"
 
-#include "api/api_exception.h"
 #include "i18n/automation_table.h"
 #include "screens/automation/automation_api.h"
 
@@ -133,19 +132,14 @@ QCoro::Task<> AutFieldMapperState::save()
     m_saving = true;
     Q_EMIT changed();
     const qint64 id = m_automationId;
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<QJsonObject> call = automation_api::saveCondition(id, newSql);
-        co_await std::move(call);
-    } catch (const ApiException& e) {
-        failure = e.error();
-    }
+    QCoro::Task<automation_api::SaveOutcome> call = automation_api::attempt(automation_api::saveCondition(id, newSql));
+    const automation_api::SaveOutcome outcome = co_await std::move(call);
     if (!ticket.ownerAlive())
         co_return;
     m_saving = false;
-    if (failure) {
+    if (outcome.failure) {
         Q_EMIT changed();
-        Q_EMIT message(*failure);
+        Q_EMIT message(*outcome.failure);
         co_return;
     }
     // The server now holds the new text: the references are those of that text from here on,

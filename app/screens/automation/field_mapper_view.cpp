@@ -148,18 +148,8 @@ AutFieldMapper::AutFieldMapper(AutFieldMapperState* state, QWidget* parent) : QF
 
 void AutFieldMapper::rebuild()
 {
-    // The drop-down that reported a choice may still be inside its own signal: the old panel goes
-    // later, and the focus moves to the same control of the new one.
-    QString focused;
-    if (QWidget* f = focusWidget(); f && isAncestorOf(f))
-        focused = f->objectName();
-    if (m_content) {
-        m_content->hide();
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
-        m_content = nullptr;
-    }
     if (!m_state || m_state->refs().isEmpty()) {
+        swapPanelContent(m_column, m_content, nullptr);
         if (!isHidden()) {
             setVisible(false);
             m_hiddenEmpty = true;
@@ -227,18 +217,11 @@ void AutFieldMapper::rebuild()
         column->addWidget(save, 0, Qt::AlignRight);
     }
 
-    m_content = content;
-    m_column->addWidget(content);
-    // Shown now rather than by the layout later, so the focus can move into it at once.
-    content->show();
     if (m_hiddenEmpty) {
         m_hiddenEmpty = false;
         setVisible(true);
     }
-    if (!focused.isEmpty()) {
-        if (auto* again = content->findChild<QWidget*>(focused); again && again->isEnabled())
-            again->setFocus(Qt::OtherFocusReason);
-    }
+    swapPanelContent(m_column, m_content, content);
 }
 
 }  // namespace orvo

@@ -126,7 +126,7 @@ void EntityListView::buildTitleRow(QVBoxLayout* column)
 {
     m_titleRow = new QHBoxLayout;
     m_titleRow->setSpacing(8);
-    m_title = plainLabel(QString(), this, "title");
+    m_title = plainLabel(QString(), this, "pageTitle");
     m_title->setProperty("textStyle", QStringLiteral("appBarTitle"));
     m_count = plainLabel(QString(), this, "count");
     m_count->setProperty("tone", QStringLiteral("muted"));

@@ -23,9 +23,22 @@ void ClickableRow::setTintShape(int radius, int inset)
     update();
 }
 
+void ClickableRow::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    setFocusPolicy(active ? Qt::StrongFocus : Qt::NoFocus);
+    if (active)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    update();
+}
+
 void ClickableRow::paintEvent(QPaintEvent*)
 {
-    if (!underMouse() && !hasFocus())
+    if (!m_active || (!underMouse() && !hasFocus()))
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -36,7 +49,7 @@ void ClickableRow::paintEvent(QPaintEvent*)
 
 void ClickableRow::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->pos())) {
+    if (m_active && event->button() == Qt::LeftButton && rect().contains(event->pos())) {
         event->accept();
         Q_EMIT activated();
         return;
@@ -46,7 +59,7 @@ void ClickableRow::mouseReleaseEvent(QMouseEvent* event)
 
 void ClickableRow::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    if (m_active && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
         event->accept();
         Q_EMIT activated();
         return;

@@ -14,6 +14,9 @@ public:
 
     // The corner radius of the tint and its inset from the row's edges.
     void setTintShape(int radius, int inset);
+    // An inactive row is plain content: no tint, no pointing hand, no focus, no activation.
+    void setActive(bool active);
+    bool isActive() const { return m_active; }
 
 Q_SIGNALS:
     void activated();
@@ -30,6 +33,7 @@ protected:
 private:
     int m_radius = 8;
     int m_inset = 0;
+    bool m_active = true;
 };
 
 }  // namespace orvo

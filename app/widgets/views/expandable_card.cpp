@@ -1,6 +1,7 @@
 #include "widgets/views/expandable_card.h"
 
 #include "theme/icons.h"
+#include "theme/theme.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clickable_row.h"
 
@@ -72,6 +73,22 @@ void ExpandableCard::setIconName(const QString& iconName)
     m_icon->setVisible(!iconName.isEmpty());
 }
 
+void ExpandableCard::setTitleTone(const QString& tone)
+{
+    setStyleProperty(m_title, "tone", tone.isEmpty() ? QVariant() : QVariant(tone));
+}
+
+void ExpandableCard::setExpandable(bool expandable)
+{
+    if (expandable == m_expandable)
+        return;
+    m_expandable = expandable;
+    m_header->setActive(expandable);
+    if (!expandable)
+        setExpanded(false);
+    render();
+}
+
 void ExpandableCard::setBody(QWidget* body)
 {
     ui::replaceWidget(m_bodyLayout, m_body, body);
@@ -79,7 +96,7 @@ void ExpandableCard::setBody(QWidget* body)
 
 void ExpandableCard::setExpanded(bool expanded)
 {
-    if (expanded == m_expanded)
+    if (expanded == m_expanded || (expanded && !m_expandable))
         return;
     m_expanded = expanded;
     render();
@@ -89,6 +106,7 @@ void ExpandableCard::setExpanded(bool expanded)
 void ExpandableCard::render()
 {
     m_bodyHolder->setVisible(m_expanded);
+    m_chevron->setVisible(m_expandable);
     icons::bindLabel(m_chevron, m_expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), Token::muted, 22);
 }
 

@@ -8,6 +8,8 @@ class QVBoxLayout;
 
 namespace orvo {
 
+class ClickableRow;
+
 // A card with a header that opens and closes its body: an optional icon, the title, an optional
 // subtitle and a chevron. Clicking the header (or Enter / Space on it) toggles the body.
 class ExpandableCard : public QFrame {
@@ -18,6 +20,11 @@ public:
     void setTitle(const QString& title);
     void setSubtitle(const QString& subtitle);
     void setIconName(const QString& iconName);
+    // The title's colour variant ("danger", "muted", ...; empty: the normal text colour).
+    void setTitleTone(const QString& tone);
+    // A card that cannot open shows only its header, without the chevron, and takes no focus.
+    void setExpandable(bool expandable);
+    bool isExpandable() const { return m_expandable; }
     // The body (owned from now on; the previous one is deleted).
     void setBody(QWidget* body);
     QWidget* body() const { return m_body; }
@@ -32,7 +39,7 @@ Q_SIGNALS:
 private:
     void render();
 
-    QWidget* m_header;
+    ClickableRow* m_header;
     QLabel* m_icon;
     QLabel* m_title;
     QLabel* m_subtitle;
@@ -42,6 +49,7 @@ private:
     QWidget* m_body = nullptr;
     QString m_iconName;
     bool m_expanded = false;
+    bool m_expandable = true;
 };
 
 }  // namespace orvo

@@ -77,6 +77,20 @@ StatCardsRow::StatCardsRow(const QList<StatCard>& cards, QWidget* parent) : QWid
         m_views.append(makeCard(card, this));
 }
 
+void StatCardsRow::setCards(const QList<StatCard>& cards)
+{
+    qDeleteAll(m_views);
+    m_views.clear();
+    m_cards = cards;
+    for (const StatCard& card : m_cards) {
+        QWidget* view = makeCard(card, this);
+        view->show();
+        m_views.append(view);
+    }
+    place();
+    updateGeometry();
+}
+
 int StatCardsRow::columnsFor(int width, int cardCount)
 {
     const int upper = std::max(2, cardCount);

@@ -24,6 +24,8 @@ public:
     explicit StatCardsRow(const QList<StatCard>& cards, QWidget* parent = nullptr);
 
     const QList<StatCard>& cards() const { return m_cards; }
+    // Other cards (new figures, other captions): the cards are made anew in place.
+    void setCards(const QList<StatCard>& cards);
     int columns() const { return columnsFor(width(), int(m_cards.size())); }
 
     static int columnsFor(int width, int cardCount);

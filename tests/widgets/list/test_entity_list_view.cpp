@@ -132,7 +132,7 @@ private Q_SLOTS:
         o.look.title = title;
         EntityListView* view = show(o);
         QVERIFY(view);
-        auto* titleLabel = child<QLabel>(view, "title");
+        auto* titleLabel = child<QLabel>(view, "pageTitle");
         auto* count = child<QLabel>(view, "count");
         const QString text = (titleLabel->isVisible() ? titleLabel->text() : QString()) + (count->isVisible() ? count->text() : QString());
         QCOMPARE(text, shown);
@@ -227,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(child<QPushButton>(view, "chip-all")->text(), i18n::tr(QStringLiteral("common.all")));
         QCOMPARE(child<QPushButton>(view, "chip-0")->text(), QStringLiteral("Оплачено"));
         QVERIFY(child<QPushButton>(view, "chip-0")->isChecked());
-        QCOMPARE(child<QLabel>(view, "title")->text(), QStringLiteral("Заказы"));
+        QCOMPARE(child<QLabel>(view, "pageTitle")->text(), QStringLiteral("Заказы"));
         QVERIFY(child<QLabel>(view, "pageLabel")->text().startsWith(i18n::tr(QStringLiteral("common.page"))));
         QVERIFY(child<QLabel>(view, "selectionCount")->text().endsWith(i18n::tr(QStringLiteral("common.selected"))));
         QCOMPARE(child<QToolButton>(view, "refreshButton")->toolTip(), i18n::tr(QStringLiteral("common.refresh")));
@@ -409,7 +409,7 @@ private Q_SLOTS:
         view->state()->setOptions(o.query);
         view->setOptions(o.look);
         QCOMPARE(m_server->calls.size(), before);  // nothing reloads by itself
-        QCOMPARE(child<QLabel>(view, "title")->text(), QStringLiteral("Invoices"));
+        QCOMPARE(child<QLabel>(view, "pageTitle")->text(), QStringLiteral("Invoices"));
         QCOMPARE(view->table()->model()->columnCount(), 2);
         QVERIFY(child<QPushButton>(view, "chip-0"));
         QTRY_VERIFY(!child<QPushButton>(view, "chip-1"));

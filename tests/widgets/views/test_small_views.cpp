@@ -10,6 +10,7 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/badge.h"
 #include "widgets/views/chip.h"
+#include "widgets/views/clickable_row.h"
 #include "widgets/views/clamp_text.h"
 #include "widgets/views/expandable_card.h"
 #include "widgets/views/fit_text.h"
@@ -258,6 +259,28 @@ private Q_SLOTS:
         QCOMPARE(views[0]->height(), 76);
     }
 
+    // New figures replace the cards in place: one card per figure, laid out for the width.
+    void statCardsRowTakesNewCards()
+    {
+        StatCardsRow row({{QStringLiteral("Runs"), QStringLiteral("0"), QStringLiteral("people"), QColor(0x3B82F6)}});
+        row.resize(1000, row.heightForWidth(1000));
+        row.show();
+        QList<StatCard> cards;
+        for (int i = 0; i < 4; ++i)
+            cards.append({QStringLiteral("Label %1").arg(i), QString::number(i * 7), QStringLiteral("people"), QColor(0x3B82F6)});
+        row.setCards(cards);
+        QCOMPARE(row.cards().size(), 4);
+        QTRY_COMPARE(row.findChildren<QWidget*>(QStringLiteral("statCard")).size(), 4);
+        QStringList values;
+        for (const FitText* value : row.findChildren<FitText*>(QStringLiteral("statValue"))) {
+            QVERIFY(value->isVisible());
+            values.append(value->text());
+        }
+        QCOMPARE(values, (QStringList{"0", "7", "14", "21"}));
+        const QList<QWidget*> views = row.findChildren<QWidget*>(QStringLiteral("statCard"));
+        QCOMPARE(views[3]->geometry().left(), 3 * (views[0]->width() + 10));
+    }
+
     // A caption too long for its card ends in "…" on one line (whole in the tool tip).
     void statCardCaptionEndsInEllipsis()
     {
@@ -401,6 +424,31 @@ private Q_SLOTS:
         QTest::keyClick(card.findChild<QWidget*>(QStringLiteral("expandableHeader")), Qt::Key_Space);
         QVERIFY(!body->isVisible());
         QCOMPARE(toggled.count(), 2);
+    }
+
+    // A card without a body to show: no chevron, no focus, and neither a click nor a key opens it.
+    void expandableCardThatCannotOpen()
+    {
+        auto* body = new QLabel(QStringLiteral("Details"));
+        ExpandableCard card(QStringLiteral("Run"), body);
+        card.setExpandable(false);
+        card.setTitleTone(QStringLiteral("danger"));
+        card.show();
+        QSignalSpy toggled(&card, &ExpandableCard::expandedChanged);
+        auto* header = card.findChild<ClickableRow*>(QStringLiteral("expandableHeader"));
+        QTest::mouseClick(header, Qt::LeftButton);
+        QTest::keyClick(header, Qt::Key_Space);
+        card.setExpanded(true);
+        QVERIFY(!card.isExpanded());
+        QVERIFY(!body->isVisible());
+        QCOMPARE(toggled.count(), 0);
+        QCOMPARE(header->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!card.findChild<QLabel*>(QStringLiteral("expandableChevron"))->isVisible());
+        QCOMPARE(card.findChild<QLabel*>(QStringLiteral("expandableTitle"))->property("tone").toString(), QStringLiteral("danger"));
+        card.setExpandable(true);
+        QTest::mouseClick(header, Qt::LeftButton);
+        QVERIFY(card.isExpanded());
+        QCOMPARE(header->focusPolicy(), Qt::StrongFocus);
     }
 
     void chipIsAStyledCheckableButton()

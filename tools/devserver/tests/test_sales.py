@@ -7,28 +7,15 @@ import os
 import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from aiohttp.test_utils import AioHTTPTestCase  # noqa: E402
-
-from orvo_devserver.application import build_app  # noqa: E402
+from area_case import AreaTestCase  # noqa: E402
 from orvo_devserver.seed import sales as seed  # noqa: E402
 
 API = "/api/v1/customer-interactions"
 
 
-class SalesAreaTest(AioHTTPTestCase):
-    async def get_application(self):
-        return build_app(test_control=True)
-
-    async def sign_in(self, email="demo@orvo.example", password="demo1234"):
-        answer = await self.client.post("/api/v1/auth/login", json={"email": email, "password": password})
-        return {"Authorization": "Bearer " + (await answer.json())["token"]}
-
-    async def call(self, method, path, headers, **kwargs):
-        answer = await self.client.request(method, path, headers=headers, **kwargs)
-        return answer.status, await answer.json()
-
+class SalesAreaTest(AreaTestCase):
     async def test_lists_filter_and_sort(self):
         me = await self.sign_in()
         status, body = await self.call("GET", API + "/requests?limit=1000&is_converted=0", me)

@@ -146,3 +146,93 @@ def available_fields():
             _field("loyalty_card", "Loyalty card"),
         ],
     }
+
+
+# ----- runs ---------------------------------------------------------------------------------------
+
+# Contacts the runs name. Contact 12 is left out on purpose (the client shows "#12"); 15 has a
+# phone only and 16 neither an e-mail nor a phone.
+RUN_CONTACTS = {
+    "11": {"name": "Lilit Avetisyan", "email": "lilit@ararat.example", "phone": "+374 91 111111"},
+    "13": {"name": "Иван Кузнецов", "email": "ivan.k@ararat.example", "phone": ""},
+    "14": {"name": "Gor Mkrtchyan", "email": "gor@ararat.example", "phone": "+374 93 222222"},
+    "15": {"name": "Ani Hovhannisyan", "email": "", "phone": "+374 94 333333"},
+    "16": {"name": "Sona Vardanyan"},
+}
+MISSING_CONTACT_ID = 12
+
+# Every form an action's "result" takes: the text "skipped_dedup", an object that succeeded, one
+# skipped as a duplicate recipient, one that failed with a reason and one with an empty reason,
+# a plain text other than "skipped_dedup", and none at all.
+_RESULTS = [
+    {"ok": True},
+    "skipped_dedup",
+    {"ok": False, "reason": "skipped_duplicate_recipient"},
+    {"ok": False, "reason": "SMTP 550 mailbox unavailable"},
+    {"ok": False, "reason": ""},
+    "queued",
+    None,
+]
+
+# Seven sources over eight rules: every rule's runs come from several sources.
+_SOURCES = ["scheduler", "event", "manual", "scheduler", "event", "manual", "api"]
+
+
+def _outcome(kind, result):
+    outcome = {"type": kind}
+    if result is not None:
+        outcome["result"] = result
+    return outcome
+
+
+def _run_log(i, kinds):
+    """Two or three contacts, each with an outcome of every action kind of the rule."""
+    ids = [11, 12, 13, 14, 15, 16]
+    entries = []
+    for n in range(2 + i % 2):
+        contact_id = ids[(i + n) % len(ids)]
+        actions = [_outcome(k, _RESULTS[(i + n + j) % len(_RESULTS)]) for j, k in enumerate(kinds)]
+        entries.append({"contact_id": contact_id, "actions": actions})
+    return entries
+
+
+def _failures(log):
+    return sum(1 for e in log for a in e["actions"]
+               if isinstance(a.get("result"), dict) and not a["result"].get("ok")
+               and a["result"].get("reason") != "skipped_duplicate_recipient")
+
+
+def runs():
+    """34 runs of the rules, newest first, one or two a day from BASE_TIME back: every run
+    source (and one the client does not know), run logs with every result form, a contact with
+    no actions, a run without a run log and one with an empty run log."""
+    rules = {r["id"]: r for r in automations()}
+    rule_ids = [1, 2, 3, 4, 5, 7, 8, 9]
+    rows = []
+    for i in range(34):
+        rule = rules[rule_ids[i % len(rule_ids)]]
+        kinds = [a.get("type", "send_email") for a in rule["actions"] if isinstance(a, dict)] \
+            if isinstance(rule["actions"], list) else []
+        log = _run_log(i, kinds or ["send_email"])
+        run = {
+            "id": 500 - i,
+            "automation_id": rule["id"],
+            "automation_name": rule["name"],
+            "triggered_by": _SOURCES[i % len(_SOURCES)],
+            "contacts_matched": len(log),
+            "actions_executed": sum(len(e["actions"]) for e in log) - _failures(log),
+            "actions_failed": _failures(log),
+            "run_at": iso(BASE_TIME - timedelta(hours=13 * i)),
+            "run_log": log,
+        }
+        if i == 3:
+            run["run_log"][0]["actions"] = []  # a contact the rule took no action for
+        if i == 5:
+            del run["run_log"]
+            run["contacts_matched"] = 0
+            run["actions_executed"] = 0
+            run["actions_failed"] = 0
+        if i == 6:
+            run["run_log"] = []
+        rows.append(run)
+    return rows
