@@ -38,6 +38,9 @@ namespace {
 
 using i18n::auto2::tr2;
 
+// Narrower than this, the header's buttons take a line of their own.
+constexpr int kNarrowWidth = 520;
+
 QLabel* sized(const QString& text, qreal px, bool bold, bool muted, QWidget* parent)
 {
     QLabel* label = ui::plainLabel(text, parent);
@@ -76,7 +79,7 @@ QFrame* card(const QString& name, const QString& title, QWidget* content, QWidge
     frame->setObjectName(name);
     frame->setProperty("surface", QStringLiteral("card"));
     auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(14, 12, 14, 14);
+    column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
     QLabel* heading = sized(title, 13, true, true, frame);
     heading->setObjectName(QStringLiteral("cardTitle"));
@@ -132,7 +135,7 @@ AutomationDetailSheet::AutomationDetailSheet(qint64 automationId, QWidget* paren
     : QWidget(parent), m_state(new AutomationDetailState(automationId, autDialogs(this), this)), m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("automationDetailSheet"));
-    m_column->setContentsMargins(20, 16, 20, 16);
+    m_column->setContentsMargins(16, 14, 16, 14);
     connect(m_state, &AutomationDetailState::changed, this, &AutomationDetailSheet::render);
     connect(m_state, &AutomationDetailState::closeRequested, this, [this] { closeDialog(this); });
     render();
@@ -145,6 +148,16 @@ void AutomationDetailSheet::showEvent(QShowEvent* event)
         return;
     m_started = true;
     spawn(m_state->load());
+}
+
+void AutomationDetailSheet::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if ((width() < kNarrowWidth) != m_narrow) {
+        m_narrow = width() < kNarrowWidth;
+        if (m_state->rule())
+            render();
+    }
 }
 
 void AutomationDetailSheet::render()
@@ -179,9 +192,19 @@ QWidget* AutomationDetailSheet::header(const QJsonObject& rule, QWidget* parent)
     const AppState& app = AppState::instance();
     const bool canEdit = app.can(kAutomationsEdit);
     auto* box = new QWidget(parent);
-    auto* line = new QHBoxLayout(box);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(4);
+    auto* rows = new QVBoxLayout(box);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(4);
+    rows->addLayout(top);
+    QHBoxLayout* line = top;
+    if (m_narrow) {
+        line = new QHBoxLayout;
+        line->setSpacing(4);
+        line->addStretch(1);
+        rows->addLayout(line);
+    }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* nameLine = new QHBoxLayout;
@@ -202,7 +225,7 @@ QWidget* AutomationDetailSheet::header(const QJsonObject& rule, QWidget* parent)
         about->setFont(ui::sizedFont(about->font(), 12));
         texts->addWidget(about);
     }
-    line->addLayout(texts, 1);
+    top->addLayout(texts, 1);
     QPointer<AutomationDetailState> state(m_state);
     if (canEdit) {
         const bool active = autRuleStatus(rule) == QLatin1String("active");
@@ -230,7 +253,7 @@ QWidget* AutomationDetailSheet::header(const QJsonObject& rule, QWidget* parent)
     QToolButton* close = headerButton(QStringLiteral("detailClose"), QStringLiteral("close"), T::muted(),
                                       i18n::tr(QStringLiteral("common.close")), box);
     connect(close, &QToolButton::clicked, this, [this] { closeDialog(this); });
-    line->addWidget(close);
+    top->addWidget(close, 0, Qt::AlignTop);
     return box;
 }
 

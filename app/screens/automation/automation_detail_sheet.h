@@ -30,6 +30,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void render();
@@ -40,6 +41,7 @@ private:
     QVBoxLayout* m_column;
     QWidget* m_body = nullptr;
     bool m_started = false;
+    bool m_narrow = false;  // the header's buttons go under the name
 };
 
 }  // namespace orvo

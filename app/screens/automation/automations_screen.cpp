@@ -137,12 +137,16 @@ QToolButton* actionButton(const CellAction& action, const QJsonObject& row, QWid
     return button;
 }
 
+// A rule in the narrow layout: the bolt, the name and the trigger line; under them the status
+// pill and the row's buttons, so the name keeps the whole width.
 QWidget* ruleRow(const QJsonObject& rule, QWidget* parent, const Rights& rights, QPointer<AutomationsScreen> screen)
 {
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("automationRow"));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(14, 10, 14, 10);
+    auto* lines = new QVBoxLayout(row);
+    lines->setContentsMargins(14, 10, 14, 10);
+    lines->setSpacing(8);
+    auto* line = new QHBoxLayout;
     line->setSpacing(12);
     auto* bolt = new QLabel(row);
     const bool active = autRuleStatus(rule) == QLatin1String("active");
@@ -163,9 +167,15 @@ QWidget* ruleRow(const QJsonObject& rule, QWidget* parent, const Rights& rights,
     subtitle->setFont(ui::sizedFont(subtitle->font(), 12.5));
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);
-    line->addWidget(new Pill(autStatusPill(autRuleStatus(rule)), row));
+    lines->addLayout(line);
+    auto* trailing = new QHBoxLayout;
+    trailing->setSpacing(6);
+    trailing->addSpacing(34);
+    trailing->addWidget(new Pill(autStatusPill(autRuleStatus(rule)), row));
+    trailing->addStretch(1);
     for (const CellAction& action : rowActions(rule, rights, screen))
-        line->addWidget(actionButton(action, rule, row));
+        trailing->addWidget(actionButton(action, rule, row));
+    lines->addLayout(trailing);
     return row;
 }
 

@@ -142,10 +142,10 @@ ORVO_SCREEN_PAGE("automations-narrow", [](const QString& dir, const QString& fil
     return renderList(dir, file, QSize(390, 900));
 });
 ORVO_SCREEN_PAGE("automations-detail-dialog", [](const QString& dir, const QString& file) {
-    return renderDetail(dir, file, QSize(1100, 1000), 1);
+    return renderDetail(dir, file, QSize(1100, 1500), 1);
 });
 ORVO_SCREEN_PAGE("automations-detail-narrow", [](const QString& dir, const QString& file) {
-    return renderDetail(dir, file, QSize(420, 900), 8);
+    return renderDetail(dir, file, QSize(480, 900), 8);
 });
 ORVO_SCREEN_PAGE("automations-ai-create", [](const QString& dir, const QString& file) {
     return renderCreate(dir, file, screens::kWindowSize, [](AiCreateSheet* sheet) { sheet->state()->applyTemplate(6, 0); });
