@@ -168,7 +168,7 @@ void AutomationDetailSheet::render()
         error->setObjectName(QStringLiteral("detailError"));
         error->setAlignment(Qt::AlignCenter);
         error->setWordWrap(true);
-        error->setStyleSheet(QStringLiteral("color: #EF4444;"));
+        error->setProperty("tone", QStringLiteral("danger"));
         next = error;
     } else if (!m_state->rule()) {
         next = new QWidget;

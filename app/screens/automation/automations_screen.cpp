@@ -8,6 +8,7 @@
 #include "screens/automation/automation_templates.h"
 #include "screens/automation/automation_ui.h"
 #include "screens/automation/automations_state.h"
+#include "screens/automation/outlined_icon_button.h"
 #include "state/app_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
@@ -119,19 +120,11 @@ QList<CellAction> rowActions(const QJsonObject& rule, const Rights& rights, QPoi
     return actions;
 }
 
-// One outlined 32-by-32 button of a narrow row.
+// One button of a narrow row.
 QToolButton* actionButton(const CellAction& action, const QJsonObject& row, QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
+    auto* button = new OutlinedIconButton(action.icon, action.colour.value_or(T::muted()), action.toolTip, parent);
     button->setObjectName(QStringLiteral("rowAction_") + action.icon);
-    button->setIcon(icons::icon(action.icon, action.colour.value_or(T::muted())));
-    button->setIconSize(QSize(16, 16));
-    button->setFixedSize(32, 32);
-    button->setToolTip(action.toolTip);
-    button->setAccessibleName(action.toolTip);
-    button->setFocusPolicy(Qt::StrongFocus);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: 1.5px solid %1; border-radius: 8px; padding: 0; }")
-                              .arg(action.colour.value_or(T::muted()).name()));
     const auto onTap = action.onTap;
     QObject::connect(button, &QToolButton::clicked, button, [onTap, row] { onTap(row, QPoint()); });
     return button;

@@ -107,10 +107,10 @@ def automations():
               "",
               [{"type": "send_email", "subject": "News from Ararat Trading", "body": "..."}],
               run_count=11, next_days=2),
-        _rule(10, None, "archived", {"frequency": "fortnightly"}, "  \n", "not a list"),
         _rule(11, "Thank customers after their third order of the season with a coupon", "paused",
               {"type": "event"}, "",
               [{"type": "webhook", "url": "https://hooks.example.com/orders"}], run_count=2),
+        _rule(10, None, "archived", {"frequency": "fortnightly"}, "  \n", "not a list"),
     ]
 
 
