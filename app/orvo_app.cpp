@@ -1,7 +1,7 @@
 #include "orvo_app.h"
 
 #include "screens/shell/app_shell.h"
-#include "screens/shell/placeholder_login.h"
+#include "screens/shell/login_screen.h"
 #include "services/desktop_integration.h"
 #include "state/app_state.h"
 #include "theme/theme.h"
@@ -71,7 +71,7 @@ void OrvoApp::rebuild()
     QWidget* next = nullptr;
     switch (m_state.status()) {
     case AuthStatus::unknown: next = spinnerPage(); break;
-    case AuthStatus::signedOut: next = new PlaceholderLogin(m_state); break;
+    case AuthStatus::signedOut: next = new LoginScreen(m_state); break;
     case AuthStatus::signedIn: next = new AppShell(m_state); break;
     }
     m_stack->addWidget(next);

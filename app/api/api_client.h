@@ -102,7 +102,9 @@ public:
     [[nodiscard]] QCoro::Task<QJsonObject> uploadBytes(QByteArray bytes, QString fileName);
 
     [[nodiscard]] QCoro::Task<RawDownload> getBytes(QString path, std::optional<QueryMap> query = std::nullopt);
-    // A public server file outside "/api"; sent without credentials.
+    // A server file outside "/api" (attachments, recordings): the server's origin plus `path`, sent
+    // with the headers of the JSON calls, the token included; a path that would leave the origin
+    // fails with the download error without being sent.
     [[nodiscard]] QCoro::Task<RawDownload> getPublicBytes(QString path);
 
     // An absolute address for a server-relative link; addresses beginning with "http" stay as

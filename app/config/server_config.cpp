@@ -20,6 +20,11 @@ QString serverOrigin()
     return origin;
 }
 
+QString webDomain()
+{
+    return QStringLiteral(ORVO_WEB_DOMAIN);
+}
+
 void setServerOriginForTesting(const QString& origin)
 {
     testOrigin() = origin;

@@ -8,6 +8,9 @@ namespace orvo::config {
 // variable changes it.
 QString serverOrigin();
 
+// The service's web domain, fixed at build time like the origin (named to users, never called).
+QString webDomain();
+
 // Tests point the client at their own stand-in server; an empty text restores the built-in origin.
 void setServerOriginForTesting(const QString& origin);
 

@@ -192,6 +192,14 @@ QWidget[surface="warningTint"] {
     border: 1px solid @warning/50;
     border-radius: 10px;
 }
+/* A failure told in a box (the sign-in error). */
+QLabel[surface="errorTint"] {
+    background: @error/12;
+    color: @error;
+    border: 1px solid @error/40;
+    border-radius: 8px;
+    padding: 10px 12px;
+}
 QDialog { background: @card; }
 QWidget[surface="dialog"] { background: @card; border-radius: 14px; }
 QWidget[surface="sheet"] {

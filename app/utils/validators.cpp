@@ -59,9 +59,9 @@ std::optional<QString> validatePhone(const QString& text) { return check(text, p
 
 std::optional<QString> validateMobile(const QString& text) { return check(text, mobileRe(), "validate.mobile"); }
 
-EditingValue digitsFormatter(const EditingValue&, const EditingValue& newValue)
+EditingValue keepCharacters(const EditingValue& value, bool (*keep)(QChar))
 {
-    const QString& in = newValue.text;
+    const QString& in = value.text;
     QString kept;
     kept.reserve(in.size());
     // removedBefore[i]: characters dropped among the first i (one entry per position 0..size).
@@ -70,24 +70,53 @@ EditingValue digitsFormatter(const EditingValue&, const EditingValue& newValue)
     int removed = 0;
     for (QChar c : in) {
         removedBefore.append(removed);
-        if (isAsciiDigit(c))
+        if (keep(c))
             kept.append(c);
         else
             ++removed;
     }
     removedBefore.append(removed);
     if (removed == 0)
-        return newValue;
+        return value;
 
     EditingValue out;
     out.text = kept;
-    out.selectionBase = shifted(newValue.selectionBase, removedBefore);
-    out.selectionExtent = shifted(newValue.selectionExtent, removedBefore);
-    out.composingStart = shifted(newValue.composingStart, removedBefore);
-    out.composingEnd = shifted(newValue.composingEnd, removedBefore);
+    out.selectionBase = shifted(value.selectionBase, removedBefore);
+    out.selectionExtent = shifted(value.selectionExtent, removedBefore);
+    out.composingStart = shifted(value.composingStart, removedBefore);
+    out.composingEnd = shifted(value.composingEnd, removedBefore);
     if (out.composingStart >= out.composingEnd)
         out.composingStart = out.composingEnd = -1;
     return out;
+}
+
+EditingValue digitsFormatter(const EditingValue&, const EditingValue& newValue)
+{
+    return keepCharacters(newValue, &isAsciiDigit);
+}
+
+EditingValue signedDigitsFormatter(const EditingValue&, const EditingValue& newValue)
+{
+    return keepCharacters(newValue, [](QChar c) { return isAsciiDigit(c) || c == QLatin1Char('-'); });
+}
+
+EditingValue signedDecimalFormatter(const EditingValue&, const EditingValue& newValue)
+{
+    return keepCharacters(newValue, [](QChar c) { return isAsciiDigit(c) || c == QLatin1Char('.') || c == QLatin1Char('-'); });
+}
+
+EditingValue fieldKeyFormatter(const EditingValue&, const EditingValue& newValue)
+{
+    EditingValue lowered = newValue;
+    lowered.text = newValue.text.toLower();
+    // Lower-casing can lengthen a text (a dotted capital I); keep the positions inside it.
+    const int size = int(lowered.text.size());
+    lowered.selectionBase = std::min(lowered.selectionBase, size);
+    lowered.selectionExtent = std::min(lowered.selectionExtent, size);
+    lowered.composingStart = lowered.composingEnd = -1;
+    return keepCharacters(lowered, [](QChar c) {
+        return isAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('_');
+    });
 }
 
 EditingValue mobileFormatter(const EditingValue&, const EditingValue& newValue)

@@ -34,6 +34,17 @@ struct EditingValue {
 // digitsFormatter: removes every character that is not a digit; positions move left by the
 // number of characters removed before them.
 EditingValue digitsFormatter(const EditingValue& oldValue, const EditingValue& newValue);
+// signedDigitsFormatter: keeps the digits and "-" (whole numbers typed as text); positions move
+// as in digitsFormatter.
+EditingValue signedDigitsFormatter(const EditingValue& oldValue, const EditingValue& newValue);
+// signedDecimalFormatter: keeps the digits, "." and "-".
+EditingValue signedDecimalFormatter(const EditingValue& oldValue, const EditingValue& newValue);
+// fieldKeyFormatter: the whole text lower-cased, then only a-z, 0-9 and "_" kept (the key of a
+// custom field); the selection stays where it was, less what was dropped before it.
+EditingValue fieldKeyFormatter(const EditingValue& oldValue, const EditingValue& newValue);
+// The value with only the characters `keep` accepts; positions move left by the number of
+// characters dropped before them. The value itself when nothing is dropped.
+EditingValue keepCharacters(const EditingValue& value, bool (*keep)(QChar));
 // mobileFormatter: keeps a "+" at position 0 and the digits. When nothing had to go, the new
 // value is returned unchanged; otherwise the kept text with the caret at its end.
 EditingValue mobileFormatter(const EditingValue& oldValue, const EditingValue& newValue);

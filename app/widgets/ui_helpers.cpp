@@ -59,6 +59,8 @@ void replaceWidget(QBoxLayout* layout, QWidget*& slot, QWidget* next)
 QScrollArea* plainScrollArea(QWidget* content, QWidget* parent)
 {
     auto* scroll = new QScrollArea(parent);
+    // The keyboard goes to the content; the area itself would be a stop that shows nothing.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -34,7 +34,8 @@ QPushButton* textButton(const QString& text, const QString& objectName, QWidget*
 void replaceWidget(QBoxLayout* layout, QWidget*& slot, QWidget* next);
 
 // A scroll area around `content` (owned from now on) that scrolls vertically only and has no
-// frame or background of its own: the surface under it shows through.
+// frame or background of its own: the surface under it shows through. It takes no keyboard focus
+// itself (its content does).
 QScrollArea* plainScrollArea(QWidget* content, QWidget* parent);
 
 // `colour` at `opacity` (0..1) of its own alpha.

@@ -13,6 +13,7 @@ public:
     [[nodiscard]] QCoro::Task<std::optional<QString>> read(QString key) override;
     [[nodiscard]] QCoro::Task<bool> write(QString key, QString value) override;
     [[nodiscard]] QCoro::Task<bool> remove(QString key) override;
+    bool persists() const override { return !m_memoryOnly; }
 
     bool usingMemory() const { return m_memoryOnly; }
 

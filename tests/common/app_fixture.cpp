@@ -9,8 +9,8 @@
 #include "services/desktop_integration.h"
 #include "services/realtime.h"
 #include "state/app_state.h"
-#include "state/custom_fields_cache.h"
 #include "theme/theme.h"
+#include "widgets/custom_fields/custom_fields_cache.h"
 
 #include <QJsonArray>
 #include <QLocale>

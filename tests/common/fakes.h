@@ -167,6 +167,7 @@ public:
     QCoro::Task<std::optional<QString>> read(QString) override { co_return std::nullopt; }
     QCoro::Task<bool> write(QString, QString) override { co_return false; }
     QCoro::Task<bool> remove(QString) override { co_return false; }
+    bool persists() const override { return false; }
 };
 
 // A secure store that answers only when the test lets it, as a real keyring does while it asks

@@ -12,6 +12,7 @@
 #include "orvo_app.h"
 #include "state/app_state.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -114,11 +115,12 @@ private Q_SLOTS:
         QTRY_COMPARE(root->currentPageName(), QStringLiteral("login"));
         QPointer<QWidget> page = root->findChild<QWidget*>(QStringLiteral("login"));
         auto* email = root->findChild<QLineEdit*>(QStringLiteral("email"));
+        auto* emailLabel = root->findChild<QLabel*>(QStringLiteral("emailLabel"));
         auto* button = root->findChild<QPushButton*>(QStringLiteral("signIn"));
-        QVERIFY(page && email && button);
+        QVERIFY(page && email && emailLabel && button);
         QCOMPARE(i18n::L10n::instance().lang(), QStringLiteral("hy"));
-        QCOMPARE(email->placeholderText(), i18n::tr(QStringLiteral("login.email")));
-        const QString armenianHint = email->placeholderText();
+        QCOMPARE(emailLabel->text(), i18n::tr(QStringLiteral("login.email")));
+        const QString armenianHint = emailLabel->text();
         QVERIFY(root->findChild<QPushButton*>(QStringLiteral("lang-hy"))->isChecked());
         QTest::keyClicks(email, QStringLiteral("anna@orvo.example"));
 
@@ -131,13 +133,13 @@ private Q_SLOTS:
             QVERIFY(page);  // the same page, not a new one
             QCOMPARE(root->currentPageName(), QStringLiteral("login"));
             QCOMPARE(email->text(), QStringLiteral("anna@orvo.example"));
-            QCOMPARE(email->placeholderText(), i18n::tr(QStringLiteral("login.email")));
-            QVERIFY(email->placeholderText() != armenianHint);
+            QCOMPARE(emailLabel->text(), i18n::tr(QStringLiteral("login.email")));
+            QVERIFY(emailLabel->text() != armenianHint);
             QCOMPARE(button->text(), i18n::tr(QStringLiteral("login.signIn")));
             QVERIFY(chip->isChecked());
             QVERIFY(!root->findChild<QPushButton*>(QStringLiteral("lang-hy"))->isChecked());
         }
-        QCOMPARE(email->placeholderText(), QStringLiteral("Эл. почта"));
+        QCOMPARE(emailLabel->text(), QStringLiteral("Эл. почта"));
         QCOMPARE(m_fakes.preferences->value(QStringLiteral("orvo_lang")).toString(), QStringLiteral("ru"));
     }
 

@@ -45,13 +45,19 @@ private Q_SLOTS:
         QTest::newRow("right-to-left override") << QStringLiteral("invoice\u202Efdp.exe") << "invoicefdp.exe";
         QTest::newRow("reserved characters") << "a:b*c?d\"e<f>g|h.txt" << "a_b_c_d_e_f_g_h.txt";
         QTest::newRow("only blanks") << "   " << "download";
+        QTest::newRow("windows parent steps") << "..\\..\\..\\x.txt" << "x.txt";
+        QTest::newRow("dots and blanks only") << " . .. .  . " << "download";
+        QTest::newRow("override before the dots") << QStringLiteral("\u202E..\u202E. .env") << "env";
         QTest::newRow("empty") << "" << "download";
     }
     void reduces()
     {
         QFETCH(QString, input);
         QFETCH(QString, expected);
-        QCOMPARE(safeFileName(input), expected);
+        const QString out = safeFileName(input);
+        QCOMPARE(out, expected);
+        // Reduced once is reduced for good: a second pass finds nothing left to take away.
+        QCOMPARE(safeFileName(out), out);
     }
 
     // Long names are cut to at most 255 bytes of UTF-8, between whole characters, keeping the
@@ -82,6 +88,7 @@ private Q_SLOTS:
         const QString out = safeFileName(input);
         QCOMPARE(out, expected);
         QVERIFY(out.toUtf8().size() <= 255);
+        QCOMPARE(safeFileName(out), out);
     }
 };
 

@@ -1,6 +1,7 @@
 // The shared kit is built in layers without cycles: dialogs, then views, then pickers, then the
-// list and the editors side by side. A file includes only its own kind and the kinds below it;
-// the folders under the kit (api, models, state, utils, ...) include none of it.
+// list and the editors side by side, then the custom fields (drawn with both). A file includes
+// only its own kind and the kinds below it; the folders under the kit (api, models, state, utils,
+// ...) include none of it.
 
 #include "app_fixture.h"
 #include "source_files.h"
@@ -17,7 +18,7 @@ int rankOf(const QString& kind)
 {
     static const QHash<QString, int> ranks{{QStringLiteral("dialogs"), 0}, {QStringLiteral("views"), 1},
                                            {QStringLiteral("pickers"), 2}, {QStringLiteral("list"), 3},
-                                           {QStringLiteral("editors"), 3}};
+                                           {QStringLiteral("editors"), 3}, {QStringLiteral("custom_fields"), 4}};
     return ranks.value(kind, -1);
 }
 

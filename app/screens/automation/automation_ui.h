@@ -3,9 +3,14 @@
 // Small pieces the automation views share.
 
 #include "theme/theme.h"
+#include "widgets/dialogs/app_dialog.h"
+
+#include <QCoroTask>
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QLabel;
 class QVBoxLayout;
@@ -26,5 +31,17 @@ QWidget* tagWrap(const QStringList& texts, const QString& objectName, QWidget* p
 // inside its own signal; the new one is shown at once and the focus moves to its control of the
 // same name.
 void swapPanelContent(QVBoxLayout* column, QWidget*& slot, QWidget* next);
+
+// How the rule list and the detail sheet speak to the user. The screens hand in the app's dialogs
+// and snack bar (autDialogs); the states only call these, so their logic runs without widgets.
+struct AutPrompts {
+    std::function<QCoro::Task<bool>(QString title, QString message, QString confirmLabel, ConfirmType type)> confirm;
+    std::function<QCoro::Task<>(QString title, QString message, ConfirmType type)> alert;
+    std::function<void(QString text)> toast;  // a short message that closes by itself
+};
+
+// The prompts over the window of `context`; each does nothing once `context` is gone (a confirm
+// then answers false).
+AutPrompts autDialogs(QWidget* context);
 
 }  // namespace orvo

@@ -4,7 +4,7 @@
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "state/app_state.h"
-#include "state/custom_fields_cache.h"
+#include "widgets/custom_fields/custom_fields_cache.h"
 #include "utils/spawn.h"
 
 #include <QJsonArray>

@@ -5,16 +5,22 @@
 #include "widgets/ui_helpers.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoroSignal>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace orvo {
@@ -89,6 +95,26 @@ protected:
     void enterEvent(QEnterEvent*) override { update(); }
     void leaveEvent(QEvent*) override { update(); }
 };
+
+const char* const kMainButtonProperty = "mainButton";
+
+bool isReturn(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+// A field of one line that leaves Enter to its parents.
+bool isSingleLine(const QWidget* w)
+{
+    if (auto* line = qobject_cast<const QLineEdit*>(w))
+        return !line->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox*>(w) != nullptr;
+}
+
+bool isMultiLine(const QWidget* w)
+{
+    return qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+}
 
 bool inDialogHeader(const QWidget* w)
 {
@@ -174,6 +200,9 @@ ModalLayer::ModalLayer(QWidget* context) : QDialog(context ? context->window() :
     if (m_window)
         m_window->installEventFilter(this);
     ShortcutGate::install();
+    // Keys a field would take for itself (Tab, Ctrl+Enter in a multi-line field) are seen first.
+    if (qApp)
+        qApp->installEventFilter(this);
 }
 
 ModalLayer::~ModalLayer() = default;
@@ -373,13 +402,91 @@ void ModalLayer::mousePressEvent(QMouseEvent* event)
         requestClose();
 }
 
+QAbstractButton* ModalLayer::mainButton() const
+{
+    const auto buttons = m_panel->findChildren<QAbstractButton*>();
+    for (QAbstractButton* button : buttons) {
+        if (button->property(kMainButtonProperty).toBool() && button->isVisibleTo(this))
+            return button;
+    }
+    return nullptr;
+}
+
+bool ModalLayer::pressMainButton()
+{
+    QAbstractButton* button = mainButton();
+    if (!button)
+        return false;
+    if (button->isEnabled())
+        button->click();
+    return true;
+}
+
+bool ModalLayer::hasCloseButton() const
+{
+    if (m_closeButton)
+        return true;
+    const auto headers = m_panel->findChildren<DialogHeader*>();
+    for (const DialogHeader* header : headers) {
+        if (header->isVisibleTo(this))
+            return true;
+    }
+    return false;
+}
+
+bool ModalLayer::filterKey(QWidget* target, QKeyEvent* event)
+{
+    if (m_finished || !isVisible() || !isAncestorOf(target) || topmost(m_window) != this)
+        return false;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (isReturn(event) && mods == Qt::ControlModifier)
+        return pressMainButton();
+    // Enter on a focused button presses it, as Space does (inside a window a dialog's buttons
+    // are not "default" buttons, which would take Enter by themselves).
+    if (isReturn(event) && mods == Qt::NoModifier) {
+        auto* button = qobject_cast<QAbstractButton*>(target);
+        // A check box or radio button keeps Enter for the form: Space toggles it.
+        if (button && button->isEnabled() && !qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button)) {
+            button->click();
+            return true;
+        }
+    }
+    // A single-line field leaves Enter to its parents, and the event is offered to each of them
+    // on its way here; keyPressEvent() needs to know it started in a field.
+    if (isReturn(event)) {
+        if (isSingleLine(target))
+            m_returnFrom = target;
+        else if (!m_returnFrom || !target->isAncestorOf(m_returnFrom))
+            m_returnFrom = nullptr;
+    }
+    // Tab in a multi-line field moves on: the user's text never gets a tab from the keyboard.
+    if (isMultiLine(target) && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+        focusNextPrevChild(event->key() == Qt::Key_Tab && mods == Qt::NoModifier);
+        return true;
+    }
+    return false;
+}
+
 void ModalLayer::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
-        if (m_dismissible)
+        // Escape does what the close button does; a dialog without one closes only when it is
+        // dismissible.
+        if (m_dismissible || hasCloseButton())
             requestClose();
         return;
+    }
+    // Enter left over by a single-line field (it does not take it) runs the form's main action.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (isReturn(event) && mods == Qt::NoModifier) {
+        QWidget* field = m_returnFrom;
+        m_returnFrom = nullptr;
+        if (field && isAncestorOf(field) && pressMainButton()) {
+            event->accept();
+            return;
+        }
     }
     // Not QDialog's: Return must not press a button the user did not focus.
     QWidget::keyPressEvent(event);
@@ -387,6 +494,9 @@ void ModalLayer::keyPressEvent(QKeyEvent* event)
 
 bool ModalLayer::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+        && filterKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == m_window && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded)) {
         if (event->type() == QEvent::Resize)
             relayout();
@@ -412,6 +522,13 @@ bool ModalLayer::focusNextPrevChild(bool next)
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
         if (!w || w == start)
             break;
+        // A part that hands its focus on (a spin box's line) is the widget it hands it to; that
+        // one is a stop of its own, and the widget Tab starts from is none.
+        QWidget* stop = w;
+        while (stop->focusProxy())
+            stop = stop->focusProxy();
+        if (stop == start || stop != w)
+            continue;
         if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) {
             w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
@@ -465,6 +582,21 @@ QCoro::Task<std::any> runModal(ModalLayer* layer)
     auto run = runDialog(layer);
     co_await std::move(run);
     co_return std::move(*value);
+}
+
+void markMainButton(QAbstractButton* button)
+{
+    button->setProperty(kMainButtonProperty, true);
+}
+
+QWidget* focusToKeep(QWidget* page)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && page->isAncestorOf(focused))
+        return focused;
+    if (ModalLayer::topmost(page->window()))
+        return page->focusWidget();  // the last one focused in the page, before the dialog
+    return nullptr;
 }
 
 bool closeDialog(QWidget* inside)

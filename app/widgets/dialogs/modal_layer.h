@@ -17,6 +17,8 @@
 
 #include <any>
 
+class QAbstractButton;
+class QKeyEvent;
 class QScrollArea;
 #include <functional>
 #include <optional>
@@ -100,6 +102,12 @@ protected:
 
 private:
     void relayout();
+    // The button marked with markMainButton() that Enter and Ctrl+Enter press; null when none
+    // is shown.
+    QAbstractButton* mainButton() const;
+    bool pressMainButton();
+    bool hasCloseButton() const;
+    bool filterKey(QWidget* target, QKeyEvent* event);
     int contentHeight(int width) const;
 
     QPointer<QWidget> m_window;
@@ -109,6 +117,7 @@ private:
     QWidget* m_closeButton = nullptr;
     QPointer<QWidget> m_initialFocus;
     QPointer<QWidget> m_focusBefore;
+    QPointer<QWidget> m_returnFrom;  // the single-line field the last Enter was pressed in
     std::function<PanelGeometry(QSize)> m_policy;
     qreal m_barrierOpacity = 0.54;
     bool m_dismissible = true;
@@ -147,6 +156,16 @@ bool closeDialogWith(QWidget* inside, T value)
     layer->closeWith(std::any(std::move(value)));
     return true;
 }
+
+// Marks the button of a form dialog that runs its main action: Enter in one of the dialog's
+// single-line fields (line edits, spin boxes) and Ctrl+Enter in any of its fields press it (when
+// it is enabled).
+void markMainButton(QAbstractButton* button);
+
+// The widget of `page` that should have the keyboard again after the page rebuilds: the focused
+// one when the focus is in the page, or the one that had it when a dialog opened over the page's
+// window; nullptr when the focus is elsewhere (a rebuild must not pull it back).
+QWidget* focusToKeep(QWidget* page);
 
 // Closes the enclosing dialog without a value. False outside one.
 bool closeDialog(QWidget* inside);

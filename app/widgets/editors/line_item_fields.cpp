@@ -39,26 +39,9 @@ std::optional<double> parseNumberFieldText(const QString& text)
     return value;
 }
 
-EditingValue decimalCharsFormatter(const EditingValue& oldValue, const EditingValue& newValue)
+EditingValue decimalCharsFormatter(const EditingValue&, const EditingValue& newValue)
 {
-    Q_UNUSED(oldValue);
-    EditingValue kept;
-    const auto keep = [](QChar c) { return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.'); };
-    auto shift = [&](int position) {
-        int removed = 0;
-        for (int i = 0; i < position && i < newValue.text.size(); ++i) {
-            if (!keep(newValue.text.at(i)))
-                ++removed;
-        }
-        return position - removed;
-    };
-    for (const QChar c : newValue.text) {
-        if (keep(c))
-            kept.text += c;
-    }
-    kept.selectionBase = shift(newValue.selectionBase);
-    kept.selectionExtent = shift(newValue.selectionExtent);
-    return kept;
+    return keepCharacters(newValue, [](QChar c) { return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.'); });
 }
 
 QLineEdit* addLineField(QWidget* card, QGridLayout* grid, int row, int column, const QString& caption,

@@ -4,10 +4,14 @@
 #include "i18n/l10n.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
-#include "widgets/list/entity_list_parts.h"
+#include "widgets/list/accent_band.h"
+#include "widgets/list/card_corner_mask.h"
+#include "widgets/list/chip_strip.h"
 #include "widgets/list/filter_bar.h"
+#include "widgets/list/loading_bar.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/responsive_table_cards.h"
+#include "widgets/list/row_check_box.h"
 #include "widgets/ui_helpers.h"
 
 #include <QCheckBox>
@@ -104,6 +108,16 @@ EntityListView::EntityListView(EntityListState* state, EntityListViewOptions opt
     auto* reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
     reload->setContext(Qt::WidgetWithChildrenShortcut);
     connect(reload, &QShortcut::activated, state, &EntityListState::reload);
+    // The desktop's "find": the keyboard goes to the page's search field.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setObjectName(QStringLiteral("findShortcut"));
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        if (m_search->isVisible()) {
+            m_search->setFocus(Qt::ShortcutFocusReason);
+            m_search->selectAll();
+        }
+    });
 
     // A language change relabels the page in place: what was typed, the chip, the page and the
     // selection stay, and nothing is loaded again.

@@ -6,6 +6,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/list/elided_button.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
 
@@ -55,40 +56,6 @@ QDate parseFilterDate(const QString& text)
     return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
 }
 
-// ----- ElidedButton ----------------------------------------------------------------------------
-
-ElidedButton::ElidedButton(QWidget* parent) : QPushButton(parent)
-{
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-}
-
-void ElidedButton::setCaption(const QString& caption)
-{
-    m_caption = caption;
-    setToolTip(QString());
-    elide();
-}
-
-QSize ElidedButton::minimumSizeHint() const
-{
-    return {80, QPushButton::minimumSizeHint().height()};
-}
-
-void ElidedButton::resizeEvent(QResizeEvent* event)
-{
-    QPushButton::resizeEvent(event);
-    elide();
-}
-
-void ElidedButton::elide()
-{
-    // Room for the padding, the icon and its gap.
-    const int room = std::max(20, width() - 2 * 22 - iconSize().width() - 8);
-    setText(fontMetrics().elidedText(m_caption, Qt::ElideRight, room).replace(QLatin1Char('&'), QStringLiteral("&&")));
-}
-
-// ----- FilterPanel -----------------------------------------------------------------------------
-
 FilterPanel::FilterPanel(const QList<FilterFieldDef>& fields, FilterValues values, ModalLayer& dialog)
     : m_dialog(dialog), m_fields(fields), m_working(std::move(values))
 {
@@ -116,6 +83,8 @@ FilterPanel::FilterPanel(const QList<FilterFieldDef>& fields, FilterValues value
     m_apply = new QPushButton(this);
     m_apply->setObjectName(QStringLiteral("applyButton"));
     connect(m_apply, &QPushButton::clicked, this, [this] { m_dialog.closeWith(FilterValues(m_working)); });
+    // Enter in a text filter applies, as the button does.
+    markMainButton(m_apply);
     body->addSpacing(4);
     body->addWidget(m_apply);
     column->addLayout(body);

@@ -28,23 +28,6 @@ QDate parseFilterDate(const QString& text);
 // ("Mar 5, 2024"); a text that is no date as it is.
 QString filterDateCaption(const QString& text);
 
-// A button that shows a one-line caption cut with an ellipsis.
-class ElidedButton : public QPushButton {
-    Q_OBJECT
-public:
-    explicit ElidedButton(QWidget* parent = nullptr);
-    void setCaption(const QString& caption);
-    QString caption() const { return m_caption; }
-    QSize minimumSizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void elide();
-    QString m_caption;
-};
-
 class FilterPanel : public QWidget {
     Q_OBJECT
 public:

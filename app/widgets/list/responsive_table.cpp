@@ -67,6 +67,8 @@ ResponsiveTable::ResponsiveTable(ResponsiveTableOptions options, QWidget* parent
 
     m_cards = new CardList(this);
     m_stack->addWidget(m_cards);
+    // Enter on a card that is not clickable itself is the row's tap.
+    connect(m_cards, &CardList::rowActivated, this, &ResponsiveTable::tapRow);
 
     m_single = new TablePane(TablePane::Role::single, m_model, this);
     m_single->setObjectName(QStringLiteral("dataTable"));
@@ -125,18 +127,41 @@ ResponsiveTable::ResponsiveTable(ResponsiveTableOptions options, QWidget* parent
     syncHeaders();
 }
 
-ResponsiveTable::~ResponsiveTable() = default;
+ResponsiveTable::~ResponsiveTable()
+{
+    // The panes lose the focus while the widgets below are taken down; nothing of this table may
+    // answer them then.
+    for (TablePane* pane : {m_single, m_left, m_middle, m_right})
+        disconnect(pane, nullptr, this, nullptr);
+    disconnect(m_cards, nullptr, this, nullptr);
+}
+
+void ResponsiveTable::tapRow(int row)
+{
+    if (!m_options.onRowTap || row < 0 || row >= m_model->rowCount())
+        return;
+    const QJsonObject tapped = m_model->row(row);  // a copy: the callback may replace the rows
+    const auto onRowTap = m_options.onRowTap;
+    onRowTap(tapped);
+}
 
 void ResponsiveTable::connectPane(TablePane* pane)
 {
     pane->setRowTaps(pane->role() != TablePane::Role::right && bool(m_options.onRowTap));
-    connect(pane, &TablePane::rowTapped, this, [this](int row) {
-        if (!m_options.onRowTap || row < 0 || row >= m_model->rowCount())
-            return;
-        const QJsonObject tapped = m_model->row(row);  // a copy: the callback may replace the rows
-        const auto onRowTap = m_options.onRowTap;
-        onRowTap(tapped);
+    connect(pane, &TablePane::rowTapped, this, &ResponsiveTable::tapRow);
+    // One keyboard row for all panes; the frozen panes show the ring while the middle one has
+    // the keyboard.
+    connect(pane, &TablePane::keyRowChanged, this, [this, pane](int row) {
+        for (TablePane* other : {m_single, m_left, m_middle, m_right})
+            if (other != pane)
+                other->setKeyRow(row);
     });
+    if (pane == m_middle) {
+        connect(pane, &TablePane::keyFocusChanged, this, [this](bool focused) {
+            m_left->setKeyRingShown(focused);
+            m_right->setKeyRingShown(focused);
+        });
+    }
     connect(pane, &TablePane::checkToggled, this, [this](int row, bool checked) {
         const auto id = m_model->rowIdOf(row);
         if (id && m_options.onSelect) {

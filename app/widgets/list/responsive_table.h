@@ -94,6 +94,7 @@ private:
     void follow(TablePane* follower, int leaderValue);
     void syncFeet();
     void connectPane(TablePane* pane);
+    void tapRow(int row);
 
     ResponsiveTableOptions m_options;
     JsonRowsModel* m_model;

@@ -1,9 +1,15 @@
 #include "widgets/list/responsive_table_cards.h"
-#include "widgets/ui_helpers.h"
 
 #include "theme/theme.h"
+#include "widgets/list/group_header_band.h"
+#include "widgets/list/row_keys.h"
+#include "widgets/ui_helpers.h"
+#include "widgets/views/clickable_row.h"
 
+#include <QCheckBox>
+#include <QFocusEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -15,11 +21,31 @@ namespace {
 // Views made at once, and at each step of scrolling towards the end.
 constexpr int kBuildStep = 40;
 
+// Drawn over the keyboard's row; clicks go through to the row.
+class KeyRing : public QWidget {
+public:
+    explicit KeyRing(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("keyRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        paintKeyRing(painter, rect());
+    }
+};
+
 }  // namespace
 
-CardList::CardList(QWidget* parent) : QScrollArea(parent), m_content(new QWidget)
+CardList::CardList(QWidget* parent) : QScrollArea(parent), m_content(new QWidget), m_ring(new KeyRing(m_content))
 {
     setObjectName(QStringLiteral("cardList"));
+    setFocusPolicy(Qt::NoFocus);  // until it has rows
+    m_content->installEventFilter(this);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -55,6 +81,96 @@ void CardList::setRows(int count, Builder builder, GroupLabel group)
     m_group = std::move(group);
     verticalScrollBar()->setValue(0);
     buildUpTo(std::min(m_count, kBuildStep));
+    m_keyRow = std::min(m_keyRow, m_count - 1);
+    // Without rows there is nothing to show the keyboard on: no stop then.
+    setFocusPolicy(m_count > 0 ? Qt::StrongFocus : Qt::NoFocus);
+    if (hasFocus() && m_keyRow < 0 && m_count > 0)
+        m_keyRow = 0;
+    placeRing();
+}
+
+void CardList::setKeyRow(int row)
+{
+    m_keyRow = std::min(row, m_count - 1);
+    if (m_keyRow >= builtCount())
+        buildUpTo(m_keyRow + 1);
+    placeRing();
+    if (QWidget* view = rowView(m_keyRow))
+        ensureWidgetVisible(view, 0, 0);
+}
+
+void CardList::placeRing()
+{
+    QWidget* view = hasFocus() ? rowView(m_keyRow) : nullptr;
+    m_ring->setVisible(view != nullptr);
+    if (!view)
+        return;
+    m_ring->setGeometry(view->geometry());
+    m_ring->raise();
+}
+
+void CardList::activate(int index)
+{
+    QWidget* view = rowView(index);
+    if (!view)
+        return;
+    auto* clickable = qobject_cast<ClickableRow*>(view);
+    if (!clickable)
+        clickable = view->findChild<ClickableRow*>();
+    if (clickable)
+        Q_EMIT clickable->activated();
+    else
+        Q_EMIT rowActivated(index);
+}
+
+void CardList::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier) {
+        const QWidget* first = rowView(0);
+        const int rowSize = first && first->height() > 0 ? first->height() : 56;
+        if (const std::optional<int> next = rowAfterKey(event->key(), m_keyRow, m_count, viewport()->height() / rowSize)) {
+            setKeyRow(*next);
+            event->accept();
+            return;
+        }
+        QWidget* view = rowView(m_keyRow);
+        if (view && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            event->accept();
+            activate(m_keyRow);
+            return;
+        }
+        if (view && event->key() == Qt::Key_Space) {
+            if (auto* check = view->findChild<QCheckBox*>(QStringLiteral("rowCheck"))) {
+                event->accept();
+                check->click();
+                return;
+            }
+        }
+    }
+    QScrollArea::keyPressEvent(event);
+}
+
+void CardList::focusInEvent(QFocusEvent* event)
+{
+    QScrollArea::focusInEvent(event);
+    if (m_keyRow < 0 && m_count > 0)
+        setKeyRow(0);
+    placeRing();
+}
+
+void CardList::focusOutEvent(QFocusEvent* event)
+{
+    QScrollArea::focusOutEvent(event);
+    placeRing();
+}
+
+bool CardList::eventFilter(QObject* watched, QEvent* event)
+{
+    // The rows moved (made, laid out, resized): the ring follows its row.
+    if (watched == m_content && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        QMetaObject::invokeMethod(this, &CardList::placeRing, Qt::QueuedConnection);
+    return QScrollArea::eventFilter(watched, event);
 }
 
 QWidget* CardList::rowView(int index) const
@@ -113,29 +229,6 @@ void CardList::resizeEvent(QResizeEvent* event)
     // A tall list may show the end of what has been made before any scrolling happens.
     if (builtCount() < m_count && verticalScrollBar()->maximum() <= viewport()->height())
         buildMore();
-}
-
-GroupHeaderBand::GroupHeaderBand(QString label, QWidget* parent) : QWidget(parent), m_label(std::move(label))
-{
-    setObjectName(QStringLiteral("groupHeader"));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-}
-
-QSize GroupHeaderBand::sizeHint() const
-{
-    return {fontMetrics().horizontalAdvance(m_label) + 32, fontMetrics().height() + 14};
-}
-
-void GroupHeaderBand::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), T::field());
-    QFont font = painter.font();
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
-    painter.setPen(T::muted());
-    painter.drawText(rect().adjusted(16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(font).elidedText(m_label, Qt::ElideRight, width() - 32));
 }
 
 }  // namespace orvo

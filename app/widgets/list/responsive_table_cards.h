@@ -36,10 +36,27 @@ public:
     // Makes the views of every row (tests, screenshots).
     void buildAll();
 
+    // The keyboard's row (-1: none): Up, Down, Home, End, Page Up and Page Down move it, Enter
+    // activates the row (its clickable view, else rowActivated), Space toggles its check box.
+    int keyRow() const { return m_keyRow; }
+    void setKeyRow(int row);
+    // The ring around the keyboard's row, shown while the list has the focus.
+    QWidget* keyRing() const { return m_ring; }
+
+Q_SIGNALS:
+    // Enter on a row whose view is not clickable itself.
+    void rowActivated(int index);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void placeRing();
+    void activate(int index);
     void buildMore();
     void buildUpTo(int count);
     void insert(int at, QWidget* widget);
@@ -53,21 +70,8 @@ private:
     QList<QWidget*> m_entries;
     QList<QWidget*> m_headers;
     QString m_lastGroup;
-};
-
-// A full-width band in the field colour holding a group label in the muted colour.
-class GroupHeaderBand : public QWidget {
-    Q_OBJECT
-public:
-    explicit GroupHeaderBand(QString label, QWidget* parent = nullptr);
-    QString label() const { return m_label; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_label;
+    QWidget* m_ring;
+    int m_keyRow = -1;
 };
 
 }  // namespace orvo

@@ -17,6 +17,8 @@ inline constexpr int kCheckColumnWidth = 52;
 // Inner spacing of a cell, left and right (in compact tables, columns stand 22 apart).
 inline constexpr int kCellPadding = 14;
 inline constexpr int kCompactCellPadding = 11;
+// Compact tables: header and rows alike.
+inline constexpr int kCompactRowHeight = 36;
 inline constexpr int kCellActionSize = 30;
 inline constexpr int kCellActionGap = 2;  // between two action buttons of a cell
 // What follows a clamped text (TableCell::wholeText).

@@ -5,8 +5,8 @@
 // model; each shows its own range of columns.
 
 #include "widgets/list/json_rows_model.h"
+#include "widgets/list/table_header.h"
 
-#include <QHeaderView>
 #include <QTableView>
 
 #include <optional>
@@ -14,53 +14,6 @@
 namespace orvo {
 
 class TableCellDelegate;
-
-// The header row: labels, sort arrows and the select-all check box, painted without widgets.
-class TableHeader : public QHeaderView {
-    Q_OBJECT
-public:
-    explicit TableHeader(QWidget* parent = nullptr);
-
-    void setSort(std::optional<QString> key, bool ascending);
-    void setSortable(bool sortable);
-    void setCentred(bool centred) { m_centred = centred; }
-    // Smaller, bold labels in a lower header, with the compact cells' padding.
-    void setCompact(bool compact);
-    // The model column marked with the sort arrow, or -1: the first column whose sort key is the
-    // current key.
-    int sortedColumn() const;
-    // Natural width of a section's label (with its sort icon).
-    int labelWidth(int logicalIndex) const;
-
-    QSize sizeHint() const override;
-
-Q_SIGNALS:
-    void toggleAllClicked();
-    void sortClicked(const QString& key);
-
-protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    // A label cut short shows itself whole in a tool tip.
-    bool viewportEvent(QEvent* event) override;
-
-private:
-    const JsonRowsModel* rowsModel() const;
-    bool isSortable(int logicalIndex) const;
-
-    std::optional<QString> m_sortKey;
-    bool m_ascending = true;
-    bool m_sortable = false;
-    bool m_centred = false;
-    int m_padding;
-    int m_pressed = -1;
-    int m_hovered = -1;
-    QFont m_font;
-};
 
 class TablePane : public QTableView {
     Q_OBJECT
@@ -85,9 +38,21 @@ public:
     // Smaller type and lower rows (see ResponsiveTableOptions::compact).
     void setCompact(bool compact);
 
+    // The keyboard's row (-1: none). The panes of one table share it; the ring shows on every
+    // pane while the pane that takes the keyboard has the focus.
+    int keyRow() const { return m_keyRow; }
+    void setKeyRow(int row);
+    void setKeyRingShown(bool shown);
+    bool keyRingShown() const { return m_ringShown; }
+    // Scrolls so that `row` is wholly in view.
+    void scrollRowIntoView(int row);
+
 Q_SIGNALS:
     void rowTapped(int row);
     void checkToggled(int row, bool checked);
+    // The keyboard moved to another row, or the focus came or went.
+    void keyRowChanged(int row);
+    void keyFocusChanged(bool focused);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -98,8 +63,14 @@ protected:
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void moveKeyRow(int row);
+    // The row's cell actions in a menu under the row (the menu key).
+    void openRowActions(int row);
     void setHover(int row, std::optional<QPoint> pos);
     void updateRow(int row);
     // What lies under a point of the viewport.
@@ -119,6 +90,8 @@ private:
     QAbstractScrollArea* m_wheelLeader = nullptr;
     bool m_rowTaps = true;
     int m_hoverRow = -1;
+    int m_keyRow = -1;
+    bool m_ringShown = false;
     Hit m_press;
 };
 

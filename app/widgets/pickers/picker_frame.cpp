@@ -5,10 +5,12 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/pickers/picker_search.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/clickable_row.h"
 #include "widgets/views/spinner.h"
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,6 +86,7 @@ PickerFrame::PickerFrame(ModalLayer& dialog, PickerSearch* search, const QString
     actions->addWidget(cancel);
     column->addLayout(actions);
 
+    m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, m_state, &PickerSearch::setText);
     connect(m_state, &PickerSearch::changed, this, &PickerFrame::render);
     dialog.setInitialFocus(m_search);
@@ -102,8 +105,64 @@ void PickerFrame::render()
     int at = 0;
     for (QWidget* row : m_makeRows()) {
         row->setParent(m_list);
+        row->installEventFilter(this);
         m_rows->insertWidget(at++, row);
     }
+}
+
+QList<QWidget*> PickerFrame::rowWidgets() const
+{
+    QList<QWidget*> rows;
+    for (int i = 0; i < m_rows->count() - 1; ++i) {
+        if (QWidget* row = m_rows->itemAt(i)->widget())
+            rows.append(row);
+    }
+    return rows;
+}
+
+void PickerFrame::focusRow(int index)
+{
+    const QList<QWidget*> rows = rowWidgets();
+    if (index < 0) {
+        m_search->setFocus(Qt::BacktabFocusReason);
+        return;
+    }
+    if (index >= rows.size())
+        return;
+    rows.at(index)->setFocus(Qt::TabFocusReason);
+    m_scroll->ensureWidgetVisible(rows.at(index), 0, 0);
+}
+
+bool PickerFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QWidget::eventFilter(watched, event);
+    const QList<QWidget*> rows = rowWidgets();
+    if (watched == m_search) {
+        if (key->key() == Qt::Key_Down && !rows.isEmpty()) {
+            focusRow(0);
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !rows.isEmpty()) {
+            if (auto* first = qobject_cast<ClickableRow*>(rows.first()))
+                Q_EMIT first->activated();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    const int index = int(rows.indexOf(qobject_cast<QWidget*>(watched)));
+    if (index >= 0 && key->key() == Qt::Key_Down) {
+        focusRow(std::min(index + 1, int(rows.size()) - 1));
+        return true;
+    }
+    if (index >= 0 && key->key() == Qt::Key_Up) {
+        focusRow(index - 1);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int PickerFrame::rowCount() const { return m_rows->count() - 1; }

@@ -41,8 +41,15 @@ public:
     // The frame's width for a content area `contentWidth` wide.
     static int frameWidth(int contentWidth);
 
+protected:
+    // The keyboard: Down leaves the search field for the results, Up and Down move among them
+    // (Up from the first goes back to the field), Enter in the field chooses the first result.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void render();
+    QList<QWidget*> rowWidgets() const;
+    void focusRow(int index);
 
     PickerSearch* m_state;
     RowsBuilder m_makeRows;

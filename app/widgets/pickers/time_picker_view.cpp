@@ -98,6 +98,8 @@ TimePickerView::TimePickerView(ModalLayer& dialog, const QTime& initial, QWidget
     buttons->addWidget(ok);
     column->addLayout(buttons);
 
+    // Enter in either field chooses the time, as OK does.
+    markMainButton(ok);
     connect(cancel, &QPushButton::clicked, &dialog, [&dialog] { dialog.closeWithoutValue(); });
     connect(ok, &QPushButton::clicked, &dialog, [&dialog, this] { dialog.closeWith(time()); });
     dialog.setInitialFocus(m_hour);

@@ -10,14 +10,17 @@
 #include "i18n/l10n.h"
 #include "models/json_readers.h"
 #include "theme/theme.h"
-#include "widgets/list/entity_list_parts.h"
+#include "widgets/list/bulk_action_button.h"
+#include "widgets/list/chip_strip.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/filter_bar.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/list/responsive_table_pane.h"
 #include "widgets/views/badge.h"
+#include "widgets/views/clickable_row.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -255,6 +258,57 @@ private Q_SLOTS:
         QTest::keyClick(child<QLineEdit>(view, "searchField"), Qt::Key_F5);
         QCOMPARE(m_server->calls.size(), 4);
         QCOMPARE(m_server->lastPage(), QStringLiteral("2"));
+    }
+
+    // From the keyboard alone: Ctrl+F from the rows goes to the search field, Tab from there
+    // reaches the chips, the rows and the page bar; in plain rows Down and Enter open a row.
+    void keyboardReachesSearchRowsAndPageBar()
+    {
+        EntityListView* view = show(tableOptions());
+        QVERIFY(view);
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        auto* pane = child<QWidget>(view, "dataTable");
+        QTRY_VERIFY(pane && pane->isVisible());
+        pane->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pane, Qt::Key_F, Qt::ControlModifier);
+        auto* search = child<QLineEdit>(view, "searchField");
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(search));
+        QSet<QString> reached;
+        for (int i = 0; i < 40 && QApplication::focusWidget(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached.insert(QApplication::focusWidget()->objectName());
+        }
+        for (const char* name : {"chip-all", "chip-0", "dataTable", "nextPage", "lastPage"})
+            QVERIFY2(reached.contains(QString::fromLatin1(name)), name);
+        // No stop that draws no focus: the strip around the chips is none.
+        QVERIFY(!reached.contains(QStringLiteral("chipArea")));
+    }
+
+    void plainRowsOpenFromTheKeyboard()
+    {
+        ListDecl o = tableOptions();
+        o.look.columns.clear();
+        QList<qint64> opened;
+        o.look.rowBuilder = [&opened](const QJsonObject& row, QWidget* parent) -> QWidget* {
+            auto* clickable = new ClickableRow(parent);
+            clickable->setFixedHeight(48);
+            const qint64 id = asInt(row.value("id"));
+            QObject::connect(clickable, &ClickableRow::activated, clickable, [&opened, id] { opened.append(id); });
+            return clickable;
+        };
+        EntityListView* view = show(o);
+        QVERIFY(view);
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        auto* rows = child<CardList>(view, "rowList");
+        QTRY_VERIFY(rows && rows->rowCount() > 0);
+        rows->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(rows, Qt::Key_Down);
+        QTest::keyClick(rows, Qt::Key_Down);
+        QTest::keyClick(rows, Qt::Key_Return);
+        QCOMPARE(opened, QList<qint64>{3});
+        QVERIFY(rows->keyRing()->isVisible());
     }
 
     void pageBar()

@@ -10,6 +10,7 @@
 #include "theme/theme.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/list/entity_list_state.h"
+#include "widgets/list/elided_button.h"
 #include "widgets/list/filter_bar.h"
 #include "widgets/list/filter_bar_panel.h"
 #include "widgets/pickers/calendar_view.h"

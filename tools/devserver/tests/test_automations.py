@@ -83,6 +83,60 @@ class AutomationsAreaTest(AreaTestCase):
             status, _ = await self.call("GET", API + path, viewer)
             self.assertEqual(status, 403)
 
+    async def test_create_from_a_description(self):
+        me = await self.sign_in()
+        for body in ({"message": "  "}, {}, {"message": 5}):
+            status, _ = await self.call("POST", API, me, json=body)
+            self.assertEqual(status, 400, body)
+        status, body = await self.call("POST", API, me, json={"message": "Greet new leads"})
+        self.assertEqual(status, 200)
+        self.assertEqual(body["data"]["id"], len(seed.automations()) + 1)
+        _, rules = await self.call("GET", API, me)
+        self.assertEqual(rules["data"][-1]["description"], "Greet new leads")
+        manager = await self.sign_in("manager@orvo.example", "manager1234")
+        status, _ = await self.call("POST", API, manager, json={"message": "x"})
+        self.assertEqual(status, 403)
+
+    async def test_status_run_and_delete(self):
+        me = await self.sign_in()
+        manager = await self.sign_in("manager@orvo.example", "manager1234")
+        for method, path, body in (("PATCH", "/1/status", {"status": "paused"}), ("POST", "/1/run", None),
+                                   ("DELETE", "/1", None), ("GET", "/1/ai-history", None),
+                                   ("POST", "/1/ai-update", {"message": "x"})):
+            status, _ = await self.call(method, API + path, manager, json=body)
+            self.assertEqual(status, 403, path)
+        status, _ = await self.call("PATCH", API + "/3/status", me, json={"status": "draft"})
+        self.assertEqual(status, 400)
+        for rule_id in (3, 6, 10):  # paused, draft, unknown status
+            status, _ = await self.call("POST", API + "/%d/run" % rule_id, me)
+            self.assertEqual(status, 409, rule_id)
+        status, body = await self.call("POST", API + "/2/run", me)
+        self.assertEqual((status, body["data"]), (200, {"contacts_matched": 3, "actions_executed": 6, "actions_failed": 0}))
+        _, runs = await self.call("GET", API + "/2/runs", me)
+        self.assertEqual(runs["data"][0]["triggered_by"], "manual")
+        status, _ = await self.call("PATCH", API + "/3/status", me, json={"status": "active"})
+        self.assertEqual(status, 200)
+        status, _ = await self.call("POST", API + "/3/run", me)
+        self.assertEqual(status, 200)
+        status, _ = await self.call("DELETE", API + "/3", me)
+        self.assertEqual(status, 200)
+        status, _ = await self.call("GET", API + "/3", me)
+        self.assertEqual(status, 404)
+
+    async def test_ai_update_changes_schedule_and_message(self):
+        me = await self.sign_in()
+        status, _ = await self.call("POST", API + "/1/ai-update", me, json={"message": " "})
+        self.assertEqual(status, 400)
+        _, before = await self.call("GET", API + "/1/ai-history", me)
+        status, _ = await self.call("POST", API + "/1/ai-update", me, json={"message": "Earlier, please"})
+        self.assertEqual(status, 200)
+        _, rule = await self.call("GET", API + "/1", me)
+        self.assertEqual((rule["data"]["schedule_hour"], rule["data"]["schedule_minute"]), (7, 15))
+        self.assertEqual(rule["data"]["actions"][0]["message"], seed.AI_MESSAGE)
+        _, after = await self.call("GET", API + "/1/ai-history", me)
+        self.assertEqual(len(after["data"]), len(before["data"]) + 2)
+        self.assertEqual(after["data"][-2], {"role": "user", "content": "Earlier, please"})
+
 
 if __name__ == "__main__":
     unittest.main()

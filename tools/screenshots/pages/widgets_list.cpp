@@ -13,21 +13,25 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/modal_layer.h"
-#include "widgets/list/entity_list_parts.h"
+#include "widgets/list/bulk_action_button.h"
+#include "widgets/list/card_corner_mask.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/filter_bar.h"
 #include "widgets/list/filter_bar_panel.h"
 #include "widgets/list/responsive_table.h"
+#include "widgets/list/responsive_table_cards.h"
 #include "widgets/list/responsive_table_pane.h"
 #include "widgets/list/table_columns.h"
 #include "widgets/views/status_pills.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -60,9 +64,12 @@ QLabel* label(const QString& text, QWidget* parent, const char* tone = nullptr)
 // The chips of the demo list; the status column names its pills by them.
 QList<ListFilter> demoChips()
 {
-    return {{QStringLiteral("Pending"), QStringLiteral("pending")},   {QStringLiteral("Approved"), QStringLiteral("approved")},
-            {QStringLiteral("Paid"), QStringLiteral("paid")},         {QStringLiteral("Completed"), QStringLiteral("completed")},
-            {QStringLiteral("Canceled"), QStringLiteral("canceled")}, {QStringLiteral("Archived"), QStringLiteral("archived")}};
+    return {{i18n::tr(QStringLiteral("rec.pending")), QStringLiteral("pending")},
+            {i18n::tr(QStringLiteral("rec.approved")), QStringLiteral("approved")},
+            {i18n::tr(QStringLiteral("rec.paid")), QStringLiteral("paid")},
+            {i18n::tr(QStringLiteral("rec.completed")), QStringLiteral("completed")},
+            {i18n::tr(QStringLiteral("rec.canceled")), QStringLiteral("canceled")},
+            {QStringLiteral("Archived"), QStringLiteral("archived")}};
 }
 
 // The label of a status as the chips name it.
@@ -113,16 +120,16 @@ QList<TableColumnDef> demoColumns()
     const QList<CellAction> actions = {CellAction{QStringLiteral("edit"), QStringLiteral("Edit"), {}, {}},
                                        CellAction{QStringLiteral("more_vert"), QStringLiteral("More"), {}, {}}};
     return {
-        columns::avatar(QStringLiteral("Customer"), [](const QJsonObject& row) { return asString(row.value("name")); },
+        columns::avatar(i18n::tr(QStringLiteral("rec.customer")), [](const QJsonObject& row) { return asString(row.value("name")); },
                         QStringLiteral("email"))
             .sortedBy(QStringLiteral("name")),
-        columns::text(QStringLiteral("Company"), QStringLiteral("company")).sortedBy(QStringLiteral("company")),
-        columns::status(QStringLiteral("Status"), QStringLiteral("status"), demoChips()).sortedBy(QStringLiteral("status")),
+        columns::text(i18n::tr(QStringLiteral("contacts.company")), QStringLiteral("company")).sortedBy(QStringLiteral("company")),
+        columns::status(i18n::tr(QStringLiteral("common.status")), QStringLiteral("status"), demoChips()).sortedBy(QStringLiteral("status")),
         region,
         columns::text(QStringLiteral("Owner"), QStringLiteral("owner"), columns::Tone::muted),
-        columns::number(QStringLiteral("Items"), QStringLiteral("items")),
-        columns::money(QStringLiteral("Amount"), QStringLiteral("amount"), QStringLiteral("currency")).sortedBy(QStringLiteral("amount")),
-        columns::date(QStringLiteral("Created"), QStringLiteral("created_at")).sortedBy(QStringLiteral("created_at")),
+        columns::number(i18n::tr(QStringLiteral("rec.items")), QStringLiteral("items")),
+        columns::money(i18n::tr(QStringLiteral("rec.amount")), QStringLiteral("amount"), QStringLiteral("currency")).sortedBy(QStringLiteral("amount")),
+        columns::date(i18n::tr(QStringLiteral("rec.createdAt")), QStringLiteral("created_at")).sortedBy(QStringLiteral("created_at")),
         columns::actions(actions),
     };
 }
@@ -179,12 +186,12 @@ DemoPage buildDemoPage()
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        row->addWidget(bulkActionButton(QStringLiteral("send"), QStringLiteral("Send message"), false, box));
-        row->addWidget(bulkActionButton(QStringLiteral("delete_outline"), QStringLiteral("Delete"), true, box));
+        row->addWidget(bulkActionButton(QStringLiteral("send"), i18n::tr(QStringLiteral("common.send")), false, box));
+        row->addWidget(bulkActionButton(QStringLiteral("delete_outline"), i18n::tr(QStringLiteral("common.delete")), true, box));
         return box;
     };
     auto* add = new QPushButton(icons::icon(QStringLiteral("add"), QColor(kOnAccentRgb)), QStringLiteral("New item"));
-    auto* exportButton = new QPushButton(icons::icon(QStringLiteral("download"), Token::text), QStringLiteral("Export"));
+    auto* exportButton = new QPushButton(icons::icon(QStringLiteral("download"), Token::text), i18n::tr(QStringLiteral("common.export")));
     exportButton->setProperty("variant", QStringLiteral("outlined"));
     look.headerActions = {exportButton, add};
 
@@ -199,7 +206,6 @@ bool renderDemoState(const QString& dir, const QString& file, bool failing)
 {
     if (!screens::signIn())
         return false;
-    test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
     DemoPage demo = buildDemoPage();
     if (failing)
         demo.state->setOptions([&] {
@@ -217,11 +223,11 @@ bool renderDemoState(const QString& dir, const QString& file, bool failing)
     return screens::save(demo.page.get(), dir, file, size);
 }
 
-bool renderDemo(const QString& dir, const QString& file, QSize size)
+// With `keyboard`, the rows have the keyboard focus and it has moved three rows down.
+bool renderDemo(const QString& dir, const QString& file, QSize size, bool keyboard = false)
 {
     if (!screens::signIn())
         return false;
-    test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
     DemoPage demo = buildDemoPage();
     demo.page->resize(size);
     demo.page->show();
@@ -232,6 +238,25 @@ bool renderDemo(const QString& dir, const QString& file, QSize size)
     for (int i : {1, 2, 4})
         if (i < rows.size())
             state->setRowSelected(asInt(rows.at(i).value("id")), true);
+    if (keyboard) {
+        QApplication::setActiveWindow(demo.page.get());
+        auto* table = demo.page->findChild<ResponsiveTable*>();
+        QWidget* rowsWidget = nullptr;
+        if (table) {
+            switch (table->currentLayout()) {
+            case ResponsiveTable::Layout::narrow: rowsWidget = table->cards(); break;
+            case ResponsiveTable::Layout::dataTable: rowsWidget = table->dataTable(); break;
+            case ResponsiveTable::Layout::threePane: rowsWidget = table->middlePane(); break;
+            case ResponsiveTable::Layout::none: break;
+            }
+        }
+        if (!rowsWidget)
+            return false;
+        rowsWidget->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(rowsWidget, Qt::Key_Down);
+        screens::settle();
+    }
     return screens::save(demo.page.get(), dir, file, size);
 }
 
@@ -283,7 +308,6 @@ bool renderFilterPanel(const QString& dir, const QString& file)
 {
     if (!screens::signIn())
         return false;
-    test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
     DemoPage demo = buildDemoPage();
     demo.state->applyFilters({{"region", "Gyumri"}, {"owner", "Davit Sargsyan"}, {"from", "2025-01-01"}});
     demo.page->resize(screens::kWindowSize);
@@ -315,4 +339,13 @@ ORVO_SCREEN_PAGE("widgets-list-wide", [](const QString& dir, const QString& file
 
 ORVO_SCREEN_PAGE("widgets-list-narrow", [](const QString& dir, const QString& file) {
     return renderDemo(dir, file, QSize(700, 880));
+});
+
+// The rows from the keyboard: the ring on the row the arrows moved to.
+ORVO_SCREEN_PAGE("widgets-list-keyboard", [](const QString& dir, const QString& file) {
+    return renderDemo(dir, file, screens::kWindowSize, true);
+});
+
+ORVO_SCREEN_PAGE("widgets-list-keyboard-narrow", [](const QString& dir, const QString& file) {
+    return renderDemo(dir, file, QSize(700, 880), true);
 });

@@ -1,4 +1,5 @@
-"""Automation rules: the rules, one rule, the fields a condition may use, the three direct edits
+"""Automation rules: the rules, one rule, creation from a description, status, run now, delete, the
+AI edit conversation, the fields a condition may use, the three direct edits
 (condition, schedule, message texts), a rule's runs and the execution log of every rule with its
 totals.
 
@@ -31,6 +32,11 @@ def runs_store(state):
 
 def switches(state):
     return state.store("automation_switches", lambda: {"omit_actions": False})
+
+
+def history_store(state):
+    """The AI edit conversation of each rule, by rule id."""
+    return state.store("automation_ai_history", lambda: {1: copy.deepcopy(seed.AI_HISTORY)})
 
 
 def fields_store(state):
@@ -81,6 +87,85 @@ async def list_rules(request):
         except ValueError:
             raise ApiError(400, "limit must be a number", "VALIDATION_ERROR")
     return ok(rows)
+
+
+def _message(body):
+    message = body.get("message")
+    if not isinstance(message, str) or not message.strip():
+        raise ApiError(400, "Message is required", "VALIDATION_ERROR")
+    return message
+
+
+@routes.post(API + "/automations")
+@requires("automations.create")
+async def create_rule(request):
+    message = _message(await read_json(request))
+    rows = automations_store(request.app["state"])
+    rule = seed.created_rule(max((r["id"] for r in rows), default=0) + 1, message)
+    rows.append(rule)
+    return ok(rule)
+
+
+@routes.delete(API + r"/automations/{id:\d+}")
+@requires("automations.delete")
+async def delete_rule(request):
+    rule = find_rule(request)
+    automations_store(request.app["state"]).remove(rule)
+    return ok()
+
+
+@routes.patch(API + r"/automations/{id:\d+}/status")
+@requires("automations.edit")
+async def set_status(request):
+    body = await read_json(request)
+    status = body.get("status")
+    if status not in ("active", "paused"):
+        raise ApiError(400, "status must be active or paused", "VALIDATION_ERROR")
+    rule = find_rule(request)
+    rule["status"] = status
+    return ok(rule)
+
+
+@routes.post(API + r"/automations/{id:\d+}/run")
+@requires("automations.edit")
+async def run_rule(request):
+    """Records a manual run of an active rule; the counts follow its actions."""
+    rule = find_rule(request)
+    if rule["status"] != "active":
+        raise ApiError(409, "Only an active automation can be run", "NOT_ACTIVE")
+    actions = [a for a in rule["actions"] if isinstance(a, dict)] if isinstance(rule["actions"], list) else []
+    runs = runs_store(request.app["state"])
+    run = {"id": max((r["id"] for r in runs), default=0) + 1, "automation_id": rule["id"],
+           "automation_name": rule["name"], "triggered_by": "manual", "contacts_matched": 3,
+           "actions_executed": 3 * len(actions), "actions_failed": 0,
+           "run_at": seed.iso(seed.BASE_TIME), "run_log": []}
+    runs.insert(0, run)
+    rule["run_count"] = rule.get("run_count", 0) + 1
+    return ok({key: run[key] for key in ("contacts_matched", "actions_executed", "actions_failed")})
+
+
+@routes.get(API + r"/automations/{id:\d+}/ai-history")
+@requires("automations.edit")
+async def ai_history(request):
+    rule = find_rule(request)
+    return ok(copy.deepcopy(history_store(request.app["state"]).get(rule["id"], [])))
+
+
+@routes.post(API + r"/automations/{id:\d+}/ai-update")
+@requires("automations.edit")
+async def ai_update(request):
+    """Whatever is asked, the same change: the schedule and the first message text."""
+    message = _message(await read_json(request))
+    rule = find_rule(request)
+    rule.update(seed.AI_SCHEDULE)
+    for action in rule["actions"] if isinstance(rule["actions"], list) else []:
+        if isinstance(action, dict) and action.get("type") in ("send_sms", "send_email"):
+            action["message" if action["type"] == "send_sms" else "body"] = seed.AI_MESSAGE
+            break
+    history = history_store(request.app["state"]).setdefault(rule["id"], [])
+    history.append({"role": "user", "content": message})
+    history.append({"role": "assistant", "content": "Moved the run to 07:15 and reworded the message."})
+    return ok({"id": rule["id"]})
 
 
 def _int_in(body, key, low, high):
@@ -172,7 +257,7 @@ async def control_automations(request):
     body = await read_json(request)
     state = request.app["state"]
     if body.get("reset"):
-        for name in ("automations", "automation_runs", "automation_switches"):
+        for name in ("automations", "automation_runs", "automation_switches", "automation_ai_history"):
             state.stores.pop(name, None)
     if "omit_actions" in body:
         switches(state)["omit_actions"] = bool(body["omit_actions"])

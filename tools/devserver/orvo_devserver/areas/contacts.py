@@ -14,8 +14,9 @@ from types import SimpleNamespace
 
 from aiohttp import web
 
-from ..core import API, DateRange, Listing, as_text, ok, requires_any, signed_in
+from ..core import API, DateRange, Listing, as_text, ok, requires_any
 from ..seed import contacts as seed
+from .custom_fields import custom_fields_store
 from ..seed.common import BASE_TIME
 
 routes = web.RouteTableDef()
@@ -41,10 +42,6 @@ CONTAINS = (("name", full_name),
 
 def contacts_store(state):
     return state.store("contacts", seed.contacts)
-
-
-def custom_fields_store(state):
-    return state.store("custom_fields", seed.custom_fields)
 
 
 def campaign_sends_store(state):
@@ -120,8 +117,3 @@ async def lead_sources(request):
     return ok(request.app["state"].store("lead_sources", seed.lead_sources))
 
 
-@routes.get(API + "/custom-fields")
-@signed_in
-async def custom_fields(request):
-    kind = request.query.get("entity_type", "")
-    return ok([f for f in custom_fields_store(request.app["state"]) if not kind or f.get("entity_type") == kind])

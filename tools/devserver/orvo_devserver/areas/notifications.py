@@ -1,10 +1,11 @@
 """In-app notifications, today's scheduled customer actions and the team-chat unread total:
-what the desktop integration polls. Test control adds notifications and moves the counts."""
+what the desktop integration polls and the notifications page changes (read, read all, dismiss;
+an action's read mark and status are the tasks area's). Test control adds notifications and moves the counts."""
 import datetime
 
 from aiohttp import web
 
-from ..core import API, Listing, ok, read_json, signed_in
+from ..core import API, ApiError, Listing, ok, read_json, signed_in
 from ..seed import notifications as seed
 
 routes = web.RouteTableDef()
@@ -36,6 +37,38 @@ async def list_notifications(request):
 @signed_in
 async def communications(request):
     return COMMUNICATIONS.answer(request, notifications_store(request.app["state"])["scheduled"])
+
+
+def _row_of(rows, request, what):
+    wanted = request.match_info["id"]
+    for row in rows:
+        if str(row.get("id")) == wanted:
+            return row
+    raise ApiError(404, what + " not found", "NOT_FOUND")
+
+
+@routes.post(API + "/notifications/read-all")
+@signed_in
+async def read_all_notifications(request):
+    for row in notifications_store(request.app["state"])["items"]:
+        row["is_read"] = True
+    return ok()
+
+
+@routes.post(API + "/notifications/{id}/read")
+@signed_in
+async def read_notification(request):
+    _row_of(notifications_store(request.app["state"])["items"], request, "Notification")["is_read"] = True
+    return ok()
+
+
+@routes.delete(API + "/notifications/{id}")
+@signed_in
+async def delete_notification(request):
+    store = notifications_store(request.app["state"])
+    row = _row_of(store["items"], request, "Notification")
+    store["items"] = [r for r in store["items"] if r is not row]
+    return ok()
 
 
 @routes.get(API + "/company/team-chat/unread-count")

@@ -35,3 +35,21 @@ async def refresh(request):
 async def logout(request):
     request.app["state"].access_tokens.pop(bearer_token(request), None)
     return ok()
+
+
+@routes.post(API + "/auth/forgot-password")
+async def forgot_password(request):
+    """A temporary password "sent by SMS": only when every detail matches a known account, so a
+    stranger learns nothing about who has one from a refusal's wording."""
+    state = request.app["state"]
+    body = await read_json(request)
+    wanted = {k: str(body.get(k, "")).strip() for k in ("email", "first_name", "last_name", "phone")}
+    if not all(wanted.values()):
+        return fail(400, "Please fill in every field", "VALIDATION_ERROR")
+    for user in state.users:
+        if (user["email"].lower() == wanted["email"].lower()
+                and user.get("first_name", "") == wanted["first_name"]
+                and user.get("last_name", "") == wanted["last_name"]
+                and user.get("phone", "") == wanted["phone"]):
+            return ok(message="Temporary password sent")
+    return fail(404, "No account matches these details", "NOT_FOUND")

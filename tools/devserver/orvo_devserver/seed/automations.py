@@ -107,8 +107,25 @@ def automations():
               "",
               [{"type": "send_email", "subject": "News from Ararat Trading", "body": "..."}],
               run_count=11, next_days=2),
+        _rule(11, "Thank customers after their third order of the season with a coupon", "paused",
+              {"type": "event"}, "",
+              [{"type": "webhook", "url": "https://hooks.example.com/orders"}], run_count=2),
         _rule(10, None, "archived", {"frequency": "fortnightly"}, "  \n", "not a list"),
     ]
+
+
+def created_rule(rule_id, prompt):
+    """The rule the service would build from a description: always the same draft."""
+    return _rule(rule_id, "New rule from description", "draft", {"frequency": "daily", "hour": 9},
+                 "c.is_active = 1",
+                 [{"type": "send_email", "subject": "Hello", "body": "Dear {{first_name}}, ..."}],
+                 description=prompt[:120])
+
+
+# An AI edit always moves the run to 07:15 and rewords the first message.
+AI_SCHEDULE = {"schedule_hour": 7, "schedule_minute": 15}
+AI_MESSAGE = "Updated by the assistant: thank you for staying with us, {{first_name}}!"
+AI_HISTORY = [{"role": "user", "content": "Send it a little earlier"}, {"role": "assistant", "content": "Moved to 08:00."}]
 
 
 def _field(key, label, sql=None, populated=True, kind=None):

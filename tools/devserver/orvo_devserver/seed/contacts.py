@@ -144,23 +144,6 @@ def lead_sources():
     return [{"id": source_id, "source_name": name} for source_id, name in _SOURCES]
 
 
-def custom_fields():
-    """The custom-field definitions of contacts, as "/custom-fields" lists them."""
-    def field(field_id, entity_type, name, label, kind, order, options=None, searchable=False, in_list=False):
-        return {"id": field_id, "entity_type": entity_type, "field_name": name, "field_label": label,
-                "field_type": kind, "options": options or [], "is_required": False,
-                "is_searchable": searchable, "show_in_list": in_list, "sort_order": order, "is_active": True}
-    return [
-        field(1, "customer", "preferred_language", "Preferred language", "select", 1,
-              ["Armenian", "English", "Russian"], searchable=True, in_list=True),
-        field(2, "customer", "vip_level", "VIP level", "select", 3, ["Gold", "Silver", "Bronze"],
-              searchable=True, in_list=True),
-        field(3, "customer", "newsletter", "Newsletter", "checkbox", 4, searchable=True),
-        field(4, "customer", "first_order", "First order", "date", 2, in_list=True),
-        field(5, "lead", "budget", "Budget", "decimal", 1, searchable=True, in_list=True),
-    ]
-
-
 def campaign_sends(contact_rows, seed=21):
     """Which contact got which campaign, over which channel and when (the campaign filter)."""
     rnd = random.Random(seed)

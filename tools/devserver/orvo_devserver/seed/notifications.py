@@ -10,7 +10,7 @@ def local_iso(moment):
 
 
 def notifications():
-    """Five notifications of the last two days, two of them read."""
+    """Seven notifications from two days ago to tomorrow, two of them read, one undated."""
     now = datetime.datetime.now().replace(microsecond=0)
     rows = [
         (1, "New lead assigned", "Armen Grigoryan was assigned to you", True, "contacts-leads", 50),
@@ -18,9 +18,12 @@ def notifications():
         (3, "Task due today", "Call back Lilit Avetisyan about the quote", False, "tasks-my", 8),
         (4, "Delivery delayed", "Delivery #318 is late by one day", False, "customer-deliveries", 3),
         (5, "Team chat", "Davit mentioned you in #sales", False, "team-chat", 1),
+        # Dated tomorrow, without a link; then one without a date, with a link that has a query.
+        (6, "Quote expires tomorrow", "The quote for Sona Mkrtchyan runs out tomorrow", False, None, -24),
+        (7, "Monthly report ready", "The sales report for last month is ready", False, "/reports?month=last", None),
     ]
-    return [{"id": i, "title": t, "message": m, "is_read": r, "action_url": url,
-             "type": "system", "created_at": local_iso(now - datetime.timedelta(hours=h))}
+    return [{"id": i, "title": t, "message": m, "is_read": r, "action_url": url, "type": "system",
+             **({} if h is None else {"created_at": local_iso(now - datetime.timedelta(hours=h))})}
             for i, t, m, r, url, h in rows]
 
 

@@ -1,0 +1,98 @@
+#include "screens/automation/automations_state.h"
+
+#include "api/api_exception.h"
+#include "i18n/automation_table.h"
+#include "i18n/i18n.h"
+#include "models/json_readers.h"
+#include "screens/automation/automation_actions.h"
+#include "screens/automation/automation_api.h"
+#include "screens/automation/automation_record.h"
+
+#include <QPointer>
+
+namespace orvo {
+
+namespace {
+
+EntityListStateOptions listOptions()
+{
+    EntityListStateOptions options;
+    options.endpoint = QStringLiteral("/automations");
+    options.searchable = false;
+    options.paginated = false;
+    options.initialSort = std::nullopt;
+    options.initialOrder = QStringLiteral("desc");
+    return options;
+}
+
+}  // namespace
+
+AutomationsState::AutomationsState(AutPrompts prompts, QObject* parent)
+    : QObject(parent), m_prompts(std::move(prompts)), m_list(new EntityListState(listOptions(), this))
+{
+}
+
+QCoro::Task<> AutomationsState::toggleStatus(QJsonObject row)
+{
+    QPointer<AutomationsState> self(this);
+    QCoro::Task<bool> sending = autSendStatus(m_prompts, autRuleId(row), autToggledStatus(autRuleStatus(row)));
+    if (!co_await std::move(sending) || !self)
+        co_return;
+    QCoro::Task<> refreshing = m_list->refresh();
+    co_await std::move(refreshing);
+}
+
+QCoro::Task<> AutomationsState::run(QJsonObject row)
+{
+    if (m_running)
+        co_return;
+    QPointer<AutomationsState> self(this);
+    QCoro::Task<bool> running = autRunNow(m_prompts, row, [self](bool on) {
+        if (self)
+            self->m_running = on;
+    });
+    if (!co_await std::move(running) || !self)
+        co_return;
+    QCoro::Task<> refreshing = m_list->refresh();
+    co_await std::move(refreshing);
+}
+
+QCoro::Task<> AutomationsState::remove(QJsonObject row)
+{
+    QPointer<AutomationsState> self(this);
+    QCoro::Task<bool> deleting = autDeleteRule(m_prompts, autRuleId(row), asString(row.value(QStringLiteral("name"))));
+    if (!co_await std::move(deleting) || !self)
+        co_return;
+    QCoro::Task<> refreshing = m_list->refresh();
+    co_await std::move(refreshing);
+}
+
+QCoro::Task<bool> AutomationsState::create(QString prompt)
+{
+    QPointer<AutomationsState> self(this);
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<QJsonObject> call = automation_api::createFromPrompt(prompt);
+        co_await std::move(call);
+    } catch (const ApiException& e) {
+        failure = e.error();
+    }
+    if (!failure)
+        co_return true;
+    if (self) {
+        QCoro::Task<> telling = m_prompts.alert(i18n::tr(QStringLiteral("common.error")), *failure, ConfirmType::error);
+        co_await std::move(telling);
+    }
+    co_return false;
+}
+
+QCoro::Task<> AutomationsState::created()
+{
+    QPointer<AutomationsState> self(this);
+    QCoro::Task<> refreshing = m_list->refresh();
+    co_await std::move(refreshing);
+    if (self)
+        m_prompts.toast(i18n::tr(QStringLiteral("act.done")));
+}
+
+}  // namespace orvo

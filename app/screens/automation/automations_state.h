@@ -1,0 +1,42 @@
+#pragma once
+
+// The automation rules page without widgets: the unpaged list of rules and what its rows and its
+// header offer (activate/pause, run now, delete, create from a description). Every change ends in
+// a refresh of the list; a failed call shows its text and leaves the list as it was.
+
+#include "screens/automation/automation_ui.h"
+#include "widgets/list/entity_list_state.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QObject>
+
+namespace orvo {
+
+class AutomationsState : public QObject {
+    Q_OBJECT
+public:
+    explicit AutomationsState(AutPrompts prompts, QObject* parent = nullptr);
+
+    EntityListState* list() const { return m_list; }
+    // A run started from the list is under way; a second one is not started meanwhile.
+    bool running() const { return m_running; }
+
+    // "paused" for an active rule, "active" for any other.
+    [[nodiscard]] QCoro::Task<> toggleStatus(QJsonObject row);
+    // An active rule: confirm, run, the summary, then the list. Any other: the refusal, nothing sent.
+    [[nodiscard]] QCoro::Task<> run(QJsonObject row);
+    [[nodiscard]] QCoro::Task<> remove(QJsonObject row);
+    // The AI create sheet's callback: true once the server made the rule; a refusal is shown and
+    // answers false, so the sheet keeps the prompt.
+    [[nodiscard]] QCoro::Task<bool> create(QString prompt);
+    // The sheet made a rule: the list again and "Done".
+    [[nodiscard]] QCoro::Task<> created();
+
+private:
+    AutPrompts m_prompts;
+    EntityListState* m_list;
+    bool m_running = false;
+};
+
+}  // namespace orvo

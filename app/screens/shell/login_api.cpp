@@ -1,0 +1,57 @@
+#include "screens/shell/login_api.h"
+
+#include "api/api_client.h"
+
+namespace orvo {
+
+OrderedJsonObject registrationPayload(const RegistrationDetails& details)
+{
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("first_name"), details.firstName.trimmed())
+        .insert(QStringLiteral("last_name"), details.lastName.trimmed())
+        .insert(QStringLiteral("email"), details.email.trimmed())
+        .insert(QStringLiteral("company_name"), details.companyName.trimmed())
+        .insert(QStringLiteral("password"), details.password)
+        .insert(QStringLiteral("phone"), details.phone.trimmed());
+    return body;
+}
+
+OrderedJsonObject forgotPasswordBody(const ForgotPasswordDetails& details)
+{
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("email"), details.email.trimmed())
+        .insert(QStringLiteral("first_name"), details.firstName.trimmed())
+        .insert(QStringLiteral("last_name"), details.lastName.trimmed())
+        .insert(QStringLiteral("phone"), details.phone.trimmed());
+    return body;
+}
+
+namespace login_api {
+
+QCoro::Task<QJsonObject> forgotPassword(ForgotPasswordDetails details)
+{
+    OrderedJsonObject body = forgotPasswordBody(details);
+    QString path = QStringLiteral("/auth/forgot-password");
+    co_return co_await ApiClient::instance().postOrdered(path, body);
+}
+
+QCoro::Task<QJsonObject> sendOtp(RegistrationDetails details, QString channel)
+{
+    OrderedJsonObject body = registrationPayload(details);
+    body.insert(QStringLiteral("channel"), channel);
+    QString path = QStringLiteral("/register/send-otp");
+    co_return co_await ApiClient::instance().postOrdered(path, body);
+}
+
+QCoro::Task<QJsonObject> verify(RegistrationDetails details, qint64 verificationId, QString code)
+{
+    OrderedJsonObject body = registrationPayload(details);
+    body.insert(QStringLiteral("verificationId"), verificationId)
+        .insert(QStringLiteral("otp"), code.trimmed());
+    QString path = QStringLiteral("/register/verify");
+    co_return co_await ApiClient::instance().postOrdered(path, body);
+}
+
+}  // namespace login_api
+
+}  // namespace orvo

@@ -1,0 +1,73 @@
+#pragma once
+// The warehouse form without widgets: its fields, the location and manager choices, the body it
+// sends and the save, which runs from inside the dialog so that a refusal keeps what was typed.
+#include "utils/load_guard.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace orvo {
+
+// One entry of a drop-down: its value and its text.
+struct WarehouseChoice {
+    qint64 id = 0;
+    QString text;
+};
+
+class WarehouseFormState : public QObject {
+    Q_OBJECT
+public:
+    // `warehouse` is the record edited, nothing for a new warehouse; `locations` and `users` are
+    // the rows of "/locations" and "/users" (empty when they failed to load).
+    WarehouseFormState(std::optional<QJsonObject> warehouse, const QList<QJsonObject>& locations,
+                       const QList<QJsonObject>& users, QObject* parent = nullptr);
+
+    bool isNew() const { return !m_warehouse.has_value(); }
+
+    QString name;
+    QString code;
+    QString description;
+    bool isDefault = false;
+    bool isActive = true;
+
+    const QList<WarehouseChoice>& locationChoices() const { return m_locations; }
+    const QList<WarehouseChoice>& managerChoices() const { return m_managers; }
+    std::optional<qint64> locationId() const { return m_locationId; }
+    std::optional<qint64> managerId() const { return m_managerId; }
+    // The entry the drop-down shows: 0 is "None", i + 1 the i-th choice. A stored id without a
+    // choice shows "None" and is still sent until another entry is chosen.
+    int locationIndex() const;
+    int managerIndex() const;
+    void chooseLocation(int index);
+    void chooseManager(int index);
+
+    // The body of the save; nothing while the trimmed name is empty. An id is left out when it is
+    // unset, except that clearing a stored one sends null.
+    std::optional<QJsonObject> body() const;
+
+    bool busy() const { return m_busy; }
+    const QString& error() const { return m_error; }
+    // Sends the body (POST for a new warehouse, PUT for an edit). True once the server accepted
+    // it; false when there was nothing to send or it was refused (error() then holds the text).
+    [[nodiscard]] QCoro::Task<bool> save();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    std::optional<QJsonObject> m_warehouse;
+    QList<WarehouseChoice> m_locations;
+    QList<WarehouseChoice> m_managers;
+    std::optional<qint64> m_locationId;
+    std::optional<qint64> m_managerId;
+    bool m_busy = false;
+    QString m_error;
+    LoadGuard m_guard{this};
+};
+
+}  // namespace orvo

@@ -1,0 +1,47 @@
+#pragma once
+
+// Small look-ups for tests that drive a dialog over a window and check server rows.
+
+#include "models/json_readers.h"
+#include "widgets/dialogs/modal_layer.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QPushButton>
+#include <QString>
+
+namespace orvo::test {
+
+// The child named `name` of the dialog open over `window`; nullptr when none is open or it has
+// no such child.
+template <typename W>
+W* inDialog(QWidget* window, const char* name)
+{
+    ModalLayer* layer = ModalLayer::topmost(window);
+    return layer ? layer->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// The button of the open dialog whose text is `text`.
+inline QPushButton* dialogButton(QWidget* window, const QString& text)
+{
+    ModalLayer* layer = ModalLayer::topmost(window);
+    if (!layer)
+        return nullptr;
+    for (QPushButton* button : layer->findChildren<QPushButton*>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+// The row whose "id" reads as `id`; an empty object when none does.
+inline QJsonObject rowWithId(const QList<QJsonObject>& rows, qint64 id)
+{
+    for (const QJsonObject& row : rows) {
+        if (asInt(row.value(QStringLiteral("id"))) == id)
+            return row;
+    }
+    return {};
+}
+
+}  // namespace orvo::test

@@ -1,0 +1,166 @@
+// Form dialogs from the keyboard: Enter in a single-line field and Ctrl+Enter anywhere run the
+// main button, Tab never types into a multi-line field, Escape closes as the close button does,
+// a confirmation leaves Enter on Cancel, and the focus goes back where it was.
+
+#include "app_fixture.h"
+#include "task_runner.h"
+
+#include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/dialog_shell.h"
+#include "widgets/dialogs/modal_routes.h"
+#include "widgets/pickers/date_picker.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace orvo;
+
+namespace {
+
+// A form in a dialog shell: a name field, a notes field, and a main button that closes the dialog
+// with the name (disabled when `mainEnabled` is false).
+QWidget* makeForm(bool mainEnabled)
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    auto* name = new QLineEdit(body);
+    name->setObjectName(QStringLiteral("name"));
+    auto* notes = new QPlainTextEdit(body);
+    notes->setObjectName(QStringLiteral("notes"));
+    auto* after = new QLineEdit(body);
+    after->setObjectName(QStringLiteral("after"));
+    column->addWidget(name);
+    column->addWidget(notes);
+    column->addWidget(after);
+    auto* save = new QPushButton(QStringLiteral("Save"));
+    save->setObjectName(QStringLiteral("save"));
+    save->setEnabled(mainEnabled);
+    markMainButton(save);
+    auto* shell = new DialogShell(QStringLiteral("Edit"), body, {}, save);
+    QObject::connect(save, &QPushButton::clicked, shell, [shell, name] { closeDialogWith(shell, name->text()); });
+    return shell;
+}
+
+using Keys = QList<QKeyCombination>;
+
+}  // namespace
+
+class DialogKeysTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { test::resetApp(); }
+
+    // Keys pressed in one field of a form dialog (not dismissible by a click outside): whether
+    // the dialog ends, with what, and what the notes hold then.
+    void formKeys_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<Keys>("keys");
+        QTest::addColumn<bool>("mainEnabled");
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<QString>("value");  // what the dialog ended with ("-": nothing)
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<QString>("focusAfter");  // the field holding the focus when it stays open
+        const QKeyCombination enter(Qt::Key_Return);
+        const QKeyCombination ctrlEnter(Qt::ControlModifier | Qt::Key_Return);
+        QTest::newRow("enter in a line runs the main button") << "name" << Keys{enter} << true << true << "Ann" << "" << "";
+        QTest::newRow("keypad enter too") << "name" << Keys{QKeyCombination(Qt::KeypadModifier | Qt::Key_Enter)} << true << true
+                                          << "Ann" << "" << "";
+        QTest::newRow("enter in notes is a new line") << "notes" << Keys{enter} << true << false << "-" << "\n" << "notes";
+        QTest::newRow("ctrl+enter in notes runs it") << "notes" << Keys{ctrlEnter} << true << true << "Ann" << "" << "";
+        QTest::newRow("ctrl+enter in a line runs it") << "after" << Keys{ctrlEnter} << true << true << "Ann" << "" << "";
+        QTest::newRow("a disabled main button is not run") << "name" << Keys{enter, ctrlEnter} << false << false << "-" << ""
+                                                           << "name";
+        QTest::newRow("tab in notes moves on, no tab typed") << "notes" << Keys{QKeyCombination(Qt::Key_Tab)} << true << false
+                                                             << "-" << "" << "after";
+        QTest::newRow("backtab in notes moves back") << "notes" << Keys{QKeyCombination(Qt::ShiftModifier | Qt::Key_Backtab)}
+                                                     << true << false << "-" << "" << "name";
+        QTest::newRow("escape closes as the close button does") << "notes" << Keys{QKeyCombination(Qt::Key_Escape)} << true
+                                                                << true << "-" << "" << "";
+    }
+
+    void formKeys()
+    {
+        QFETCH(QString, field);
+        QFETCH(Keys, keys);
+        QFETCH(bool, mainEnabled);
+        QFETCH(bool, ends);
+        QFETCH(QString, value);
+        QFETCH(QString, notes);
+        QFETCH(QString, focusAfter);
+        auto window = test::makeWindow();
+        auto* opener = new QPushButton(QStringLiteral("Open"), window.get());
+        opener->show();
+        opener->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        FormRouteOptions options;
+        options.isDismissible = false;
+        auto task = openFormRoute<QString>(window.get(), [mainEnabled](QWidget* host) {
+            QWidget* form = makeForm(mainEnabled);
+            form->setParent(host);
+            return form;
+        }, options);
+        ModalLayer* layer = ModalLayer::topmost(window.get());
+        QVERIFY(layer);
+        QTest::keyClicks(layer->findChild<QLineEdit*>(QStringLiteral("name")), QStringLiteral("Ann"));
+        auto* target = layer->findChild<QWidget*>(field);
+        target->setFocus(Qt::TabFocusReason);
+        for (const QKeyCombination& key : keys)
+            QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        QCoreApplication::processEvents();
+        if (!ends) {
+            QVERIFY(!layer->isFinished());
+            QCOMPARE(layer->findChild<QPlainTextEdit*>(QStringLiteral("notes"))->toPlainText(), notes);
+            QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+            layer->closeWithoutValue();
+            QCOMPARE(test::runTask(std::move(task)), std::nullopt);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(opener));
+            return;
+        }
+        const std::optional<QString> result = test::runTask(std::move(task));
+        QCOMPARE(result.value_or(QStringLiteral("-")), value);
+        // The focus is back where it was before the dialog.
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(opener));
+    }
+
+    // A confirmation starts on Cancel: Enter answers no, never yes by surprise.
+    void confirmationEnterIsCancel()
+    {
+        auto window = test::makeWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto task = showAppConfirm(window.get(), QStringLiteral("Delete?"), QStringLiteral("Delete"), QStringLiteral("Cancel"));
+        QTRY_VERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cancelButton"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(test::runTask(std::move(task)), false);
+    }
+
+    // The time picker: arrows step the value, Enter in a field chooses.
+    void timePickerFromTheKeyboard()
+    {
+        auto window = test::makeWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto task = pickTime(window.get(), QTime(9, 30));
+        ModalLayer* layer = ModalLayer::topmost(window.get());
+        QVERIFY(layer);
+        auto* hour = layer->findChild<QSpinBox*>(QStringLiteral("timePickerHour"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(hour));
+        QTest::keyClick(hour, Qt::Key_Up);
+        QTest::keyClick(hour, Qt::Key_Up);
+        QTest::keyClick(hour, Qt::Key_Tab);
+        auto* minute = layer->findChild<QSpinBox*>(QStringLiteral("timePickerMinute"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(minute));
+        QTest::keyClick(minute, Qt::Key_Down);
+        QTest::keyClick(minute, Qt::Key_Return);
+        QCOMPARE(test::runTask(std::move(task)), std::optional<QTime>(QTime(11, 29)));
+    }
+};
+
+QTEST_MAIN(DialogKeysTest)
+#include "test_dialog_keys.moc"
