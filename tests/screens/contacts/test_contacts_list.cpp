@@ -144,7 +144,7 @@ private Q_SLOTS:
         QStringList listed;
         for (const CustomFieldDef& d : state.cfListDefs())
             listed.append(d.fieldName);
-        QCOMPARE(listed, (QStringList{"preferred_language", "first_order", "vip_level"}));
+        QCOMPARE(listed, (QStringList{"preferred_language", "vip_level", "newsletter"}));
         for (const Contact& c : state.rows()) {
             if (!type.isEmpty())
                 QCOMPARE(c.contactType, type);
