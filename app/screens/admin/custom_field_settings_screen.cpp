@@ -54,12 +54,9 @@ CustomFieldSettingsScreen::CustomFieldSettingsScreen(QString entityType, QString
     column->setContentsMargins(0, 0, 0, 0);
     m_view = new EntityListView(m_state->list(), look(), this);
     column->addWidget(m_view);
-    if (auto* title = m_view->findChild<QLabel*>(QStringLiteral("title"))) {
-        // The shell and its tests find a page's title under this name; at the window's minimum
-        // width the title wraps rather than pushing the add button out of the window.
-        title->setObjectName(QStringLiteral("pageTitle"));
+    // At the window's minimum width the title wraps rather than pushing the add button out.
+    if (auto* title = m_view->findChild<QLabel*>(QStringLiteral("pageTitle")))
         title->setWordWrap(true);
-    }
     connect(m_state, &CustomFieldSettingsState::message, this, [this](const QString& text) {
         if (isVisible())
             showSnackBar(this, text);

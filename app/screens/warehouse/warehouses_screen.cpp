@@ -120,9 +120,6 @@ WarehousesScreen::WarehousesScreen(QWidget* parent) : QWidget(parent), m_state(n
         return row;
     };
     m_list = new EntityListView(m_state->list(), std::move(look), this);
-    // The shell finds every page's title under this name.
-    if (auto* title = m_list->findChild<QLabel*>(L("title")))
-        title->setObjectName(L("pageTitle"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_list);

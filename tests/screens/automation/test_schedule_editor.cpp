@@ -253,10 +253,9 @@ private Q_SLOTS:
         QCOMPARE(panel->findChild<QPushButton*>(QStringLiteral("scheduleTime"))->text(), QStringLiteral("Time: 27:75"));
         const auto openPicker = [&]() -> TimePickerView* {
             QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("scheduleTime")), Qt::LeftButton);
-            ModalLayer* layer = nullptr;
-            for (int i = 0; i < 100 && !(layer = ModalLayer::topmost(window.get())); ++i)
-                QTest::qWait(10);
-            return layer ? layer->findChild<TimePickerView*>() : nullptr;
+            if (!QTest::qWaitFor([&] { return ModalLayer::topmost(window.get()) != nullptr; }))
+                return nullptr;
+            return ModalLayer::topmost(window.get())->findChild<TimePickerView*>();
         };
         TimePickerView* picker = openPicker();
         QVERIFY(picker);

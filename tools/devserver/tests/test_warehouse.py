@@ -6,28 +6,15 @@ catalogue, and the company's locations and users the forms choose from.
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from aiohttp.test_utils import AioHTTPTestCase  # noqa: E402
-
-from orvo_devserver.application import build_app  # noqa: E402
+from area_case import AreaTestCase  # noqa: E402
 
 API = "/api/v1"
 WAREHOUSES = API + "/warehouse/warehouses"
 
 
-class WarehouseAreaTest(AioHTTPTestCase):
-    async def get_application(self):
-        return build_app(test_control=True)
-
-    async def sign_in(self, email="demo@orvo.example", password="demo1234"):
-        answer = await self.client.post(API + "/auth/login", json={"email": email, "password": password})
-        return {"Authorization": "Bearer " + (await answer.json())["token"]}
-
-    async def call(self, method, path, headers, **kwargs):
-        answer = await self.client.request(method, path, headers=headers, **kwargs)
-        return answer.status, await answer.json()
-
+class WarehouseAreaTest(AreaTestCase):
     async def test_list_and_dashboard_agree(self):
         me = await self.sign_in()
         status, body = await self.call("GET", WAREHOUSES, me)

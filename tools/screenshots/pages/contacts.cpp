@@ -61,13 +61,16 @@ bool render(const QString& dir, const QString& file, std::optional<QString> type
         screens::settle(600);
         waitForRows(screen.get());
     }
+    if (!screens::save(screen.get(), dir, file, size))
+        return false;
     if (screen->state()->isCustomerList()) {
-        // The money columns lie to the right of the custom fields: scrolled into view.
-        screens::save(screen.get(), dir, file, size);
-        if (TablePane* middle = screen->table()->middlePane())
+        // The money columns lie to the right of the custom fields: a second picture scrolled to them.
+        if (TablePane* middle = screen->table() ? screen->table()->middlePane() : nullptr) {
             middle->horizontalScrollBar()->setValue(middle->horizontalScrollBar()->maximum());
+            return screens::save(screen.get(), dir, file + QStringLiteral("-money"), size);
+        }
     }
-    return screens::save(screen.get(), dir, file, size);
+    return true;
 }
 
 const QString kLeads = QStringLiteral("lead");
