@@ -42,6 +42,18 @@ class TasksAreaTest(AreaTestCase):
             status, body = await self.call(method, path, manager, json={"status": "pending"})
             self.assertEqual((status, body["code"]), (403, "FORBIDDEN"), path)
 
+    async def test_removing_a_communication_needs_its_right(self):
+        me = await self.sign_in()
+        manager = await self.sign_in("manager@orvo.example", "manager1234")
+        status, body = await self.call("DELETE", COMMUNICATIONS + "/104", manager)
+        self.assertEqual((status, body["code"]), (403, "FORBIDDEN"))
+        status, _ = await self.call("DELETE", COMMUNICATIONS + "/104", me)
+        self.assertEqual(status, 200)
+        _, listed = await self.call("GET", COMMUNICATIONS + "?limit=100", me)
+        self.assertNotIn(104, [a.get("id") for a in listed["data"]])
+        status, _ = await self.call("DELETE", COMMUNICATIONS + "/104", me)
+        self.assertEqual(status, 404)
+
     async def test_communication_log_keeps_what_it_was_sent(self):
         me = await self.sign_in()
         status, _ = await self.call("POST", COMMUNICATIONS, me, json={"contact_id": 1, "message_content": "  "})

@@ -14,7 +14,7 @@ from types import SimpleNamespace
 
 from aiohttp import web
 
-from ..core import API, DateRange, Listing, as_text, ok, requires_any
+from ..core import API, ApiError, DateRange, Listing, as_text, check_any, ok, requires_any, signed_in_user
 from ..seed import contacts as seed
 from .custom_fields import custom_fields_store
 from ..seed.common import BASE_TIME
@@ -117,3 +117,26 @@ async def lead_sources(request):
     return ok(request.app["state"].store("lead_sources", seed.lead_sources))
 
 
+
+
+def type_rights(row, action):
+    """The rights that allow `action` ("view", "edit", ...) on a contact: the general one and the
+    one of its type ("leads" or "customers")."""
+    kind = "customers" if isinstance(row, dict) and row.get("contact_type") == "customer" else "leads"
+    return ["contacts." + action, kind + "." + action]
+
+
+def contact_for(request, action):
+    """The contact the path names, once the signed-in user may `action` it (404 before 403, so
+    a refusal tells nothing about contacts that do not exist)."""
+    wanted = request.match_info["id"]
+    for row in contacts_store(request.app["state"]):
+        if isinstance(row, dict) and as_text(row.get("id")) == wanted:
+            check_any(signed_in_user(request), type_rights(row, action))
+            return row
+    raise ApiError(404, "Contact not found", "NOT_FOUND")
+
+
+@routes.get(API + "/contacts/{id:[0-9]+}")
+async def get_contact(request):
+    return ok(contact_for(request, "view"))

@@ -1,6 +1,6 @@
 """In-app notifications, today's scheduled customer actions and the team-chat unread total:
 what the desktop integration polls and the notifications page changes (read, read all, dismiss;
-an action's read mark and status are the tasks area's). Test control adds notifications and moves the counts."""
+an action's read mark and status are the communications area's). Test control adds notifications and moves the counts."""
 import datetime
 
 from aiohttp import web
@@ -12,7 +12,6 @@ routes = web.RouteTableDef()
 control_routes = web.RouteTableDef()
 
 NOTIFICATIONS = Listing(default_sort=("id", "desc"), default_limit=15)
-COMMUNICATIONS = Listing(equal=("type",), default_limit=100)
 
 
 def notifications_store(state):
@@ -31,12 +30,6 @@ async def list_notifications(request):
     items = notifications_store(request.app["state"])["items"]
     unread = sum(1 for n in items if not n["is_read"])
     return NOTIFICATIONS.answer(request, items, unread_count=unread)
-
-
-@routes.get(API + "/customer-interactions/communications")
-@signed_in
-async def communications(request):
-    return COMMUNICATIONS.answer(request, notifications_store(request.app["state"])["scheduled"])
 
 
 def _row_of(rows, request, what):
