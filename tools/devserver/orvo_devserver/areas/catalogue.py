@@ -8,7 +8,7 @@ import zlib
 
 from aiohttp import web
 
-from ..core import API, Listing, requires_any
+from ..core import API, Listing, ok, requires_any
 from ..seed import catalogue as seed
 
 routes = web.RouteTableDef()
@@ -24,10 +24,20 @@ def products_store(state):
     return state.store("products", seed.products)
 
 
+def categories_store(state):
+    return state.store("product_categories", seed.product_categories)
+
+
 @routes.get(API + "/products")
 @requires_any("products.view", "products.create", "products.edit", "products.delete")
 async def list_products(request):
     return PRODUCTS.answer(request, products_store(request.app["state"]))
+
+
+@routes.get(API + "/products/categories")
+@requires_any("products.view", "products.create", "products.edit", "products.delete", "products.categories.manage")
+async def list_categories(request):
+    return ok(categories_store(request.app["state"]))
 
 
 @routes.get("/uploads/products/{name}")
