@@ -57,6 +57,9 @@ QPushButton[variant="outlined"] {
 }
 QPushButton[variant="outlined"]:hover { background: @text/5; }
 QPushButton[variant="outlined"]:pressed { background: @text/10; }
+QPushButton[variant="outlined"][tone="danger"] { color: @error; border-color: @error; }
+QPushButton[variant="outlined"][tone="danger"]:hover { background: @error/8; }
+QPushButton[variant="outlined"][tone="danger"]:pressed { background: @error/14; }
 
 QPushButton[variant="danger"] { background: @error; color: @onAccent; }
 QPushButton[variant="danger"]:hover { background: @errorHover; }
@@ -87,6 +90,7 @@ QPushButton:focus { border: 2px solid @accentDark; padding: 13px 20px; }
 QPushButton[variant="text"]:focus { border: 2px solid @accent; padding: 10px 14px; }
 QPushButton[variant="text"][tone="danger"]:focus { border-color: @error; }
 QPushButton[variant="outlined"]:focus { border: 2px solid @accent; padding: 13px 20px; }
+QPushButton[variant="outlined"][tone="danger"]:focus { border-color: @error; }
 QPushButton[variant="fab"]:focus { border: 2px solid @accentDark; padding: 14px; }
 
 /* ---- icon buttons ---- */

@@ -1,6 +1,8 @@
 // Throughput of the event-stream reader on a synthetic stream (50 MB by default) fed in 16 KiB
 // pieces: framing alone, and framing plus the JSON decoding of each event's data. Resident
-// memory is sampled along the run to show that it stays flat.
+// memory is sampled along the run to show that it stays flat. The floor is a bare
+// QJsonDocument parse of the same events' payloads, already cut out of the stream; the reader's
+// time over the floor's is the figure to watch (target 1.2 at most).
 
 #include "services/sse_parser.h"
 #include "rss.h"
@@ -100,6 +102,32 @@ Run parseOnce(const QByteArray& stream, bool decode)
     return run;
 }
 
+// The floor: each event's payload parsed by QJsonDocument alone, timed over the stream's bytes.
+double bareParseOnce(const QList<QByteArray>& payloads, qsizetype streamBytes)
+{
+    qint64 checksum = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (const QByteArray& payload : payloads)
+        checksum += QJsonDocument::fromJson(payload).object().size();
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    if (checksum == 42)
+        std::puts("");
+    return double(streamBytes) / 1e6 / seconds;
+}
+
+QList<QByteArray> payloadsOf(const QByteArray& stream)
+{
+    SseParser parser;
+    QList<SseRawEvent> events;
+    parser.feed(QByteArrayView(stream), events);
+    QList<QByteArray> payloads;
+    payloads.reserve(events.size());
+    for (const SseRawEvent& e : events)
+        payloads.append(e.data);
+    return payloads;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -108,6 +136,7 @@ int main(int argc, char** argv)
     const qsizetype megabytes = argc > 2 ? std::atoll(argv[2]) : 50;
     const QByteArray stream = syntheticStream(megabytes * 1000 * 1000);
     std::printf("stream: %.1f MB\n", double(stream.size()) / 1e6);
+    double decodingMedian = 0;
     for (const bool decode : {false, true}) {
         QList<double> speeds;
         qint64 rssMin = 0, rssMax = 0;
@@ -123,6 +152,14 @@ int main(int argc, char** argv)
                     decode ? "framing + JSON decoding" : "framing", median(speeds), runs,
                     *std::min_element(speeds.begin(), speeds.end()), *std::max_element(speeds.begin(), speeds.end()),
                     qlonglong(events), qlonglong(rssMin), qlonglong(rssMax));
+        if (decode)
+            decodingMedian = median(speeds);
     }
+    const QList<QByteArray> payloads = payloadsOf(stream);
+    QList<double> bare;
+    for (int i = 0; i < runs; ++i)
+        bare << bareParseOnce(payloads, stream.size());
+    std::printf("bare QJsonDocument parse of the same payloads: median %.0f MB/s; reader time / bare parse time %.2f\n",
+                median(bare), median(bare) / decodingMedian);
     return 0;
 }

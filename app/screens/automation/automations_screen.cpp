@@ -74,13 +74,11 @@ QString triggerParts(const QJsonObject& rule)
     return joined({asString(rule.value(QStringLiteral("trigger_type"))), asString(rule.value(QStringLiteral("trigger_event")))});
 }
 
+// A long text is cut with the kit's bold "…"; a tap on it shows the whole text in a dialog.
 TableCell clampedCell(const QString& text, bool bold)
 {
-    const ClampedText clamped = clampText(text, kClampChars);
-    TableCell cell(clamped.cut ? clamped.shown + QStringLiteral("…") : clamped.shown);
+    TableCell cell = TableCell::clamped(text, kClampChars, kClampWordReach);
     cell.bold = bold;
-    if (clamped.cut)
-        cell.toolTip = text;
     return cell;
 }
 
@@ -117,6 +115,8 @@ QList<CellAction> rowActions(const QJsonObject& rule, const Rights& rights, QPoi
                                 spawn(screen->state()->remove(row));
                         },
                         QColor(kErrorRgb)});
+    for (CellAction& action : actions)
+        action.outlined = true;
     return actions;
 }
 
@@ -147,7 +147,7 @@ QWidget* ruleRow(const QJsonObject& rule, QWidget* parent, const Rights& rights,
     line->addWidget(bolt);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = new ElidedLabel(autRuleName(rule), row);
+    auto* title = new ClampText(autRuleName(rule), kClampChars, row);
     title->setObjectName(QStringLiteral("automationTitle"));
     title->setFont(ui::sizedFont(title->font(), 14, QFont::DemiBold));
     texts->addWidget(title);

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -48,6 +49,7 @@ constexpr int kNameAvatarRadius = 14;
 constexpr int kCardAvatarRadius = 16;
 constexpr QRgb kFiltersTint = 0x3B82F6;
 constexpr int kChipsBesideSearch = 640;
+constexpr int kFilterPanelMinCap = 160;  // the panel's least height in a very short window
 
 QString fieldText(const QJsonObject& row, const char* key) { return asString(row.value(QLatin1String(key))); }
 
@@ -103,8 +105,12 @@ ContactsScreen::ContactsScreen(std::optional<QString> contactType, std::optional
     buildHeader(column);
     buildSearchRow(column);
     m_filterPanel = new ContactsFilterPanel(m_state, this);
-    m_filterPanel->setVisible(false);
-    column->addWidget(m_filterPanel);
+    // In a short window the panel scrolls within part of the height, so the list keeps room.
+    m_filterScroll = ui::plainScrollArea(m_filterPanel, this);
+    m_filterScroll->setObjectName(L("contactsFilterScroll"));
+    m_filterScroll->setVisible(false);
+    m_filterPanel->installEventFilter(this);
+    column->addWidget(m_filterScroll);
     buildListCard(column);
 
     EntityListState* list = m_state->list();
@@ -120,7 +126,8 @@ ContactsScreen::ContactsScreen(std::optional<QString> contactType, std::optional
     connect(list, &EntityListState::optionsChanged, this, [this] { m_pageBar->render(); });
     connect(m_state, &ContactsState::filtersChanged, this, &ContactsScreen::renderHeader);
     connect(m_state, &ContactsState::showFiltersChanged, this, [this] {
-        m_filterPanel->setVisible(m_state->showFilters());
+        m_filterScroll->setVisible(m_state->showFilters());
+        fitFilterPanel();
         m_filtersButton->setChecked(m_state->showFilters());
     });
     connect(m_state, &ContactsState::choicesChanged, this, &ContactsScreen::rebuildColumns);
@@ -144,6 +151,25 @@ void ContactsScreen::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // Narrow, the type chips go under the search box so that it keeps room to type in.
     m_searchRow->setDirection(width() < kChipsBesideSearch ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    fitFilterPanel();
+}
+
+void ContactsScreen::fitFilterPanel()
+{
+    if (!m_filterScroll->isVisibleTo(this))
+        return;
+    const int panelWidth = m_filterScroll->viewport()->width();
+    const int wanted = m_filterPanel->hasHeightForWidth() && panelWidth > 0 ? m_filterPanel->heightForWidth(panelWidth)
+                                                                           : m_filterPanel->sizeHint().height();
+    m_filterScroll->setFixedHeight(std::min(wanted, std::max(kFilterPanelMinCap, height() / 2)));
+}
+
+bool ContactsScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    // The panel's rows change with the filters shown (campaign choices, custom fields).
+    if (watched == m_filterPanel && event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, &ContactsScreen::fitFilterPanel, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 void ContactsScreen::showEvent(QShowEvent* event)

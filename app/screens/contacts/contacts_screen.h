@@ -16,6 +16,7 @@ class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -61,6 +62,7 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildHeader(QVBoxLayout* column);
@@ -72,6 +74,7 @@ private:
     void renderBody();
     void renderStats();
     void relabel();
+    void fitFilterPanel();
     QWidget* contactCard(const QJsonObject& row, QWidget* parent);
     // The photo of an avatar address once it has loaded (a null image before and on failure).
     QImage avatarImage(const QString& url);
@@ -91,6 +94,7 @@ private:
     ChipStrip* m_chips = nullptr;
     QList<QPushButton*> m_chipButtons;
     ContactsFilterPanel* m_filterPanel = nullptr;
+    QScrollArea* m_filterScroll = nullptr;
     QStackedWidget* m_body = nullptr;
     QWidget* m_content = nullptr;
     LoadingBar* m_loadingBar = nullptr;

@@ -56,6 +56,7 @@ CompanyFormSheet::CompanyFormSheet(const QJsonObject& profile, QWidget* parent)
     m_save = new QPushButton(i18n::tr(QStringLiteral("common.saveChanges")), this);
     m_save->setObjectName(QStringLiteral("companySave"));
     m_save->setDefault(true);
+    markMainButton(m_save);
     connect(m_save, &QPushButton::clicked, this, [this] { spawn(save()); });
     auto* saveLine = new QHBoxLayout;
     saveLine->setSpacing(10);

@@ -14,6 +14,13 @@
 
 namespace orvo {
 
+QString guideBodyHtml(const QString& body)
+{
+    QString escaped = body.toHtmlEscaped();
+    escaped.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return QStringLiteral("<div style=\"line-height:145%;\">") + escaped + QStringLiteral("</div>");
+}
+
 GuideScreen::GuideScreen(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("guideScreen"));
@@ -54,7 +61,10 @@ void GuideScreen::build()
     m_cards.clear();
     int at = 0;
     for (const GuideSection& section : guideSections(i18n::L10n::instance().lang())) {
-        auto* body = ui::plainLabel(section.body, nullptr);
+        // Rich text only for the line spacing, which plain text cannot set; the body is escaped,
+        // so it still shows exactly as written.
+        auto* body = new QLabel(guideBodyHtml(section.body));
+        body->setTextFormat(Qt::RichText);
         body->setObjectName(QStringLiteral("guideBody"));
         body->setWordWrap(true);
         body->setProperty("tone", QStringLiteral("muted"));

@@ -10,6 +10,9 @@ namespace orvo {
 
 class ExpandableCard;
 
+// A section's body as the card shows it: escaped, its line breaks kept, lines 1.45 apart.
+QString guideBodyHtml(const QString& body);
+
 // The page "userguide": the static user guide, one closed card per area of the sidebar.
 class GuideScreen : public QWidget {
     Q_OBJECT

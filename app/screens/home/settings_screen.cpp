@@ -306,10 +306,11 @@ QWidget* SettingsScreen::buildContent()
 
     // Sign out, and the version line.
     column->addSpacing(12);
-    auto* signOutButton = new QPushButton(icons::icon(QStringLiteral("logout"), QColor(kOnAccentRgb)),
+    auto* signOutButton = new QPushButton(icons::icon(QStringLiteral("logout"), QColor(kErrorRgb)),
                                           i18n::tr(QStringLiteral("settings.signOut")), content);
     signOutButton->setObjectName(QStringLiteral("settingsSignOut"));
-    signOutButton->setProperty("variant", QStringLiteral("danger"));
+    signOutButton->setProperty("variant", QStringLiteral("outlined"));
+    signOutButton->setProperty("tone", QStringLiteral("danger"));
     connect(signOutButton, &QPushButton::clicked, this, [self] {
         if (self)
             spawn(self->signOut());

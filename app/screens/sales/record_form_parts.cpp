@@ -12,6 +12,7 @@
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
 #include "widgets/views/status_pills.h"
+#include "widgets/dialogs/modal_layer.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -425,6 +426,8 @@ SaveButton::SaveButton(QWidget* parent) : QPushButton(i18n::tr(QStringLiteral("c
     setObjectName(QStringLiteral("saveButton"));
     setProperty("variant", QStringLiteral("text"));
     setAutoDefault(false);
+    // Enter in a field and Ctrl+Enter anywhere in the form save, as in every form dialog.
+    markMainButton(this);
     m_spinner = new Spinner(this, 18);
     m_spinner->hide();
     // As wide with the spinner as with the label, so the title bar does not jump.

@@ -6,7 +6,9 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QEvent>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace orvo::login_form {
 
@@ -23,6 +25,55 @@ QLineEdit* addField(QBoxLayout* layout, const QString& labelKey, const QString& 
     cell->addWidget(field);
     layout->addLayout(cell);
     return field;
+}
+
+namespace {
+
+// Keeps the button at the field's right edge, vertically centred, as the field resizes.
+class TrailingPlacement : public QObject {
+public:
+    TrailingPlacement(QLineEdit* field, QToolButton* button) : QObject(button), m_field(field), m_button(button)
+    {
+        field->installEventFilter(this);
+    }
+
+    void place()
+    {
+        const int side = m_field->height() - 8;
+        m_button->setFixedSize(side, side);
+        m_button->move(m_field->width() - side - 4, 4);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_field && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+            place();
+        return false;
+    }
+
+private:
+    QLineEdit* m_field;
+    QToolButton* m_button;
+};
+
+}  // namespace
+
+QToolButton* trailingButton(QLineEdit* field, const QString& objectName)
+{
+    auto* button = new QToolButton(field);
+    button->setObjectName(objectName);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setIconSize(QSize(18, 18));
+    // The text stops short of the button instead of running under it.
+    QMargins margins = field->textMargins();
+    margins.setRight(margins.right() + field->sizeHint().height() - 4);
+    field->setTextMargins(margins);
+    (new TrailingPlacement(field, button))->place();
+    return button;
 }
 
 QLabel* errorText(QWidget* parent, const QString& objectName)

@@ -29,6 +29,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace orvo {
@@ -207,8 +208,7 @@ QWidget* LoginScreen::buildCard()
     m_password->setObjectName(QStringLiteral("password"));
     m_password->setEchoMode(QLineEdit::Password);
     m_password->addAction(icons::icon(QStringLiteral("lock"), Token::muted), QLineEdit::LeadingPosition);
-    m_eye = m_password->addAction(icons::icon(QStringLiteral("visibility"), Token::muted), QLineEdit::TrailingPosition);
-    m_eye->setObjectName(QStringLiteral("showPassword"));
+    m_eye = login_form::trailingButton(m_password, QStringLiteral("showPassword"));
     m_passwordLabel->setBuddy(m_password);
     m_passwordError = login_form::errorText(card, QStringLiteral("passwordError"));
     form->addWidget(m_passwordLabel);
@@ -283,13 +283,13 @@ QWidget* LoginScreen::buildCard()
     connect(m_email, &QLineEdit::returnPressed, this, [this] { m_password->setFocus(Qt::TabFocusReason); });
     connect(m_password, &QLineEdit::returnPressed, this, &LoginScreen::submit);
     connect(m_signIn, &QPushButton::clicked, this, &LoginScreen::submit);
-    connect(m_eye, &QAction::triggered, m_state, &LoginState::toggleShowPassword);
+    connect(m_eye, &QToolButton::clicked, m_state, &LoginState::toggleShowPassword);
     connect(m_register, &QPushButton::clicked, this, [this] { spawn(registerAccount()); });
     connect(m_forgot, &QPushButton::clicked, this, [this] { spawn(forgotPassword()); });
 
     // The keyboard's order is the reading order: fields, button, links, languages.
     QWidget* previous = m_email;
-    for (QWidget* next : QList<QWidget*>{m_password, m_signIn, m_register, m_forgot}) {
+    for (QWidget* next : QList<QWidget*>{m_password, m_eye, m_signIn, m_register, m_forgot}) {
         setTabOrder(previous, next);
         previous = next;
     }

@@ -7,8 +7,8 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QAction;
 class QBoxLayout;
+class QToolButton;
 
 namespace orvo {
 
@@ -58,7 +58,7 @@ private:
     QLabel* m_emailError = nullptr;
     QLabel* m_passwordLabel = nullptr;
     QLineEdit* m_password = nullptr;
-    QAction* m_eye = nullptr;
+    QToolButton* m_eye = nullptr;
     QLabel* m_passwordError = nullptr;
     QLabel* m_error = nullptr;
     QWidget* m_errorGap = nullptr;

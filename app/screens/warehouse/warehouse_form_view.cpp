@@ -92,6 +92,7 @@ WarehouseFormView::WarehouseFormView(WarehouseFormState* state, QWidget* parent)
     m_save = new QPushButton(i18n::tr(L("common.save")), this);
     m_save->setObjectName(L("save"));
     m_save->setDefault(true);
+    markMainButton(m_save);
     actions->addWidget(cancel);
     actions->addWidget(m_save);
     column->addLayout(actions);

@@ -1,6 +1,7 @@
 #include "screens/warehouse/warehouses_screen.h"
 
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "models/json_readers.h"
 #include "screens/warehouse/seed_state.h"
 #include "screens/warehouse/seed_view.h"
@@ -52,15 +53,27 @@ WarehousesScreen::WarehousesScreen(QWidget* parent) : QWidget(parent), m_state(n
     m_headerColumn = new QVBoxLayout(m_header);
     m_headerColumn->setContentsMargins(0, 0, 0, 0);
 
-    EntityListViewOptions look;
-    look.title = i18n::tr(L("nav.warehouse.list"));
+    EntityListViewOptions look = columnsAndRows();
     look.header = m_header;
     if (AppState::instance().can(L("warehouses.create"))) {
-        auto* add = new QPushButton(icons::icon(L("add"), QColor(Qt::white)), i18n::tr(L("common.add")));
-        add->setObjectName(L("addWarehouse"));
-        connect(add, &QPushButton::clicked, this, [this] { spawn(form(std::nullopt)); });
-        look.headerActions = {add};
+        m_add = new QPushButton(icons::icon(L("add"), QColor(Qt::white)), i18n::tr(L("common.add")));
+        m_add->setObjectName(L("addWarehouse"));
+        connect(m_add, &QPushButton::clicked, this, [this] { spawn(form(std::nullopt)); });
+        look.headerActions = {m_add};
     }
+    m_list = new EntityListView(m_state->list(), std::move(look), this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_list);
+    connect(m_state, &WarehousesState::dashboardChanged, this, &WarehousesScreen::renderCards);
+    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &WarehousesScreen::relabel);
+    renderCards();
+}
+
+EntityListViewOptions WarehousesScreen::columnsAndRows()
+{
+    EntityListViewOptions look;
+    look.title = i18n::tr(L("nav.warehouse.list"));
     using namespace columns;
     const auto menuOf = [this](const QJsonObject&) -> QList<CellAction> {
         if (WarehousesState::menuEntries(WarehousesState::currentRights()).isEmpty())
@@ -119,11 +132,20 @@ WarehousesScreen::WarehousesScreen(QWidget* parent) : QWidget(parent), m_state(n
         }
         return row;
     };
-    m_list = new EntityListView(m_state->list(), std::move(look), this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_list);
-    connect(m_state, &WarehousesState::dashboardChanged, this, &WarehousesScreen::renderCards);
+    return look;
+}
+
+void WarehousesScreen::relabel()
+{
+    // Cells and rows read the language when drawn; the labels made once are made again.
+    EntityListViewOptions next = columnsAndRows();
+    EntityListViewOptions current = m_list->options();
+    current.title = next.title;
+    current.columns = next.columns;
+    current.rowBuilder = next.rowBuilder;
+    m_list->setOptions(current);
+    if (m_add)
+        m_add->setText(i18n::tr(L("common.add")));
     renderCards();
 }
 

@@ -6,11 +6,13 @@
 
 #include <optional>
 
+class QPushButton;
 class QVBoxLayout;
 
 namespace orvo {
 
 class EntityListView;
+struct EntityListViewOptions;
 class WarehousesState;
 
 // The page "warehouse-list": the warehouses with the stock counters above them, and the
@@ -30,12 +32,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    EntityListViewOptions columnsAndRows();
+    void relabel();
     void renderCards();
     void openMenu(const QJsonObject& row, QPoint at);
 
     WarehousesState* m_state;
     EntityListView* m_list = nullptr;
     QWidget* m_header = nullptr;
+    QPushButton* m_add = nullptr;
     QVBoxLayout* m_headerColumn = nullptr;
     bool m_started = false;
 };

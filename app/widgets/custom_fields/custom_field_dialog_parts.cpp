@@ -108,6 +108,7 @@ QPushButton* addDialogButtons(QBoxLayout* column, QWidget* parent)
     auto* save = new QPushButton(i18n::tr(QStringLiteral("common.save")), parent);
     save->setObjectName(QStringLiteral("cfDialogSave"));
     save->setDefault(true);
+    markMainButton(save);
     row->addWidget(save);
     column->addSpacing(8);
     column->addLayout(row);

@@ -15,6 +15,7 @@
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
+#include "widgets/dialogs/modal_layer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -149,6 +150,7 @@ CommLogSheet::CommLogSheet(qint64 contactId, QWidget* parent) : QWidget(parent),
     m_save = new QPushButton(this);
     m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setMinimumHeight(40);
+    markMainButton(m_save);
     auto* saveLayout = new QHBoxLayout(m_save);
     saveLayout->setContentsMargins(0, 0, 0, 0);
     m_saveSpinner = new Spinner(m_save, 18);

@@ -11,6 +11,12 @@ namespace orvo {
 
 namespace {
 
+ListFetcher& defaultFetcher()
+{
+    static ListFetcher fetcher;
+    return fetcher;
+}
+
 [[nodiscard]] QCoro::Task<QJsonObject> fetchFromServer(QString endpoint, QueryMap query)
 {
     std::optional<QueryMap> sent;
@@ -135,7 +141,7 @@ QCoro::Task<> EntityListState::fetchPage(qint64 page)
     try {
         const QString endpoint = m_options.endpoint;
         QueryMap query = queryFor(page);
-        ListFetcher fetcher = m_fetcher ? m_fetcher : ListFetcher(fetchFromServer);
+        ListFetcher fetcher = m_fetcher ? m_fetcher : defaultFetcher() ? defaultFetcher() : ListFetcher(fetchFromServer);
         QCoro::Task<QJsonObject> call = fetcher(endpoint, std::move(query));
         const QJsonObject answer = co_await std::move(call);
         // Gone, or a newer query waits behind this load: its answer is not shown.
@@ -354,6 +360,11 @@ void EntityListState::clearSelection()
         return;
     m_selected.clear();
     Q_EMIT selectionChanged();
+}
+
+void EntityListState::setDefaultFetcherForTesting(ListFetcher fetcher)
+{
+    defaultFetcher() = std::move(fetcher);
 }
 
 }  // namespace orvo

@@ -163,6 +163,9 @@ public:
 
     // Tests and benchmarks: where pages come from (ApiClient by default).
     void setFetcher(ListFetcher fetcher) { m_fetcher = std::move(fetcher); }
+    // Benchmarks: where the pages of every list without a fetcher of its own come from, for
+    // lists that pages make themselves (an empty fetcher: the server again).
+    static void setDefaultFetcherForTesting(ListFetcher fetcher);
 
 Q_SIGNALS:
     // Anything but the rows, the selection and the filters changed (loading, error, paging,

@@ -30,6 +30,7 @@ struct CellAction {
     QString toolTip;  // already translated
     std::function<void(const QJsonObject& row, QPoint globalPos)> onTap;
     std::optional<QColor> colour;  // the muted colour when absent
+    bool outlined = false;         // drawn inside a rounded border of its colour
 };
 
 // What one cell shows. A plain text converts implicitly, so a column's cell function may return

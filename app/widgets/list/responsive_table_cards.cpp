@@ -6,10 +6,13 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clickable_row.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -148,7 +151,41 @@ void CardList::keyPressEvent(QKeyEvent* event)
             }
         }
     }
+    if (event->key() == Qt::Key_Menu && rowView(m_keyRow)) {
+        event->accept();
+        openRowActions(m_keyRow);
+        return;
+    }
     QScrollArea::keyPressEvent(event);
+}
+
+void CardList::openRowActions(int index)
+{
+    // The card's own buttons, offered as a menu: the keyboard cannot reach them otherwise
+    // (they are no Tab stops, so Tab leaves the list in one step).
+    QWidget* view = rowView(index);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("rowActionsMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto buttons = view->findChildren<QAbstractButton*>();
+    for (QAbstractButton* button : buttons) {
+        if (qobject_cast<QCheckBox*>(button) || !button->isVisibleTo(view) || !button->isEnabled())
+            continue;
+        const QString label = button->text().isEmpty() ? button->toolTip() : button->text();
+        if (label.isEmpty())
+            continue;
+        QAction* item = menu->addAction(button->icon(), label);
+        const QPointer<QAbstractButton> target(button);
+        connect(item, &QAction::triggered, this, [target] {
+            if (target)
+                target->click();
+        });
+    }
+    if (menu->isEmpty()) {
+        menu->deleteLater();
+        return;
+    }
+    menu->popup(view->mapToGlobal(QPoint(0, view->height())));
 }
 
 void CardList::focusInEvent(QFocusEvent* event)

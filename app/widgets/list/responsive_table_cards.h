@@ -37,7 +37,8 @@ public:
     void buildAll();
 
     // The keyboard's row (-1: none): Up, Down, Home, End, Page Up and Page Down move it, Enter
-    // activates the row (its clickable view, else rowActivated), Space toggles its check box.
+    // activates the row (its clickable view, else rowActivated), Space toggles its check box, the
+    // menu key offers the row's buttons in a menu.
     int keyRow() const { return m_keyRow; }
     void setKeyRow(int row);
     // The ring around the keyboard's row, shown while the list has the focus.
@@ -57,6 +58,7 @@ protected:
 private:
     void placeRing();
     void activate(int index);
+    void openRowActions(int index);
     void buildMore();
     void buildUpTo(int count);
     void insert(int at, QWidget* widget);

@@ -357,8 +357,17 @@ void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             painter->drawRoundedRect(box, 8, 8);
             painter->restore();
         }
+        const QColor colour = action.colour.value_or(T::muted());
+        if (action.outlined) {
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(QPen(colour, 1.5));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(QRectF(box).adjusted(0.75, 0.75, -0.75, -0.75), 8, 8);
+            painter->restore();
+        }
         const QRect iconBox(box.center().x() - kIconSize / 2 + 1, box.center().y() - kIconSize / 2 + 1, kIconSize, kIconSize);
-        painter->drawPixmap(iconBox, icons::pixmap(action.icon, action.colour.value_or(T::muted()), kIconSize));
+        painter->drawPixmap(iconBox, icons::pixmap(action.icon, colour, kIconSize));
     }
 }
 

@@ -141,12 +141,34 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->state()->list()->rows().isEmpty());
         const TableColumnDef actions = screen->list()->options().columns.last();
         QCOMPARE(actionIcons(actions.cell(ruleRow(1)).actions), icons);
+        for (const CellAction& action : actions.cell(ruleRow(1)).actions)
+            QVERIFY2(action.outlined, qPrintable(action.icon));
         QCOMPARE(screen->findChild<QPushButton*>(QStringLiteral("automationsAiCreate")) != nullptr, createButton);
         // The list call goes out without a query (not paged, no sort).
         const QList<QJsonObject> loads = test::requestsTo(m_server, kRulesPath);
         QVERIFY(!loads.isEmpty());
         const QJsonValue query = loads.first().value(QStringLiteral("query"));
         QVERIFY2(query.toObject().isEmpty() && query.toString().isEmpty(), "the rule list is asked for without a query");
+    }
+
+    // A long name is cut with the bold "…" and shows whole on a tap; a short one stays as it is.
+    void longNamesShowWholeOnATap()
+    {
+        auto* screen = new AutomationsScreen(m_window.get());
+        screen->resize(1100, 900);
+        screen->show();
+        QTRY_VERIFY(!screen->state()->list()->rows().isEmpty());
+        const TableColumnDef name = screen->list()->options().columns.first();
+        const QString longName = QStringLiteral("Send the spring price list to every wholesale customer in Yerevan");
+        QJsonObject rule = ruleRow(1);
+        rule.insert(QStringLiteral("name"), longName);
+        const TableCell cut = name.cell(rule);
+        QCOMPARE(cut.wholeText.value_or(QString()), longName);
+        QVERIFY(cut.text.size() <= 40 && longName.startsWith(cut.text));
+        QVERIFY(cut.bold);
+        rule.insert(QStringLiteral("name"), QStringLiteral("Welcome e-mail"));
+        QVERIFY(!name.cell(rule).wholeText);
+        QCOMPARE(name.cell(rule).text, QStringLiteral("Welcome e-mail"));
     }
 
     void pauseButtonOnlyForActive_data()

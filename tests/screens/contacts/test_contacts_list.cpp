@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <map>
@@ -491,6 +493,30 @@ private Q_SLOTS:
         screen->state()->list()->reload();
         QTRY_COMPARE(listRequests().size(), 3);
         QCOMPARE(queryOf(listRequests().last()).value("name").toString(), QStringLiteral("An"));
+    }
+
+    // In a short window the open panel scrolls within part of the height and the list keeps
+    // its room; in a tall one it shows whole.
+    void theFilterPanelScrollsInAShortWindow()
+    {
+        auto window = test::makeWindow({1200, 520});
+        auto* screen = new ContactsScreen(QStringLiteral("customer"), QStringLiteral("nav.contacts.customers"), std::nullopt, window.get());
+        screen->resize(1200, 520);
+        screen->show();
+        QTRY_VERIFY(!screen->state()->list()->loading());
+        QTest::mouseClick(screen->findChild<QPushButton*>("filtersButton"), Qt::LeftButton);
+        auto* scroll = screen->findChild<QScrollArea*>("contactsFilterScroll");
+        auto* panel = screen->findChild<QWidget*>("contactsFilterPanel");
+        QTRY_VERIFY(scroll->isVisible());
+        QApplication::processEvents();
+        QVERIFY(scroll->height() <= 520 / 2);
+        QVERIFY2(panel->height() > scroll->height(), qPrintable(QStringLiteral("%1 %2").arg(panel->height()).arg(scroll->height())));
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+
+        screen->resize(1200, 2000);
+        window->resize(1200, 2000);
+        QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(scroll->height(), panel->height());
     }
 };
 

@@ -12,9 +12,22 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace orvo;
+
+namespace {
+
+// What a body label shows, read back as plain text.
+QString shownText(const QLabel* label)
+{
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
+}
+
+}  // namespace
 
 class GuideScreenTest : public QObject {
     Q_OBJECT
@@ -64,17 +77,38 @@ private Q_SLOTS:
         for (int i = 0; i < 10; ++i)
             QCOMPARE(screen.cards().at(i)->isExpanded(), i == 4);
         auto* body = qobject_cast<QLabel*>(screen.cards().at(4)->body());
-        QCOMPARE(body->text(), guideSections(QStringLiteral("en")).at(4).body);
-        QCOMPARE(body->textFormat(), Qt::PlainText);
+        QCOMPARE(shownText(body), guideSections(QStringLiteral("en")).at(4).body);
         screen.cards().at(1)->toggle();
         QVERIFY(screen.cards().at(1)->isExpanded() && screen.cards().at(4)->isExpanded());
 
         test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("ru")));
         QCOMPARE(screen.findChild<QLabel*>("pageTitle")->text(), QString::fromUtf8("Руководство пользователя"));
         QCOMPARE(screen.cards().size(), 10);
-        QCOMPARE(qobject_cast<QLabel*>(screen.cards().at(0)->body())->text(), guideSections(QStringLiteral("ru")).at(0).body);
+        QCOMPARE(shownText(qobject_cast<QLabel*>(screen.cards().at(0)->body())), guideSections(QStringLiteral("ru")).at(0).body);
         for (ExpandableCard* card : screen.cards())
             QVERIFY(!card->isExpanded());
+    }
+
+    // Markup in a body shows as written, line breaks stay, and the lines stand 1.45 apart.
+    void bodiesShowAsWrittenWithTheirLineSpacing()
+    {
+        const QString text = QStringLiteral("<b>Not bold</b> & <a href=\"x\">no link</a>\nSecond line");
+        QTextDocument document;
+        document.setHtml(guideBodyHtml(text));
+        QCOMPARE(document.toPlainText(), text);
+
+        QString longText;
+        for (int i = 0; i < 30; ++i)
+            longText += QStringLiteral("Words that wrap over several lines. ");
+        QLabel spaced(guideBodyHtml(longText));
+        spaced.setTextFormat(Qt::RichText);
+        spaced.setWordWrap(true);
+        QLabel plain(longText);
+        plain.setTextFormat(Qt::PlainText);
+        plain.setWordWrap(true);
+        const int width = 300;
+        QVERIFY2(spaced.heightForWidth(width) > 1.3 * plain.heightForWidth(width),
+                 qPrintable(QStringLiteral("%1 vs %2").arg(spaced.heightForWidth(width)).arg(plain.heightForWidth(width))));
     }
 
     // At the window's minimum width every card, opened, fits without a sideways scroll.

@@ -196,6 +196,12 @@ private Q_SLOTS:
         QCOMPARE(lineEdit(form, QStringLiteral("subject"))->text(), QStringLiteral("Price list for 2026"));
         QCOMPARE(lineEdit(form, QStringLiteral("estimatedValue"))->text(), QStringLiteral("250000"));
         QCOMPARE(form->findChild<CustomerTile*>()->shownText(), QStringLiteral("Ani Hakobyan"));
+
+        // Enter in a field saves as the button does (and is refused the same way).
+        QTest::keyClick(lineEdit(form, QStringLiteral("subject")), Qt::Key_Return);
+        QVERIFY(save->isBusy());
+        QTRY_VERIFY(!save->isBusy());
+        QCOMPARE(lineEdit(form, QStringLiteral("subject"))->text(), QStringLiteral("Price list for 2026"));
         ModalLayer::topmost(window.get())->closeWithoutValue();
         QCOMPARE(test::runTask(std::move(task)), false);
     }

@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QPushButton>
 #include <QtTest>
 
@@ -117,7 +118,7 @@ private Q_SLOTS:
             order.append(QApplication::focusWidget()->objectName());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         } while (QApplication::focusWidget()->objectName() != QLatin1String("email") && order.size() < 30);
-        QCOMPARE(order, (QStringList{QStringLiteral("email"), QStringLiteral("password"), QStringLiteral("signIn"),
+        QCOMPARE(order, (QStringList{QStringLiteral("email"), QStringLiteral("password"), QStringLiteral("showPassword"), QStringLiteral("signIn"),
                                      QStringLiteral("register"), QStringLiteral("forgot"), QStringLiteral("lang-hy"),
                                      QStringLiteral("lang-en"), QStringLiteral("lang-ru"), QStringLiteral("winMinimise"),
                                      QStringLiteral("winMaximise"), QStringLiteral("winClose")}));
@@ -251,12 +252,25 @@ private Q_SLOTS:
     {
         auto* password = child<QLineEdit>(m_screen, "password");
         QCOMPARE(password->echoMode(), QLineEdit::Password);
-        auto* eye = password->findChild<QAction*>(QStringLiteral("showPassword"));
+        auto* eye = password->findChild<QToolButton*>(QStringLiteral("showPassword"));
         QVERIFY(eye);
-        eye->trigger();
+        QTest::mouseClick(eye, Qt::LeftButton);
         QCOMPARE(password->echoMode(), QLineEdit::Normal);
-        eye->trigger();
+
+        // From the keyboard: Tab from the password reaches the eye, Space toggles, Tab goes on
+        // to the sign-in button.
+        m_window->activateWindow();
+        password->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(password->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(eye));
+        QTest::keyClick(eye, Qt::Key_Space);
         QCOMPARE(password->echoMode(), QLineEdit::Password);
+        QTest::keyClick(eye, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child<QPushButton>(m_screen, "signIn")));
+        // The eye sits inside the field, clear of the typed text.
+        QVERIFY(password->rect().contains(eye->geometry()));
+        QVERIFY(password->textMargins().right() >= eye->width());
     }
 
     void keyringNoticeOnlyWhenTokensAreNotKept_data()

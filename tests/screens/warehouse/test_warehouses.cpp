@@ -6,6 +6,8 @@
 #include "task_runner.h"
 
 #include "api/api_client.h"
+#include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "screens/warehouse/seed_state.h"
 #include "screens/warehouse/warehouse_api.h"
 #include "screens/warehouse/warehouse_form_state.h"
@@ -14,6 +16,7 @@
 #include "screens/warehouse/warehouses_state.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/list/entity_list_view.h"
 #include "widgets/views/stat_cards_row.h"
 
 #include <QCheckBox>
@@ -115,6 +118,24 @@ private Q_SLOTS:
         test::plantAnswer(m_server, kDashboard, {{"success", false}, {"error", "Broken"}}, 500);
         test::runTask(state.loadDashboard());
         QCOMPARE(cardValues(state), live);
+    }
+
+    // A language change relabels the title, the column headers and the Add button.
+    void languageChangeRelabelsThePage()
+    {
+        auto window = test::makeWindow({1200, 800});
+        WarehousesScreen* screen = loadedScreen(window.get());
+        auto* list = screen->findChild<EntityListView*>();
+        QCOMPARE(list->options().columns.first().label, i18n::tr(QStringLiteral("common.name")));
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("ru")));
+        const QString russianName = i18n::tr(QStringLiteral("common.name"));
+        QVERIFY(russianName != QStringLiteral("Name"));
+        QCOMPARE(list->options().columns.first().label, russianName);
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("pageTitle"))->text(), i18n::tr(QStringLiteral("nav.warehouse.list")));
+        QCOMPARE(screen->findChild<QPushButton*>(QStringLiteral("addWarehouse"))->text(), i18n::tr(QStringLiteral("common.add")));
+        QVERIFY(list->options().header != nullptr);
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
+        QCOMPARE(list->options().columns.first().label, QStringLiteral("Name"));
     }
 
     void writesReloadListAndCards()

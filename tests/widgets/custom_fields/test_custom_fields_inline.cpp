@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -138,6 +139,32 @@ private Q_SLOTS:
         QVERIFY(body.contains(QStringLiteral("options")) && body.value(QStringLiteral("options")).isNull());
         QVERIFY(body.value(QStringLiteral("placeholder")).isNull());
         QVERIFY(!CustomFieldsCache::holds(QStringLiteral("customer")));
+    }
+
+    // From the keyboard: the table is a Tab stop, the arrows move along its rows, and the menu
+    // key offers the row's toggle, edit and delete; edit opens the row's dialog.
+    void rowsAreUsableFromTheKeyboard()
+    {
+        CustomFieldsInlineSection* section = open(true);
+        TablePane* table = section->table();
+        QVERIFY(table->focusPolicy() & Qt::TabFocus);
+        table->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(table->hasFocus());
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(table->keyRow(), 1);
+        QTest::keyClick(table, Qt::Key_Menu);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = table->findChild<QMenu*>(QStringLiteral("rowActionsMenu"))) && menu->isVisible());
+        QStringList labels;
+        for (QAction* action : menu->actions())
+            labels.append(action->text());
+        QCOMPARE(labels, (QStringList{i18n::tr(QStringLiteral("cfx.colActive")), i18n::tr(QStringLiteral("common.edit")),
+                                      i18n::tr(QStringLiteral("common.delete"))}));
+        menu->actions().at(1)->trigger();
+        QTRY_VERIFY(dialog());
+        QCOMPARE(inDialog<QLineEdit>("cfLabel")->text(),
+                 asString(section->state()->rows().at(1).value(QStringLiteral("field_label"))));
+        dialog()->closeWithoutValue();
     }
 
     void editSendsTheKindButNotTheKey()

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -79,6 +80,14 @@ ResponsiveTableOptions tableOptions(Calls* calls, int columnCount)
         QObject::connect(check, &QCheckBox::clicked, card, [calls, id](bool on) { calls->selected.append({id, on}); });
         line->addWidget(check);
         line->addWidget(new QLabel(asString(row.value("name")), card));
+        // The card's own buttons are no Tab stops; the menu key reaches them.
+        for (const QString& name : {QStringLiteral("edit"), QStringLiteral("delete")}) {
+            auto* button = new QToolButton(card);
+            button->setToolTip(name);
+            button->setFocusPolicy(Qt::NoFocus);
+            QObject::connect(button, &QToolButton::clicked, card, [calls, name, id] { calls->actions.append({name, id}); });
+            line->addWidget(button);
+        }
         return card;
     };
     o.onRowTap = [calls](const QJsonObject& row) { calls->tapped.append(asInt(row.value("id"))); };
@@ -274,6 +283,27 @@ private Q_SLOTS:
         menu->actions().at(1)->trigger();
         QCOMPARE(calls.actions, (QList<std::pair<QString, qint64>>{{QStringLiteral("delete"), 2}}));
         QVERIFY(calls.tapped.isEmpty());
+    }
+
+    // On cards the menu key offers the card's buttons; choosing one presses it.
+    void menuKeyOffersTheCardsButtons()
+    {
+        Calls calls;
+        ResponsiveTable table(tableOptions(&calls, 2));
+        table.setRows(makeRows(5));
+        table.resize(500, 400);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowActive(&table));
+        CardList* cards = table.cards();
+        cards->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(cards, Qt::Key_Down);
+        QTest::keyClick(cards, Qt::Key_Menu);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = cards->findChild<QMenu*>(QStringLiteral("rowActionsMenu"))) && menu->isVisible());
+        QCOMPARE(menu->actions().size(), 2);
+        QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("delete"));
+        menu->actions().at(1)->trigger();
+        QCOMPARE(calls.actions, (QList<std::pair<QString, qint64>>{{QStringLiteral("delete"), 2}}));
     }
 
     // An empty list draws nothing to show the keyboard on, so it is no Tab stop until rows come.

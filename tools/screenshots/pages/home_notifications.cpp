@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -93,7 +95,7 @@ bool shootNotificationDialog(const QString& dir, const QString& file, QSize size
     return ok;
 }
 
-bool shootSettings(const QString& dir, const QString& file, QSize size, bool withDialog)
+bool shootSettings(const QString& dir, const QString& file, QSize size, bool withDialog, bool atEnd = false)
 {
     if (!screens::signIn())
         return false;
@@ -101,6 +103,12 @@ bool shootSettings(const QString& dir, const QString& file, QSize size, bool wit
     auto page = host(screen, size);
     test::runTask(screen->state().testConnection());
     screens::settle(300);
+    if (atEnd) {
+        // The end of the page: the server box and the sign-out button.
+        if (auto* scroll = screen->findChild<QScrollArea*>())
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        screens::settle(100);
+    }
     if (!withDialog)
         return screens::save(page.get(), dir, file, size);
     QCoro::Task<> editing = screen->editCompany();
@@ -150,6 +158,9 @@ ORVO_SCREEN_PAGE("settings", [](const QString& dir, const QString& file) {
 });
 ORVO_SCREEN_PAGE("settings-narrow", [](const QString& dir, const QString& file) {
     return shootSettings(dir, file, kNarrow, false);
+});
+ORVO_SCREEN_PAGE("settings-end", [](const QString& dir, const QString& file) {
+    return shootSettings(dir, file, screens::kWindowSize, false, true);
 });
 ORVO_SCREEN_PAGE("settings-dialog", [](const QString& dir, const QString& file) {
     return shootSettings(dir, file, screens::kWindowSize, true);

@@ -1,0 +1,244 @@
+// What a signed-in user waits for in the program's real window, offscreen, against the stand-in:
+//  - a language switch with every listener the program has (shell, page, tray menu), from the
+//    switch to the settled frame;
+//  - opening "contacts-all" from the sidebar with its answer already waiting (100 and 1,000 rows),
+//    from the click to the settled frame: page built, answer read, rows painted, no paint
+//    pending. It also counts how often each of the table's panes was painted on the way.
+//
+//   bench_shell [repeats]
+//
+// Prints medians in milliseconds. Targets: the switch and 100 rows within one 16 ms frame,
+// 1,000 rows within two (33 ms).
+
+#include "app_fixture.h"
+#include "task_runner.h"
+
+#include "api/api_client.h"
+#include "i18n/l10n.h"
+#include "orvo_app.h"
+#include "screens/contacts/contacts_screen.h"
+#include "screens/contacts/contacts_state.h"
+#include "screens/shell/app_shell.h"
+#include "screens/shell/app_shell_state.h"
+#include "services/desktop_integration.h"
+#include "state/app_state.h"
+#include "widgets/list/entity_list_state.h"
+#include "widgets/views/spinner.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QJsonArray>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace orvo;
+
+namespace {
+
+bool isSpinner(QObject* object)
+{
+    for (QObject* o = object; o; o = o->parent())
+        if (qobject_cast<Spinner*>(o))
+            return true;
+    return false;
+}
+
+// Counts what the event loop still had to do: paints, relayouts and update requests.
+class WorkCounter : public QObject {
+public:
+    int work = 0;
+    QHash<QObject*, int> viewportPaints;  // paints of item-view viewports, while counting them
+    bool countViewports = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A spinner turns for as long as something loads elsewhere; its frames are not the
+        // page's work.
+        if (!watched->isWidgetType() || isSpinner(watched))
+            return false;
+        switch (event->type()) {
+        case QEvent::Paint:
+            if (countViewports && watched->parent() && qobject_cast<QAbstractItemView*>(watched->parent()))
+                ++viewportPaints[watched];
+            ++work;
+            break;
+        case QEvent::UpdateRequest:
+        case QEvent::LayoutRequest:
+        case QEvent::Resize:
+        case QEvent::Polish:
+            ++work;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+// Runs the event loop until two passes in a row find nothing to paint or lay out: the frame
+// that the last change asked for is on screen. Returns the time when the last busy pass ended.
+qint64 settle(WorkCounter& counter, const QElapsedTimer& clock)
+{
+    qint64 lastBusy = clock.nsecsElapsed();
+    QElapsedTimer cap;
+    cap.start();
+    for (int quiet = 0; quiet < 2 && cap.elapsed() < 3000;) {
+        const int before = counter.work;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (counter.work == before) {
+            ++quiet;
+        } else {
+            quiet = 0;
+            lastBusy = clock.nsecsElapsed();
+        }
+    }
+    return lastBusy;
+}
+
+const char* const kFirst[] = {"Անի", "Armen", "Lilit", "Davit", "Ольга", "Ivan", "Sona", "Tigran"};
+const char* const kLast[] = {"Պետրոսյան", "Grigoryan", "Avetisyan", "Sargsyan", "Смирнова", "Petrov"};
+
+QJsonObject contactsAnswer(int count)
+{
+    QJsonArray rows;
+    for (int i = 0; i < count; ++i)
+        rows.append(QJsonObject{{"id", 50000 + i},
+                                {"contact_type", i % 3 ? "lead" : "customer"},
+                                {"first_name", QString::fromUtf8(kFirst[i % 8])},
+                                {"last_name", QString::fromUtf8(kLast[i % 6]) + QString::number(i)},
+                                {"mobile", QStringLiteral("+3749%1").arg(1000000 + i * 7919 % 8999999)},
+                                {"email", QStringLiteral("contact.%1@example.am").arg(i)},
+                                {"contact_company_name", i % 3 ? QStringLiteral("Ararat Trade %1").arg(i) : QString()},
+                                {"status_name", i % 2 ? "New" : "Qualified"},
+                                {"status_color", i % 2 ? "#3B82F6" : "#10B981"},
+                                {"created_at", "2025-02-11T10:00:00Z"}});
+    return {{"success", true}, {"data", rows}, {"pagination", QJsonObject{{"page", 1}, {"pages", 1}, {"total", count}}}};
+}
+
+QCoro::Task<QJsonObject> answerNow(QJsonObject answer)
+{
+    co_return answer;
+}
+
+QCoro::Task<QJsonObject> fromServer(QString endpoint, QueryMap query)
+{
+    QJsonObject answer = co_await ApiClient::instance().get(std::move(endpoint), std::optional<QueryMap>(std::move(query)));
+    co_return answer;
+}
+
+double medianOf(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const auto n = values.size();
+    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+}
+
+// The page on show (a page left is deleted later, so it may still be around, hidden).
+ContactsScreen* contactsPage(QWidget* root)
+{
+    const auto pages = root->findChildren<ContactsScreen*>();
+    for (ContactsScreen* page : pages)
+        if (page->isVisible())
+            return page;
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+
+    test::DevServer server;
+    if (!server.start()) {
+        std::fprintf(stderr, "stand-in: %s\n", qPrintable(server.error()));
+        return 1;
+    }
+    test::resetApp(server);
+    if (!test::signInAt(server))
+        return 1;
+    test::runTask(DesktopIntegration::instance().init(AppState::instance(), i18n::L10n::instance()));
+    test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
+
+    WorkCounter counter;
+    app.installEventFilter(&counter);
+    QElapsedTimer clock;
+    clock.start();
+
+    OrvoApp root(AppState::instance());
+    root.resize(1440, 880);
+    root.show();
+    auto* shell = root.findChild<AppShell*>();
+    if (!shell) {
+        std::fprintf(stderr, "no shell\n");
+        return 1;
+    }
+    settle(counter, clock);
+
+    QJsonObject waiting;
+    EntityListState::setDefaultFetcherForTesting([&waiting](QString endpoint, QueryMap query) -> QCoro::Task<QJsonObject> {
+        if (endpoint == QLatin1String("/contacts"))
+            return answerNow(waiting);
+        return fromServer(std::move(endpoint), std::move(query));
+    });
+
+    // Opening once fills the caches a first visit fills (definitions, choices), as for a user
+    // who has been at work for a while; then every open builds the page afresh.
+    const auto openContacts = [&](int rows, QHash<QObject*, int>* paints) {
+        waiting = contactsAnswer(rows);
+        shell->state().open(QStringLiteral("dashboard"));
+        settle(counter, clock);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        counter.viewportPaints.clear();
+        counter.countViewports = paints != nullptr;
+        const qint64 start = clock.nsecsElapsed();
+        shell->state().open(QStringLiteral("contacts-all"));
+        QElapsedTimer cap;
+        cap.start();
+        while ((!contactsPage(&root) || contactsPage(&root)->state()->list()->rows().size() != rows) && cap.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (cap.elapsed() >= 5000)
+            std::fprintf(stderr, "the contact list did not show its %d rows (it has %d, loading %d)\n", rows,
+                         contactsPage(&root) ? int(contactsPage(&root)->state()->list()->rows().size()) : -1,
+                         contactsPage(&root) ? int(contactsPage(&root)->state()->list()->loading()) : -1);
+        const qint64 end = settle(counter, clock);
+        counter.countViewports = false;
+        if (paints)
+            *paints = counter.viewportPaints;
+        return double(end - start) / 1e6;
+    };
+    for (int rows : {100, 1000}) {
+        openContacts(rows, nullptr);
+        QList<double> times;
+        QHash<QObject*, int> paints;
+        for (int i = 0; i < repeats; ++i)
+            times << openContacts(rows, &paints);
+        int most = 0;
+        for (int n : std::as_const(paints))
+            most = std::max(most, n);
+        std::printf("open contacts-all, %4d rows: median %.1f ms over %d runs (slowest %.1f); paints per table pane %d\n", rows,
+                    medianOf(times), repeats, *std::max_element(times.begin(), times.end()), most);
+    }
+
+    // The language switch on the contact list's page.
+    openContacts(100, nullptr);
+    QList<double> switches;
+    const QStringList order{QStringLiteral("hy"), QStringLiteral("ru"), QStringLiteral("en")};
+    for (int i = 0; i < repeats; ++i) {
+        const qint64 start = clock.nsecsElapsed();
+        test::runTask(i18n::L10n::instance().setLanguage(order.at(i % order.size())));
+        const qint64 end = settle(counter, clock);
+        switches << double(end - start) / 1e6;
+    }
+    std::printf("language switch (shell, page, tray): median %.1f ms over %d runs (slowest %.1f)\n", medianOf(switches), repeats,
+                *std::max_element(switches.begin(), switches.end()));
+    EntityListState::setDefaultFetcherForTesting({});
+    return 0;
+}
