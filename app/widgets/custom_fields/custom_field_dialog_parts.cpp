@@ -89,9 +89,23 @@ QLineEdit* dialogLineEdit(const QString& text, const QString& objectName, QWidge
     return edit;
 }
 
+namespace {
+
+// A check row that toggles wherever it is clicked, not only on its box and label.
+class RowCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+}  // namespace
+
 QCheckBox* dialogCheck(const QString& label, bool checked, const QString& objectName, QWidget* parent)
 {
-    auto* check = new QCheckBox(label, parent);
+    auto* check = new RowCheckBox(label, parent);
+    check->setSizePolicy(QSizePolicy::Expanding, check->sizePolicy().verticalPolicy());
     check->setObjectName(objectName);
     check->setChecked(checked);
     return check;

@@ -17,6 +17,7 @@
 #include "widgets/list/responsive_table_pane.h"
 #include "widgets/views/snack_bar.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -109,6 +110,22 @@ private Q_SLOTS:
         QCOMPARE(section->findChild<QLabel*>(QStringLiteral("cfInlineError"))->text(), QStringLiteral("Fields are down"));
         QTest::mouseClick(section->findChild<QPushButton*>(QStringLiteral("cfInlineRetry")), Qt::LeftButton);
         QTRY_COMPARE(section->state()->rows().size(), 16);
+    }
+
+    // A flag row of the dialog toggles wherever it is clicked, also right of its label.
+    void flagRowsToggleAcrossTheirWidth()
+    {
+        CustomFieldsInlineSection* section = open(true);
+        QTest::mouseClick(section->findChild<QPushButton*>(QStringLiteral("cfAddField")), Qt::LeftButton);
+        QTRY_VERIFY(dialog());
+        auto* required = inDialog<QCheckBox>("cfRequired");
+        QTRY_VERIFY(required->isVisible());
+        const bool before = required->isChecked();
+        const QWidget* frame = required->parentWidget();
+        QVERIFY(required->width() > frame->width() * 3 / 4);
+        QTest::mouseClick(required, Qt::LeftButton, {}, QPoint(required->width() - 4, required->height() / 2));
+        QCOMPARE(required->isChecked(), !before);
+        dialog()->closeWithoutValue();
     }
 
     void newDefinitionKeyIsFilteredAndSent()
