@@ -1,11 +1,14 @@
 #include "theme/icons.h"
 
+#include <QFile>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
 #include <QIconEngine>
 #include <QLabel>
 #include <QPainter>
+#include <QRawFont>
 
 #include <optional>
 
@@ -36,11 +39,57 @@ void watchThemeChanges()
     QObject::connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, [] { cache().clear(); });
 }
 
-QPixmap render(const QString& name, const QColor& colour, int size, qreal dpr)
+const QString kCodepointsFile =
+    QStringLiteral("/usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss");
+
+// Every icon's code point by name, read once from the list the icon set ships beside the font
+// (lines such as `"expand_more": e5cf,`).
+const QHash<QString, char32_t>& codepoints()
 {
-    QPixmap pm(QSize(size, size) * dpr);
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
+    static const QHash<QString, char32_t> table = [] {
+        QHash<QString, char32_t> names;
+        QFile file(kCodepointsFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return names;
+        names.reserve(2400);
+        const QByteArray all = file.readAll();
+        for (qsizetype start = 0; start < all.size();) {
+            qsizetype end = all.indexOf('\n', start);
+            if (end < 0)
+                end = all.size();
+            const QByteArrayView line = QByteArrayView(all).sliced(start, end - start).trimmed();
+            start = end + 1;
+            if (!line.startsWith('"'))
+                continue;
+            const qsizetype close = line.indexOf('"', 1);
+            const qsizetype colon = close < 0 ? -1 : line.indexOf(':', close);
+            if (colon < 0)
+                continue;
+            QByteArrayView value = line.sliced(colon + 1).trimmed();
+            if (value.endsWith(','))
+                value.chop(1);
+            bool ok = false;
+            const uint code = value.toByteArray().toUInt(&ok, 16);
+            if (ok && code > 0)
+                names.insert(QString::fromLatin1(line.sliced(1, close - 1)), char32_t(code));
+        }
+        return names;
+    }();
+    return table;
+}
+
+// The icon font straight from its file: no font-database lookup and no text shaping per icon,
+// which at start-up cost more than drawing every icon of the first screen.
+const QRawFont* rawFont()
+{
+    static const QRawFont font(kFontFile, 32);
+    return font.isValid() ? &font : nullptr;
+}
+
+// The glyph drawn as the text `name` in the icon font, through its ligatures; the way when the
+// font file or the code-point list is missing.
+void renderAsText(QPixmap& pm, const QString& name, const QColor& colour, int size)
+{
     QFont font(fontFamily());
     font.setPixelSize(size);
     // Another font must never stand in: it would spell the name out instead of drawing the icon.
@@ -51,6 +100,38 @@ QPixmap render(const QString& name, const QColor& colour, int size, qreal dpr)
     p.setFont(font);
     p.setPen(colour);
     p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, name);
+}
+
+QPixmap render(const QString& name, const QColor& colour, int size, qreal dpr)
+{
+    QPixmap pm(QSize(size, size) * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    const QRawFont* base = rawFont();
+    const char32_t code = codepoints().value(name);
+    if (!base || !code) {
+        loadFont();
+        renderAsText(pm, name, colour, size);
+        return pm;
+    }
+    QRawFont font(*base);
+    font.setPixelSize(size);
+    const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUcs4(&code, 1));
+    if (glyphs.isEmpty() || glyphs.first() == 0)
+        return pm;  // a name the font lacks draws nothing, as its ligature would
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+    // Placed as centred text is: the advance across, the line's height down, on its baseline.
+    const qreal x = (size - advances.first().x()) / 2;
+    const qreal baseline = (size - (font.ascent() + font.descent())) / 2 + font.ascent();
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes({glyphs.first()});
+    run.setPositions({QPointF(x, baseline)});
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setPen(colour);
+    p.drawGlyphRun(QPointF(0, 0), run);
     return pm;
 }
 
@@ -123,7 +204,6 @@ QPixmap pixmap(const QString& name, const QColor& colour, int size, qreal dpr)
         return {};
     if (dpr <= 0)
         dpr = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    loadFont();
     watchThemeChanges();
     const QString key = QStringLiteral("%1|%2|%3|%4").arg(name).arg(colour.rgba(), 8, 16).arg(size).arg(dpr);
     auto& c = cache();
@@ -133,6 +213,16 @@ QPixmap pixmap(const QString& name, const QColor& colour, int size, qreal dpr)
         c.clear();
     const QPixmap pm = render(name, colour, size, dpr);
     c.insert(key, pm);
+    return pm;
+}
+
+QPixmap pixmapAsText(const QString& name, const QColor& colour, int size, qreal dpr)
+{
+    loadFont();
+    QPixmap pm(QSize(size, size) * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    renderAsText(pm, name, colour, size);
     return pm;
 }
 

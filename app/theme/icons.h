@@ -1,8 +1,9 @@
 #pragma once
 
 // Icons are glyphs of the Material Icons font, named as in the icon set ("search", "close",
-// "chevron_left"). The font draws a glyph from its name through ligatures, so no code-point
-// table is needed.
+// "chevron_left"). A name is looked up in the code-point list the icon set ships and its glyph
+// drawn straight from the font file; without the list the font draws it from its name through
+// its ligatures.
 
 #include "theme/theme.h"
 
@@ -32,6 +33,10 @@ QIcon icon(const QString& name, Token token);
 
 // Shows the glyph on `label` in the token's colour and draws it again after each theme change.
 void bindLabel(QLabel* label, const QString& name, Token token, int size);
+
+// The glyph drawn as its name in the icon font, through the ligatures (tests: pixmap() must
+// look the same).
+QPixmap pixmapAsText(const QString& name, const QColor& colour, int size, qreal dpr);
 
 // Number of cached renderings (tests).
 int cachedCount();

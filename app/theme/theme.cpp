@@ -294,7 +294,6 @@ void loadAppFonts()
     if (done || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
     done = true;
-    icons::loadFont();
     // Noto Sans for Latin and Cyrillic, its Armenian sibling for Armenian, DejaVu Sans (which
     // covers both) where Noto is missing.
     QFont font = QApplication::font();

@@ -268,6 +268,52 @@ private Q_SLOTS:
         QVERIFY(icons::pixmap(QStringLiteral("close"), QColor(kErrorRgb), 24, 1.0).toImage() != img);
     }
 
+    // Drawn from the code-point list and the font file, an icon looks as the font draws it from
+    // its name: the same glyph at the same place, whatever the size and pixel ratio.
+    void iconsLookAsTheFontDrawsThem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<qreal>("dpr");
+        for (const char* name : {"search", "expand_more", "visibility", "lock", "delete_outline", "chevron_left", "bolt"}) {
+            QTest::addRow("%s 18", name) << QString::fromLatin1(name) << 18 << 1.0;
+            QTest::addRow("%s 24@2x", name) << QString::fromLatin1(name) << 24 << 2.0;
+        }
+    }
+
+    void iconsLookAsTheFontDrawsThem()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, size);
+        QFETCH(qreal, dpr);
+        const QImage drawn = icons::pixmap(name, QColor(0x202020), size, dpr).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage asText = icons::pixmapAsText(name, QColor(0x202020), size, dpr).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(drawn.size(), asText.size());
+        qint64 inked = 0;
+        qint64 differing = 0;
+        qint64 totalDifference = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const int a = qAlpha(drawn.pixel(x, y));
+                const int b = qAlpha(asText.pixel(x, y));
+                inked += b > 0;
+                differing += std::abs(a - b) > 96;
+                totalDifference += std::abs(a - b);
+            }
+        }
+        QVERIFY2(inked > drawn.width(), "the glyph draws something");
+        // Antialiasing may differ by a shade along edges; a shifted or other glyph differs widely.
+        QVERIFY2(differing * 50 <= inked, qPrintable(QStringLiteral("%1 of %2 inked pixels differ").arg(differing).arg(inked)));
+        QVERIFY2(totalDifference <= inked * 40, qPrintable(QStringLiteral("mean %1").arg(double(totalDifference) / inked)));
+        // Another glyph does differ by this measure.
+        const QImage other = icons::pixmap(QStringLiteral("menu"), QColor(0x202020), size, dpr).toImage().convertToFormat(QImage::Format_ARGB32);
+        qint64 otherDiffering = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                otherDiffering += std::abs(qAlpha(other.pixel(x, y)) - qAlpha(asText.pixel(x, y))) > 96;
+        QVERIFY(otherDiffering * 50 > inked);
+    }
+
     void iconRenderingsAreCachedPerTheme()
     {
         const QPixmap a = icons::pixmap(QStringLiteral("menu"), QColor(0x123456), 20, 2.0);
