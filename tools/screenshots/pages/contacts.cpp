@@ -4,6 +4,8 @@
 
 #include "screens.h"
 
+#include "api/api_client.h"
+#include "screens/contacts/contact_form_screen.h"
 #include "screens/contacts/contacts_screen.h"
 #include "screens/contacts/contacts_state.h"
 #include "widgets/list/responsive_table.h"
@@ -11,6 +13,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 
 #include <memory>
@@ -76,6 +82,63 @@ bool render(const QString& dir, const QString& file, std::optional<QString> type
 const QString kLeads = QStringLiteral("lead");
 const QString kCustomers = QStringLiteral("customer");
 
+// The first stored contact of a list query.
+Contact storedContact(const QString& query)
+{
+    const QJsonObject answer = orvo::test::runTask(ApiClient::instance().get(QStringLiteral("/contacts?") + query));
+    return Contact::fromJson(answer.value(QStringLiteral("data")).toArray().first().toObject());
+}
+
+// Opens a dialog over an empty page, lets its loads arrive, lets `adjust` act on it, saves the
+// picture and closes it.
+bool shootDialog(const QString& dir, const QString& file, QSize size, const std::function<QCoro::Task<>(QWidget*)>& open,
+                 const std::function<void(ModalLayer*)>& adjust = {})
+{
+    if (!screens::signIn())
+        return false;
+    std::unique_ptr<QWidget> page = screens::hostPage(size);
+    screens::settle(100);
+    QCoro::Task<> task = open(page.get());
+    screens::settle(700);
+    if (ModalLayer* layer = ModalLayer::topmost(page.get()); layer && adjust) {
+        adjust(layer);
+        screens::settle(700);
+    }
+    const bool ok = screens::save(page.get(), dir, file, size);
+    while (ModalLayer::topmost(page.get()) && ModalLayer::topmost(page.get())->findChild<ContactFormScreen*>() == nullptr)
+        ModalLayer::topmost(page.get())->closeWithoutValue();
+    screens::closeDialog(page.get(), std::move(task));
+    return ok;
+}
+
+QCoro::Task<> contactForm(QWidget* page, std::optional<Contact> contact)
+{
+    co_await openContactForm(page, std::move(contact));
+}
+
+// Scrolls the dialog's body to its end.
+void scrollToEnd(ModalLayer* layer)
+{
+    if (auto* scroll = layer->findChild<QScrollArea*>(QStringLiteral("dialogShellScroll")))
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+}
+
+// Types the e-mail of a stored contact under another name and presses save: the duplicate question.
+void askAboutADuplicate(ModalLayer* layer)
+{
+    auto* form = layer->findChild<ContactFormScreen*>();
+    if (!form)
+        return;
+    const Contact existing = storedContact(QStringLiteral("contact_type=customer&limit=1"));
+    for (const auto& [field, text] : {std::pair{ContactField::firstName, QStringLiteral("Armen")},
+                                      std::pair{ContactField::email, existing.email.value_or(QString())}}) {
+        auto* edit = qobject_cast<QLineEdit*>(form->editorOf(field));
+        edit->setText(text);
+        form->state()->setText(field, text);
+    }
+    form->findChild<QPushButton*>(QStringLiteral("mainSave"))->click();
+}
+
 }  // namespace
 
 ORVO_SCREEN_PAGE("contacts-all", [](const QString& dir, const QString& file) {
@@ -104,4 +167,30 @@ ORVO_SCREEN_PAGE("contacts-customers", [](const QString& dir, const QString& fil
 
 ORVO_SCREEN_PAGE("contacts-customers-narrow", [](const QString& dir, const QString& file) {
     return render(dir, file, kCustomers, QStringLiteral("nav.customers.all"), kNarrow);
+});
+
+ORVO_SCREEN_PAGE("contacts-form-dialog", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, screens::kWindowSize, [](QWidget* page) { return contactForm(page, std::nullopt); });
+});
+
+ORVO_SCREEN_PAGE("contacts-form-dialog-narrow", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, QSize(360, 700), [](QWidget* page) { return contactForm(page, std::nullopt); });
+});
+
+ORVO_SCREEN_PAGE("contacts-form-customer-dialog", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, screens::kWindowSize, [](QWidget* page) {
+        return contactForm(page, storedContact(QStringLiteral("contact_type=customer&limit=1")));
+    });
+});
+
+ORVO_SCREEN_PAGE("contacts-form-customer-end-dialog", [](const QString& dir, const QString& file) {
+    return shootDialog(
+        dir, file, screens::kWindowSize,
+        [](QWidget* page) { return contactForm(page, storedContact(QStringLiteral("contact_type=customer&limit=1"))); },
+        scrollToEnd);
+});
+
+ORVO_SCREEN_PAGE("contacts-form-duplicate-dialog", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, screens::kWindowSize, [](QWidget* page) { return contactForm(page, std::nullopt); },
+                       askAboutADuplicate);
 });
