@@ -7,16 +7,40 @@
 #include "task_runner.h"
 
 #include "api/api_client.h"
+#include "i18n/l10n.h"
 #include "models/contacts.h"
 #include "screens/contacts/contact_form_state.h"
+#include "widgets/dialogs/modal_layer.h"
 
 #include <QJsonArray>
+#include <QtTest>
 #include <QJsonObject>
 #include <QStringList>
 
 #include <memory>
 
 namespace orvo::test {
+
+// resetAndSignIn() as `email`, then the English texts the tests compare with.
+[[nodiscard]] inline bool resetInEnglish(DevServer& server, const QString& email = kDemoEmail,
+                                         const QString& password = kDemoPassword)
+{
+    if (!resetAndSignIn(server, email, password))
+        return false;
+    runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
+    return true;
+}
+
+// The screen of type Screen in the topmost dialog over `window`, once it is there.
+template <typename Screen>
+Screen* openedScreen(QWidget* window)
+{
+    Screen* screen = nullptr;
+    [&] {
+        QTRY_VERIFY(ModalLayer::topmost(window) && (screen = ModalLayer::topmost(window)->findChild<Screen*>()));
+    }();
+    return screen;
+}
 
 // The first stored contact the query selects ("contact_type=lead&limit=1").
 inline Contact firstContact(const QString& query)

@@ -50,11 +50,7 @@ class ContactFormStateTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
-    void init()
-    {
-        QVERIFY(test::resetAndSignIn(m_server));
-        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
-    }
+    void init() { QVERIFY(test::resetInEnglish(m_server)); }
 
     void newLeadBody()
     {

@@ -20,15 +20,6 @@ using namespace orvo;
 
 namespace {
 
-ContactFormScreen* openedForm(QWidget* window)
-{
-    ContactFormScreen* screen = nullptr;
-    [&] {
-        QTRY_VERIFY(ModalLayer::topmost(window) && (screen = ModalLayer::topmost(window)->findChild<ContactFormScreen*>()));
-    }();
-    return screen;
-}
-
 QLineEdit* lineOf(ContactFormScreen* form, ContactField field)
 {
     return qobject_cast<QLineEdit*>(form->editorOf(field));
@@ -47,11 +38,7 @@ class ContactFormViewTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
-    void init()
-    {
-        QVERIFY(test::resetAndSignIn(m_server));
-        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
-    }
+    void init() { QVERIFY(test::resetInEnglish(m_server)); }
 
     void filtersAndChecksAreWiredToTheirFields_data()
     {
@@ -75,7 +62,7 @@ private Q_SLOTS:
         QFETCH(QString, error);
         auto window = test::makeWindow({1100, 900});
         auto task = openContactForm(window.get(), std::nullopt);
-        ContactFormScreen* form = openedForm(window.get());
+        ContactFormScreen* form = test::openedScreen<ContactFormScreen>(window.get());
         QVERIFY(form);
         QLineEdit* edit = lineOf(form, ContactField(field));
         edit->setFocus();
@@ -94,7 +81,7 @@ private Q_SLOTS:
     {
         auto window = test::makeWindow({1100, 900});
         auto task = openContactForm(window.get(), std::nullopt);
-        ContactFormScreen* form = openedForm(window.get());
+        ContactFormScreen* form = test::openedScreen<ContactFormScreen>(window.get());
         QVERIFY(form);
         QCOMPARE(form->findChild<QPushButton*>(QStringLiteral("mainSave"))->text(), QStringLiteral("Create contact"));
         QVERIFY(shown(form->editorOf(ContactField::jobTitle)));
@@ -120,7 +107,7 @@ private Q_SLOTS:
         const Contact lead = test::firstContact(QStringLiteral("contact_type=lead&limit=1"));
         auto window = test::makeWindow({1100, 900});
         auto task = openContactForm(window.get(), lead);
-        ContactFormScreen* form = openedForm(window.get());
+        ContactFormScreen* form = test::openedScreen<ContactFormScreen>(window.get());
         QVERIFY(form);
         QCOMPARE(form->findChild<QPushButton*>(QStringLiteral("saveAction"))->text(), QStringLiteral("Save"));
         QLineEdit* email = lineOf(form, ContactField::email);

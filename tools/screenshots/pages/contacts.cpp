@@ -5,6 +5,8 @@
 #include "screens.h"
 
 #include "api/api_client.h"
+#include "screens/contacts/contact_detail_screen.h"
+#include "screens/contacts/contact_detail_state.h"
 #include "screens/contacts/contact_form_screen.h"
 #include "screens/contacts/contacts_screen.h"
 #include "screens/contacts/contacts_state.h"
@@ -139,6 +141,24 @@ void askAboutADuplicate(ModalLayer* layer)
     form->findChild<QPushButton*>(QStringLiteral("mainSave"))->click();
 }
 
+// A lead with tags, custom values and three recent interactions.
+qint64 richLead()
+{
+    const QJsonObject answer = orvo::test::runTask(ApiClient::instance().get(QStringLiteral("/contacts?contact_type=lead&limit=100")));
+    for (const QJsonValue& row : answer.value(QStringLiteral("data")).toArray()) {
+        const QJsonObject raw = row.toObject();
+        const qint64 id = raw.value(QStringLiteral("id")).toInteger();
+        if (id % 4 == 3 && contactTags(raw).size() > 1 && !contactCustomValues(raw).isEmpty())
+            return id;
+    }
+    return 1000;
+}
+
+QCoro::Task<> leadDetail(QWidget* page)
+{
+    co_await openContactDetail(page, richLead());
+}
+
 }  // namespace
 
 ORVO_SCREEN_PAGE("contacts-all", [](const QString& dir, const QString& file) {
@@ -193,4 +213,12 @@ ORVO_SCREEN_PAGE("contacts-form-customer-end-dialog", [](const QString& dir, con
 ORVO_SCREEN_PAGE("contacts-form-duplicate-dialog", [](const QString& dir, const QString& file) {
     return shootDialog(dir, file, screens::kWindowSize, [](QWidget* page) { return contactForm(page, std::nullopt); },
                        askAboutADuplicate);
+});
+
+ORVO_SCREEN_PAGE("contacts-lead-detail-dialog", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, screens::kWindowSize, leadDetail);
+});
+
+ORVO_SCREEN_PAGE("contacts-lead-detail-dialog-narrow", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, QSize(360, 700), leadDetail, scrollToEnd);
 });
