@@ -1,6 +1,7 @@
 // The contact lists with the stand-in's contacts: all contacts (also with the filter panel open),
 // leads with their statistic cards and customers with their money columns, wide (tables) and
-// narrow (cards).
+// narrow (cards); the contact form (new lead, edited customer, the duplicate question), the lead
+// detail and the archive.
 
 #include "screens.h"
 
@@ -10,6 +11,8 @@
 #include "screens/contacts/contact_form_screen.h"
 #include "screens/contacts/contacts_screen.h"
 #include "screens/contacts/contacts_state.h"
+#include "screens/sales/contacts_archive_screen.h"
+#include "screens/sales/contacts_archive_state.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/responsive_table_pane.h"
 
@@ -154,6 +157,23 @@ qint64 richLead()
     return 1000;
 }
 
+// The archive page at `size`, once its first page is in.
+bool renderArchive(const QString& dir, const QString& file, QSize size)
+{
+    if (!screens::signIn())
+        return false;
+    auto screen = std::make_unique<ContactsArchiveScreen>();
+    screen->setAttribute(Qt::WA_StyledBackground);
+    screen->setProperty("surface", QStringLiteral("page"));
+    screen->resize(size);
+    screen->show();
+    QDeadlineTimer deadline(10000);
+    EntityListState* list = screen->state()->list();
+    while ((list->loading() || list->rows().isEmpty()) && !deadline.hasExpired())
+        screens::settle(50);
+    return screens::save(screen.get(), dir, file, size);
+}
+
 QCoro::Task<> leadDetail(QWidget* page)
 {
     co_await openContactDetail(page, richLead());
@@ -221,4 +241,12 @@ ORVO_SCREEN_PAGE("contacts-lead-detail-dialog", [](const QString& dir, const QSt
 
 ORVO_SCREEN_PAGE("contacts-lead-detail-dialog-narrow", [](const QString& dir, const QString& file) {
     return shootDialog(dir, file, QSize(360, 700), leadDetail, scrollToEnd);
+});
+
+ORVO_SCREEN_PAGE("contacts-archive", [](const QString& dir, const QString& file) {
+    return renderArchive(dir, file, screens::kWindowSize);
+});
+
+ORVO_SCREEN_PAGE("contacts-archive-narrow", [](const QString& dir, const QString& file) {
+    return renderArchive(dir, file, QSize(360, 760));
 });
