@@ -1,16 +1,27 @@
 // The contact lists with the stand-in's contacts: all contacts (also with the filter panel open),
 // leads with their statistic cards and customers with their money columns, wide (tables) and
-// narrow (cards).
+// narrow (cards); the contact form (new lead, edited customer, the duplicate question), the lead
+// detail and the archive.
 
 #include "screens.h"
 
+#include "api/api_client.h"
+#include "screens/contacts/contact_detail_screen.h"
+#include "screens/contacts/contact_detail_state.h"
+#include "screens/contacts/contact_form_screen.h"
 #include "screens/contacts/contacts_screen.h"
 #include "screens/contacts/contacts_state.h"
+#include "screens/sales/contacts_archive_screen.h"
+#include "screens/sales/contacts_archive_state.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/responsive_table_pane.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 
 #include <memory>
@@ -76,6 +87,98 @@ bool render(const QString& dir, const QString& file, std::optional<QString> type
 const QString kLeads = QStringLiteral("lead");
 const QString kCustomers = QStringLiteral("customer");
 
+// The first stored contact of a list query.
+Contact storedContact(const QString& query)
+{
+    const QJsonObject answer = orvo::test::runTask(ApiClient::instance().get(QStringLiteral("/contacts?") + query));
+    return Contact::fromJson(answer.value(QStringLiteral("data")).toArray().first().toObject());
+}
+
+// Opens a dialog over an empty page, lets its loads arrive, lets `adjust` act on it, saves the
+// picture and closes it.
+bool shootDialog(const QString& dir, const QString& file, QSize size, const std::function<QCoro::Task<>(QWidget*)>& open,
+                 const std::function<void(ModalLayer*)>& adjust = {})
+{
+    if (!screens::signIn())
+        return false;
+    std::unique_ptr<QWidget> page = screens::hostPage(size);
+    screens::settle(100);
+    QCoro::Task<> task = open(page.get());
+    screens::settle(700);
+    if (ModalLayer* layer = ModalLayer::topmost(page.get()); layer && adjust) {
+        adjust(layer);
+        screens::settle(700);
+    }
+    const bool ok = screens::save(page.get(), dir, file, size);
+    while (ModalLayer::topmost(page.get()) && ModalLayer::topmost(page.get())->findChild<ContactFormScreen*>() == nullptr)
+        ModalLayer::topmost(page.get())->closeWithoutValue();
+    screens::closeDialog(page.get(), std::move(task));
+    return ok;
+}
+
+QCoro::Task<> contactForm(QWidget* page, std::optional<Contact> contact)
+{
+    co_await openContactForm(page, std::move(contact));
+}
+
+// Scrolls the dialog's body to its end.
+void scrollToEnd(ModalLayer* layer)
+{
+    if (auto* scroll = layer->findChild<QScrollArea*>(QStringLiteral("dialogShellScroll")))
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+}
+
+// Types the e-mail of a stored contact under another name and presses save: the duplicate question.
+void askAboutADuplicate(ModalLayer* layer)
+{
+    auto* form = layer->findChild<ContactFormScreen*>();
+    if (!form)
+        return;
+    const Contact existing = storedContact(QStringLiteral("contact_type=customer&limit=1"));
+    for (const auto& [field, text] : {std::pair{ContactField::firstName, QStringLiteral("Armen")},
+                                      std::pair{ContactField::email, existing.email.value_or(QString())}}) {
+        auto* edit = qobject_cast<QLineEdit*>(form->editorOf(field));
+        edit->setText(text);
+        form->state()->setText(field, text);
+    }
+    form->findChild<QPushButton*>(QStringLiteral("mainSave"))->click();
+}
+
+// A lead with tags, custom values and three recent interactions.
+qint64 richLead()
+{
+    const QJsonObject answer = orvo::test::runTask(ApiClient::instance().get(QStringLiteral("/contacts?contact_type=lead&limit=100")));
+    for (const QJsonValue& row : answer.value(QStringLiteral("data")).toArray()) {
+        const QJsonObject raw = row.toObject();
+        const qint64 id = raw.value(QStringLiteral("id")).toInteger();
+        if (id % 4 == 3 && contactTags(raw).size() > 1 && !contactCustomValues(raw).isEmpty())
+            return id;
+    }
+    return 1000;
+}
+
+// The archive page at `size`, once its first page is in.
+bool renderArchive(const QString& dir, const QString& file, QSize size)
+{
+    if (!screens::signIn())
+        return false;
+    auto screen = std::make_unique<ContactsArchiveScreen>();
+    screen->setAttribute(Qt::WA_StyledBackground);
+    screen->setProperty("surface", QStringLiteral("page"));
+    screen->resize(size);
+    screen->show();
+    QDeadlineTimer deadline(10000);
+    EntityListState* list = screen->state()->list();
+    while ((list->loading() || list->rows().isEmpty()) && !deadline.hasExpired())
+        screens::settle(50);
+    return screens::save(screen.get(), dir, file, size);
+}
+
+QCoro::Task<> leadDetail(QWidget* page)
+{
+    co_await openContactDetail(page, richLead());
+}
+
 }  // namespace
 
 ORVO_SCREEN_PAGE("contacts-all", [](const QString& dir, const QString& file) {
@@ -104,4 +207,46 @@ ORVO_SCREEN_PAGE("contacts-customers", [](const QString& dir, const QString& fil
 
 ORVO_SCREEN_PAGE("contacts-customers-narrow", [](const QString& dir, const QString& file) {
     return render(dir, file, kCustomers, QStringLiteral("nav.customers.all"), kNarrow);
+});
+
+ORVO_SCREEN_PAGE("contacts-form-dialog", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, screens::kWindowSize, [](QWidget* page) { return contactForm(page, std::nullopt); });
+});
+
+ORVO_SCREEN_PAGE("contacts-form-dialog-narrow", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, QSize(360, 700), [](QWidget* page) { return contactForm(page, std::nullopt); });
+});
+
+ORVO_SCREEN_PAGE("contacts-form-customer-dialog", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, screens::kWindowSize, [](QWidget* page) {
+        return contactForm(page, storedContact(QStringLiteral("contact_type=customer&limit=1")));
+    });
+});
+
+ORVO_SCREEN_PAGE("contacts-form-customer-end-dialog", [](const QString& dir, const QString& file) {
+    return shootDialog(
+        dir, file, screens::kWindowSize,
+        [](QWidget* page) { return contactForm(page, storedContact(QStringLiteral("contact_type=customer&limit=1"))); },
+        scrollToEnd);
+});
+
+ORVO_SCREEN_PAGE("contacts-form-duplicate-dialog", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, screens::kWindowSize, [](QWidget* page) { return contactForm(page, std::nullopt); },
+                       askAboutADuplicate);
+});
+
+ORVO_SCREEN_PAGE("contacts-lead-detail-dialog", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, screens::kWindowSize, leadDetail);
+});
+
+ORVO_SCREEN_PAGE("contacts-lead-detail-dialog-narrow", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, QSize(360, 700), leadDetail, scrollToEnd);
+});
+
+ORVO_SCREEN_PAGE("contacts-archive", [](const QString& dir, const QString& file) {
+    return renderArchive(dir, file, screens::kWindowSize);
+});
+
+ORVO_SCREEN_PAGE("contacts-archive-narrow", [](const QString& dir, const QString& file) {
+    return renderArchive(dir, file, QSize(360, 760));
 });

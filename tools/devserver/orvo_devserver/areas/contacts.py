@@ -9,13 +9,16 @@ Later screens (the contact form, import, archive) extend this module; the rows l
 are also the bulk-message audience's (areas/bulk.py).
 """
 import json
-from datetime import timedelta
+from datetime import datetime, timedelta, timezone
 from types import SimpleNamespace
 
 from aiohttp import web
 
-from ..core import API, ApiError, DateRange, Listing, as_text, check_any, ok, requires_any, signed_in_user
+from ..core import (API, ApiError, DateRange, Listing, as_text, check_any, ok, read_json, requires, requires_any,
+                    signed_in_user)
 from ..seed import contacts as seed
+from ..seed.common import iso
+from ..seed.session import workers
 from .custom_fields import custom_fields_store
 from ..seed.common import BASE_TIME
 
@@ -139,4 +142,141 @@ def contact_for(request, action):
 
 @routes.get(API + "/contacts/{id:[0-9]+}")
 async def get_contact(request):
-    return ok(contact_for(request, "view"))
+    row = contact_for(request, "view")
+    return ok(dict(row, recent_interactions=seed.interactions(row["id"])))
+
+
+# ----- the contact form, the lead detail and the archive ----------------------------------------
+
+# Fields a save may set; anything else in the body is ignored.
+CONTACT_FIELDS = ("contact_type", "first_name", "last_name", "email", "mobile", "phone", "contact_company_name",
+                  "notes", "lead_source_id", "custom_fields", "assigned_to", "address_line1", "address_line2", "city",
+                  "state_province", "postal_code", "country", "date_of_birth", "job_title", "email_consent",
+                  "sms_consent", "phone_consent", "status_id")
+ARCHIVE = Listing(search=("first_name", "last_name", "email", "phone", "mobile", full_name),
+                  equal=("contact_type",), default_limit=25)
+
+
+def archive_store(state):
+    return state.store("contacts_archive", lambda: seed.archive(workers()))
+
+
+def _norm(value):
+    return as_text(value).strip().lower()
+
+
+def duplicates(rows, wanted, exclude=None):
+    """(blocking, warning): contacts sharing an e-mail, phone or mobile with `wanted`, blocking
+    when they also bear its first and last name."""
+    keys = [(k, _norm(wanted.get(k))) for k in ("email", "phone", "mobile")]
+    keys = [(k, v) for k, v in keys if v]
+    name = (_norm(wanted.get("first_name")), _norm(wanted.get("last_name")))
+    blocking, warning = [], []
+    for row in rows:
+        if not isinstance(row, dict) or (exclude is not None and as_text(row.get("id")) == exclude):
+            continue
+        if not any(_norm(row.get(k)) == v for k, v in keys):
+            continue
+        match = {k: row.get(k) for k in ("id", "first_name", "last_name", "contact_type", "email", "phone", "mobile")}
+        same_name = (_norm(row.get("first_name")), _norm(row.get("last_name"))) == name
+        (blocking if same_name else warning).append(match)
+    return blocking, warning
+
+
+@routes.get(API + "/contacts/check-duplicate")
+@requires_any("contacts.create", "leads.create", "customers.create", "contacts.edit", "leads.edit", "customers.edit")
+async def check_duplicate(request):
+    blocking, warning = duplicates(contacts_store(request.app["state"]), request.query,
+                                   request.query.get("exclude_id"))
+    return ok(blocking=blocking, warning=warning)
+
+
+def _contact_body(body):
+    kind = body.get("contact_type")
+    if kind not in ("lead", "customer"):
+        raise ApiError(400, "contact_type must be lead or customer", "VALIDATION_ERROR")
+    return {k: body[k] for k in CONTACT_FIELDS if k in body}
+
+
+def _fill_names(state, row):
+    """The names the list shows beside the ids a save sets."""
+    statuses = seed.status_names()
+    sources = {s["id"]: s["source_name"] for s in state.store("lead_sources", seed.lead_sources)}
+    row["status_name"] = statuses.get(row.get("status_id"))
+    row["source_name"] = sources.get(row.get("lead_source_id"))
+
+
+def _refuse_duplicate(state, row, exclude=None):
+    if duplicates(contacts_store(state), row, exclude)[0]:
+        raise ApiError(409, "A contact with this name and phone/email already exists", "duplicate_blocked")
+
+
+@routes.post(API + "/contacts")
+async def create_contact(request):
+    user = signed_in_user(request)
+    fields = _contact_body(await read_json(request))
+    check_any(user, type_rights(fields, "create"))
+    state = request.app["state"]
+    _refuse_duplicate(state, fields)
+    rows = contacts_store(state)
+    now = iso(datetime.now(timezone.utc))
+    row = dict(fields, id=max([r["id"] for r in rows if isinstance(r, dict)] + [999]) + 1, created_at=now,
+               updated_at=now)
+    _fill_names(state, row)
+    rows.insert(0, row)
+    return ok(row, status=201)
+
+
+@routes.put(API + "/contacts/{id:[0-9]+}")
+async def update_contact(request):
+    row = contact_for(request, "edit")
+    fields = _contact_body(await read_json(request))
+    # Turning a lead into a customer (or back) also needs the right over the new type.
+    check_any(signed_in_user(request), type_rights(fields, "edit"))
+    state = request.app["state"]
+    _refuse_duplicate(state, dict(row, **fields), as_text(row["id"]))
+    row.update(fields, updated_at=iso(datetime.now(timezone.utc)))
+    _fill_names(state, row)
+    return ok(row)
+
+
+@routes.post(API + "/contacts/{id:[0-9]+}/convert")
+async def convert_contact(request):
+    row = contact_for(request, "edit")
+    row.update(contact_type="customer", status_id=None, status_name=None, lead_score=None)
+    return ok(row)
+
+
+@routes.delete(API + "/contacts/{id:[0-9]+}")
+async def delete_contact(request):
+    row = contact_for(request, "delete")
+    user = signed_in_user(request)
+    state = request.app["state"]
+    rows = contacts_store(state)
+    rows[:] = [r for r in rows if r is not row]
+    row.update(deleter_first_name=user.get("first_name"), deleter_last_name=user.get("last_name"),
+               deleted_at=iso(datetime.now(timezone.utc)))
+    archive_store(state).insert(0, row)
+    return ok()
+
+
+@routes.get(API + "/contacts/archive")
+@requires("contacts.archive.view")
+async def contacts_archive(request):
+    return ARCHIVE.answer(request, archive_store(request.app["state"]))
+
+
+@routes.post(API + "/contacts/{id:[0-9]+}/restore")
+async def restore_contact(request):
+    state = request.app["state"]
+    archived = archive_store(state)
+    wanted = request.match_info["id"]
+    row = next((r for r in archived if isinstance(r, dict) and as_text(r.get("id")) == wanted), None)
+    if row is None:
+        raise ApiError(404, "Contact not found", "NOT_FOUND")
+    check_any(signed_in_user(request), type_rights(row, "edit"))
+    archived[:] = [r for r in archived if r is not row]
+    for key in ("deleter_first_name", "deleter_last_name", "deleted_at"):
+        row.pop(key, None)
+    contacts_store(state).insert(0, row)
+    return ok(row)

@@ -137,7 +137,55 @@ def contacts(count=200, seed=1):
     rows[1]["avatar_url"] = "/uploads/avatar-%d.png" % rows[1]["id"]
     rows[2]["avatar_url"] = "https://avatars.orvo-demo.example/%d.png" % rows[2]["id"]
     rows[4]["avatar_url"] = "/uploads/avatar-missing.jpg"
+    # "tags" as the service may send them: a real list on one row, broken JSON text on another.
+    rows[5]["tags"] = ["wholesale", "vip"]
+    rows[6]["tags"] = '["retail", "b2b"'
     return rows
+
+
+_INTERACTIONS = [("call", "phone", "inbound", "Asked about delivery times", None, "Wants delivery to Gyumri by Friday."),
+                 ("email", "email", "outbound", "Price list sent", "Sent the spring price list.", None),
+                 ("meeting", None, "outbound", None, "Met at the office; discussed a bulk order.", None),
+                 (None, "viber", "inbound", "", None, None),
+                 (None, None, "outbound", None, None, None)]
+
+
+def interactions(contact_id):
+    """A contact's recent interactions, newest first; some without subject, type or channel."""
+    count = contact_id % 4
+    rows = []
+    for i in range(count):
+        type_name, channel, direction, subject, content, summary = _INTERACTIONS[(contact_id + i) % len(_INTERACTIONS)]
+        rows.append({"id": contact_id * 10 + i, "contact_id": contact_id, "type_name": type_name, "channel": channel,
+                     "direction": direction, "subject": subject, "content": content, "summary": summary,
+                     "created_at": iso(BASE_TIME - timedelta(days=3 * i + contact_id % 5, hours=i))})
+    return rows
+
+
+def archive(staff, count=30, seed=31):
+    """Deleted contacts as the archive lists them, with who created, last edited and deleted them."""
+    rnd = random.Random(seed)
+    rows = []
+    for i, row in enumerate(contacts(count, seed=seed)):
+        row = dict(row, id=9000 + i)
+        creator, deleter = rnd.choice(staff), rnd.choice(staff)
+        editor = rnd.choice(staff + [None])
+        row.update({"creator_first_name": creator["first_name"], "creator_last_name": creator["last_name"],
+                    "updater_first_name": editor["first_name"] if editor else None,
+                    "updater_last_name": editor["last_name"] if editor else None,
+                    "deleter_first_name": deleter["first_name"], "deleter_last_name": deleter["last_name"],
+                    "deleted_at": iso(BASE_TIME - timedelta(days=rnd.randrange(0, 90), minutes=rnd.randrange(1440)))})
+        rows.append(row)
+    # Rows without names (the e-mail or the mobile stands in), and one without a deletion date.
+    rows[2].update(first_name="", last_name="")
+    rows[3].update(first_name=None, last_name=None, email=None, mobile="+37499112233")
+    rows[4]["deleted_at"] = None
+    return rows
+
+
+def status_names():
+    """Contact status id to name, as the rows carry them."""
+    return {status_id: name for status_id, name, _, _ in _STATUSES}
 
 
 def lead_sources():
