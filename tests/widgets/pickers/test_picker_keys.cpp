@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace orvo;
 
 using Keys = QList<int>;
@@ -49,7 +51,10 @@ private Q_SLOTS:
         QVERIFY(layer);
         auto* search = layer->findChild<QLineEdit*>(QStringLiteral("pickerSearch"));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(search));
-        QTRY_VERIFY(layer->findChildren<PickerRow*>().size() >= 2);
+        // Rows a layout takes in are shown on the next pass of the event loop; until then they
+        // cannot take the focus.
+        QTRY_VERIFY(layer->findChildren<PickerRow*>().size() >= 2
+                    && std::ranges::all_of(layer->findChildren<PickerRow*>(), [](PickerRow* row) { return row->isVisible(); }));
         QStringList titles;
         for (PickerRow* row : layer->findChildren<PickerRow*>())
             titles.append(row->title());
