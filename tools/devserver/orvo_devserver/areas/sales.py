@@ -262,6 +262,8 @@ def _stored(request, kind, user, body, previous=None):
     record["customer_name"] = ("%s %s" % (first, last)).strip() or None
     if "assigned_to" in body:
         record.update(_assignee_fields(state, body.get("assigned_to")))
+        if kind.entity_type == "delivery":
+            record["assigned_to_name"] = seed.assignee_name(record)
     if "status" in body:
         record.update(_status_fields(state, kind.entity_type, body.get("status")))
     if kind.entity_type == "order":
