@@ -268,6 +268,7 @@ def _stored(request, kind, user, body, previous=None):
         record.update(_status_fields(state, kind.entity_type, body.get("status")))
     if kind.entity_type == "order":
         record.update(_order_derived(body))
+        record["items_count"] = len(record["items"])
     if previous is None:
         ids = [r["id"] for r in _rows(request, kind) if isinstance(r, dict) and isinstance(r.get("id"), int)]
         new_id = max(ids + [kind.first_id]) + 1

@@ -377,6 +377,8 @@ def with_list_fields(entity_type, rows):
             row["is_converted_to_order"] = row.get("is_converted", 0)
         if entity_type == "delivery":
             row["assigned_to_name"] = assignee_name(row)
+        if entity_type == "order":
+            row["items_count"] = len(row.get("items") or [])
         if row.get("id") in (OFFSET_ORDER_ID, OFFSET_REQUEST_ID):
             row.update({"created_at": "2025-02-20T13:45:10.250+04:00", "updated_at": "2025-02-21T09:00:00-05:00"})
     return rows
