@@ -41,7 +41,7 @@ namespace {
 
 // The dialogs of the page's actions, over the page while it exists.
 
-QCoro::Task<std::optional<QString>> askConfiguredStatus(QPointer<QWidget> context, QList<QJsonObject> statuses)
+[[nodiscard]] QCoro::Task<std::optional<QString>> askConfiguredStatus(QPointer<QWidget> context, QList<QJsonObject> statuses)
 {
     if (!context)
         co_return std::nullopt;
@@ -56,7 +56,7 @@ QCoro::Task<std::optional<QString>> askConfiguredStatus(QPointer<QWidget> contex
     co_return co_await std::move(asking);
 }
 
-QCoro::Task<std::optional<QString>> askStatus(QPointer<QWidget> context, QStringList keys)
+[[nodiscard]] QCoro::Task<std::optional<QString>> askStatus(QPointer<QWidget> context, QStringList keys)
 {
     if (!context)
         co_return std::nullopt;
@@ -64,7 +64,7 @@ QCoro::Task<std::optional<QString>> askStatus(QPointer<QWidget> context, QString
     co_return co_await std::move(asking);
 }
 
-QCoro::Task<bool> askDelete(QPointer<QWidget> context, QString message)
+[[nodiscard]] QCoro::Task<bool> askDelete(QPointer<QWidget> context, QString message)
 {
     if (!context)
         co_return false;
@@ -76,7 +76,7 @@ QCoro::Task<bool> askDelete(QPointer<QWidget> context, QString message)
     co_return co_await std::move(asking);
 }
 
-QCoro::Task<bool> openKindForm(QPointer<QWidget> context, RecordKind kind, std::optional<QJsonObject> record)
+[[nodiscard]] QCoro::Task<bool> openKindForm(QPointer<QWidget> context, RecordKind kind, std::optional<QJsonObject> record)
 {
     if (!context)
         co_return false;
@@ -103,7 +103,7 @@ QCoro::Task<bool> openKindForm(QPointer<QWidget> context, RecordKind kind, std::
     co_return co_await std::move(*opening);
 }
 
-QCoro::Task<bool> askRefund(QPointer<QWidget> context, QJsonObject payment)
+[[nodiscard]] QCoro::Task<bool> askRefund(QPointer<QWidget> context, QJsonObject payment)
 {
     if (!context)
         co_return false;

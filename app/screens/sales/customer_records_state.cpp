@@ -42,7 +42,7 @@ QString failureText(std::exception_ptr failure)
 }
 
 // Awaits `call`: nothing when it succeeded, else the text to show.
-QCoro::Task<std::optional<QString>> failureOf(QCoro::Task<QJsonObject> call)
+[[nodiscard]] QCoro::Task<std::optional<QString>> failureOf(QCoro::Task<QJsonObject> call)
 {
     std::exception_ptr failure;
     try {

@@ -23,8 +23,8 @@ Q_DECLARE_METATYPE(RecordKind)
 
 namespace {
 
-QCoro::Task<std::optional<QString>> answerChoice(std::optional<QString> choice) { co_return choice; }
-QCoro::Task<bool> answerYesNo(bool yes) { co_return yes; }
+[[nodiscard]] QCoro::Task<std::optional<QString>> answerChoice(std::optional<QString> choice) { co_return choice; }
+[[nodiscard]] QCoro::Task<bool> answerYesNo(bool yes) { co_return yes; }
 
 // Dialogs that answer as the test says and remember what they were asked.
 struct ScriptedPrompts {

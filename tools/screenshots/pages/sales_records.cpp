@@ -40,10 +40,11 @@ bool shootRecords(const QString& dir, const QString& file, RecordKind kind, QSiz
     QApplication::setActiveWindow(page.get());
     for (int i = 0; i < 60 && (page->state()->list()->rows().isEmpty() || page->state()->list()->loading()); ++i)
         screens::settle(50);
-    screens::settle(300);
     if (prepare) {
         prepare(page.get());
-        screens::settle(600);
+        for (int i = 0; i < 40 && page->state()->list()->loading(); ++i)
+            screens::settle(50);
+        screens::settle(300);
     }
     bool ok = false;
     QMenu* menu = page->findChild<QMenu*>(QStringLiteral("recordRowMenu"));
@@ -71,7 +72,7 @@ QJsonObject rowAt(CustomerRecordsScreen* page, int index) { return page->state()
 // The menu of the third row, where its button stands in the table.
 void openMenu(CustomerRecordsScreen* page)
 {
-    page->openRowMenu(rowAt(page, 2), page->mapToGlobal(QPoint(page->width() - 220, 330)));
+    page->openRowMenu(rowAt(page, 2), page->mapToGlobal(QPoint(page->width() - 200, 400)));
 }
 
 }  // namespace
