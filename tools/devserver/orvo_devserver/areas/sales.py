@@ -1,13 +1,15 @@
 """Sales records (requests, orders, deliveries, transactions): the statuses a company configures
-for each kind, and the records of each kind with their lists, single records and saves; a
-delivery raises the fulfilled quantities of its order's lines, and a payment can be refunded; and
-a customer's money summary over its orders."""
-from datetime import datetime, timezone
+for each kind, and the records of each kind with their lists, figures, single records, saves and
+removal; a request converts into an order, a delivery raises the fulfilled quantities of its
+order's lines, and a payment can be refunded; every change is written to the activity log; and a
+customer's money summary over its orders."""
+from datetime import datetime, timedelta, timezone
 
 from aiohttp import web
 
 from ..core import API, ApiError, Listing, check_any, ok, read_json, signed_in, signed_in_user
 from ..seed import sales as seed
+from .activity_log import activity_store, record_activity
 from .contacts import contacts_store
 
 routes = web.RouteTableDef()
@@ -20,15 +22,16 @@ def _customer_name(row):
 
 REQUESTS = Listing(search=("request_number", "subject", _customer_name),
                    equal=("status", "contact_id", "is_converted", "priority", "request_type"),
-                   sortable=("created_at", "request_number", "desired_date", "estimated_value", "status", "priority"),
+                   sortable=("created_at", "request_number", "desired_date", "estimated_value", "status", "priority",
+                             "customer_name"),
                    default_sort=("created_at", "desc"), default_limit=25)
 ORDERS = Listing(search=("order_number", _customer_name),
                  equal=("status", "contact_id", "payment_status", "order_type"),
-                 sortable=("created_at", "order_number", "total_amount", "status", "payment_status"),
+                 sortable=("created_at", "order_number", "total_amount", "status", "payment_status", "customer_name"),
                  default_sort=("created_at", "desc"), default_limit=25)
 DELIVERIES = Listing(search=("delivery_number", "order_number", "tracking_number", _customer_name),
-                     equal=("status", "contact_id", "order_id", "delivery_type"),
-                     sortable=("created_at", "delivery_number", "scheduled_date", "status"),
+                     equal=("status", "contact_id", "order_id", "delivery_type", "assigned_to", "scheduled_date"),
+                     sortable=("created_at", "delivery_number", "order_number", "scheduled_date", "status"),
                      default_sort=("created_at", "desc"), default_limit=25)
 TRANSACTIONS = Listing(search=("transaction_number", "payment_reference", _customer_name),
                        equal=("status", "contact_id", "transaction_type", "payment_method", "order_id"),
@@ -44,19 +47,22 @@ def statuses_store(state):
 
 
 def requests_store(state):
-    return state.store("sales_requests", seed.request_records)
+    return state.store("sales_requests", lambda: seed.with_list_fields("request", seed.request_records()))
 
 
 def orders_store(state):
-    return state.store("sales_orders", lambda: seed.order_records(request_rows=requests_store(state)))
+    return state.store("sales_orders", lambda: seed.with_list_fields(
+        "order", seed.order_records(request_rows=requests_store(state))))
 
 
 def deliveries_store(state):
-    return state.store("sales_deliveries", lambda: seed.delivery_records(order_rows=orders_store(state)))
+    return state.store("sales_deliveries", lambda: seed.with_list_fields(
+        "delivery", seed.delivery_records(order_rows=orders_store(state))))
 
 
 def transactions_store(state):
-    return state.store("sales_transactions", lambda: seed.transaction_records(order_rows=orders_store(state)))
+    return state.store("sales_transactions", lambda: seed.with_list_fields(
+        "transaction", seed.transaction_records(order_rows=orders_store(state))))
 
 
 @routes.get(API + "/customer-interactions/statuses")
@@ -105,6 +111,8 @@ def _allowed(request, *actions):
 
 
 def _rows(request, kind):
+    # The activity log's demo entries describe the records as seeded: made before any change.
+    activity_store(request.app["state"])
     return kind.store(request.app["state"])
 
 
@@ -250,21 +258,70 @@ def _stored(request, kind, user, body, previous=None):
                        "customer_first_name": order.get("first_name"), "customer_last_name": order.get("last_name")})
     else:
         record.update(_customer_fields(state, body["contact_id"]))
+    first, last = record.get("customer_first_name") or "", record.get("customer_last_name") or ""
+    record["customer_name"] = ("%s %s" % (first, last)).strip() or None
     if "assigned_to" in body:
         record.update(_assignee_fields(state, body.get("assigned_to")))
+        if kind.entity_type == "delivery":
+            record["assigned_to_name"] = seed.assignee_name(record)
     if "status" in body:
         record.update(_status_fields(state, kind.entity_type, body.get("status")))
     if kind.entity_type == "order":
         record.update(_order_derived(body))
+        record["items_count"] = len(record["items"])
     if previous is None:
         ids = [r["id"] for r in _rows(request, kind) if isinstance(r, dict) and isinstance(r.get("id"), int)]
         new_id = max(ids + [kind.first_id]) + 1
         record.update({"id": new_id, kind.number_key: "%s-%05d" % (kind.prefix, new_id - kind.first_id),
                        "created_at": _now(), "created_by": user["id"]})
         if kind.entity_type == "request":
-            record.update({"is_converted": 0, "converted_order_id": None})
+            record.update({"is_converted": 0, "is_converted_to_order": 0, "converted_order_id": None})
     record["updated_at"] = _now()
     return record
+
+
+def _log(request, kind, user, record, action):
+    record_activity(request.app["state"], user, kind.entity_type, record, action, kind.number_key)
+
+
+def _count(rows, **wanted):
+    return sum(1 for r in rows if all(str(r.get(k)) == str(v) for k, v in wanted.items()))
+
+
+def _stats(entity_type, rows):
+    """The figures over a kind's records, as the service writes them: decimal texts."""
+    rows = [r for r in rows if isinstance(r, dict)]
+    today = datetime.now(timezone.utc).strftime("%Y-%m-%d")
+    if entity_type == "request":
+        figures = {"total": len(rows), "pending": _count(rows, status="pending"),
+                   "approved": _count(rows, status="approved"),
+                   "converted": sum(1 for r in rows if r.get("is_converted"))}
+    elif entity_type == "order":
+        figures = {"total": len(rows), "pending": _count(rows, status="pending"),
+                   "processing": _count(rows, status="processing"), "completed": _count(rows, status="completed"),
+                   "revenue": _money(sum(_number(r.get("total_amount")) for r in rows
+                                         if r.get("status") not in ("cancelled", "canceled")))}
+    elif entity_type == "delivery":
+        week_ago = (datetime.now(timezone.utc) - timedelta(days=7)).strftime("%Y-%m-%d")
+        figures = {"total": len(rows), "today": _count(rows, scheduled_date=today),
+                   "scheduled": _count(rows, status="scheduled"), "in_transit": _count(rows, status="in_transit"),
+                   "delivered_week": sum(1 for r in rows if r.get("status") == "delivered"
+                                         and week_ago <= str(r.get("scheduled_date") or "") <= today),
+                   "failed": _count(rows, status="failed")}
+    else:
+        figures = {"total_received": _money(sum(_number(r.get("amount")) for r in rows if r.get("status") == "completed"
+                                                and (r.get("transaction_type") or "payment") == "payment")),
+                   "total_refunded": _money(sum(_number(r.get("amount")) for r in rows
+                                                if r.get("transaction_type") == "refund")),
+                   "pending_count": _count(rows, status="pending"),
+                   "today_count": sum(1 for r in rows if str(r.get("transaction_date") or "")[:10] == today)}
+    return {key: str(value) for key, value in figures.items()}
+
+
+@routes.get(_RECORDS + "/stats")
+async def record_stats(request):
+    kind, _ = _allowed(request, "view", "create", "edit", "delete")
+    return ok(_stats(kind.entity_type, _rows(request, kind)))
 
 
 @routes.get(_RECORDS)
@@ -290,6 +347,7 @@ async def create_record(request):
     if kind.entity_type == "transaction":
         record.update({"is_refunded": 0, "original_transaction_id": None})
     _rows(request, kind).insert(0, record)
+    _log(request, kind, user, record, "created")
     return ok(record, status=201)
 
 
@@ -299,17 +357,46 @@ async def replace_record(request):
     previous = _find(request, kind)
     body = _checked_body(kind, await read_json(request), creating=False)
     record = _stored(request, kind, user, body, previous)
+    status_changed = "status" in body and str(body.get("status")) != str(previous.get("status"))
     previous.clear()
     previous.update(record)
+    _log(request, kind, user, previous, "status_changed" if status_changed else "updated")
     return ok(previous)
 
 
 @routes.delete(_RECORD)
 async def delete_record(request):
-    kind, _ = _allowed(request, "delete")
+    kind, user = _allowed(request, "delete")
     row = _find(request, kind)
     _rows(request, kind).remove(row)
+    _log(request, kind, user, row, "deleted")
     return ok({"id": row["id"]})
+
+
+@routes.post(API + "/customer-interactions/requests/{id:[0-9]+}/convert")
+async def convert_request(request):
+    """Makes an order of a request not yet converted: its customer and lines (priced 0, for the
+    seller to fill in), pointing back at it; the request is marked converted."""
+    user = signed_in_user(request)
+    check_any(user, ["requests.edit"])
+    kind = KINDS["requests"]
+    original = _find(request, kind)
+    if original.get("is_converted") or original.get("is_converted_to_order"):
+        raise ApiError(400, "The request is already converted", "ALREADY_CONVERTED")
+    orders = KINDS["orders"]
+    items = [{"product_id": i.get("product_id"), "item_name": i.get("item_name"), "quantity": i.get("quantity") or 1,
+              "unit_price": 0, "discount_amount": 0, "tax_amount": 0}
+             for i in original.get("items", []) if isinstance(i, dict)]
+    body = {"contact_id": original.get("contact_id"), "status": "pending", "order_type": "product_sale",
+            "currency": "AMD", "amount_paid": 0, "discount_amount": 0, "shipping_amount": 0, "items": items,
+            "source_request_id": original["id"], "notes": original.get("subject")}
+    order = _stored(request, orders, user, body)
+    _rows(request, orders).insert(0, order)
+    original.update({"is_converted": 1, "is_converted_to_order": 1, "converted_order_id": order["id"],
+                     "updated_at": _now()})
+    _log(request, kind, user, original, "converted")
+    _log(request, orders, user, order, "created")
+    return ok(order, status=201)
 
 
 @routes.post(API + "/customer-interactions/transactions/{id:[0-9]+}/refund")
@@ -337,6 +424,7 @@ async def refund_transaction(request):
     rows.insert(0, refund)
     original["is_refunded"] = 1
     original["updated_at"] = _now()
+    _log(request, kind, user, original, "refunded")
     return ok(refund, status=201)
 
 

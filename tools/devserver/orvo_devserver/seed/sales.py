@@ -350,3 +350,35 @@ def transaction_records(count=60, seed=16, order_rows=None):
         rows[0].update({"transaction_type": "payment", "status": "completed", "payment_method": "crypto",
                         "currency": "GEL", "amount": "1500.00", "transaction_date": "2025-03-14"})
     return rows
+
+
+def assignee_name(row):
+    """The assignee's name in one text, as the delivery list gives it; none without one."""
+    name = "%s %s" % (row.get("assigned_first_name") or "", row.get("assigned_last_name") or "")
+    return name.strip() or None
+
+
+# Records whose date-times the service wrote with a zone offset instead of "Z".
+OFFSET_ORDER_ID = 5004
+OFFSET_REQUEST_ID = 7005
+
+
+def with_list_fields(entity_type, rows):
+    """The rows as the lists return them: the customer's (and a delivery's assignee's) name in one
+    text, a request's conversion under the name the lists read, and a few date-times written with
+    an offset."""
+    for row in rows:
+        if not isinstance(row, dict):
+            continue
+        first = row.get("customer_first_name") or row.get("first_name") or ""
+        last = row.get("customer_last_name") or row.get("last_name") or ""
+        row.setdefault("customer_name", ("%s %s" % (first, last)).strip() or None)
+        if entity_type == "request":
+            row["is_converted_to_order"] = row.get("is_converted", 0)
+        if entity_type == "delivery":
+            row["assigned_to_name"] = assignee_name(row)
+        if entity_type == "order":
+            row["items_count"] = len(row.get("items") or [])
+        if row.get("id") in (OFFSET_ORDER_ID, OFFSET_REQUEST_ID):
+            row.update({"created_at": "2025-02-20T13:45:10.250+04:00", "updated_at": "2025-02-21T09:00:00-05:00"})
+    return rows
