@@ -174,6 +174,7 @@ QWidget* CdbCompaniesScreen::buildCard(const QJsonObject& row, QWidget* parent)
     subtitle->setTextFormat(Qt::PlainText);
     subtitle->setWordWrap(true);
     subtitle->setProperty("tone", L("muted"));
+    subtitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // a third line falls below the cut
     subtitle->setMaximumHeight(subtitle->fontMetrics().lineSpacing() * 2 + 2);
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);

@@ -89,6 +89,7 @@ QCoro::Task<std::optional<ImportRowEdit>> editImportRow(QWidget* context, Import
     ModalBuilder builder = [row, editableDefs](ModalLayer&) -> QWidget* { return new ImportRowEditor(row, editableDefs); };
     ModalOptions options;
     options.maxWidth = 520;
+    options.showCloseButton = false;  // the header has its own
     auto shown = showAppModal<ImportRowEdit>(context, std::move(builder), options);
     co_return co_await std::move(shown);
 }
