@@ -18,9 +18,9 @@ const QList<orvo::CustomFieldDef>& definitions()
         const char* types[] = {"text", "number", "decimal", "date", "multiselect", "checkbox", "gps", "select"};
         int i = 0;
         for (const char* type : types) {
-            list.append(orvo::CustomFieldDef::fromJson({{"field_name", QStringLiteral("f%1").arg(i)},
-                                                        {"field_label", QStringLiteral("Label %1").arg(i)},
-                                                        {"field_type", type}}));
+            list.append(orvo::CustomFieldDef::fromJson({{QStringLiteral("field_name"), QStringLiteral("f%1").arg(i)},
+                                                        {QStringLiteral("field_label"), QStringLiteral("Label %1").arg(i)},
+                                                        {QStringLiteral("field_type"), QString::fromLatin1(type)}}));
             ++i;
         }
         return list;

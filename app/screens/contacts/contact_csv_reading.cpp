@@ -193,7 +193,8 @@ QString cleanCsvCell(const QString& text)
 QString expandExponentNumber(const QString& text)
 {
     static const QRegularExpression exponentForm(QStringLiteral("^[0-9.]+[eE][+-]?[0-9]+$"));
-    if (!exponentForm.match(text).hasMatch())
+    // Most phones hold no exponent letter: no pattern to run.
+    if (!text.contains(u'e', Qt::CaseInsensitive) || !exponentForm.match(text).hasMatch())
         return text;
     const std::optional<double> value = readDecimal(text);
     // Beyond 64 bits there is no phone number to recover: the text goes on as it came.

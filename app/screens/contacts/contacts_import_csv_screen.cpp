@@ -522,7 +522,9 @@ QCoro::Task<> ContactsImportCsvScreen::downloadSample()
         column->addWidget(view);
         return box;
     };
-    QCoro::Task<std::any> shown = showAppModalAny(this, std::move(builder));
+    ModalOptions options;
+    options.showCloseButton = false;  // the header has its own
+    QCoro::Task<std::any> shown = showAppModalAny(this, std::move(builder), options);
     co_await std::move(shown);
 }
 
