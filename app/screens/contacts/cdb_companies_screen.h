@@ -24,9 +24,9 @@ public:
     EntityListView* listView() const { return m_view; }
 
     // Imports one company (its row, card or detail button) and tells the result.
-    QCoro::Task<> importOne(qint64 companyId);
-    QCoro::Task<> importSelected();
-    QCoro::Task<> openDetail(QJsonObject company);
+    [[nodiscard]] QCoro::Task<> importOne(qint64 companyId);
+    [[nodiscard]] QCoro::Task<> importSelected();
+    [[nodiscard]] QCoro::Task<> openDetail(QJsonObject company);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -64,7 +64,7 @@ public:
     EntityListState* list() const { return m_list; }
     // The page is shown: the categories, then the cities. Once only (the list starts itself).
     void open();
-    QCoro::Task<> loadFilters();
+    [[nodiscard]] QCoro::Task<> loadFilters();
 
     const QList<QJsonObject>& categories() const { return m_categories; }
     const QStringList& cities() const { return m_cities; }
@@ -83,16 +83,16 @@ public:
 
     // Imports one company (a row, a card or the detail view); the snack bar's text, or nothing
     // when its button is already waiting.
-    QCoro::Task<std::optional<QString>> importOne(qint64 companyId);
+    [[nodiscard]] QCoro::Task<std::optional<QString>> importOne(qint64 companyId);
     // Imports every selected company in one request and clears the selection at once.
-    QCoro::Task<std::optional<QString>> importSelected();
+    [[nodiscard]] QCoro::Task<std::optional<QString>> importSelected();
 
 Q_SIGNALS:
     // The choices, the chosen filters or the imports under way changed.
     void changed();
 
 private:
-    QCoro::Task<QString> sendImport(QList<qint64> ids);
+    [[nodiscard]] QCoro::Task<QString> sendImport(QList<qint64> ids);
 
     EntityListState* m_list;
     QList<QJsonObject> m_categories;

@@ -34,10 +34,10 @@ public:
     // The page's title key.
     static QString titleKey(const QString& contactType);
 
-    QCoro::Task<> pickFile();
-    QCoro::Task<> downloadSample();
-    QCoro::Task<> editRow(int index);
-    QCoro::Task<> importRows();
+    [[nodiscard]] QCoro::Task<> pickFile();
+    [[nodiscard]] QCoro::Task<> downloadSample();
+    [[nodiscard]] QCoro::Task<> editRow(int index);
+    [[nodiscard]] QCoro::Task<> importRows();
     void processFile();
 
 protected:

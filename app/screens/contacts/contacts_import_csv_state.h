@@ -64,7 +64,7 @@ public:
 
     // The page opened: the "customer" definitions are asked for (once).
     void open();
-    QCoro::Task<> loadDefinitions();
+    [[nodiscard]] QCoro::Task<> loadDefinitions();
     void setDefinitions(QList<CustomFieldDef> defs);
 
     const QString& contactType() const { return m_contactType; }
@@ -99,7 +99,7 @@ public:
     QJsonObject importBody() const;
     // Sends the selected rows; nothing when none is selected or an import runs. The page is done
     // when the outcome says imported; after a refusal rows and selection stay.
-    QCoro::Task<std::optional<ImportOutcome>> importSelected();
+    [[nodiscard]] QCoro::Task<std::optional<ImportOutcome>> importSelected();
 
     QByteArray sampleCsv() const { return contactsSampleCsv(m_cfDefs); }
 
