@@ -136,14 +136,31 @@ bool JsonRowsModel::isRowChecked(int row) const
     return id && m_selected->contains(*id);
 }
 
+void JsonRowsModel::setMaySelect(RowPredicate maySelect)
+{
+    m_maySelect = std::move(maySelect);
+    if (selectionOn() && !m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
+}
+
+bool JsonRowsModel::isRowSelectable(int row) const
+{
+    if (!selectionOn() || row < 0 || row >= m_rows.size())
+        return false;
+    return !m_maySelect || m_maySelect(m_rows.at(row));
+}
+
 bool JsonRowsModel::allChecked() const
 {
-    if (!selectionOn() || m_rows.isEmpty())
-        return false;
-    for (int r = 0; r < m_rows.size(); ++r)
+    bool anySelectable = false;
+    for (int r = 0; r < m_rows.size(); ++r) {
+        if (!isRowSelectable(r))
+            continue;
+        anySelectable = true;
         if (!isRowChecked(r))
             return false;
-    return true;
+    }
+    return anySelectable;
 }
 
 int JsonRowsModel::rowCount(const QModelIndex& parent) const

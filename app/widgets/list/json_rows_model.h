@@ -101,6 +101,8 @@ private:
 };
 
 using RowIdFn = std::function<qint64(const QJsonObject&)>;
+// Whether a row may be selected (an invalid import row may not); none: every row may.
+using RowPredicate = std::function<bool(const QJsonObject&)>;
 
 // The rows of a table. Column 0 is the column of check boxes while selection is on; the column
 // definitions follow it.
@@ -113,6 +115,7 @@ public:
     void setRows(QList<QJsonObject> rows);
     // Selection is on when both are given: a leading column of check boxes appears.
     void setSelection(RowIdFn rowId, std::optional<SelectedIds> selected);
+    void setMaySelect(RowPredicate maySelect);
 
     const QList<TableColumnDef>& columns() const { return m_columns; }
     const QList<QJsonObject>& rows() const { return m_rows; }
@@ -127,7 +130,9 @@ public:
 
     std::optional<qint64> rowIdOf(int row) const;
     bool isRowChecked(int row) const;
-    // Every row's id is selected, and there are rows.
+    // The row's check box may be changed.
+    bool isRowSelectable(int row) const;
+    // Every selectable row's id is selected, and there is one.
     bool allChecked() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -139,6 +144,7 @@ private:
     QList<TableColumnDef> m_columns;
     QList<QJsonObject> m_rows;
     RowIdFn m_rowId;
+    RowPredicate m_maySelect;
     std::optional<SelectedIds> m_selected;
 };
 

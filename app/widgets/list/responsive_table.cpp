@@ -255,6 +255,7 @@ void ResponsiveTable::syncSelectionModel()
 {
     const bool on = selectionOn();
     m_model->setSelection(on ? m_options.rowId : RowIdFn{}, on ? m_selected : std::nullopt);
+    m_model->setMaySelect(m_options.maySelect);
 }
 
 void ResponsiveTable::syncHeaders()

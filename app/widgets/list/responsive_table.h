@@ -29,6 +29,7 @@ struct ResponsiveTableOptions {
     RowIdFn rowId;                                          // selection is on when rowId,
     std::function<void(qint64 id, bool selected)> onSelect; // selected ids and onSelect are given
     std::function<void()> onToggleAll;                      // the select-all check box
+    RowPredicate maySelect;    // rows whose check box may change; none: every row
     std::function<void(const QString& sortKey)> onSort;     // a sortable header was tapped
     int breakpoint = 760;      // narrowest width that gets a table
     int frozenLeading = 0;     // leading columns kept in place

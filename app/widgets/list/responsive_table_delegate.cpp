@@ -282,8 +282,14 @@ void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const auto* model = static_cast<const JsonRowsModel*>(index.model());
     const QRect& r = option.rect;
     if (model->isCheckColumn(index.column())) {
-        const bool hovered = m_hoverPos && r.contains(*m_hoverPos);
+        const bool selectable = model->isRowSelectable(index.row());
+        const bool hovered = selectable && m_hoverPos && r.contains(*m_hoverPos);
+        // A box that cannot be changed is drawn faded, like a disabled check box.
+        painter->save();
+        if (!selectable)
+            painter->setOpacity(0.35);
         paintCheckBox(*painter, r, model->isRowChecked(index.row()), hovered);
+        painter->restore();
         return;
     }
     const TableColumnDef* def = model->columnDef(index.column());

@@ -236,7 +236,8 @@ void TablePane::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Space:
         if (onRow && m_model->isCheckColumn(0) && mods == Qt::NoModifier) {
             event->accept();
-            Q_EMIT checkToggled(m_keyRow, !m_model->isRowChecked(m_keyRow));
+            if (m_model->isRowSelectable(m_keyRow))
+                Q_EMIT checkToggled(m_keyRow, !m_model->isRowChecked(m_keyRow));
             return;
         }
         break;
@@ -350,7 +351,8 @@ void TablePane::mouseReleaseEvent(QMouseEvent* event)
         || hit.whole != press.whole || (hit.whole && hit.column != press.column))
         return;
     if (hit.check) {
-        Q_EMIT checkToggled(hit.row, !m_model->isRowChecked(hit.row));
+        if (m_model->isRowSelectable(hit.row))
+            Q_EMIT checkToggled(hit.row, !m_model->isRowChecked(hit.row));
     } else if (hit.action >= 0) {
         // Copies: the action may replace the rows under us.
         const QJsonObject row = m_model->row(hit.row);

@@ -46,7 +46,10 @@ void RowCheckBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect box(0, (height() - kBoxCell) / 2, kBoxCell, kBoxCell);
+    if (!isEnabled())
+        painter.setOpacity(0.35);
     paintCheckBox(painter, box, isChecked(), m_hovered && isEnabled());
+    painter.setOpacity(1.0);
     if (!text().isEmpty()) {
         painter.setPen(isEnabled() ? T::text() : T::muted());
         painter.drawText(rect().adjusted(kBoxCell + kTextGap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,

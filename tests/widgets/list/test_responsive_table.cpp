@@ -322,6 +322,43 @@ private Q_SLOTS:
         QCOMPARE(pane->tableHeader()->count(), 4);  // the head alone
     }
 
+    // Rows that may not be selected keep their box: a click, a tap on the box and Space leave it,
+    // and the head counts only the rows that may be selected.
+    void rowsThatMayNotBeSelected()
+    {
+        Calls calls;
+        ResponsiveTableOptions o = options(&calls, columns(2), true);
+        o.maySelect = [](const QJsonObject& row) { return asInt(row.value("id")) != 2; };
+        ResponsiveTable table(o);
+        table.setRows(makeRows(3));
+        table.setSelectedIds(SelectedIds{});
+        table.resize(1000, 400);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        TablePane* pane = table.dataTable();
+        QVERIFY(table.model()->isRowSelectable(0));
+        QVERIFY(!table.model()->isRowSelectable(1));
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, cellCentre(pane, 1, 0));
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, cellCentre(pane, 2, 0));
+        pane->setFocus();
+        pane->setKeyRow(1);
+        QTest::keyClick(pane, Qt::Key_Space);
+        pane->setKeyRow(0);
+        QTest::keyClick(pane, Qt::Key_Space);
+        QCOMPARE(calls.selected, (QList<std::pair<qint64, bool>>{{3, true}, {1, true}}));
+
+        SelectedIds selected;
+        selected.insert(1);
+        selected.insert(3);
+        table.setSelectedIds(selected);
+        QVERIFY(table.model()->allChecked());
+        o.maySelect = [](const QJsonObject&) { return false; };
+        ResponsiveTable none(o);
+        none.setRows(makeRows(2));
+        none.setSelectedIds(SelectedIds{});
+        QVERIFY(!none.model()->allChecked());
+    }
+
     void selectionNeedsAllThree_data()
     {
         QTest::addColumn<bool>("rowId");

@@ -17,10 +17,9 @@ from aiohttp import web
 from ..core import (API, ApiError, DateRange, Listing, as_text, check_any, ok, read_json, requires, requires_any,
                     signed_in_user)
 from ..seed import contacts as seed
-from ..seed.common import iso
+from ..seed.common import BASE_TIME, iso
 from ..seed.session import workers
 from .custom_fields import custom_fields_store
-from ..seed.common import BASE_TIME
 
 routes = web.RouteTableDef()
 
@@ -280,3 +279,34 @@ async def restore_contact(request):
         row.pop(key, None)
     contacts_store(state).insert(0, row)
     return ok(row)
+
+
+    return ok(contact_for(request, "view"))
+
+
+# The text fields a bulk import takes from each contact; anything else it is sent is not stored.
+BULK_TEXT_FIELDS = ("first_name", "last_name", "email", "phone", "mobile", "contact_company_name", "job_title", "notes")
+
+
+@routes.post(API + "/contacts/bulk")
+async def import_contacts(request):
+    """Creates every contact of "contacts" in one go, with the import right of each one's type;
+    the answer's "message" stands beside "success"."""
+    user = signed_in_user(request)
+    body = await read_json(request)
+    sent = body.get("contacts")
+    if not isinstance(sent, list) or not all(isinstance(c, dict) for c in sent):
+        raise ApiError(400, "contacts must be a list of objects", "BAD_REQUEST")
+    for contact in sent:
+        check_any(user, type_rights(contact, "import"))
+    rows = contacts_store(request.app["state"])
+    next_id = max([r["id"] for r in rows if isinstance(r, dict) and isinstance(r.get("id"), int)] + [0]) + 1
+    for offset, contact in enumerate(sent):
+        row = {field: as_text(contact.get(field)) for field in BULK_TEXT_FIELDS}
+        row.update({"id": next_id + offset,
+                    "contact_type": "customer" if contact.get("contact_type") == "customer" else "lead",
+                    "custom_fields": contact.get("custom_fields") if isinstance(contact.get("custom_fields"), dict) else {},
+                    "created_at": iso(BASE_TIME),
+                    "created_by": user["id"]})
+        rows.append(row)
+    return ok(message="%d contacts imported" % len(sent))
