@@ -2,19 +2,17 @@
 
 #include "i18n/i18n.h"
 #include "screens/catalogue/reference_forms.h"
-#include "theme/theme.h"
 #include "utils/record_format.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/editors/color_swatch.h"
 #include "widgets/editors/color_swatch_row.h"
 #include "widgets/ui_helpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -68,17 +66,7 @@ StatusColorChooser::StatusColorChooser(const QString& color, QWidget* parent) : 
 void StatusColorChooser::render()
 {
     m_swatches->setSelected(m_text->text());
-    const qreal dpr = devicePixelRatioF();
-    QPixmap square(QSize(kPreview, kPreview) * dpr);
-    square.setDevicePixelRatio(dpr);
-    square.fill(Qt::transparent);
-    QPainter p(&square);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(T::border(), 1));
-    p.setBrush(hexColor(QJsonValue(m_text->text())));
-    p.drawRoundedRect(QRectF(0.5, 0.5, kPreview - 1, kPreview - 1), 8, 8);
-    p.end();
-    m_preview->setPixmap(square);
+    m_preview->setPixmap(colourPatch(hexColor(QJsonValue(m_text->text())), kPreview, 8, devicePixelRatioF()));
 }
 
 }  // namespace orvo

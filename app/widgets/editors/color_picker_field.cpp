@@ -4,6 +4,7 @@
 #include "i18n/l10n.h"
 #include "theme/theme.h"
 #include "utils/record_format.h"
+#include "widgets/editors/color_swatch.h"
 #include "widgets/editors/color_swatch_row.h"
 #include "widgets/ui_helpers.h"
 
@@ -11,8 +12,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -87,17 +86,7 @@ void ColorPickerField::changeEvent(QEvent* event)
 
 void ColorPickerField::paintDot()
 {
-    const qreal dpr = devicePixelRatioF();
-    QPixmap dot(QSize(kDot, kDot) * dpr);
-    dot.setDevicePixelRatio(dpr);
-    dot.fill(Qt::transparent);
-    QPainter p(&dot);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(T::border(), 1));
-    p.setBrush(hexColor(QJsonValue(m_color), T::muted()));
-    p.drawEllipse(QRectF(0.5, 0.5, kDot - 1, kDot - 1));
-    p.end();
-    m_dot->setIcon(QIcon(dot));
+    m_dot->setIcon(QIcon(colourPatch(hexColor(QJsonValue(m_color), T::muted()), kDot, kDot / 2.0, devicePixelRatioF())));
 }
 
 }  // namespace orvo

@@ -49,4 +49,17 @@ void ColorSwatch::paintEvent(QPaintEvent*)
     }
 }
 
+QPixmap colourPatch(const QColor& fill, int side, qreal radius, qreal dpr)
+{
+    QPixmap patch(QSize(side, side) * dpr);
+    patch.setDevicePixelRatio(dpr);
+    patch.fill(Qt::transparent);
+    QPainter p(&patch);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(T::border(), 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(0.5, 0.5, side - 1, side - 1), radius, radius);
+    return patch;
+}
+
 }  // namespace orvo

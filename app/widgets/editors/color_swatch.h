@@ -2,6 +2,8 @@
 
 #include "widgets/views/painted_button.h"
 
+#include <QColor>
+#include <QPixmap>
 #include <QString>
 
 namespace orvo {
@@ -27,5 +29,10 @@ private:
     QString m_entry;
     bool m_selected = false;
 };
+
+// A patch of `fill` ringed with the theme's border colour, `side` pixels square with corners of
+// `radius` (half the side: a dot), for the screen density `dpr`: the colour previews beside
+// colour fields.
+QPixmap colourPatch(const QColor& fill, int side, qreal radius, qreal dpr);
 
 }  // namespace orvo

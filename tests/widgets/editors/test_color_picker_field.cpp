@@ -9,6 +9,8 @@
 #include "widgets/editors/color_swatch.h"
 #include "widgets/editors/color_swatch_row.h"
 
+#include <QAction>
+#include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
@@ -92,19 +94,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("colour");
         QTest::addColumn<int>("ringed");
-        QTest::newRow("first entry") << "#3B82F6" << 0;
-        QTest::newRow("lower case") << "#ef4444" << 4;
-        QTest::newRow("not in the palette") << "#123456" << -1;
-        QTest::newRow("a colour name") << "red" << -1;
-        QTest::newRow("empty") << "" << -1;
+        QTest::addColumn<QString>("dot");  // "muted" for the theme's
+        QTest::newRow("first entry") << "#3B82F6" << 0 << "#3B82F6";
+        QTest::newRow("lower case") << "#ef4444" << 4 << "#EF4444";
+        QTest::newRow("not in the palette") << "#123456" << -1 << "#123456";
+        QTest::newRow("a colour name") << "red" << -1 << "muted";
+        QTest::newRow("empty") << "" << -1 << "muted";
     }
 
     void ringFollowsTheOwnersColourIgnoringCase()
     {
         QFETCH(QString, colour);
         QFETCH(int, ringed);
+        QFETCH(QString, dot);
         ColorPickerField field(colour, kPalette);
         QCOMPARE(field.swatchRow()->selectedIndex(), ringed);
+        // The dot in front of the text shows the owner's colour, the muted colour when it is none.
+        const QImage dotImage = field.hexEdit()->actions().first()->icon().pixmap(14, 14).toImage();
+        const QString expectedDot = dot == u"muted" ? T::muted().name().toUpper() : dot;
+        QCOMPARE(dotImage.pixelColor(dotImage.width() / 2, dotImage.height() / 2).name().toUpper(), expectedDot);
         // The field starts with the owner's text, whatever it is.
         QCOMPARE(field.hexEdit()->text(), colour);
         field.setColor(QStringLiteral("#06b6d4"));

@@ -51,10 +51,10 @@ bool shoot(const QString& dir, const QString& file, QSize size, const std::funct
     EntityListState* list = page->state()->list();
     for (int i = 0; i < 60 && (!list->started() || list->loading() || list->rows().isEmpty()); ++i)
         screens::settle(50);
-    screens::settle(400);
+    screens::settle(150);
     if (prepare) {
         prepare(page.get());
-        screens::settle(600);
+        screens::settle(300);
     }
     const bool ok = screens::save(page.get(), dir, file, size);
     while (ModalLayer* layer = ModalLayer::topmost(page.get())) {
@@ -74,16 +74,10 @@ ORVO_SCREEN_PAGE("contacts-statuses-narrow", [](const QString& dir, const QStrin
     return shoot<ContactStatusesScreen>(dir, file, kNarrow);
 });
 
-ORVO_SCREEN_PAGE("contacts-statuses-dialog", [](const QString& dir, const QString& file) {
-    return shoot<ContactStatusesScreen>(dir, file, screens::kWindowSize, [](ContactStatusesScreen* page) {
-        spawn(page->form(rowWithId(page->state(), 5)));
-    });
-});
-
 ORVO_SCREEN_PAGE("contacts-statuses-color-dialog", [](const QString& dir, const QString& file) {
     return shoot<ContactStatusesScreen>(dir, file, screens::kWindowSize, [](ContactStatusesScreen* page) {
         spawn(page->form(rowWithId(page->state(), 5)));
-        screens::settle(400);
+        screens::settle(250);
         if (ModalLayer* layer = ModalLayer::topmost(page)) {
             if (auto* bar = layer->findChild<QWidget*>(QStringLiteral("statusColorBar")))
                 QMetaObject::invokeMethod(bar, "click");
@@ -128,7 +122,7 @@ ORVO_SCREEN_PAGE("products-tags-narrow", [](const QString& dir, const QString& f
 ORVO_SCREEN_PAGE("products-tags-dialog", [](const QString& dir, const QString& file) {
     return shoot<ProductTagsScreen>(dir, file, screens::kWindowSize, [](ProductTagsScreen* page) {
         spawn(page->form(rowWithId(page->state(), 4)));
-        screens::settle(400);
+        screens::settle(250);
         if (ModalLayer* layer = ModalLayer::topmost(page)) {
             if (auto* hex = layer->findChild<QLineEdit*>(QStringLiteral("colorHex"))) {
                 hex->setFocus(Qt::TabFocusReason);
