@@ -104,6 +104,9 @@ private Q_SLOTS:
         QTest::newRow("a colour name") << QJsonValue(QStringLiteral("red")) << "accent";
         QTest::newRow("null") << QJsonValue() << "accent";
         QTest::newRow("empty") << QJsonValue(QString()) << "accent";
+        QTest::newRow("six letters after # not hexadecimal") << QJsonValue(QStringLiteral("#GHIJKL")) << "accent";
+        QTest::newRow("a number") << QJsonValue(3900150) << "accent";
+        QTest::newRow("upper case of a lower-case row") << QJsonValue(QStringLiteral("#EC4899")) << "#EC4899";
     }
 
     void statusColour()

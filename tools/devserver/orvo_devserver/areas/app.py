@@ -2,6 +2,7 @@
 from aiohttp import web
 
 from ..core import API, current_user, ok, public_user, signed_in
+from .contacts import statuses_store
 
 API_VERSION = "1.14.0"
 
@@ -21,7 +22,7 @@ async def bootstrap(request):
         "user": public_user(user),
         "company": {k: state.company[k] for k in ("company_name", "logo_url")},
         "permissions": permissions,
-        "contact_statuses": state.company["contact_statuses"],
+        "contact_statuses": statuses_store(state),
         "users": [public_user(u) for u in state.users],
         "counters": {"unread_notifications": state.company.get("unread_notifications", 0)},
     })

@@ -8,10 +8,12 @@ import zlib
 
 from aiohttp import web
 
-from ..core import API, Listing, ok, requires_any
+from ..core import API, ApiError, Listing, as_text, ok, read_json, requires, requires_any, search_rows
 from ..seed import catalogue as seed
+from ._reference import next_id, remove_row, required_name, row_of
 
 routes = web.RouteTableDef()
+control_routes = web.RouteTableDef()
 
 PRODUCTS = Listing(search=("product_name", "sku", "category_name"), default_limit=25)
 
@@ -38,6 +40,136 @@ async def list_products(request):
 @requires_any("products.view", "products.create", "products.edit", "products.delete", "products.categories.manage")
 async def list_categories(request):
     return ok(categories_store(request.app["state"]))
+
+
+# ----- category writes and tags (the reference tables) -----
+
+CATEGORY_FIELDS = ("category_name", "parent_id", "description", "image_url", "sort_order", "is_active")
+TAG_FIELDS = ("tag_name", "color", "description", "is_active")
+
+
+def tags_store(state):
+    return state.store("product_tags", seed.tags)
+
+
+def _category_fields(body):
+    row = {k: body[k] for k in CATEGORY_FIELDS if k in body}
+    row["category_name"] = required_name(body, "category_name", "Category")
+    return row
+
+
+def _check_parent(rows, row_id, parent):
+    """A parent must exist and must not be the category itself or one of its descendants."""
+    if parent is None:
+        return
+    by_id = {as_text(r.get("id")): r for r in rows if isinstance(r, dict)}
+    seen = set()
+    at = as_text(parent)
+    while at and at not in seen:
+        if row_id is not None and at == row_id:
+            raise ApiError(400, "A category cannot be its own parent or sit under its own sub-category",
+                           "INVALID_PARENT")
+        seen.add(at)
+        above = by_id.get(at)
+        if above is None:
+            if at == as_text(parent):
+                raise ApiError(400, "Parent category not found", "INVALID_PARENT")
+            return
+        at = as_text(above.get("parent_id"))
+
+
+@routes.post(API + "/products/categories")
+@requires("products.categories.manage")
+async def create_category(request):
+    fields = _category_fields(await read_json(request))
+    rows = categories_store(request.app["state"])
+    _check_parent(rows, None, fields.get("parent_id"))
+    row = {"id": next_id(rows), "parent_id": None, "description": "", "image_url": None, "sort_order": 0,
+           "is_active": True, **fields, "products_count": 0}
+    rows.append(row)
+    return ok(row, status=201)
+
+
+@routes.put(API + "/products/categories/{id}")
+@requires("products.categories.manage")
+async def update_category(request):
+    fields = _category_fields(await read_json(request))
+    rows = categories_store(request.app["state"])
+    row = row_of(rows, request.match_info["id"], "Category")
+    _check_parent(rows, as_text(row.get("id")), fields.get("parent_id"))
+    row.update(fields)
+    return ok(row)
+
+
+@routes.delete(API + "/products/categories/{id}")
+@requires("products.categories.manage")
+async def delete_category(request):
+    rows = categories_store(request.app["state"])
+    row = row_of(rows, request.match_info["id"], "Category")
+    remove_row(rows, row)
+    # Its products and sub-categories lose it, as the service does.
+    for other in rows:
+        if isinstance(other, dict) and as_text(other.get("parent_id")) == as_text(row.get("id")):
+            other["parent_id"] = None
+    for product in products_store(request.app["state"]):
+        if isinstance(product, dict) and as_text(product.get("category_id")) == as_text(row.get("id")):
+            product["category_id"] = None
+            product["category_name"] = None
+    return ok(message="Category deleted")
+
+
+def _tag_fields(rows, body, row_id=None):
+    row = {k: body[k] for k in TAG_FIELDS if k in body}
+    name = required_name(body, "tag_name", "Tag")
+    for other in rows:
+        if (isinstance(other, dict) and as_text(other.get("id")) != row_id
+                and as_text(other.get("tag_name")).strip().lower() == name.lower()):
+            raise ApiError(409, "A tag with this name already exists", "DUPLICATE")
+    row["tag_name"] = name
+    row["tag_slug"] = seed.slug_of(name)
+    return row
+
+
+@routes.get(API + "/tags")
+@requires("products.tags.manage")
+async def list_tags(request):
+    rows = search_rows(tags_store(request.app["state"]), request, ("tag_name", "tag_slug", "description"))
+    return ok(rows)
+
+
+@routes.post(API + "/tags")
+@requires("products.tags.manage")
+async def create_tag(request):
+    rows = tags_store(request.app["state"])
+    fields = _tag_fields(rows, await read_json(request))
+    row = {"id": next_id(rows), "color": "#3B82F6", "description": "", "is_active": True, **fields, "usage_count": 0}
+    rows.append(row)
+    return ok(row, status=201)
+
+
+@routes.put(API + "/tags/{id}")
+@requires("products.tags.manage")
+async def update_tag(request):
+    rows = tags_store(request.app["state"])
+    row = row_of(rows, request.match_info["id"], "Tag")
+    row.update(_tag_fields(rows, await read_json(request), as_text(row.get("id"))))
+    return ok(row)
+
+
+@routes.delete(API + "/tags/{id}")
+@requires("products.tags.manage")
+async def delete_tag(request):
+    rows = tags_store(request.app["state"])
+    remove_row(rows, row_of(rows, request.match_info["id"], "Tag"))
+    return ok(message="Tag deleted")
+
+
+@control_routes.post("/__control/reference-reset")
+async def reset_reference_tables(request):
+    """The seeded contact statuses, lead sources, categories and tags again, as on a fresh start."""
+    for name in ("contact_statuses", "lead_sources", "product_categories", "product_tags"):
+        request.app["state"].stores.pop(name, None)
+    return ok()
 
 
 @routes.get("/uploads/products/{name}")

@@ -19,6 +19,7 @@ from ..core import (API, ApiError, DateRange, Listing, as_text, check_any, ok, r
 from ..seed import contacts as seed
 from ..seed.common import BASE_TIME, iso
 from ..seed.session import workers
+from ._reference import next_id, remove_row, required_name, row_of
 from .custom_fields import custom_fields_store
 
 routes = web.RouteTableDef()
@@ -116,7 +117,7 @@ async def list_contacts(request):
 @routes.get(API + "/contacts/lead-sources")
 @requires_any(*VIEW_CONTACTS)
 async def lead_sources(request):
-    return ok(request.app["state"].store("lead_sources", seed.lead_sources))
+    return ok(lead_sources_store(request.app["state"]))
 
 
 
@@ -310,3 +311,105 @@ async def import_contacts(request):
                     "created_by": user["id"]})
         rows.append(row)
     return ok(message="%d contacts imported" % len(sent))
+# ----- contact statuses and lead sources (the reference tables) -----
+# The bootstrap's contact statuses are the rows of the same store, so a change shows there too.
+
+STATUS_FIELDS = ("status_name", "status_type", "color", "sort_order", "is_default")
+LEAD_SOURCE_FIELDS = ("source_name", "description")
+
+
+def statuses_store(state):
+    return state.store("contact_statuses", seed.contact_statuses)
+
+
+def lead_sources_store(state):
+    return state.store("lead_sources", seed.lead_sources)
+
+
+def _status_fields(body):
+    row = {k: body[k] for k in STATUS_FIELDS if k in body}
+    row["status_name"] = required_name(body, "status_name", "Status")
+    return row
+
+
+def _keep_one_default(rows, row):
+    if row.get("is_default") is True:
+        for other in rows:
+            if isinstance(other, dict) and other is not row and other.get("is_default"):
+                other["is_default"] = False
+
+
+@routes.get(API + "/contacts/statuses/all")
+@requires_any("contact_statuses.view", "contact_statuses.create", "contact_statuses.edit", "contact_statuses.delete")
+async def list_statuses(request):
+    return ok(statuses_store(request.app["state"]))
+
+
+@routes.post(API + "/contacts/statuses")
+@requires("contact_statuses.create")
+async def create_status(request):
+    fields = _status_fields(await read_json(request))
+    rows = statuses_store(request.app["state"])
+    row = {"id": next_id(rows), "status_type": "both", "color": "#6B7280", "sort_order": 0, "is_default": False,
+           **fields}
+    rows.append(row)
+    _keep_one_default(rows, row)
+    return ok(row, status=201)
+
+
+@routes.put(API + "/contacts/statuses/{id}")
+@requires("contact_statuses.edit")
+async def update_status(request):
+    fields = _status_fields(await read_json(request))
+    rows = statuses_store(request.app["state"])
+    row = row_of(rows, request.match_info["id"], "Status")
+    row.update(fields)
+    _keep_one_default(rows, row)
+    return ok(row)
+
+
+@routes.delete(API + "/contacts/statuses/{id}")
+@requires("contact_statuses.delete")
+async def delete_status(request):
+    rows = statuses_store(request.app["state"])
+    remove_row(rows, row_of(rows, request.match_info["id"], "Status"))
+    return ok(message="Status deleted")
+
+
+def _lead_source_fields(body):
+    row = {k: body[k] for k in LEAD_SOURCE_FIELDS if k in body}
+    row["source_name"] = required_name(body, "source_name", "Source")
+    return row
+
+
+@routes.get(API + "/contacts/lead-sources/all")
+@requires_any("lead_sources.view", "lead_sources.create", "lead_sources.edit", "lead_sources.delete")
+async def list_lead_sources(request):
+    return ok(lead_sources_store(request.app["state"]))
+
+
+@routes.post(API + "/contacts/lead-sources")
+@requires("lead_sources.create")
+async def create_lead_source(request):
+    fields = _lead_source_fields(await read_json(request))
+    rows = lead_sources_store(request.app["state"])
+    row = {"id": next_id(rows), "description": "", **fields}
+    rows.append(row)
+    return ok(row, status=201)
+
+
+@routes.put(API + "/contacts/lead-sources/{id}")
+@requires("lead_sources.edit")
+async def update_lead_source(request):
+    fields = _lead_source_fields(await read_json(request))
+    row = row_of(lead_sources_store(request.app["state"]), request.match_info["id"], "Lead source")
+    row.update(fields)
+    return ok(row)
+
+
+@routes.delete(API + "/contacts/lead-sources/{id}")
+@requires("lead_sources.delete")
+async def delete_lead_source(request):
+    rows = lead_sources_store(request.app["state"])
+    remove_row(rows, row_of(rows, request.match_info["id"], "Lead source"))
+    return ok(message="Lead source deleted")

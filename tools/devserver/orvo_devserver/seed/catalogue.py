@@ -15,9 +15,57 @@ _PRODUCTS = [
 ]
 
 
+# Sub-categories (id, name, parent id): a tree three levels deep under Coffee, none with products.
+_SUBCATEGORIES = [(7, "Beans", 1), (8, "Single origin", 7), (9, "Ethiopia", 8), (10, "Herbal blends", 2)]
+_CATEGORY_NOTES = {1: "Beans, ground coffee and capsules", 3: "Armenian sweets from local bakeries",
+                   5: "Boxed sets for holidays and companies"}
+
+
 def product_categories():
-    return [{"id": cid, "category_name": name, "products_count": sum(1 for p in _PRODUCTS if p[0] == cid)}
+    """The categories as the service sends them: the products' six with their counts, then a tree
+    of sub-categories; one picture on the stand-in, one on another host, one inactive row and one
+    id sent as text."""
+    rows = [{"id": cid, "category_name": name, "parent_id": None, "description": _CATEGORY_NOTES.get(cid, ""),
+             "image_url": None, "sort_order": cid, "is_active": True,
+             "products_count": sum(1 for p in _PRODUCTS if p[0] == cid)}
             for cid, name in _CATEGORIES]
+    rows[0]["image_url"] = "/uploads/products/1.jpg"
+    rows[4]["image_url"] = "https://images.orvo-demo.example/categories/gift-sets.jpg"
+    rows[5]["is_active"] = False
+    for cid, name, parent in _SUBCATEGORIES:
+        rows.append({"id": cid, "category_name": name, "parent_id": parent, "description": "", "image_url": None,
+                     "sort_order": 0, "is_active": True, "products_count": 0})
+    rows[-1]["id"] = "10"
+    rows[-1]["parent_id"] = "2"
+    return rows
+
+
+_TAGS = [("Bestseller", "#EF4444", 14, "Top sellers of the season"), ("New", "#22c55e", 6, ""),
+         ("Organic", "#22C55E", 9, "Certified organic produce"), ("Gift idea", "#ec4899", 5, ""),
+         ("Seasonal", "autumn", 3, "Only in autumn and winter"), ("Discontinued", "#6B7280", 0, "")]
+
+
+def slug_of(name):
+    """The tag's address name: lower-case letters and digits joined by single hyphens."""
+    out, dash = [], False
+    for ch in name.lower():
+        if ch.isalnum():
+            out.append(ch)
+            dash = False
+        elif out and not dash:
+            out.append("-")
+            dash = True
+    return "".join(out).strip("-")
+
+
+def tags():
+    """Product tags: lower-case and invalid colours, one without colour, one inactive."""
+    rows = [{"id": i + 1, "tag_name": name, "tag_slug": slug_of(name), "description": note, "color": color,
+             "usage_count": used, "is_active": True} for i, (name, color, used, note) in enumerate(_TAGS)]
+    rows[5]["is_active"] = False
+    rows[5]["tag_slug"] = ""
+    del rows[2]["color"]
+    return rows
 
 
 def products(count=None, seed=2):

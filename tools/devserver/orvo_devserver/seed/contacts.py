@@ -186,10 +186,28 @@ def archive(staff, count=30, seed=31):
 def status_names():
     """Contact status id to name, as the rows carry them."""
     return {status_id: name for status_id, name, _, _ in _STATUSES}
+_SOURCE_NOTES = {1: "Forms and chat on the company website", 4: "Recommended by an existing customer",
+                 6: "Trade fairs in Yerevan and Tbilisi"}
 
 
 def lead_sources():
-    return [{"id": source_id, "source_name": name} for source_id, name in _SOURCES]
+    return [{"id": source_id, "source_name": name, "description": _SOURCE_NOTES.get(source_id, "")}
+            for source_id, name in _SOURCES]
+
+
+def contact_statuses():
+    """The contact statuses as the service sends them, loosely typed: the contacts' statuses
+    first, then one with its id as text and no type, one in lower case, one with a colour that
+    is no colour and one of a type the forms do not offer."""
+    rows = [{"id": sid, "status_name": name, "status_type": kind, "color": color, "sort_order": i + 1,
+             "is_default": sid == 1} for i, (sid, name, kind, color) in enumerate(_STATUSES)]
+    rows[4]["color"] = rows[4]["color"].lower()
+    rows.append({"id": "6", "status_name": "On hold", "color": "#6B7280", "sort_order": "6"})
+    rows.append({"id": 7, "status_name": "Lost", "status_type": "lead", "color": "grey", "sort_order": 7,
+                 "is_default": False})
+    rows.append({"id": 8, "status_name": "Partner", "status_type": "partner", "color": "#06B6D4",
+                 "sort_order": 8, "is_default": False})
+    return rows
 
 
 def campaign_sends(contact_rows, seed=21):

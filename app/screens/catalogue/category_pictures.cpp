@@ -1,0 +1,83 @@
+#include "screens/catalogue/category_pictures.h"
+
+#include "models/json_readers.h"
+#include "theme/icons.h"
+#include "theme/theme.h"
+#include "widgets/views/network_image.h"
+#include "widgets/views/network_image_loader.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+#define L QStringLiteral
+
+namespace orvo {
+
+namespace {
+const QString kIcon = QStringLiteral("category");
+
+QString sourceOf(const QJsonObject& row) { return asString(row.value(L("image_url"))).trimmed(); }
+}  // namespace
+
+CategoryPictures::CategoryPictures(QObject* parent) : QObject(parent) {}
+
+NetworkImageLoader* CategoryPictures::loaderFor(const QString& source)
+{
+    if (NetworkImageLoader* known = m_loaders.value(source))
+        return known;
+    auto* loader = new NetworkImageLoader(this);
+    connect(loader, &NetworkImageLoader::changed, this, &CategoryPictures::changed);
+    m_loaders.insert(source, loader);
+    loader->setSource(source);
+    return loader;
+}
+
+void CategoryPictures::paintNameCell(QPainter& painter, const QRect& rect, const QJsonObject& row)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect square(rect.left() + 8, rect.center().y() - kSize / 2, kSize, kSize);
+    const QString source = sourceOf(row);
+    NetworkImageLoader* loader = source.isEmpty() ? nullptr : loaderFor(source);
+    if (loader && loader->status() == NetworkImageLoader::Status::loaded) {
+        const QImage image = loader->image().scaled(square.size() * painter.device()->devicePixelRatioF(),
+                                                    Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(square), 6, 6);
+        painter.setClipPath(clip);
+        const QRect from((image.width() - square.width() * painter.device()->devicePixelRatioF()) / 2,
+                         (image.height() - square.height() * painter.device()->devicePixelRatioF()) / 2,
+                         int(square.width() * painter.device()->devicePixelRatioF()),
+                         int(square.height() * painter.device()->devicePixelRatioF()));
+        painter.drawImage(square, image, from);
+        painter.setClipping(false);
+    } else {
+        constexpr int kGlyph = 22;
+        painter.drawPixmap(square.left() + (kSize - kGlyph) / 2, square.top() + (kSize - kGlyph) / 2,
+                           icons::pixmap(kIcon, T::muted(), kGlyph));
+    }
+    QFont font = painter.font();
+    font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    painter.setPen(T::text());
+    const QRect textRect = rect.adjusted(square.right() - rect.left() + 10, 0, -8, 0);
+    const QString name = QFontMetrics(font).elidedText(asString(row.value(L("category_name"))), Qt::ElideRight, textRect.width());
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, name);
+    painter.restore();
+}
+
+QWidget* CategoryPictures::view(const QJsonObject& row, QWidget* parent) const
+{
+    auto* image = new NetworkImage(parent);
+    image->setObjectName(L("categoryPicture"));
+    image->setFixedSize(kSize, kSize);
+    image->setRadius(6);
+    image->setFit(NetworkImage::Fit::cover);
+    image->setPlaceholderIcon(kIcon);
+    image->setFallbackIcon(kIcon);
+    image->setSource(sourceOf(row));
+    return image;
+}
+
+}  // namespace orvo

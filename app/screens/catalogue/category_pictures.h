@@ -1,0 +1,43 @@
+#pragma once
+
+// The pictures of the category list: a category's image_url (a server file path or an address)
+// as a 28-pixel square cropped to fill, or the category icon in the muted colour when it has none
+// or the image cannot be had. The table paints them from loaders kept here, one per address; the
+// narrow entries show them in a NetworkImage.
+
+#include <QHash>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+class QPainter;
+class QRect;
+class QWidget;
+
+namespace orvo {
+
+class NetworkImageLoader;
+
+class CategoryPictures : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kSize = 28;
+
+    explicit CategoryPictures(QObject* parent = nullptr);
+
+    // The picture, then the category's name, in a table cell.
+    void paintNameCell(QPainter& painter, const QRect& rect, const QJsonObject& row);
+    // The picture of a narrow entry.
+    QWidget* view(const QJsonObject& row, QWidget* parent) const;
+
+Q_SIGNALS:
+    // A picture arrived or failed: the cells showing it are painted again.
+    void changed();
+
+private:
+    NetworkImageLoader* loaderFor(const QString& source);
+
+    QHash<QString, NetworkImageLoader*> m_loaders;
+};
+
+}  // namespace orvo

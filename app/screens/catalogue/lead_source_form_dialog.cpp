@@ -1,0 +1,39 @@
+#include "screens/catalogue/lead_source_form_dialog.h"
+
+#include "i18n/i18n.h"
+#include "widgets/custom_fields/custom_field_dialog_parts.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#define L QStringLiteral
+
+namespace orvo {
+
+QPlainTextEdit* referenceTextBox(const QString& text, int lines, const QString& objectName, QWidget* parent)
+{
+    auto* box = new QPlainTextEdit(text, parent);
+    box->setObjectName(objectName);
+    box->setTabChangesFocus(true);
+    box->setFixedHeight(box->fontMetrics().lineSpacing() * lines + 18);
+    return box;
+}
+
+LeadSourceFormDialog::LeadSourceFormDialog(std::optional<QJsonObject> item, ReferenceSaveState* save, QWidget* parent)
+    : ReferenceDialogFrame(i18n::tr(item ? L("common.edit") : L("contacts.leadSource")), save, parent),
+      m_form(reference::LeadSourceForm::read(item))
+{
+    setObjectName(L("leadSourceForm"));
+    m_name = dialogLineEdit(m_form.name, L("sourceName"), this);
+    fields()->addWidget(captionedField(i18n::tr(L("common.name")), m_name, this));
+    m_description = referenceTextBox(m_form.description, 3, L("sourceDescription"), this);
+    fields()->addWidget(captionedField(i18n::tr(L("common.description")), m_description, this));
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) { m_form.name = t; });
+    connect(m_description, &QPlainTextEdit::textChanged, this,
+            [this] { m_form.description = m_description->toPlainText(); });
+}
+
+QWidget* LeadSourceFormDialog::initialFocus() const { return m_name; }
+
+}  // namespace orvo
