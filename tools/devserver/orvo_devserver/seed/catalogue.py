@@ -20,6 +20,11 @@ def product_categories():
             for cid, name in _CATEGORIES]
 
 
+# The products of the served catalogue: more than one page of 200, the most a choice list asks for
+# at once, so that the later pages are loaded too.
+CATALOGUE_COUNT = 230
+
+
 def products(count=None, seed=2):
     """The catalogue; `count` beyond the base list repeats it in new sizes."""
     rnd = random.Random(seed)
