@@ -4,6 +4,7 @@
 // choices, and the buttons a user's rights show.
 
 #include "app_fixture.h"
+#include "stock_fixture.h"
 #include "task_runner.h"
 
 #include "i18n/i18n.h"
@@ -37,27 +38,6 @@ const QString kItems = QStringLiteral("/api/v1/warehouse/items");
 const QString kMovements = QStringLiteral("/api/v1/warehouse/movements");
 
 QJsonObject queryOf(const QJsonObject& request) { return request.value("query").toObject(); }
-
-template <typename Screen>
-Screen* shownScreen(QWidget* window)
-{
-    auto* screen = new Screen(window);
-    screen->resize(window->size());
-    screen->show();
-    (void)QTest::qWaitFor([screen] { return !screen->state()->list()->rows().isEmpty(); }, 5000);
-    return screen;
-}
-
-ModalLayer* awaitDialog(QWidget* window)
-{
-    (void)QTest::qWaitFor([window] { return ModalLayer::topmost(window) != nullptr; }, 5000);
-    return ModalLayer::topmost(window);
-}
-
-QString snackText(QWidget* window)
-{
-    return SnackBarHost::of(window)->isShowing() ? SnackBarHost::of(window)->text() : QString();
-}
 
 void retype(QLineEdit* field, const QString& text)
 {
@@ -103,7 +83,7 @@ private Q_SLOTS:
     void journalSendsItsFilters()
     {
         auto window = test::makeWindow({1200, 800});
-        auto* screen = shownScreen<WarehouseMovementsScreen>(window.get());
+        auto* screen = test::shownScreen<WarehouseMovementsScreen>(window.get());
         QTRY_COMPARE(test::requestsTo(m_server, kMovements).size(), 1);
         QCOMPARE(queryOf(test::requestsTo(m_server, kMovements).first()), (QJsonObject{{"page", "1"}, {"limit", "25"}}));
         auto* warehouses = screen->findChild<QComboBox*>("warehouseFilter");
@@ -134,7 +114,7 @@ private Q_SLOTS:
     void reorderEditorRefusesUnreadableNumbers()
     {
         auto window = test::makeWindow({1200, 800});
-        auto* screen = shownScreen<WarehouseItemsScreen>(window.get());
+        auto* screen = test::shownScreen<WarehouseItemsScreen>(window.get());
         const QList<QJsonObject> rows = screen->state()->list()->rows();
         QVERIFY(!rows.isEmpty());
         QJsonObject item;
@@ -145,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(!item.isEmpty());
         test::controlOk(m_server, "clear-requests");
         spawn(screen->editReorder(item));
-        ModalLayer* layer = awaitDialog(window.get());
+        ModalLayer* layer = test::awaitDialog(window.get());
         QVERIFY(layer);
         auto* level = layer->findChild<QLineEdit*>("reorder_level");
         auto* cost = layer->findChild<QLineEdit*>("cost_price");
@@ -186,11 +166,11 @@ private Q_SLOTS:
     void adjustmentOffersEveryProductAndKeepsARefusal()
     {
         auto window = test::makeWindow({1200, 800});
-        auto* screen = shownScreen<WarehouseItemsScreen>(window.get());
+        auto* screen = test::shownScreen<WarehouseItemsScreen>(window.get());
         QTRY_VERIFY(!screen->state()->warehouses().isEmpty());
         test::controlOk(m_server, "clear-requests");
         spawn(screen->adjustStock());
-        ModalLayer* layer = awaitDialog(window.get());
+        ModalLayer* layer = test::awaitDialog(window.get());
         QVERIFY(layer);
         QCOMPARE(test::requestsTo(m_server, kWarehouses).size(), 0);  // the screen's own list serves
         auto* product = layer->findChild<QComboBox*>("product");
@@ -242,7 +222,7 @@ private Q_SLOTS:
         auto* screen = new WarehouseItemsScreen(window.get());  // not shown: it holds no warehouses
         test::plantAnswer(m_server, emptied, {{"success", true}, {"data", QJsonArray{}}});
         test::runTask(screen->adjustStock());
-        QCOMPARE(snackText(window.get()), i18n::tr(QStringLiteral("common.noData")));
+        QCOMPARE(test::snackText(window.get()), i18n::tr(QStringLiteral("common.noData")));
         QVERIFY(!ModalLayer::topmost(window.get()));
         QCOMPARE(test::requestsTo(m_server, kWarehouses).size(), 1);
     }
@@ -263,7 +243,7 @@ private Q_SLOTS:
         QVERIFY(test::resetAndSignIn(m_server, email, password));
         for (const QSize size : {QSize(1200, 800), QSize(480, 800)}) {
             auto window = test::makeWindow(size);
-            auto* screen = shownScreen<WarehouseItemsScreen>(window.get());
+            auto* screen = test::shownScreen<WarehouseItemsScreen>(window.get());
             QVERIFY(!screen->state()->list()->rows().isEmpty());
             QCOMPARE(screen->findChild<QPushButton*>("adjustStock") != nullptr, allowed);
             if (size.width() < 760) {

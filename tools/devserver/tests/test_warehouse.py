@@ -1,6 +1,6 @@
 """The warehouse area: the dashboard, the warehouse list with its refusals, seeding from the
 catalogue, the company's locations and users the forms choose from, the stock items with their
-reorder data, and the movement journal with manual movements.
+reorder data, the movement journal with manual movements, and the transfers between warehouses.
 
     /usr/bin/python3 -m unittest discover -s tools/devserver/tests
 """
@@ -15,6 +15,7 @@ API = "/api/v1"
 WAREHOUSES = API + "/warehouse/warehouses"
 ITEMS = API + "/warehouse/items"
 MOVEMENTS = API + "/warehouse/movements"
+TRANSFERS = API + "/warehouse/transfers"
 STOREKEEPER = ("storekeeper@orvo.example", "storekeeper1234")
 
 
@@ -175,4 +176,57 @@ class WarehouseAreaTest(AreaTestCase):
         self.assertEqual(status, 201)
         keeper = await self.sign_in(*STOREKEEPER)
         status, _ = await self.call("POST", MOVEMENTS, keeper, json=base)
+        self.assertEqual(status, 403)
+
+    async def test_transfers_list_filters_and_their_odd_rows(self):
+        me = await self.sign_in()
+        _, body = await self.call("GET", TRANSFERS, me)
+        rows = body["data"]
+        self.assertEqual({r.get("status") for r in rows}, {"draft", "in_transit", "completed", "canceled", None})
+        self.assertTrue(any("from_warehouse_name" not in r and "created_at" not in r for r in rows))
+        _, body = await self.call("GET", TRANSFERS, me, params={"warehouse_id": "2", "status": "in_transit"})
+        self.assertTrue(body["data"])
+        for row in body["data"]:
+            self.assertEqual(row["status"], "in_transit")
+            self.assertIn(2, (row["from_warehouse_id"], row["to_warehouse_id"]))
+        broken = next(r for r in rows if r["transfer_number"] == "TR-0008")
+        _, body = await self.call("GET", TRANSFERS + "/%d" % broken["id"], me)
+        self.assertIsInstance(body["data"], str)
+        fraction = next(r for r in rows if r["transfer_number"] == "TR-0007")
+        _, body = await self.call("GET", TRANSFERS + "/%d" % fraction["id"], me)
+        self.assertIn(2.5, [i["quantity"] for i in body["data"]["items"]])
+
+    async def test_transfer_steps_move_the_stock(self):
+        me = await self.sign_in()
+        bad = [{"from_warehouse_id": 1, "to_warehouse_id": 1, "items": [{"product_id": 1, "quantity": 1.0}]},
+               {"from_warehouse_id": 1, "to_warehouse_id": 2, "items": []},
+               {"from_warehouse_id": 1, "to_warehouse_id": 2, "items": [{"product_id": 1, "quantity": 0.0}]},
+               {"from_warehouse_id": 1, "to_warehouse_id": 2, "items": [{"product_id": 1, "quantity": "2"}]}]
+        for body in bad:
+            status, _ = await self.call("POST", TRANSFERS, me, json=body)
+            self.assertEqual(status, 400, body)
+        status, body = await self.call("POST", TRANSFERS, me, json={
+            "from_warehouse_id": 1, "to_warehouse_id": 2, "notes": "",
+            "items": [{"product_id": 1, "quantity": 2.5}, {"product_id": 1, "quantity": 1.0}]})
+        self.assertEqual((status, body["data"]["status"]), (201, "draft"))
+        path = TRANSFERS + "/%d" % body["data"]["id"]
+        status, _ = await self.call("POST", path + "/receive", me, json={})
+        self.assertEqual(status, 409)
+        _, before = await self.call("GET", ITEMS, me, params={"search": "ORV-001-0001", "limit": "100"})
+        status, body = await self.call("POST", path + "/ship", me, json={})
+        self.assertEqual((status, body["data"]["status"]), (200, "in_transit"))
+        status, _ = await self.call("POST", path + "/ship", me, json={})
+        self.assertEqual(status, 409)
+        status, body = await self.call("POST", path + "/receive", me, json={})
+        self.assertEqual((status, body["data"]["status"]), (200, "completed"))
+        _, after = await self.call("GET", ITEMS, me, params={"search": "ORV-001-0001", "limit": "100"})
+        held = {r["warehouse_id"]: r["quantity"] for r in before["data"]}
+        moved = {r["warehouse_id"]: r["quantity"] for r in after["data"]}
+        self.assertEqual((moved[1], moved[2]), (held[1] - 3.5, held[2] + 3.5))
+        _, journal = await self.call("GET", MOVEMENTS, me)
+        self.assertEqual({m["movement_type"] for m in journal["data"][:4]}, {"transfer_in", "transfer_out"})
+        keeper = await self.sign_in(*STOREKEEPER)
+        status, _ = await self.call("GET", TRANSFERS, keeper)
+        self.assertEqual(status, 200)
+        status, _ = await self.call("POST", TRANSFERS + "/1/ship", keeper, json={})
         self.assertEqual(status, 403)

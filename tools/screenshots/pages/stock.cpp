@@ -1,5 +1,6 @@
 // The stock pages over the stand-in's data, wide (tables) and narrow (rows): the stock items with
-// the reorder editor and the manual movement, and the movement journal with a day chosen.
+// the reorder editor and the manual movement, the movement journal with a day chosen, and the
+// transfers with the detail of a draft and a new transfer of two lines.
 
 #include "screens.h"
 
@@ -7,6 +8,10 @@
 #include "screens/warehouse/warehouse_items_state.h"
 #include "screens/warehouse/warehouse_movements_screen.h"
 #include "screens/warehouse/warehouse_movements_state.h"
+#include "screens/warehouse/transfer_form_state.h"
+#include "screens/warehouse/transfer_form_view.h"
+#include "screens/warehouse/warehouse_transfers_screen.h"
+#include "screens/warehouse/warehouse_transfers_state.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/modal_layer.h"
 
@@ -102,5 +107,38 @@ ORVO_SCREEN_PAGE("warehouse-movements", [](const QString& dir, const QString& fi
 ORVO_SCREEN_PAGE("warehouse-movements-narrow", [](const QString& dir, const QString& file) {
     return shoot<WarehouseMovementsScreen>(dir, file, kNarrow, [](WarehouseMovementsScreen* page) {
         page->state()->setFrom(QDate(2025, 2, 1));
+    });
+});
+
+ORVO_SCREEN_PAGE("warehouse-transfers", [](const QString& dir, const QString& file) {
+    return shoot<WarehouseTransfersScreen>(dir, file, screens::kWindowSize);
+});
+
+ORVO_SCREEN_PAGE("warehouse-transfers-narrow", [](const QString& dir, const QString& file) {
+    return shoot<WarehouseTransfersScreen>(dir, file, kNarrow);
+});
+
+ORVO_SCREEN_PAGE("warehouse-transfers-detail-dialog", [](const QString& dir, const QString& file) {
+    return shoot<WarehouseTransfersScreen>(dir, file, screens::kWindowSize, [](WarehouseTransfersScreen* page) {
+        for (const QJsonObject& row : page->state()->list()->rows()) {
+            if (row.value(QStringLiteral("status")).toString() == QStringLiteral("draft") &&
+                row.contains(QStringLiteral("from_warehouse_name"))) {
+                spawn(page->open(row));
+                return;
+            }
+        }
+    });
+});
+
+ORVO_SCREEN_PAGE("warehouse-transfers-form-dialog", [](const QString& dir, const QString& file) {
+    return shoot<WarehouseTransfersScreen>(dir, file, screens::kWindowSize, [](WarehouseTransfersScreen* page) {
+        spawn(page->create());
+        screens::settle(800);
+        if (ModalLayer* layer = ModalLayer::topmost(page)) {
+            if (auto* form = layer->findChild<TransferFormView*>()) {
+                form->state()->addLine(0, QStringLiteral("3"));
+                form->state()->addLine(1, QStringLiteral("2.5"));
+            }
+        }
     });
 });

@@ -1,11 +1,12 @@
-"""Warehouses: the dashboard counters, the warehouse list with create, edit and delete, and
-seeding a warehouse with catalogue products. The stock and transfer screens extend it; the
-stock items live in the "warehouse_stock" store so that every route sees the same counts."""
+"""Warehouses: the dashboard counters, the warehouse list with create, edit and delete, seeding a
+warehouse with catalogue products, the stock items with their reorder data, the movement journal
+with manual movements, and the transfers between warehouses. The quantities live in the
+"warehouse_stock" store so that every route sees the same counts."""
 from datetime import datetime, timezone
 
 from aiohttp import web
 
-from ..core import API, ApiError, DateRange, Listing, current_user, ok, read_json, requires, requires_any
+from ..core import API, ApiError, DateRange, Listing, current_user, ok, paginate, read_json, requires, requires_any
 from ..seed import warehouse as seed
 from ..seed.session import workers
 from .catalogue import products_store
@@ -333,3 +334,125 @@ async def create_movement(request):
     if cost is not None:
         items_store(state)[(int(warehouse_id), int(product_id))]["cost_price"] = cost
     return ok(line, status=201)
+
+
+# ---- transfers between warehouses ----
+
+TRANSFERS = API + "/warehouse/transfers"
+TRANSFERS_VIEW = ("warehouse_transfers.view", "warehouse_transfers.manage")
+
+
+def transfers_store(state):
+    return state.store("warehouse_transfers", seed.transfers)
+
+
+def _status(transfer):
+    return transfer.get("status") or "draft"
+
+
+def _transfer_row(state, transfer, detail=False):
+    """A transfer as the list sends it (a detail adds its notes and lines); a warehouse that no
+    longer exists gives no name, and a missing status or time stays missing."""
+    names = {w["id"]: w["warehouse_name"] for w in warehouses_store(state)}
+    row = {k: v for k, v in transfer.items() if k not in ("items", "notes", "broken_detail")}
+    row.update(from_warehouse_name=names.get(transfer["from_warehouse_id"]),
+               to_warehouse_name=names.get(transfer["to_warehouse_id"]), items_count=len(transfer["items"]))
+    for key in ("from_warehouse_name", "to_warehouse_name"):
+        if row[key] is None:
+            del row[key]
+    if detail:
+        row.update(notes=transfer.get("notes", ""), items=[dict(i) for i in transfer["items"]])
+    return row
+
+
+def _transfer(request):
+    text = request.match_info["id"]
+    found = next((t for t in transfers_store(request.app["state"]) if text.isdigit() and t["id"] == int(text)), None)
+    if found is None:
+        raise ApiError(404, "Transfer not found", "NOT_FOUND")
+    return found
+
+
+@routes.get(TRANSFERS)
+@requires_any(*TRANSFERS_VIEW)
+async def list_transfers(request):
+    state = request.app["state"]
+    rows = list(reversed(transfers_store(state)))
+    warehouse_id = request.query.get("warehouse_id")
+    if warehouse_id:
+        rows = [t for t in rows if warehouse_id in (str(t["from_warehouse_id"]), str(t["to_warehouse_id"]))]
+    status = request.query.get("status")
+    if status:
+        rows = [t for t in rows if _status(t) == status]
+    page, pagination = paginate(rows, request, default_limit=25)
+    return ok([_transfer_row(state, t) for t in page], pagination=pagination)
+
+
+@routes.get(TRANSFERS + "/{id}")
+@requires_any(*TRANSFERS_VIEW)
+async def transfer_detail(request):
+    transfer = _transfer(request)
+    if transfer.get("broken_detail"):
+        return ok("Transfer %s is being archived" % transfer["transfer_number"])
+    return ok(_transfer_row(request.app["state"], transfer, detail=True))
+
+
+@routes.post(TRANSFERS)
+@requires("warehouse_transfers.manage")
+async def create_transfer(request):
+    state = request.app["state"]
+    body = await read_json(request)
+    source, target = body.get("from_warehouse_id"), body.get("to_warehouse_id")
+    for warehouse_id in (source, target):
+        if not _is_number(warehouse_id) or not any(w["id"] == warehouse_id for w in warehouses_store(state)):
+            raise ApiError(400, "Unknown warehouse", "VALIDATION_ERROR")
+    if source == target:
+        raise ApiError(400, "Source and destination must differ", "VALIDATION_ERROR")
+    items = body.get("items")
+    if not isinstance(items, list) or not items:
+        raise ApiError(400, "A transfer needs at least one item", "VALIDATION_ERROR")
+    products = {p["id"]: p for p in products_store(state)}
+    lines = []
+    for item in items:
+        product = products.get(item.get("product_id")) if isinstance(item, dict) else None
+        quantity = item.get("quantity") if isinstance(item, dict) else None
+        if product is None:
+            raise ApiError(400, "Unknown product", "VALIDATION_ERROR")
+        if not _is_number(quantity) or quantity <= 0:
+            raise ApiError(400, "Quantity must be above zero", "VALIDATION_ERROR")
+        lines.append({"product_id": product["id"], "product_name": product["product_name"], "quantity": quantity})
+    rows = transfers_store(state)
+    new_id = max((t["id"] for t in rows), default=0) + 1
+    transfer = {"id": new_id, "transfer_number": "TR-%04d" % new_id, "from_warehouse_id": int(source),
+                "to_warehouse_id": int(target), "status": "draft", "notes": str(body.get("notes") or ""),
+                "created_by": current_user(request)["id"], "items": lines,
+                "created_at": datetime.now(timezone.utc).strftime("%Y-%m-%dT%H:%M:%S.000Z")}
+    rows.append(transfer)
+    return ok(_transfer_row(state, transfer, detail=True), status=201)
+
+
+@routes.post(TRANSFERS + "/{id}/ship")
+@requires("warehouse_transfers.manage")
+async def ship_transfer(request):
+    transfer = _transfer(request)
+    if _status(transfer) != "draft":
+        raise ApiError(409, "Only a draft transfer can be shipped", "CONFLICT")
+    transfer["status"] = "in_transit"
+    return ok(_transfer_row(request.app["state"], transfer))
+
+
+@routes.post(TRANSFERS + "/{id}/receive")
+@requires("warehouse_transfers.manage")
+async def receive_transfer(request):
+    state = request.app["state"]
+    transfer = _transfer(request)
+    if _status(transfer) != "in_transit":
+        raise ApiError(409, "Only a transfer in transit can be received", "CONFLICT")
+    user = current_user(request)
+    for line in transfer["items"]:
+        record_movement(state, user, transfer["from_warehouse_id"], line["product_id"], "transfer_out",
+                        -line["quantity"], transfer["transfer_number"])
+        record_movement(state, user, transfer["to_warehouse_id"], line["product_id"], "transfer_in",
+                        line["quantity"], transfer["transfer_number"])
+    transfer["status"] = "completed"
+    return ok(_transfer_row(state, transfer))

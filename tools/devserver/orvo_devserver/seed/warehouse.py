@@ -83,3 +83,37 @@ def movements(workers):
         })
     del rows[4]["performed_at"]
     return rows
+
+
+# Transfers: (number, from, to, status, [(product, quantity)], notes, days ago).
+_TRANSFERS = [
+    ("TR-0001", 1, 2, "draft", [(1, 5), (4, 2)], "Weekly restock for Gyumri.", 1),
+    ("TR-0002", 1, 2, "in_transit", [(7, 20)], "", 2),
+    ("TR-0003", 2, 1, "completed", [(1, 50)], "Back to the main stock.", 3),
+    ("TR-0004", 1, 3, "canceled", [(10, 1)], "Ordered by mistake.", 5),
+    ("TR-0005", 2, 1, None, [(3, 4)], "", 6),
+    ("TR-0006", 98, 99, "draft", [(2, 1)], "", 7),
+    ("TR-0007", 1, 2, "in_transit", [(2, 2.5), (13, 3)], "Half a box of espresso beans.", 8),
+    ("TR-0008", 1, 2, "completed", [(21, 2)], "", 9),
+]
+
+
+def transfers():
+    """Transfers in every status ("canceled" as the service spells it): one without a status, one
+    between warehouses that no longer exist and without a time, one with a fractional quantity,
+    and one whose detail the service cannot send as a record ("broken_detail")."""
+    products = {p["id"]: p for p in catalogue.products(40)}
+    rows = []
+    for i, (number, source, target, status, lines, notes, days) in enumerate(_TRANSFERS):
+        row = {"id": i + 1, "transfer_number": number, "from_warehouse_id": source, "to_warehouse_id": target,
+               "status": status, "notes": notes, "created_by": 1,
+               "items": [{"product_id": pid, "product_name": products[pid]["product_name"], "quantity": qty}
+                         for pid, qty in lines],
+               "created_at": iso(BASE_TIME - timedelta(days=days, hours=i))}
+        if status is None:
+            del row["status"]
+        if source == 98:
+            del row["created_at"]
+        rows.append(row)
+    rows[-1]["broken_detail"] = True
+    return rows
