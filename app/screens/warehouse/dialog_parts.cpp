@@ -6,6 +6,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/list/entity_list_state.h"
+#include "widgets/list/entity_list_view.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/busy_button.h"
@@ -106,7 +107,22 @@ QWidget* captioned(const QString& label, QWidget* field)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     addField(column, label, field);
+    column->itemAt(0)->widget()->setObjectName(L("caption"));
     return box;
+}
+
+void setCaption(QWidget* captionedField, const QString& text)
+{
+    if (auto* caption = captionedField->findChild<QLabel*>(L("caption"), Qt::FindDirectChildrenOnly))
+        caption->setText(text);
+}
+
+void relabelList(EntityListView* list, const QString& title, QList<TableColumnDef> columns)
+{
+    EntityListViewOptions look = list->options();
+    look.title = title;
+    look.columns = std::move(columns);
+    list->setOptions(std::move(look));
 }
 
 QComboBox* choiceBox(const QList<WarehouseChoice>& choices, bool withNone, QWidget* parent)

@@ -26,6 +26,7 @@ namespace orvo {
 
 class BusyButton;
 class EntityListState;
+class EntityListView;
 class DialogSaveState;
 
 namespace warehouse {
@@ -54,6 +55,10 @@ TableColumnDef colouredNumberColumn(const QString& label, std::function<QString(
 
 // `field` under a small muted caption, as one widget (the filter rows above the lists).
 QWidget* captioned(const QString& label, QWidget* field);
+// Puts `text` on the caption of a widget made by captioned() (a language change).
+void setCaption(QWidget* captionedField, const QString& text);
+// The list's title and columns again in the current language; its header, actions and rows stay.
+void relabelList(EntityListView* list, const QString& title, QList<TableColumnDef> columns);
 // A drop-down of `choices`, "None" first when `withNone`; long names are cut.
 QComboBox* choiceBox(const QList<WarehouseChoice>& choices, bool withNone, QWidget* parent);
 // The warehouse filter above a stock list: "All warehouses" (no value), then one entry per

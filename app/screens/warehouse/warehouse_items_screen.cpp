@@ -1,6 +1,7 @@
 #include "screens/warehouse/warehouse_items_screen.h"
 
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "models/json_readers.h"
 #include "screens/warehouse/adjust_stock_state.h"
 #include "screens/warehouse/adjust_stock_view.h"
@@ -97,7 +98,8 @@ WarehouseItemsScreen::WarehouseItemsScreen(QWidget* parent) : QWidget(parent), m
     m_lowStock = new Chip(i18n::tr(L("stock.low_stock")), L("warning_amber"), header);
     m_lowStock->setObjectName(L("lowStockChip"));
     m_lowStock->setCheckable(true);
-    flow->addWidget(warehouse::captioned(i18n::tr(L("wh.warehouse")), m_warehouse));
+    m_warehouseField = warehouse::captioned(i18n::tr(L("wh.warehouse")), m_warehouse);
+    flow->addWidget(m_warehouseField);
     flow->addWidget(m_lowStock);
     connect(m_warehouse, &QComboBox::activated, this,
             [this](int index) { m_state->setWarehouseId(warehouse::warehouseAt(m_warehouse, index)); });
@@ -108,25 +110,35 @@ WarehouseItemsScreen::WarehouseItemsScreen(QWidget* parent) : QWidget(parent), m
     look.title = i18n::tr(L("nav.warehouse.items"));
     look.header = header;
     if (State::canAdjust()) {
-        auto* adjust = new QPushButton(icons::icon(L("tune"), QColor(Qt::white)), i18n::tr(L("act.adjustStock")));
-        adjust->setObjectName(L("adjustStock"));
-        connect(adjust, &QPushButton::clicked, this, [this] { spawn(adjustStock()); });
-        look.headerActions = {adjust};
+        m_adjust = new QPushButton(icons::icon(L("tune"), QColor(Qt::white)), i18n::tr(L("act.adjustStock")));
+        m_adjust->setObjectName(L("adjustStock"));
+        connect(m_adjust, &QPushButton::clicked, this, [this] { spawn(adjustStock()); });
+        look.headerActions = {m_adjust};
     }
-    std::function<void(const QJsonObject&)> edit;
     if (State::canManage()) {
         QPointer<WarehouseItemsScreen> self(this);
-        edit = [self](const QJsonObject& item) {
+        m_edit = [self](const QJsonObject& item) {
             if (self)
                 spawn(self->editReorder(item));
         };
     }
-    look.rowBuilder = [edit](const QJsonObject& item, QWidget* host) { return itemRow(item, host, edit); };
-    look.columns = itemColumns(edit);
+    look.rowBuilder = [edit = m_edit](const QJsonObject& item, QWidget* host) { return itemRow(item, host, edit); };
+    look.columns = itemColumns(m_edit);
     m_list = new EntityListView(m_state->list(), std::move(look), this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_list);
+    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &WarehouseItemsScreen::relabel);
+    renderFilters();
+}
+
+void WarehouseItemsScreen::relabel()
+{
+    warehouse::relabelList(m_list, i18n::tr(L("nav.warehouse.items")), itemColumns(m_edit));
+    warehouse::setCaption(m_warehouseField, i18n::tr(L("wh.warehouse")));
+    m_lowStock->setText(i18n::tr(L("stock.low_stock")));
+    if (m_adjust)
+        m_adjust->setText(i18n::tr(L("act.adjustStock")));
     renderFilters();
 }
 

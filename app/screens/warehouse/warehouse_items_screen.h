@@ -4,7 +4,10 @@
 #include <QJsonObject>
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
+class QPushButton;
 
 namespace orvo {
 
@@ -29,11 +32,16 @@ protected:
 
 private:
     void renderFilters();
+    // Every text of the page's own again in the current language.
+    void relabel();
 
     WarehouseItemsState* m_state;
     EntityListView* m_list = nullptr;
     QComboBox* m_warehouse = nullptr;
     Chip* m_lowStock = nullptr;
+    QWidget* m_warehouseField = nullptr;
+    QPushButton* m_adjust = nullptr;
+    std::function<void(const QJsonObject&)> m_edit;
     bool m_started = false;
 };
 

@@ -1,6 +1,7 @@
 #include "screens/warehouse/warehouse_movements_screen.h"
 
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "models/json_readers.h"
 #include "screens/warehouse/dialog_parts.h"
 #include "screens/warehouse/warehouse_movements_state.h"
@@ -115,8 +116,10 @@ WarehouseMovementsScreen::WarehouseMovementsScreen(QWidget* parent)
     m_type->addItem(i18n::tr(L("common.all")));
     for (const QString& type : State::journalTypes())
         m_type->addItem(type, type);
-    flow->addWidget(warehouse::captioned(i18n::tr(L("wh.warehouse")), m_warehouse));
-    flow->addWidget(warehouse::captioned(i18n::tr(L("wh.movementType")), m_type));
+    m_warehouseField = warehouse::captioned(i18n::tr(L("wh.warehouse")), m_warehouse);
+    m_typeField = warehouse::captioned(i18n::tr(L("wh.movementType")), m_type);
+    flow->addWidget(m_warehouseField);
+    flow->addWidget(m_typeField);
     auto* dates = new QWidget(header);
     auto* datesLine = new QHBoxLayout(dates);
     datesLine->setContentsMargins(0, 0, 0, 0);
@@ -151,6 +154,20 @@ WarehouseMovementsScreen::WarehouseMovementsScreen(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_list);
+    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &WarehouseMovementsScreen::relabel);
+    renderFilters();
+}
+
+void WarehouseMovementsScreen::relabel()
+{
+    warehouse::relabelList(m_list, i18n::tr(L("nav.warehouse.movements")), movementColumns());
+    warehouse::setCaption(m_warehouseField, i18n::tr(L("wh.warehouse")));
+    warehouse::setCaption(m_typeField, i18n::tr(L("wh.movementType")));
+    m_type->setItemText(0, i18n::tr(L("common.all")));
+    for (const auto& [button, key] : {std::pair{m_clearFrom, L("wh.dateFrom")}, std::pair{m_clearTo, L("wh.dateTo")}}) {
+        button->setToolTip(i18n::tr(key) + L(" ✕"));
+        button->setAccessibleName(i18n::tr(key) + L(" ✕"));
+    }
     renderFilters();
 }
 

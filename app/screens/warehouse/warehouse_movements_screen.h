@@ -27,11 +27,15 @@ protected:
 
 private:
     void renderFilters();
+    // Every text of the page's own again in the current language.
+    void relabel();
 
     WarehouseMovementsState* m_state;
     EntityListView* m_list = nullptr;
     QComboBox* m_warehouse = nullptr;
     QComboBox* m_type = nullptr;
+    QWidget* m_warehouseField = nullptr;
+    QWidget* m_typeField = nullptr;
     QPushButton* m_from = nullptr;
     QPushButton* m_to = nullptr;
     QToolButton* m_clearFrom = nullptr;

@@ -1,6 +1,7 @@
 #include "screens/warehouse/warehouse_transfers_screen.h"
 
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "models/json_readers.h"
 #include "screens/warehouse/dialog_parts.h"
 #include "screens/warehouse/transfer_detail_view.h"
@@ -93,7 +94,8 @@ WarehouseTransfersScreen::WarehouseTransfersScreen(QWidget* parent)
     auto* headerLine = new QHBoxLayout(header);
     headerLine->setContentsMargins(0, 0, 0, 0);
     m_warehouse = warehouse::warehouseFilterBox(header);
-    headerLine->addWidget(warehouse::captioned(i18n::tr(L("wh.warehouse")), m_warehouse));
+    m_warehouseField = warehouse::captioned(i18n::tr(L("wh.warehouse")), m_warehouse);
+    headerLine->addWidget(m_warehouseField);
     headerLine->addStretch();
     connect(m_warehouse, &QComboBox::activated, this,
             [this](int index) { m_state->setWarehouseId(warehouse::warehouseAt(m_warehouse, index)); });
@@ -108,10 +110,10 @@ WarehouseTransfersScreen::WarehouseTransfersScreen(QWidget* parent)
     look.title = i18n::tr(L("nav.warehouse.transfers"));
     look.header = header;
     if (State::canManage()) {
-        auto* add = new QPushButton(icons::icon(L("add"), QColor(Qt::white)), i18n::tr(L("act.newTransfer")));
-        add->setObjectName(L("newTransfer"));
-        connect(add, &QPushButton::clicked, this, [this] { spawn(create()); });
-        look.headerActions = {add};
+        m_add = new QPushButton(icons::icon(L("add"), QColor(Qt::white)), i18n::tr(L("act.newTransfer")));
+        m_add->setObjectName(L("newTransfer"));
+        connect(m_add, &QPushButton::clicked, this, [this] { spawn(create()); });
+        look.headerActions = {m_add};
     }
     look.rowBuilder = [openRow](const QJsonObject& transfer, QWidget* host) { return transferRow(transfer, host, openRow); };
     look.columns = transferColumns();
@@ -120,6 +122,17 @@ WarehouseTransfersScreen::WarehouseTransfersScreen(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_list);
+    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &WarehouseTransfersScreen::relabel);
+    renderFilters();
+}
+
+void WarehouseTransfersScreen::relabel()
+{
+    m_state->relabel();
+    warehouse::relabelList(m_list, i18n::tr(L("nav.warehouse.transfers")), transferColumns());
+    warehouse::setCaption(m_warehouseField, i18n::tr(L("wh.warehouse")));
+    if (m_add)
+        m_add->setText(i18n::tr(L("act.newTransfer")));
     renderFilters();
 }
 

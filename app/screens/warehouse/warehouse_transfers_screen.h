@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QPushButton;
 
 namespace orvo {
 
@@ -28,10 +29,14 @@ protected:
 
 private:
     void renderFilters();
+    // Every text of the page's own again in the current language.
+    void relabel();
 
     WarehouseTransfersState* m_state;
     EntityListView* m_list = nullptr;
     QComboBox* m_warehouse = nullptr;
+    QWidget* m_warehouseField = nullptr;
+    QPushButton* m_add = nullptr;
     bool m_started = false;
 };
 

@@ -12,7 +12,9 @@
 
 namespace orvo {
 
-WarehouseTransfersState::WarehouseTransfersState(QObject* parent) : StockListState(parent)
+WarehouseTransfersState::WarehouseTransfersState(QObject* parent) : StockListState(parent) { makeList(listOptions()); }
+
+EntityListStateOptions WarehouseTransfersState::listOptions()
 {
     EntityListStateOptions q;
     q.endpoint = L("/warehouse/transfers");
@@ -20,7 +22,14 @@ WarehouseTransfersState::WarehouseTransfersState(QObject* parent) : StockListSta
     for (const QString& status : {L("draft"), L("in_transit"), L("completed"), L("canceled")})
         q.quickFilters.append({i18n::tr(L("rec.") + status), status});
     q.filterParam = L("status");
-    makeList(std::move(q));
+    return q;
+}
+
+void WarehouseTransfersState::relabel()
+{
+    EntityListStateOptions q = list()->options();
+    q.quickFilters = listOptions().quickFilters;
+    list()->setOptions(std::move(q));
 }
 
 bool WarehouseTransfersState::canManage() { return AppState::instance().can(L("warehouse_transfers.manage")); }

@@ -30,6 +30,9 @@ class WarehouseTransfersState : public StockListState {
 public:
     explicit WarehouseTransfersState(QObject* parent = nullptr);
 
+    // The status chips' labels again in the current language.
+    void relabel();
+
     // The signed-in user may create, ship and receive transfers (read at every call).
     static bool canManage();
     // The status of a transfer; a missing one counts as "draft".
@@ -57,6 +60,8 @@ public:
     [[nodiscard]] QCoro::Task<std::optional<TransferChoices>> transferChoices();
 
 private:
+    static EntityListStateOptions listOptions();
+
     LoadGuard m_guard{this};
 };
 

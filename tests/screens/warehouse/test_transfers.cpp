@@ -8,6 +8,7 @@
 #include "task_runner.h"
 
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "screens/warehouse/transfer_form_state.h"
 #include "screens/warehouse/transfer_form_view.h"
 #include "screens/warehouse/warehouse_transfers_screen.h"
@@ -235,6 +236,20 @@ private Q_SLOTS:
         QVERIFY(!layer->findChild<QPushButton*>("transferStep"));
         layer->closeWithoutValue();
         QTRY_VERIFY(!ModalLayer::topmost(window.get()));
+    }
+
+    void relabelsOnALanguageChange()
+    {
+        auto window = test::makeWindow({1200, 800});
+        auto* screen = test::shownScreen<WarehouseTransfersScreen>(window.get());
+        for (const QString& language : {QStringLiteral("ru"), QStringLiteral("en")}) {
+            test::runTask(i18n::L10n::instance().setLanguage(language));
+            QCOMPARE(screen->findChild<QPushButton*>("newTransfer")->text(), i18n::tr(QStringLiteral("act.newTransfer")));
+            QCOMPARE(screen->state()->list()->options().quickFilters.first().label, i18n::tr(QStringLiteral("rec.draft")));
+            QCOMPARE(screen->findChild<QLabel*>("caption")->text(), i18n::tr(QStringLiteral("wh.warehouse")));
+            QCOMPARE(screen->findChild<QComboBox*>("warehouseFilter")->itemText(0), i18n::tr(QStringLiteral("wh.allWarehouses")));
+        }
+        QCOMPARE(screen->findChild<QPushButton*>("newTransfer")->text(), QStringLiteral("New transfer"));
     }
 
     void formAddsLinesAndKeepsThemOnARefusal()

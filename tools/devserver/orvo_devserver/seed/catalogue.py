@@ -58,3 +58,15 @@ def products(count=None, seed=2):
             "created_at": iso(BASE_TIME - timedelta(days=rnd.randrange(30, 900))),
         })
     return rows
+
+
+def catalogue_products(count=CATALOGUE_COUNT):
+    """The served catalogue: the base list, then wholesale lots named apart from it, so that a
+    search for a base product still finds that product alone."""
+    rows = products(count)
+    for row in rows[len(_PRODUCTS):]:
+        row["product_name"] = "Wholesale lot %03d" % row["id"]
+        row["short_description"] = "%s, packed in Yerevan." % row["product_name"]
+        if row["full_description"]:
+            row["full_description"] = "<p>%s.</p>" % row["product_name"]
+    return rows

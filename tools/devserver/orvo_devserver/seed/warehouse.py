@@ -6,12 +6,12 @@ from datetime import timedelta
 from . import catalogue
 from .common import BASE_TIME, iso
 
-# The catalogue rows offered for seeding: the base list and its larger packs.
+# The catalogue rows offered for seeding: the base list and the first wholesale lots.
 SEEDABLE_COUNT = 40
 
 
 def seedable_products():
-    return catalogue.products(SEEDABLE_COUNT)
+    return catalogue.catalogue_products()[:SEEDABLE_COUNT]
 
 
 def warehouses():
@@ -63,7 +63,7 @@ _MOVEMENTS = [
 def movements(workers):
     """The journal, newest first: every type, positive, zero and negative changes, one movement
     without "performed_at" and one by a user who left (no performer name)."""
-    products = {p["id"]: p for p in catalogue.products(40)}
+    products = {p["id"]: p for p in catalogue.catalogue_products()}
     names = {w["id"]: w["warehouse_name"] for w in warehouses()}
     rows = []
     for i in range(30):
@@ -102,7 +102,7 @@ def transfers():
     """Transfers in every status ("canceled" as the service spells it): one without a status, one
     between warehouses that no longer exist and without a time, one with a fractional quantity,
     and one whose detail the service cannot send as a record ("broken_detail")."""
-    products = {p["id"]: p for p in catalogue.products(40)}
+    products = {p["id"]: p for p in catalogue.catalogue_products()}
     rows = []
     for i, (number, source, target, status, lines, notes, days) in enumerate(_TRANSFERS):
         row = {"id": i + 1, "transfer_number": number, "from_warehouse_id": source, "to_warehouse_id": target,
