@@ -1,7 +1,5 @@
 #include "screens/warehouse/warehouse_form_state.h"
 
-#include "api/api_client.h"
-#include "api/api_exception.h"
 #include "models/json_readers.h"
 #include "utils/record_format.h"
 
@@ -43,7 +41,7 @@ void putId(QJsonObject& body, const QString& key, std::optional<qint64> id, cons
 
 WarehouseFormState::WarehouseFormState(std::optional<QJsonObject> warehouse, const QList<QJsonObject>& locations,
                                        const QList<QJsonObject>& users, QObject* parent)
-    : QObject(parent), m_warehouse(std::move(warehouse))
+    : DialogSaveState(parent), m_warehouse(std::move(warehouse))
 {
     for (const QJsonObject& row : locations)
         m_locations.append({asInt(row.value(L("id"))), asString(row.value(L("location_name")))});
@@ -85,32 +83,14 @@ std::optional<QJsonObject> WarehouseFormState::body() const
 QCoro::Task<bool> WarehouseFormState::save()
 {
     const std::optional<QJsonObject> sent = body();
-    if (!sent || m_busy)
+    if (!sent)
         co_return false;
-    m_busy = true;
-    m_error.clear();
-    Q_EMIT changed();
-    const LoadTicket ticket = m_guard.current();
-    std::optional<QString> refusal;
-    try {
-        if (isNew()) {
-            auto call = ApiClient::instance().post(L("/warehouse/warehouses"), QJsonValue(*sent));
-            co_await std::move(call);
-        } else {
-            const QString path = L("/warehouse/warehouses/") + QString::number(asInt(m_warehouse->value(L("id"))));
-            auto call = ApiClient::instance().put(path, QJsonValue(*sent));
-            co_await std::move(call);
-        }
-    } catch (const ApiException& e) {
-        refusal = e.error();
+    if (isNew()) {
+        auto call = send(Method::post, L("/warehouse/warehouses"), *sent);
+        co_return co_await std::move(call);
     }
-    if (!ticket.ownerAlive())
-        co_return false;
-    m_busy = false;
-    if (refusal)
-        m_error = *refusal;
-    Q_EMIT changed();
-    co_return !refusal;
+    auto call = send(Method::put, L("/warehouse/warehouses/") + QString::number(asInt(m_warehouse->value(L("id")))), *sent);
+    co_return co_await std::move(call);
 }
 
 }  // namespace orvo

@@ -1,7 +1,8 @@
 #pragma once
 // The warehouse form without widgets: its fields, the location and manager choices, the body it
 // sends and the save, which runs from inside the dialog so that a refusal keeps what was typed.
-#include "utils/load_guard.h"
+#include "screens/warehouse/dialog_save_state.h"
+#include "screens/warehouse/warehouse_api.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -13,13 +14,7 @@
 
 namespace orvo {
 
-// One entry of a drop-down: its value and its text.
-struct WarehouseChoice {
-    qint64 id = 0;
-    QString text;
-};
-
-class WarehouseFormState : public QObject {
+class WarehouseFormState : public DialogSaveState {
     Q_OBJECT
 public:
     // `warehouse` is the record edited, nothing for a new warehouse; `locations` and `users` are
@@ -50,14 +45,9 @@ public:
     // unset, except that clearing a stored one sends null.
     std::optional<QJsonObject> body() const;
 
-    bool busy() const { return m_busy; }
-    const QString& error() const { return m_error; }
     // Sends the body (POST for a new warehouse, PUT for an edit). True once the server accepted
     // it; false when there was nothing to send or it was refused (error() then holds the text).
-    [[nodiscard]] QCoro::Task<bool> save();
-
-Q_SIGNALS:
-    void changed();
+    [[nodiscard]] QCoro::Task<bool> save() override;
 
 private:
     std::optional<QJsonObject> m_warehouse;
@@ -65,9 +55,6 @@ private:
     QList<WarehouseChoice> m_managers;
     std::optional<qint64> m_locationId;
     std::optional<qint64> m_managerId;
-    bool m_busy = false;
-    QString m_error;
-    LoadGuard m_guard{this};
 };
 
 }  // namespace orvo

@@ -1,7 +1,9 @@
 #include "screens/warehouse/warehouse_form_view.h"
 
 #include "i18n/i18n.h"
+#include "screens/warehouse/dialog_parts.h"
 #include "screens/warehouse/warehouse_form_state.h"
+#include "widgets/views/busy_button.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/modal_layer.h"
@@ -20,29 +22,7 @@
 
 namespace orvo {
 
-namespace {
-
-QComboBox* choiceBox(const QList<WarehouseChoice>& choices, QWidget* parent)
-{
-    auto* box = new QComboBox(parent);
-    box->addItem(i18n::tr(L("common.none")));
-    for (const WarehouseChoice& choice : choices)
-        box->addItem(choice.text);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(12);
-    return box;
-}
-
-void addField(QVBoxLayout* column, const QString& label, QWidget* field)
-{
-    auto* caption = new QLabel(label);
-    caption->setProperty("tone", L("muted"));
-    caption->setBuddy(field);
-    column->addWidget(caption);
-    column->addWidget(field);
-}
-
-}  // namespace
+using warehouse::addField;
 
 WarehouseFormView::WarehouseFormView(WarehouseFormState* state, QWidget* parent) : QWidget(parent), m_state(state)
 {
@@ -57,9 +37,9 @@ WarehouseFormView::WarehouseFormView(WarehouseFormState* state, QWidget* parent)
     m_name->setObjectName(L("name"));
     m_code = new QLineEdit(this);
     m_code->setObjectName(L("code"));
-    m_location = choiceBox(state->locationChoices(), this);
+    m_location = warehouse::choiceBox(state->locationChoices(), true, this);
     m_location->setObjectName(L("location"));
-    m_manager = choiceBox(state->managerChoices(), this);
+    m_manager = warehouse::choiceBox(state->managerChoices(), true, this);
     m_manager->setObjectName(L("manager"));
     m_desc = new QPlainTextEdit(this);
     m_desc->setObjectName(L("description"));
@@ -77,25 +57,9 @@ WarehouseFormView::WarehouseFormView(WarehouseFormState* state, QWidget* parent)
     column->addWidget(m_default);
     column->addWidget(m_active);
 
-    m_error = new QLabel(this);
-    m_error->setObjectName(L("error"));
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
-    m_error->setProperty("tone", L("danger"));
+    m_error = warehouse::refusalLabel(L("error"), this);
     column->addWidget(m_error);
-
-    auto* actions = new QHBoxLayout;
-    actions->addStretch();
-    auto* cancel = new QPushButton(i18n::tr(L("common.cancel")), this);
-    cancel->setObjectName(L("cancel"));
-    cancel->setProperty("variant", L("text"));
-    m_save = new QPushButton(i18n::tr(L("common.save")), this);
-    m_save->setObjectName(L("save"));
-    m_save->setDefault(true);
-    markMainButton(m_save);
-    actions->addWidget(cancel);
-    actions->addWidget(m_save);
-    column->addLayout(actions);
+    m_save = warehouse::addDialogButtons(column, i18n::tr(L("common.save")), this).main;
 
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) { m_state->name = t; });
     connect(m_code, &QLineEdit::textEdited, this, [this](const QString& t) { m_state->code = t; });
@@ -104,9 +68,7 @@ WarehouseFormView::WarehouseFormView(WarehouseFormState* state, QWidget* parent)
     connect(m_manager, &QComboBox::activated, this, [this](int i) { m_state->chooseManager(i); });
     connect(m_default, &QCheckBox::toggled, this, [this](bool on) { m_state->isDefault = on; });
     connect(m_active, &QCheckBox::toggled, this, [this](bool on) { m_state->isActive = on; });
-    connect(cancel, &QPushButton::clicked, this, [this] { closeDialogWith(this, false); });
     connect(m_save, &QPushButton::clicked, this, &WarehouseFormView::onSave);
-    connect(m_name, &QLineEdit::returnPressed, this, &WarehouseFormView::onSave);
     connect(state, &WarehouseFormState::changed, this, &WarehouseFormView::render);
 
     const QSignalBlocker b1(m_name), b2(m_code), b3(m_desc), b4(m_default), b5(m_active);
@@ -123,20 +85,10 @@ WarehouseFormView::WarehouseFormView(WarehouseFormState* state, QWidget* parent)
 
 void WarehouseFormView::render()
 {
-    m_error->setText(m_state->error());
-    m_error->setVisible(!m_state->error().isEmpty());
-    m_save->setEnabled(!m_state->busy());
-    m_save->setText(m_state->busy() ? L("…") : i18n::tr(L("common.save")));
+    warehouse::showRefusal(m_error, m_state->error());
+    m_save->setBusy(m_state->busy());
 }
 
-void WarehouseFormView::onSave()
-{
-    spawn([](QPointer<WarehouseFormView> view, WarehouseFormState* state) -> QCoro::Task<> {
-        auto save = state->save();
-        const bool saved = co_await std::move(save);
-        if (saved && view)
-            closeDialogWith(view.data(), true);
-    }(this, m_state));
-}
+void WarehouseFormView::onSave() { warehouse::saveThenClose(this, m_state); }
 
 }  // namespace orvo

@@ -8,10 +8,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace orvo {
 
+class BusyButton;
 class WarehouseFormState;
 
 class WarehouseFormView : public QWidget {
@@ -32,7 +32,7 @@ private:
     QCheckBox* m_default;
     QCheckBox* m_active;
     QLabel* m_error;
-    QPushButton* m_save;
+    BusyButton* m_save;
 };
 
 }  // namespace orvo

@@ -3,6 +3,7 @@
 // the seed dialog's selection, quantities and request.
 
 #include "app_fixture.h"
+#include "stock_fixture.h"
 #include "task_runner.h"
 
 #include "api/api_client.h"
@@ -52,17 +53,6 @@ WarehousesScreen* loadedScreen(QWidget* window)
     screen->show();
     (void)QTest::qWaitFor([screen] { return !screen->state()->list()->rows().isEmpty(); }, 5000);
     return screen;
-}
-
-// The dialog on top of `window` once it is another than `below` (nullptr: any).
-ModalLayer* awaitDialog(QWidget* window, ModalLayer* below = nullptr)
-{
-    (void)QTest::qWaitFor([&] {
-        ModalLayer* top = ModalLayer::topmost(window);
-        return top && top != below;
-    }, 5000);
-    ModalLayer* top = ModalLayer::topmost(window);
-    return top != below ? top : nullptr;
 }
 
 }  // namespace
@@ -171,7 +161,7 @@ private Q_SLOTS:
         const qsizetype count = screen->state()->list()->rows().size();
         test::controlOk(m_server, "clear-requests");
         spawn(screen->form(std::nullopt));
-        ModalLayer* layer = awaitDialog(window.get());
+        ModalLayer* layer = test::awaitDialog(window.get());
         QVERIFY(layer);
         QCOMPARE(test::requestsTo(m_server, kLocations).size(), 1);
         auto* name = layer->findChild<QLineEdit*>("name");
@@ -210,7 +200,7 @@ private Q_SLOTS:
                 spawn(screen->seed(first));
             else
                 spawn(screen->remove(first));
-            ModalLayer* layer = awaitDialog(window.get());
+            ModalLayer* layer = test::awaitDialog(window.get());
             QVERIFY(layer);
             if (auto* cancel = layer->findChild<QPushButton*>(flow == 2 ? "cancelButton" : "cancel"))
                 QTest::mouseClick(cancel, Qt::LeftButton);
@@ -232,7 +222,7 @@ private Q_SLOTS:
         auto* screen = loadedScreen(window.get());
         QTRY_VERIFY(!screen->state()->list()->rows().isEmpty());
         spawn(screen->seed(screen->state()->list()->rows().value(1)));
-        ModalLayer* layer = awaitDialog(window.get());
+        ModalLayer* layer = test::awaitDialog(window.get());
         QVERIFY(layer);
         QCheckBox* selectAll = nullptr;
         QTRY_VERIFY((selectAll = layer->findChild<QCheckBox*>("selectAll")) && selectAll->isVisible());
@@ -260,7 +250,7 @@ private Q_SLOTS:
         QTest::keyClicks(qty, "5");
         QTest::keyClicks(layer->findChild<QLineEdit*>("search"), "no such product");
         QTest::mouseClick(add, Qt::LeftButton);
-        ModalLayer* confirm = awaitDialog(window.get(), layer);
+        ModalLayer* confirm = test::awaitDialog(window.get(), layer);
         QVERIFY(confirm);
         QVERIFY(confirm->findChild<QWidget*>("confirmMessage")->accessibleName().contains("2"));
         QTest::mouseClick(confirm->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
@@ -271,7 +261,7 @@ private Q_SLOTS:
         QCOMPARE(test::requestsTo(m_server, seedPath).size(), 0);
         test::plantAnswer(m_server, seedPath, {{"success", false}, {"error", "Stock is locked"}}, 409);
         QTest::mouseClick(add, Qt::LeftButton);
-        QVERIFY((confirm = awaitDialog(window.get(), layer)) != nullptr);
+        QVERIFY((confirm = test::awaitDialog(window.get(), layer)) != nullptr);
         QTest::mouseClick(confirm->findChild<QPushButton*>("confirmButton"), Qt::LeftButton);
         QTRY_COMPARE(test::requestsTo(m_server, seedPath).size(), 1);
         QTRY_VERIFY(add->isEnabled());
@@ -296,7 +286,7 @@ private Q_SLOTS:
         test::plantAnswer(m_server, kWarehouses + "/" + QString::number(idOf(row)) + "/seedable-products",
                           {{"success", false}, {"error", "Catalogue unavailable"}}, 503);
         spawn(screen->seed(row));
-        ModalLayer* layer = awaitDialog(window.get());
+        ModalLayer* layer = test::awaitDialog(window.get());
         QVERIFY(layer);
         auto* seed = layer->findChild<SeedState*>();
         QTRY_VERIFY(seed && !seed->loading());

@@ -23,7 +23,7 @@ _CATEGORY_TINTS = {1: (146, 92, 60), 2: (76, 140, 90), 3: (214, 150, 70), 4: (23
 
 
 def products_store(state):
-    return state.store("products", seed.products)
+    return state.store("products", seed.catalogue_products)
 
 
 def categories_store(state):

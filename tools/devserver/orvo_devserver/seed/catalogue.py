@@ -68,6 +68,11 @@ def tags():
     return rows
 
 
+# The products of the served catalogue: more than one page of 200, the most a choice list asks for
+# at once, so that the later pages are loaded too.
+CATALOGUE_COUNT = 230
+
+
 def products(count=None, seed=2):
     """The catalogue; `count` beyond the base list repeats it in new sizes."""
     rnd = random.Random(seed)
@@ -100,4 +105,16 @@ def products(count=None, seed=2):
             "custom_fields": {"origin": rnd.choice(["Armenia", "Brazil", "Sri Lanka", "Iran"])},
             "created_at": iso(BASE_TIME - timedelta(days=rnd.randrange(30, 900))),
         })
+    return rows
+
+
+def catalogue_products(count=CATALOGUE_COUNT):
+    """The served catalogue: the base list, then wholesale lots named apart from it, so that a
+    search for a base product still finds that product alone."""
+    rows = products(count)
+    for row in rows[len(_PRODUCTS):]:
+        row["product_name"] = "Wholesale lot %03d" % row["id"]
+        row["short_description"] = "%s, packed in Yerevan." % row["product_name"]
+        if row["full_description"]:
+            row["full_description"] = "<p>%s.</p>" % row["product_name"]
     return rows

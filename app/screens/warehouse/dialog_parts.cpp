@@ -1,0 +1,241 @@
+#include "screens/warehouse/dialog_parts.h"
+
+#include "i18n/i18n.h"
+#include "screens/warehouse/dialog_save_state.h"
+#include "theme/icons.h"
+#include "utils/spawn.h"
+#include "widgets/dialogs/elided_label.h"
+#include "widgets/list/entity_list_state.h"
+#include "widgets/list/entity_list_view.h"
+#include "widgets/ui_helpers.h"
+#include "widgets/dialogs/modal_layer.h"
+#include "widgets/views/busy_button.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#define L QStringLiteral
+
+namespace orvo::warehouse {
+
+namespace {
+
+[[nodiscard]] QCoro::Task<> runSave(QPointer<QWidget> view, QPointer<DialogSaveState> state)
+{
+    if (!state)
+        co_return;
+    auto save = state->save();
+    const bool saved = co_await std::move(save);
+    if (saved && view)
+        closeDialogWith(view.data(), true);
+}
+
+}  // namespace
+
+void addField(QVBoxLayout* column, const QString& label, QWidget* field)
+{
+    auto* caption = new QLabel(label);
+    caption->setProperty("tone", L("muted"));
+    caption->setBuddy(field);
+    column->addWidget(caption);
+    column->addWidget(field);
+}
+
+QWidget* stockRow(const StockRowDef& def, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(def.name);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(14, 10, 14, 10);
+    line->setSpacing(12);
+    auto* glyph = new QLabel(row);
+    glyph->setPixmap(icons::pixmap(def.icon, def.iconColour, 22));
+    line->addWidget(glyph);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = new ElidedLabel(def.title, row);
+    title->setFont(ui::sizedFont(title->font(), 14, QFont::DemiBold));
+    auto* subtitle = new ElidedLabel(def.subtitle, row);
+    subtitle->setObjectName(def.name + L("Subtitle"));
+    subtitle->setProperty("tone", L("muted"));
+    texts->addWidget(title);
+    texts->addWidget(subtitle);
+    line->addLayout(texts, 1);
+    auto* numbers = new QVBoxLayout;
+    numbers->setSpacing(2);
+    auto* amount = ui::plainLabel(def.amount, row);
+    amount->setObjectName(def.name + L("Amount"));
+    amount->setFont(ui::sizedFont(amount->font(), 14, QFont::Bold));
+    amount->setStyleSheet(L("color: %1;").arg(def.amountColour.name()));
+    amount->setAlignment(Qt::AlignRight);
+    auto* note = ui::plainLabel(def.note, row);
+    note->setProperty("tone", L("muted"));
+    note->setFont(ui::sizedFont(note->font(), 11.5));
+    note->setAlignment(Qt::AlignRight);
+    numbers->addWidget(amount);
+    numbers->addWidget(note);
+    line->addLayout(numbers);
+    return row;
+}
+
+QHBoxLayout* rowLine(QWidget* row) { return qobject_cast<QHBoxLayout*>(row->layout()); }
+
+TableColumnDef colouredNumberColumn(const QString& label, std::function<QString(const QJsonObject&)> textOf,
+                                    std::function<QColor(const QJsonObject&)> colourOf)
+{
+    TableColumnDef column;
+    column.label = label;
+    column.numeric = true;
+    column.cell = [textOf = std::move(textOf), colourOf = std::move(colourOf)](const QJsonObject& row) {
+        TableCell cell(textOf(row));
+        cell.bold = true;
+        cell.colour = colourOf(row);
+        return cell;
+    };
+    return column;
+}
+
+QWidget* captioned(const QString& label, QWidget* field)
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    addField(column, label, field);
+    column->itemAt(0)->widget()->setObjectName(L("caption"));
+    return box;
+}
+
+void setCaption(QWidget* captionedField, const QString& text)
+{
+    if (auto* caption = captionedField->findChild<QLabel*>(L("caption"), Qt::FindDirectChildrenOnly))
+        caption->setText(text);
+}
+
+void relabelList(EntityListView* list, const QString& title, QList<TableColumnDef> columns)
+{
+    EntityListViewOptions look = list->options();
+    look.title = title;
+    look.columns = std::move(columns);
+    list->setOptions(std::move(look));
+}
+
+QComboBox* choiceBox(const QList<WarehouseChoice>& choices, bool withNone, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    if (withNone)
+        box->addItem(i18n::tr(L("common.none")));
+    for (const WarehouseChoice& choice : choices)
+        box->addItem(choice.text);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(12);
+    return box;
+}
+
+QComboBox* warehouseFilterBox(QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(L("warehouseFilter"));
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(16);
+    return box;
+}
+
+void fillWarehouseFilter(QComboBox* box, const QList<WarehouseChoice>& choices, std::optional<qint64> current)
+{
+    const QSignalBlocker blocker(box);
+    box->clear();
+    box->addItem(i18n::tr(L("wh.allWarehouses")));
+    for (const WarehouseChoice& choice : choices)
+        box->addItem(choice.text, choice.id);
+    const int index = current ? box->findData(*current) : 0;
+    box->setCurrentIndex(std::max(0, index));
+}
+
+std::optional<qint64> warehouseAt(QComboBox* box, int index)
+{
+    const QVariant id = box->itemData(index);
+    return id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt;
+}
+
+QLineEdit* lineField(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* field = new QLineEdit(text, parent);
+    field->setObjectName(name);
+    return field;
+}
+
+QLabel* refusalLabel(const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setProperty("tone", L("danger"));
+    label->hide();
+    return label;
+}
+
+void showRefusal(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+}
+
+QLabel* addCheckedField(QVBoxLayout* column, const QString& label, QWidget* field)
+{
+    addField(column, label, field);
+    QLabel* line = refusalLabel(field->objectName() + L("Error"), field->parentWidget());
+    column->addWidget(line);
+    return line;
+}
+
+void markRefused(QLabel* line, bool refused)
+{
+    showRefusal(line, refused ? i18n::tr(L("importcsv.invalid")) : QString());
+}
+
+DialogButtons addDialogButtons(QVBoxLayout* column, const QString& mainText, QWidget* parent)
+{
+    DialogButtons buttons;
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    buttons.cancel = new QPushButton(i18n::tr(L("common.cancel")), parent);
+    buttons.cancel->setObjectName(L("cancel"));
+    buttons.cancel->setProperty("variant", L("text"));
+    buttons.cancel->setAutoDefault(false);
+    buttons.main = new BusyButton(mainText, 16, parent);
+    buttons.main->setObjectName(L("save"));
+    markMainButton(buttons.main);
+    row->addWidget(buttons.cancel);
+    row->addWidget(buttons.main);
+    column->addLayout(row);
+    QObject::connect(buttons.cancel, &QPushButton::clicked, parent, [parent] { closeDialog(parent); });
+    return buttons;
+}
+
+}  // namespace orvo::warehouse
+
+namespace orvo::warehouse {
+
+void saveThenClose(QWidget* view, DialogSaveState* state) { spawn(runSave(view, state)); }
+
+QCoro::Task<> openFormThenReload(QWidget* context, ModalBuilder builder, int maxWidth, QPointer<EntityListState> list)
+{
+    ModalOptions options;
+    options.maxWidth = maxWidth;
+    options.showCloseButton = false;  // the form has its own buttons
+    auto shown = showAppModal<bool>(context, std::move(builder), options);
+    const std::optional<bool> saved = co_await std::move(shown);
+    if (!list || !saved.value_or(false))
+        co_return;
+    auto reload = list->refresh();
+    co_await std::move(reload);
+}
+
+}  // namespace orvo::warehouse

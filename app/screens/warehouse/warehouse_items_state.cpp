@@ -1,0 +1,84 @@
+#include "screens/warehouse/warehouse_items_state.h"
+
+#include "i18n/i18n.h"
+#include "models/json_readers.h"
+#include "state/app_state.h"
+
+#include <QPointer>
+
+#define L QStringLiteral
+
+namespace orvo {
+
+WarehouseItemsState::WarehouseItemsState(QObject* parent) : StockListState(parent)
+{
+    EntityListStateOptions q;
+    q.endpoint = L("/warehouse/items");
+    q.searchable = true;
+    makeList(std::move(q), [this](QueryMap& query) {
+        if (m_lowStockOnly)
+            query.insert(L("low_stock"), L("1"));
+    });
+}
+
+void WarehouseItemsState::setLowStockOnly(bool on)
+{
+    m_lowStockOnly = on;
+    filterChanged();
+}
+
+bool WarehouseItemsState::canManage() { return AppState::instance().can(L("warehouse_items.manage")); }
+
+bool WarehouseItemsState::canAdjust() { return AppState::instance().can(L("warehouse_movements.create")); }
+
+bool WarehouseItemsState::isLow(const QJsonObject& item)
+{
+    const std::optional<qint64> level = asIntOrNull(item.value(L("reorder_level")));
+    if (level && asInt(item.value(L("available_quantity"))) <= *level)
+        return true;
+    return asString(item.value(L("stock_status"))) == QLatin1String("low_stock");
+}
+
+QColor WarehouseItemsState::quantityColour(const QJsonObject& item)
+{
+    return QColor(isLow(item) ? L("#F59E0B") : L("#22C55E"));
+}
+
+QString WarehouseItemsState::subtitle(const QJsonObject& item)
+{
+    QStringList parts{asString(item.value(L("product_sku"))), asString(item.value(L("warehouse_name")))};
+    const qint64 reserved = asInt(item.value(L("reserved_quantity")));
+    if (reserved > 0)
+        parts << i18n::tr(L("wh.reserved")) + L(" ") + QString::number(reserved);
+    const QString bin = asString(item.value(L("bin_location")));
+    if (!bin.isEmpty())
+        parts << i18n::tr(L("wh.binLocation")) + L(" ") + bin;
+    parts.removeAll(QString());
+    return parts.join(L(" · "));
+}
+
+QString WarehouseItemsState::reorderLevelText(const QJsonObject& item)
+{
+    const std::optional<qint64> level = asIntOrNull(item.value(L("reorder_level")));
+    return level ? QString::number(*level) : L("—");
+}
+
+QCoro::Task<std::optional<AdjustmentChoices>> WarehouseItemsState::adjustmentChoices()
+{
+    QPointer<WarehouseItemsState> self(this);
+    AdjustmentChoices choices;
+    choices.warehouses = warehouseRows();
+    if (choices.warehouses.isEmpty()) {
+        auto call = warehouse::loadList(L("/warehouse/warehouses"));
+        choices.warehouses = co_await std::move(call);
+        if (!self)
+            co_return std::nullopt;
+    }
+    auto products = warehouse::loadProductChoices();
+    choices.products = co_await std::move(products);
+    if (!self || choices.warehouses.isEmpty() || choices.products.isEmpty())
+        co_return std::nullopt;
+    co_return choices;
+}
+
+}  // namespace orvo
