@@ -16,10 +16,10 @@
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
 #include "widgets/views/stat_cards_row.h"
+#include "widgets/views/unread_dot.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -31,8 +31,6 @@
 namespace orvo {
 
 namespace {
-
-constexpr int kUnreadDot = 8;
 
 QLabel* tintedLabel(const QString& text, const QColor& colour, qreal px, QWidget* parent)
 {
@@ -73,26 +71,6 @@ ClickableRow* line(const QString& icon, const QColor& iconColour, const QString&
     }
     return row;
 }
-
-// The accent dot of an unread action.
-class UnreadDot : public QWidget {
-public:
-    explicit UnreadDot(QWidget* parent = nullptr) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("unreadDot"));
-        setFixedSize(kUnreadDot, kUnreadDot);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(T::accent());
-        p.drawEllipse(rect());
-    }
-};
 
 }  // namespace
 
@@ -230,7 +208,7 @@ QWidget* DashboardScreen::actionLine(const ScheduledAction& action)
     if (action.scheduledAt)
         parts << dayAndTime(*action.scheduledAt);
     ClickableRow* row = line(channelIcon(action.channel), late ? orvo::calendar::overdueColour() : orvo::calendar::customerColour(),
-                             dashboard::actionTitle(action), parts.join(QStringLiteral(" \u00b7 ")),
+                             scheduledActionTitle(action), parts.join(QStringLiteral(" \u00b7 ")),
                              late ? orvo::calendar::overdueColour() : T::muted(), action.isRead ? nullptr : new UnreadDot);
     row->setObjectName(QStringLiteral("upcomingAction"));
     row->setProperty("itemId", action.id);
