@@ -17,8 +17,8 @@
 #include "widgets/views/chip.h"
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/schedule_calendar.h"
+#include "widgets/views/page_frame.h"
 #include "widgets/views/snack_bar.h"
-#include "widgets/views/spinner.h"
 #include "widgets/views/stat_cards_row.h"
 #include "widgets/views/status_pills.h"
 
@@ -114,41 +114,15 @@ QString cardSubtitle(const ScheduledAction& action)
 CustomerTasksScreen::CustomerTasksScreen(QWidget* parent) : QWidget(parent), m_state(new CustomerTasksState(this))
 {
     setObjectName(L("customerTasksScreen"));
-    setProperty("surface", L("page"));
-    setAttribute(Qt::WA_StyledBackground);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(24, 14, 16, 14);
-    bar->setSpacing(8);
-    m_title = ui::plainLabel(QString(), this);
-    m_title->setObjectName(L("pageTitle"));
-    m_title->setProperty("textStyle", L("appBarTitle"));
-    bar->addWidget(m_title, 1);
+    const PageFrame frame = buildPageFrame(this, L("customerTasksSpinner"));
+    m_title = frame.title;
+    m_refresh = frame.refresh;
+    m_stack = frame.stack;
+    m_spinnerPage = frame.spinnerPage;
     m_add = new QPushButton(this);
     m_add->setObjectName(L("addButton"));
     m_add->setIcon(icons::icon(L("add"), QColor(kOnAccentRgb)));
-    bar->addWidget(m_add);
-    m_refresh = new QToolButton(this);
-    m_refresh->setObjectName(L("refreshButton"));
-    m_refresh->setIcon(icons::icon(L("refresh"), Token::text));
-    m_refresh->setIconSize(QSize(22, 22));
-    m_refresh->setAutoRaise(true);
-    m_refresh->setFocusPolicy(Qt::StrongFocus);
-    bar->addWidget(m_refresh);
-    outer->addLayout(bar);
-    outer->addWidget(ui::horizontalDivider(this));
-
-    m_stack = new QStackedLayout;
-    outer->addLayout(m_stack, 1);
-    m_spinnerPage = new QWidget(this);
-    auto* spinnerLayout = new QVBoxLayout(m_spinnerPage);
-    auto* spinner = new Spinner(m_spinnerPage);
-    spinner->setObjectName(L("customerTasksSpinner"));
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    m_stack->addWidget(m_spinnerPage);
+    frame.bar->insertWidget(1, m_add);
 
     m_errorPage = new QWidget(this);
     m_errorPage->setObjectName(L("errorPage"));

@@ -206,18 +206,23 @@ QCoro::Task<> CustomerTasksState::sendRead(qint64 id)
     }
 }
 
-QCoro::Task<> CustomerTasksState::complete(qint64 id)
+QCoro::Task<bool> CustomerTasksState::agreed(QCoro::Task<QJsonObject> call)
 {
     const LoadTicket alive = m_loads.current();
     try {
-        QCoro::Task<QJsonObject> call = tasks_api::setActionStatus(id, QStringLiteral("completed"));
         co_await std::move(call);
     } catch (const ApiException& e) {
         if (alive.ownerAlive())
             Q_EMIT failed(e.error());
-        co_return;
+        co_return false;
     }
-    if (!alive.ownerAlive())
+    co_return alive.ownerAlive();
+}
+
+QCoro::Task<> CustomerTasksState::complete(qint64 id)
+{
+    QCoro::Task<bool> sending = agreed(tasks_api::setActionStatus(id, QStringLiteral("completed")));
+    if (!co_await std::move(sending))
         co_return;
     for (ScheduledAction& a : m_items) {
         if (a.id == id)
@@ -228,16 +233,8 @@ QCoro::Task<> CustomerTasksState::complete(qint64 id)
 
 QCoro::Task<> CustomerTasksState::remove(qint64 id)
 {
-    const LoadTicket alive = m_loads.current();
-    try {
-        QCoro::Task<QJsonObject> call = tasks_api::deleteAction(id);
-        co_await std::move(call);
-    } catch (const ApiException& e) {
-        if (alive.ownerAlive())
-            Q_EMIT failed(e.error());
-        co_return;
-    }
-    if (!alive.ownerAlive())
+    QCoro::Task<bool> sending = agreed(tasks_api::deleteAction(id));
+    if (!co_await std::move(sending))
         co_return;
     m_items.removeIf([id](const ScheduledAction& a) { return a.id == id; });
     Q_EMIT changed();

@@ -11,6 +11,7 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -111,6 +112,9 @@ Q_SIGNALS:
 
 private:
     [[nodiscard]] static QCoro::Task<> sendRead(qint64 id);
+    // Awaits a change; false (a refusal told through failed(), or the state gone) unless the
+    // server agreed.
+    [[nodiscard]] QCoro::Task<bool> agreed(QCoro::Task<QJsonObject> call);
 
     QList<ScheduledAction> m_items;
     bool m_loading = true;

@@ -7,7 +7,9 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "utils/spawn.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/list/elided_button.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
@@ -70,7 +72,7 @@ ScheduledActionFormSheet::ScheduledActionFormSheet(std::optional<ScheduledAction
     column->addWidget(m_heading);
 
     if (!m_state->isEdit()) {
-        m_customer = new QPushButton(this);
+        m_customer = new ElidedButton(this);
         m_customer->setObjectName(L("customerButton"));
         m_customer->setProperty("variant", L("outlined"));
         m_customer->setIcon(icons::icon(L("person_search"), Token::accent));
@@ -100,6 +102,8 @@ ScheduledActionFormSheet::ScheduledActionFormSheet(std::optional<ScheduledAction
     channelBox->setSpacing(4);
     m_channel = new QComboBox(this);
     m_channel->setObjectName(L("channelChoice"));
+    m_channel->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_channel->setMinimumContentsLength(6);
     m_channelLabel = caption(m_channel, channelBox, this);
     pair->addLayout(channelBox, 1);
     auto* whenBox = new QVBoxLayout;
@@ -113,7 +117,7 @@ ScheduledActionFormSheet::ScheduledActionFormSheet(std::optional<ScheduledAction
     auto* whenIcon = new QLabel(m_when);
     whenIcon->setPixmap(icons::pixmap(L("calendar_today"), T::muted(), 18));
     whenRow->addWidget(whenIcon);
-    m_whenText = ui::plainLabel(QString(), m_when);
+    m_whenText = new ElidedLabel(QString(), m_when);
     m_whenText->setObjectName(L("dateText"));
     whenRow->addWidget(m_whenText, 1);
     whenBox->addWidget(m_when);
@@ -134,6 +138,8 @@ ScheduledActionFormSheet::ScheduledActionFormSheet(std::optional<ScheduledAction
 
     m_notifyAll = new QCheckBox(this);
     m_notifyAll->setObjectName(L("notifyAllSwitch"));
+    // A long caption is cut rather than widening a narrow sheet.
+    m_notifyAll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     column->addWidget(m_notifyAll);
     m_workers = new QWidget(this);
     m_workers->setObjectName(L("workerChips"));
@@ -191,7 +197,7 @@ void ScheduledActionFormSheet::render()
 {
     if (m_customer) {
         const std::optional<PickedContact>& picked = m_state->pickedContact();
-        m_customer->setText(mnemonicFree(picked ? picked->name : i18n::tr(L("ct.selectCustomer")) + kRequired));
+        m_customer->setCaption(picked ? picked->name : i18n::tr(L("ct.selectCustomer")) + kRequired);
     }
     {
         const QSignalBlocker block(m_channel);
@@ -206,7 +212,7 @@ void ScheduledActionFormSheet::render()
         m_status->setCurrentIndex(m_status->findData(m_state->status()));
     }
     const std::optional<QDateTime>& at = m_state->scheduledAt();
-    m_whenText->setText(at ? i18n::fmtShortDateTime(*at) : i18n::tr(L("ct.scheduledAt")) + kRequired);
+    m_whenText->setFullText(at ? i18n::fmtShortDateTime(*at) : i18n::tr(L("ct.scheduledAt")) + kRequired);
     {
         const QSignalBlocker block(m_notifyAll);
         m_notifyAll->setChecked(m_state->notifyAll());

@@ -18,6 +18,8 @@ class QVBoxLayout;
 namespace orvo {
 
 class BusyButton;
+class ElidedButton;
+class ElidedLabel;
 class FieldBox;
 
 // The form that plans a scheduled action for a customer, or edits one: the customer (new actions
@@ -43,7 +45,7 @@ private:
 
     ScheduledActionFormState* m_state;
     QLabel* m_heading;
-    QPushButton* m_customer = nullptr;
+    ElidedButton* m_customer = nullptr;
     QLabel* m_titleLabel;
     QLineEdit* m_title;
     QLabel* m_bodyLabel;
@@ -51,7 +53,7 @@ private:
     QLabel* m_channelLabel;
     QComboBox* m_channel;
     FieldBox* m_when;
-    QLabel* m_whenText;
+    ElidedLabel* m_whenText;
     QLabel* m_statusLabel = nullptr;
     QComboBox* m_status = nullptr;
     QCheckBox* m_notifyAll;

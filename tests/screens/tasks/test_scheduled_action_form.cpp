@@ -10,6 +10,7 @@
 #include "i18n/i18n.h"
 #include "screens/tasks/scheduled_action_form_sheet.h"
 #include "screens/tasks/scheduled_action_form_state.h"
+#include "widgets/list/elided_button.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/chip.h"
 
@@ -210,9 +211,9 @@ private Q_SLOTS:
         auto window = test::makeWindow({900, 800});
         auto* sheet = new ScheduledActionFormSheet(std::nullopt, PickedContact{1001, QStringLiteral("Ani & Co")}, window.get());
         sheet->show();
-        auto* customer = sheet->findChild<QPushButton*>(QStringLiteral("customerButton"));
+        auto* customer = sheet->findChild<ElidedButton*>(QStringLiteral("customerButton"));
         QVERIFY(customer);
-        QCOMPARE(customer->text(), QStringLiteral("Ani && Co"));
+        QCOMPARE(customer->caption(), QStringLiteral("Ani & Co"));
         auto* chips = sheet->findChild<QWidget*>(QStringLiteral("workerChips"));
         QVERIFY(chips->isHidden());
         auto* notifyAll = sheet->findChild<QCheckBox*>(QStringLiteral("notifyAllSwitch"));
