@@ -59,6 +59,10 @@ class CustomerActionsTest(AreaTestCase):
         self.assertEqual((status, answer["code"]), (403, "FORBIDDEN"))
         status, answer = await self.call("POST", COMMUNICATIONS, me, json=NEW_ACTION)
         self.assertEqual(status, 201)
+        # The communication log plans one with a message and no title.
+        status, _ = await self.call("POST", COMMUNICATIONS, me,
+                                    json=dict(NEW_ACTION, message_title="", message_content="Call back"))
+        self.assertEqual(status, 201)
         created = [r for r in await self.listed(me) if r["id"] == answer["data"]["id"]]
         self.assertEqual(len(created), 1)
         self.assertEqual(created[0]["scheduled_at"], "2026-03-03 09:05:00")
