@@ -11,15 +11,15 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clickable_row.h"
+#include "widgets/views/page_frame.h"
 #include "widgets/views/priority_chip.h"
 #include "widgets/views/schedule_calendar.h"
 #include "widgets/views/snack_bar.h"
-#include "widgets/views/spinner.h"
 #include "widgets/views/stat_cards_row.h"
+#include "widgets/views/unread_dot.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -31,8 +31,6 @@
 namespace orvo {
 
 namespace {
-
-constexpr int kUnreadDot = 8;
 
 QLabel* tintedLabel(const QString& text, const QColor& colour, qreal px, QWidget* parent)
 {
@@ -74,61 +72,16 @@ ClickableRow* line(const QString& icon, const QColor& iconColour, const QString&
     return row;
 }
 
-// The accent dot of an unread action.
-class UnreadDot : public QWidget {
-public:
-    explicit UnreadDot(QWidget* parent = nullptr) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("unreadDot"));
-        setFixedSize(kUnreadDot, kUnreadDot);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(T::accent());
-        p.drawEllipse(rect());
-    }
-};
-
 }  // namespace
 
 DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent), m_state(new DashboardState(this))
 {
     setObjectName(QStringLiteral("dashboardScreen"));
-    setProperty("surface", QStringLiteral("page"));
-    setAttribute(Qt::WA_StyledBackground);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(24, 14, 16, 14);
-    m_title = ui::plainLabel(QString(), this);
-    m_title->setObjectName(QStringLiteral("pageTitle"));
-    m_title->setProperty("textStyle", QStringLiteral("appBarTitle"));
-    bar->addWidget(m_title, 1);
-    m_refresh = new QToolButton(this);
-    m_refresh->setObjectName(QStringLiteral("refreshButton"));
-    m_refresh->setIcon(icons::icon(QStringLiteral("refresh"), Token::text));
-    m_refresh->setIconSize(QSize(22, 22));
-    m_refresh->setAutoRaise(true);
-    m_refresh->setFocusPolicy(Qt::StrongFocus);
-    bar->addWidget(m_refresh);
-    outer->addLayout(bar);
-    outer->addWidget(ui::horizontalDivider(this));
-
-    m_stack = new QStackedLayout;
-    outer->addLayout(m_stack, 1);
-    m_spinnerPage = new QWidget(this);
-    auto* spinnerLayout = new QVBoxLayout(m_spinnerPage);
-    auto* spinner = new Spinner(m_spinnerPage);
-    spinner->setObjectName(QStringLiteral("dashboardSpinner"));
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    m_stack->addWidget(m_spinnerPage);
+    const PageFrame frame = buildPageFrame(this, QStringLiteral("dashboardSpinner"));
+    m_title = frame.title;
+    m_refresh = frame.refresh;
+    m_stack = frame.stack;
+    m_spinnerPage = frame.spinnerPage;
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("dashboardContent"));
@@ -230,7 +183,7 @@ QWidget* DashboardScreen::actionLine(const ScheduledAction& action)
     if (action.scheduledAt)
         parts << dayAndTime(*action.scheduledAt);
     ClickableRow* row = line(channelIcon(action.channel), late ? orvo::calendar::overdueColour() : orvo::calendar::customerColour(),
-                             dashboard::actionTitle(action), parts.join(QStringLiteral(" \u00b7 ")),
+                             scheduledActionTitle(action), parts.join(QStringLiteral(" \u00b7 ")),
                              late ? orvo::calendar::overdueColour() : T::muted(), action.isRead ? nullptr : new UnreadDot);
     row->setObjectName(QStringLiteral("upcomingAction"));
     row->setProperty("itemId", action.id);

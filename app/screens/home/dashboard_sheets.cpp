@@ -150,7 +150,7 @@ QCoro::Task<std::optional<QString>> showActionSheet(QWidget* context, ScheduledA
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("actionSheet"));
         QVBoxLayout* column = sheetColumn(content);
-        column->addWidget(header(channelIcon(action.channel), calendar::customerColour(), dashboard::actionTitle(action),
+        column->addWidget(header(channelIcon(action.channel), calendar::customerColour(), scheduledActionTitle(action),
                                  statusPill(action.status), content));
         if (!action.contactName.isEmpty())
             addRow(column, QStringLiteral("ct.customer"), action.contactName);

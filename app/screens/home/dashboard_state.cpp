@@ -1,7 +1,6 @@
 #include "screens/home/dashboard_state.h"
 
 #include "api/api_client.h"
-#include "i18n/i18n.h"
 #include "state/app_state.h"
 #include "utils/spawn.h"
 #include "widgets/views/schedule_calendar_state.h"
@@ -66,11 +65,6 @@ DashboardCounts counts(const QList<TaskItem>& tasks, const QList<ScheduledAction
     return c;
 }
 
-QString actionTitle(const ScheduledAction& action)
-{
-    return action.messageTitle.isEmpty() ? i18n::tr(QStringLiteral("ct.action")) : action.messageTitle;
-}
-
 QList<CalEvent> events(const QList<TaskItem>& tasks, const QList<ScheduledAction>& actions, const QDateTime& now)
 {
     QList<CalEvent> out;
@@ -83,8 +77,7 @@ QList<CalEvent> events(const QList<TaskItem>& tasks, const QList<ScheduledAction
     for (const ScheduledAction& action : actions) {
         if (!action.scheduledAt)
             continue;
-        out.append(CalEvent{*action.scheduledAt, actionTitle(action), true, channelIcon(action.channel), action.isDone(),
-                            action.isOverdue(now), !action.isRead, action});
+        out.append(scheduledActionEvent(action, now));
     }
     return out;
 }

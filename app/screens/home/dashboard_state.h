@@ -39,8 +39,6 @@ QList<CalEvent> events(const QList<TaskItem>& tasks, const QList<ScheduledAction
 QList<TaskItem> upcomingTasks(const QList<TaskItem>& tasks, const QDateTime& now);
 // Overdue actions, then actions not done scheduled within the coming week; at most ten.
 QList<ScheduledAction> upcomingActions(const QList<ScheduledAction>& actions, const QDateTime& now);
-// The title an action is shown with ("ct.action" when it has none).
-QString actionTitle(const ScheduledAction& action);
 // The statuses a sheet offers, in order, without the current one.
 QStringList statusChoices(const QString& current);
 

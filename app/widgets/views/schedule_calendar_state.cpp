@@ -2,6 +2,7 @@
 
 #include "i18n/date_data.h"
 #include "i18n/i18n.h"
+#include "models/tasks.h"
 #include "theme/theme.h"
 
 #include <QHash>
@@ -42,6 +43,17 @@ QString channelLabel(const std::optional<QString>& channel)
         {QStringLiteral("twitter"), QStringLiteral("Twitter")},     {QStringLiteral("linkedin"), QStringLiteral("LinkedIn")},
     };
     return brands.value(*channel, *channel);
+}
+
+QString scheduledActionTitle(const ScheduledAction& action)
+{
+    return action.messageTitle.isEmpty() ? i18n::tr(QStringLiteral("ct.action")) : action.messageTitle;
+}
+
+CalEvent scheduledActionEvent(const ScheduledAction& action, const QDateTime& now)
+{
+    return CalEvent{action.scheduledAt.value_or(QDateTime()), scheduledActionTitle(action), true, channelIcon(action.channel),
+                    action.isDone(), action.isOverdue(now), !action.isRead, action};
 }
 
 namespace calendar {

@@ -16,6 +16,8 @@
 
 namespace orvo {
 
+struct ScheduledAction;
+
 // One dated item of the calendar. The caller decides every flag; the calendar derives nothing
 // from `source`, which it hands back unchanged when the item is activated.
 struct CalEvent {
@@ -34,6 +36,11 @@ QString channelIcon(const QString& channel);
 // The label of a channel key: its translation when one exists, else the brand name, else the key;
 // the empty text for an absent or empty key.
 QString channelLabel(const std::optional<QString>& channel);
+// The title a customer action is shown with: its own, else the text of "ct.action".
+QString scheduledActionTitle(const ScheduledAction& action);
+// The calendar item of a customer action that has a time (its overdue flag as of `now`); the
+// action itself is the item's source.
+CalEvent scheduledActionEvent(const ScheduledAction& action, const QDateTime& now);
 
 namespace calendar {
 

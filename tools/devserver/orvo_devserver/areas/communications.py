@@ -1,10 +1,10 @@
 """Communications with customers and their scheduled actions: the list (filtered by "type"), the
-read mark, status and removal of an entry, and the communication log (JSON or multipart, with its
+edit, read mark, status and removal of an entry, and the communication log (JSON or multipart, with its
 attachments), whose bodies test control reads back. The entries live in the notifications store,
 whose poll shows today's scheduled actions."""
 from aiohttp import web
 
-from ..core import API, ApiError, Listing, current_user, ok, read_json, requires, signed_in
+from ..core import API, ApiError, Listing, can, current_user, ok, read_json, requires, signed_in
 from .files import read_parts
 from .notifications import notifications_store
 from .tasks import TASK_STATUSES, _by_id, _status_from
@@ -15,6 +15,9 @@ control_routes = web.RouteTableDef()
 COMMUNICATIONS = Listing(equal=("type",), default_limit=100)
 COMMUNICATION_FIELDS = ("contact_id", "action_type", "channel", "message_title", "message_content", "scheduled_at",
                         "notify_all_workers", "notify_worker_ids")
+# What an edit of a scheduled action may change; the message comes as "message_body" then.
+ACTION_EDIT_FIELDS = ("message_title", "channel", "status", "message_body", "scheduled_at", "notify_all_workers",
+                      "notify_worker_ids")
 
 
 def communications_store(state):
@@ -53,6 +56,37 @@ async def set_action_status(request):
     return ok(action)
 
 
+def _blank(value):
+    return not str(value or "").strip()
+
+
+def _check_action(fields):
+    """A scheduled action names its customer and has a title (or, from the communication log, a
+    message in its stead)."""
+    if _blank(fields.get("contact_id")):
+        raise ApiError(400, "Select a customer", "VALIDATION_ERROR")
+    if _blank(fields.get("message_title")) and _blank(fields.get("message_content")):
+        raise ApiError(400, "Title is required", "VALIDATION_ERROR")
+
+
+@routes.put(API + "/customer-interactions/communications/{id}")
+@requires("customer_tasks.edit")
+async def edit_action(request):
+    """Stores each member sent as it came ("scheduled_at" too: the text, not a parsed time)."""
+    action = _scheduled(request)
+    body = await read_json(request)
+    if "message_title" in body and _blank(body["message_title"]):
+        raise ApiError(400, "Title is required", "VALIDATION_ERROR")
+    if "status" in body:
+        _status_from(body, TASK_STATUSES)
+    for key in ACTION_EDIT_FIELDS:
+        if key in body:
+            action[key] = body[key]
+    if "message_body" in body:
+        action.pop("message_content", None)
+    return ok(action)
+
+
 @routes.delete(API + "/customer-interactions/communications/{id}")
 @requires("customer_tasks.delete")
 async def delete_communication(request):
@@ -77,7 +111,11 @@ async def log_communication(request):
         body = await read_json(request)
         fields = dict(body)
         entry = {"form": "json", "fields": fields, "files": [], "order": list(body.keys())}
-    if not str(fields.get("message_content") or "").strip():
+    if fields.get("action_type") == "scheduled_action":
+        if not can(current_user(request), "customer_tasks.create"):
+            raise ApiError(403, "You do not have permission to do this", "FORBIDDEN")
+        _check_action(fields)
+    elif _blank(fields.get("message_content")):
         raise ApiError(400, "Message content is required", "VALIDATION_ERROR")
     logged_store(state).append(entry)
     scheduled = communications_store(state)

@@ -3,6 +3,8 @@
 team-chat unread total."""
 import datetime
 
+from .customer_actions import scheduled_actions
+
 
 def local_iso(moment):
     """The zone-less local form these rows use ("2025-03-05T18:00:00")."""
@@ -59,4 +61,4 @@ def scheduled():
 
 def store():
     """What the notifications area keeps: its rows and the team-chat unread total."""
-    return {"items": notifications(), "scheduled": scheduled(), "team_chat_total": 2}
+    return {"items": notifications(), "scheduled": scheduled() + scheduled_actions(), "team_chat_total": 2}

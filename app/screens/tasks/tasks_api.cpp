@@ -1,0 +1,61 @@
+#include "screens/tasks/tasks_api.h"
+
+#include "api/api_client.h"
+
+#include <QJsonArray>
+
+namespace orvo::tasks_api {
+
+namespace {
+
+const QString kActions = QStringLiteral("/customer-interactions/communications");
+
+QString actionPath(qint64 id, const QString& tail = QString())
+{
+    return kActions + QLatin1Char('/') + QString::number(id) + tail;
+}
+
+}  // namespace
+
+QCoro::Task<QList<ScheduledAction>> scheduledActions()
+{
+    const QueryMap query{{QStringLiteral("type"), QStringLiteral("scheduled_action")}};
+    QCoro::Task<QJsonObject> call = ApiClient::instance().get(kActions, query);
+    const QJsonObject answer = co_await std::move(call);
+    QList<ScheduledAction> rows;
+    for (const QJsonValue& row : answer.value(QStringLiteral("data")).toArray()) {
+        if (row.isObject())
+            rows.append(ScheduledAction::fromJson(row.toObject()));
+    }
+    co_return rows;
+}
+
+QCoro::Task<QJsonObject> markActionRead(qint64 id)
+{
+    return ApiClient::instance().put(actionPath(id, QStringLiteral("/read")));
+}
+
+QCoro::Task<QJsonObject> setActionStatus(qint64 id, QString status)
+{
+    const QJsonObject body{{QStringLiteral("status"), status}};
+    return ApiClient::instance().put(actionPath(id, QStringLiteral("/status")), body);
+}
+
+QCoro::Task<QJsonObject> deleteAction(qint64 id)
+{
+    return ApiClient::instance().del(actionPath(id));
+}
+
+QCoro::Task<QJsonObject> createAction(OrderedJsonObject body)
+{
+    return ApiClient::instance().postOrdered(kActions, std::move(body));
+}
+
+QCoro::Task<QJsonObject> updateAction(qint64 id, OrderedJsonObject body)
+{
+    RequestOptions options;
+    options.jsonText = body.toJson();
+    return ApiClient::instance().request(QStringLiteral("PUT"), actionPath(id), std::move(options));
+}
+
+}  // namespace orvo::tasks_api

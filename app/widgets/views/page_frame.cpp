@@ -1,0 +1,54 @@
+#include "widgets/views/page_frame.h"
+
+#include "theme/icons.h"
+#include "theme/theme.h"
+#include "widgets/ui_helpers.h"
+#include "widgets/views/spinner.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orvo {
+
+PageFrame buildPageFrame(QWidget* page, const QString& spinnerName)
+{
+    PageFrame f;
+    page->setProperty("surface", QStringLiteral("page"));
+    page->setAttribute(Qt::WA_StyledBackground);
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    f.bar = new QHBoxLayout;
+    f.bar->setContentsMargins(24, 14, 16, 14);
+    f.bar->setSpacing(8);
+    f.title = ui::plainLabel(QString(), page);
+    f.title->setObjectName(QStringLiteral("pageTitle"));
+    f.title->setProperty("textStyle", QStringLiteral("appBarTitle"));
+    // A long title is cut rather than widening a narrow window past its buttons.
+    f.title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    f.bar->addWidget(f.title, 1);
+    f.refresh = new QToolButton(page);
+    f.refresh->setObjectName(QStringLiteral("refreshButton"));
+    f.refresh->setIcon(icons::icon(QStringLiteral("refresh"), Token::text));
+    f.refresh->setIconSize(QSize(22, 22));
+    f.refresh->setAutoRaise(true);
+    f.refresh->setFocusPolicy(Qt::StrongFocus);
+    f.bar->addWidget(f.refresh);
+    outer->addLayout(f.bar);
+    outer->addWidget(ui::horizontalDivider(page));
+
+    f.stack = new QStackedLayout;
+    outer->addLayout(f.stack, 1);
+    f.spinnerPage = new QWidget(page);
+    auto* spinnerLayout = new QVBoxLayout(f.spinnerPage);
+    auto* spinner = new Spinner(f.spinnerPage);
+    spinner->setObjectName(spinnerName);
+    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    f.stack->addWidget(f.spinnerPage);
+    return f;
+}
+
+}  // namespace orvo

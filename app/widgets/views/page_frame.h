@@ -1,0 +1,28 @@
+#pragma once
+
+// The frame of a page that loads before it shows anything: a title bar (the title, room for the
+// page's own buttons, then a refresh button), a divider, and a stack whose first page is a
+// centred spinner. The page adds its other states to the stack.
+
+#include <QString>
+
+class QHBoxLayout;
+class QLabel;
+class QStackedLayout;
+class QToolButton;
+class QWidget;
+
+namespace orvo {
+
+struct PageFrame {
+    QLabel* title = nullptr;
+    QHBoxLayout* bar = nullptr;  // buttons inserted before the refresh button go at index 1
+    QToolButton* refresh = nullptr;
+    QStackedLayout* stack = nullptr;
+    QWidget* spinnerPage = nullptr;
+};
+
+// Lays the frame out in `page` (which must have no layout yet); the spinner is named `spinnerName`.
+PageFrame buildPageFrame(QWidget* page, const QString& spinnerName);
+
+}  // namespace orvo
