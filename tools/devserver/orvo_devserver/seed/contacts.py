@@ -137,7 +137,25 @@ def contacts(count=200, seed=1):
     rows[1]["avatar_url"] = "/uploads/avatar-%d.png" % rows[1]["id"]
     rows[2]["avatar_url"] = "https://avatars.orvo-demo.example/%d.png" % rows[2]["id"]
     rows[4]["avatar_url"] = "/uploads/avatar-missing.jpg"
+    _engagement(rows)
     return rows
+
+
+def _engagement(rows):
+    """The lifetime value of customers (a number, a decimal text, or 0) and the consents in the
+    loose forms the service sends (booleans, 0/1, texts; on some rows one key alone, on others
+    none). Drawn from the id, not from the row generator, so the other fields stay as they were."""
+    for row in rows:
+        key = row["id"] % 5
+        if row["contact_type"] == "customer":
+            value = (row["id"] * 7919) % 900000 + 1234.5
+            row["lifetime_value"] = [value, "%.2f" % value, 0, value, "%.2f" % value][key]
+        if key == 0:
+            row.update({"email_consent": 1, "sms_consent": "true", "phone_consent": 0})
+        elif key in (1, 3):
+            row["sms_consent"] = True
+        elif key == 2:
+            row.update({"email_consent": True, "sms_consent": None, "phone_consent": "1"})
 
 
 def lead_sources():
