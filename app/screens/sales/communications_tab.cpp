@@ -66,30 +66,38 @@ CommunicationsTab::CommunicationsTab(qint64 contactId, QWidget* parent)
     top->addWidget(m_addLog);
     column->addLayout(top);
 
-    auto* filters = new QHBoxLayout;
-    filters->setSpacing(8);
+    // One row when wide; under kStackedBelow the search box takes a row of its own.
+    m_filters = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_filters->setSpacing(8);
+    auto* choices = new QHBoxLayout;
+    choices->setSpacing(8);
     m_search = new QLineEdit(this);
     m_search->setObjectName(L("timelineSearch"));
     m_search->addAction(icons::icon(L("search"), Token::muted), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
-    filters->addWidget(m_search, 2);
+    m_filters->addWidget(m_search, 2);
     m_channel = new QComboBox(this);
     m_channel->setObjectName(L("timelineChannel"));
-    filters->addWidget(m_channel, 1);
+    m_channel->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_channel->setMinimumContentsLength(3);
+    choices->addWidget(m_channel, 1);
     m_direction = new QComboBox(this);
     m_direction->setObjectName(L("timelineDirection"));
-    filters->addWidget(m_direction, 1);
+    m_direction->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_direction->setMinimumContentsLength(3);
+    choices->addWidget(m_direction, 1);
     m_day = new QPushButton(this);
     m_day->setObjectName(L("timelineDay"));
     m_day->setProperty("variant", L("outlined"));
     m_day->setIcon(icons::icon(L("calendar_today"), Token::text));
-    filters->addWidget(m_day);
+    choices->addWidget(m_day);
     m_clearDay = new QToolButton(this);
     m_clearDay->setObjectName(L("timelineClearDay"));
     m_clearDay->setIcon(icons::icon(L("close"), Token::muted));
     m_clearDay->setAutoRaise(true);
-    filters->addWidget(m_clearDay);
-    column->addLayout(filters);
+    choices->addWidget(m_clearDay);
+    m_filters->addLayout(choices, 2);
+    column->addLayout(m_filters);
 
     auto* bodyHost = new QWidget(this);
     m_body = new QStackedLayout(bodyHost);
@@ -129,6 +137,12 @@ void CommunicationsTab::showEvent(QShowEvent* event)
         m_started = true;
         m_state->start();
     }
+}
+
+void CommunicationsTab::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_filters->setDirection(width() < kStackedBelow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 void CommunicationsTab::relabel()

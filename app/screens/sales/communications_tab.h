@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -34,8 +35,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static constexpr int kStackedBelow = 720;
+
     void relabel();
     void render();
     void fillFilters();
@@ -44,6 +48,7 @@ private:
     bool m_started = false;
     QToolButton* m_refresh;
     QPushButton* m_addLog;
+    QBoxLayout* m_filters;
     QLineEdit* m_search;
     QComboBox* m_channel;
     QComboBox* m_direction;

@@ -3,6 +3,7 @@
 #include "i18n/i18n.h"
 #include "screens/sales/customer_page_parts.h"
 #include "theme/icons.h"
+#include "widgets/dialogs/elided_label.h"
 #include "theme/theme.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/chip.h"
@@ -86,15 +87,19 @@ TimelineEntryCard::TimelineEntryCard(const TimelineCard& card, QWidget* parent) 
     header->setSpacing(8);
     const QColor iconColour = card.inbound ? QColor(kSuccessRgb) : T::accent();
     header->addWidget(iconLabel(card.channelIcon, iconColour, 20, this));
-    auto* title = ui::plainLabel(card.title, this);
+    auto* title = new ElidedLabel(card.title, this);
     title->setObjectName(L("timelineTitle"));
     title->setFont(ui::sizedFont(font(), 14, QFont::DemiBold));
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title->setMinimumWidth(60);
     header->addWidget(title, 1);
-    header->addWidget(new Pill(card.actionLabel, Token::accent, true, this));
-    header->addWidget(card.social ? new Pill(i18n::tr(L("comm.auto")), QColor(kSuccessRgb), true, this)
-                                  : new Pill(i18n::tr(L("comm.manual")), QColor(kSecondaryRgb), true, this));
+    // The pills wrap under one another when the card is narrow, rather than widen it.
+    auto* pills = new QWidget(this);
+    auto* pillFlow = new FlowLayout(pills, 6, 4);
+    pillFlow->setContentsMargins(0, 0, 0, 0);
+    pillFlow->addWidget(new Pill(card.actionLabel, Token::accent, true, pills));
+    pillFlow->addWidget(card.social ? new Pill(i18n::tr(L("comm.auto")), QColor(kSuccessRgb), true, pills)
+                                    : new Pill(i18n::tr(L("comm.manual")), QColor(kSecondaryRgb), true, pills));
+    header->addWidget(pills, 0, Qt::AlignTop | Qt::AlignRight);
     column->addLayout(header);
 
     if (!card.content.isEmpty()) {

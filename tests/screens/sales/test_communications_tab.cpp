@@ -26,7 +26,7 @@ namespace {
 
 // The customer with the seeded timeline (seven logged entries, four social messages), and one
 // with neither.
-constexpr qint64 kCustomer = 1003;
+constexpr qint64 kCustomer = 1178;
 constexpr qint64 kQuietContact = 1001;
 const QString kCommunications = L("/api/v1/customer-interactions/communications");
 
@@ -83,8 +83,8 @@ private Q_SLOTS:
         QVERIFY(!state.error());
         const QList<QJsonObject> asked = test::requestsTo(m_server, kCommunications);
         QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked.first().value(L("query")).toObject(), (QJsonObject{{L("contact_id"), L("1003")}}));
-        QCOMPARE(test::requestsTo(m_server, L("/api/v1/social-accounts/messages/by-contact/1003")).size(), 1);
+        QCOMPARE(asked.first().value(L("query")).toObject(), (QJsonObject{{L("contact_id"), L("1178")}}));
+        QCOMPARE(test::requestsTo(m_server, L("/api/v1/social-accounts/messages/by-contact/1178")).size(), 1);
         // The entry without a time is the last.
         QCOMPARE(state.entries().last().value(L("id")).toInt(), 2007);
     }
@@ -289,11 +289,11 @@ private Q_SLOTS:
     {
         auto window = test::makeWindow();
         new QVBoxLayout(window.get());
-        auto* page = new ContactCommunicationsScreen(kCustomer, L("  Hayk Khachatryan "), window.get());
+        auto* page = new ContactCommunicationsScreen(kCustomer, L("  Hayk Avagyan "), window.get());
         window->layout()->addWidget(page);
         page->show();
         QCOMPARE(page->findChild<QLabel*>(L("commScreenTitle"))->text(), L("Communications"));
-        QCOMPARE(page->findChild<QLabel*>(L("commScreenName"))->text(), L("Hayk Khachatryan"));
+        QCOMPARE(page->findChild<QLabel*>(L("commScreenName"))->text(), L("Hayk Avagyan"));
         auto* blank = new ContactCommunicationsScreen(kCustomer, L("   "), window.get());
         QVERIFY(!blank->findChild<QLabel*>(L("commScreenName"))->isVisibleTo(blank));
         QTRY_VERIFY(!page->timeline()->state()->loading());

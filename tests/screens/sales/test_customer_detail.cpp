@@ -25,7 +25,7 @@ namespace {
 
 #define L QStringLiteral
 
-constexpr qint64 kCustomer = 1003;
+constexpr qint64 kCustomer = 1178;
 // The customer whose financial summary the stand-in always refuses.
 constexpr qint64 kNoSummary = 1008;
 
@@ -203,8 +203,8 @@ private Q_SLOTS:
         QStringList paths;
         for (const QJsonObject& request : test::requestLog(m_server))
             paths << request.value(L("path")).toString();
-        QCOMPARE(paths.mid(0, 2), (QStringList{L("/api/v1/contacts/1003"),
-                                               L("/api/v1/customer-interactions/transactions/customer-summary/1003")}));
+        QCOMPARE(paths.mid(0, 2), (QStringList{L("/api/v1/contacts/1178"),
+                                               L("/api/v1/customer-interactions/transactions/customer-summary/1178")}));
     }
 
     void aFailedSummaryLeavesThePageWithoutTheFinancialCard()
@@ -314,18 +314,18 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->state()->loading());
         // The end of a reload, or of nothing: the ping marks it in the log.
         test::runTask(ApiClient::instance().get(L("/app/ping")));
-        QCOMPARE(test::requestsTo(m_server, L("/api/v1/contacts/1003")).size(), loads);
+        QCOMPARE(test::requestsTo(m_server, L("/api/v1/contacts/1178")).size(), loads);
         QCOMPARE(page->tabBar()->currentIndex(), 2);
     }
 
     void aNewerLoadWins()
     {
         CustomerDetailState state(kCustomer);
-        test::controlOk(m_server, L("delay-next"), {{L("ms"), 700}, {L("path"), L("/contacts/1003")}});
+        test::controlOk(m_server, L("delay-next"), {{L("ms"), 700}, {L("path"), L("/contacts/1178")}});
         QCoro::Task<> slow = state.load();
-        QTRY_COMPARE(test::requestsTo(m_server, L("/api/v1/contacts/1003")).size(), 1);
+        QTRY_COMPARE(test::requestsTo(m_server, L("/api/v1/contacts/1178")).size(), 1);
         // The newer load is answered at once, with a name of its own; the slow one with the seed's.
-        test::plantAnswer(m_server, L("/contacts/1003"), {{L("success"), true}, {L("data"), json("{'id':1003,'first_name':'Newer'}")}});
+        test::plantAnswer(m_server, L("/contacts/1178"), {{L("success"), true}, {L("data"), json("{'id':1178,'first_name':'Newer'}")}});
         test::runTask(state.load());
         QCOMPARE(state.customer()->firstName, L("Newer"));
         test::runTask(std::move(slow));

@@ -14,7 +14,7 @@ from area_case import AreaTestCase  # noqa: E402
 
 API = "/api/v1"
 COMMUNICATIONS = API + "/customer-interactions/communications"
-CUSTOMER = 1003
+CUSTOMER = 1178
 
 
 class CommunicationsAreaTest(AreaTestCase):

@@ -22,7 +22,7 @@ using namespace orvo;
 
 namespace {
 
-constexpr qint64 kCustomer = 1003;
+constexpr qint64 kCustomer = 1178;
 constexpr QSize kNarrow(400, 860);
 
 void waitFor(const std::function<bool()>& done)
@@ -67,7 +67,7 @@ ORVO_SCREEN_PAGE("customer-detail-communications", [](const QString& dir, const 
 ORVO_SCREEN_PAGE("contact-communications-narrow", [](const QString& dir, const QString& file) {
     if (!screens::signIn())
         return false;
-    auto screen = std::make_unique<ContactCommunicationsScreen>(kCustomer, QStringLiteral("Հայկ Խաչատրյան"));
+    auto screen = std::make_unique<ContactCommunicationsScreen>(kCustomer, QStringLiteral("Հայկ Ավագյան"));
     screen->resize(kNarrow);
     screen->show();
     CommunicationsState* state = screen->timeline()->state();

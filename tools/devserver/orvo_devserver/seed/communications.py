@@ -9,8 +9,8 @@ import zlib
 
 from .notifications import local_iso
 
-# The first customer of the contact rows (contacts(), id 1000 + 3), whose page the screenshots show.
-TIMELINE_CONTACT_ID = 1003
+# A customer with orders and payments in the sales rows, whose page the screenshots show.
+TIMELINE_CONTACT_ID = 1178
 # A customer with one entry only, so that a filter by contact can be seen to work.
 OTHER_CONTACT_ID = 1008
 
@@ -63,12 +63,12 @@ def social_messages():
             row["direction"] = direction
         return row
     return {TIMELINE_CONTACT_ID: [
-        message(301, "facebook", "inbound", "Hello! Is the 20 kg pack back in stock?", "Hayk Khachatryan",
+        message(301, "facebook", "inbound", "Hello! Is the 20 kg pack back in stock?", "Hayk Avagyan",
                 _at(0, 12, 30)),
         message(302, "facebook", "outbound", "Yes, it arrived this morning.", "ORVO Demo", _at(0, 12, 45)),
         message(303, "telegram", "inbound", "Sending the photo of the shelf.", None, _at(-1, 18, 20),
                 media="/uploads/social/photo.png", kind="image", account="ORVO Telegram"),
-        message(304, "instagram", None, "Loved the new packaging!", "hayk.kh", _at(-2, 20, 15), account="orvo.demo"),
+        message(304, "instagram", None, "Loved the new packaging!", "hayk.av", _at(-2, 20, 15), account="orvo.demo"),
     ]}
 
 
