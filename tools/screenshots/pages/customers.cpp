@@ -13,6 +13,8 @@
 #include "widgets/list/entity_list_view.h"
 
 #include <QDeadlineTimer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 
 #include <functional>
@@ -34,7 +36,7 @@ void waitFor(const std::function<bool()>& done)
     screens::settle(400);
 }
 
-bool renderCustomer(const QString& dir, const QString& file, int tab)
+bool renderCustomer(const QString& dir, const QString& file, int tab, bool scrolled = false)
 {
     if (!screens::signIn())
         return false;
@@ -47,8 +49,14 @@ bool renderCustomer(const QString& dir, const QString& file, int tab)
     QWidget* view = screen->tabView(tab);
     if (auto* list = qobject_cast<EntityListView*>(view))
         waitFor([list] { return list->state()->started() && !list->state()->loading() && (!list->state()->rows().isEmpty() || list->state()->error()); });
-    if (auto* timeline = qobject_cast<CommunicationsTab*>(view))
+    if (auto* timeline = qobject_cast<CommunicationsTab*>(view)) {
         waitFor([timeline] { return !timeline->state()->loading(); });
+        if (scrolled) {
+            // The older entries: scheduled actions, files, an undated one.
+            if (auto* area = timeline->findChild<QScrollArea*>())
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        }
+    }
     return screens::save(screen.get(), dir, file);
 }
 
@@ -62,6 +70,10 @@ ORVO_SCREEN_PAGE("customer-detail-orders", [](const QString& dir, const QString&
 
 ORVO_SCREEN_PAGE("customer-detail-communications", [](const QString& dir, const QString& file) {
     return renderCustomer(dir, file, 5);
+});
+
+ORVO_SCREEN_PAGE("customer-detail-communications-older", [](const QString& dir, const QString& file) {
+    return renderCustomer(dir, file, 5, true);
 });
 
 ORVO_SCREEN_PAGE("contact-communications-narrow", [](const QString& dir, const QString& file) {
