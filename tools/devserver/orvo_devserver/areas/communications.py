@@ -4,7 +4,8 @@ attachments), whose bodies test control reads back. The entries live in the noti
 whose poll shows today's scheduled actions."""
 from aiohttp import web
 
-from ..core import API, ApiError, Listing, can, current_user, ok, read_json, requires, signed_in
+from ..core import API, ApiError, DateRange, Listing, can, current_user, ok, read_json, requires, signed_in
+from ..seed import communications as seed
 from .files import read_parts
 from .notifications import notifications_store
 from .tasks import TASK_STATUSES, _by_id, _status_from
@@ -12,7 +13,9 @@ from .tasks import TASK_STATUSES, _by_id, _status_from
 routes = web.RouteTableDef()
 control_routes = web.RouteTableDef()
 
-COMMUNICATIONS = Listing(equal=("type",), default_limit=100)
+# One contact's timeline asks by contact, channel, direction ("type"), text and one day.
+COMMUNICATIONS = Listing(search=("message_title", "message_content"), equal=("type", "contact_id", "channel"),
+                         dates=[DateRange("created_at")], default_limit=100)
 COMMUNICATION_FIELDS = ("contact_id", "action_type", "channel", "message_title", "message_content", "scheduled_at",
                         "notify_all_workers", "notify_worker_ids")
 # What an edit of a scheduled action may change; the message comes as "message_body" then.
@@ -22,6 +25,11 @@ ACTION_EDIT_FIELDS = ("message_title", "channel", "status", "message_body", "sch
 
 def communications_store(state):
     return notifications_store(state)["scheduled"]
+
+
+def setup(app):
+    # The customer timeline's entries live beside the scheduled actions, from the start.
+    communications_store(app["state"]).extend(seed.timeline())
 
 
 def logged_store(state):

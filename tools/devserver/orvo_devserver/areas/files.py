@@ -6,6 +6,7 @@ import secrets
 from aiohttp import web
 
 from ..core import API, TOKEN_IN_EITHER, ApiError, ok, requires, signed_in, signed_in_user
+from ..seed import communications as communications_seed
 
 routes = web.RouteTableDef()
 
@@ -80,6 +81,23 @@ async def private_file(request):
     """A server file outside the API that only a signed-in user may fetch (an attachment, a call
     recording)."""
     return web.Response(body=PIXEL_PNG, content_type="image/png")
+
+
+def attachment_files_store(state):
+    """The files of communications and social messages, by folder and name: {"bytes", "type"}."""
+    return state.store("attachment_files", communications_seed.attachment_files)
+
+
+@routes.get("/uploads/{folder:communications|social}/{name}")
+@signed_in
+async def attachment_file(request):
+    """An attachment, a call recording or a social message's picture, looked up by name in its own
+    folder's table: a name never reaches a file system path."""
+    folder = attachment_files_store(request.app["state"]).get(request.match_info["folder"], {})
+    entry = folder.get(request.match_info["name"])
+    if entry is None:
+        raise ApiError(404, "File not found", "NOT_FOUND")
+    return web.Response(body=entry["bytes"], content_type=entry["type"])
 
 
 @routes.get("/uploads/{name}")

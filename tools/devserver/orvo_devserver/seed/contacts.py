@@ -140,7 +140,25 @@ def contacts(count=200, seed=1):
     # "tags" as the service may send them: a real list on one row, broken JSON text on another.
     rows[5]["tags"] = ["wholesale", "vip"]
     rows[6]["tags"] = '["retail", "b2b"'
+    _engagement(rows)
     return rows
+
+
+def _engagement(rows):
+    """The lifetime value of customers (a number, a decimal text, or 0) and the consents in the
+    loose forms the service sends (booleans, 0/1, texts; on some rows one key alone, on others
+    none). Drawn from the id, not from the row generator, so the other fields stay as they were."""
+    for row in rows:
+        key = row["id"] % 5
+        if row["contact_type"] == "customer":
+            value = (row["id"] * 7919) % 900000 + 1234.5
+            row["lifetime_value"] = [value, "%.2f" % value, 0, value, "%.2f" % value][key]
+        if key == 0:
+            row.update({"email_consent": 1, "sms_consent": "true", "phone_consent": 0})
+        elif key in (1, 3):
+            row["sms_consent"] = True
+        elif key == 2:
+            row.update({"email_consent": True, "sms_consent": None, "phone_consent": "1"})
 
 
 _INTERACTIONS = [("call", "phone", "inbound", "Asked about delivery times", None, "Wants delivery to Gyumri by Friday."),
@@ -186,6 +204,8 @@ def archive(staff, count=30, seed=31):
 def status_names():
     """Contact status id to name, as the rows carry them."""
     return {status_id: name for status_id, name, _, _ in _STATUSES}
+
+
 _SOURCE_NOTES = {1: "Forms and chat on the company website", 4: "Recommended by an existing customer",
                  6: "Trade fairs in Yerevan and Tbilisi"}
 

@@ -1,0 +1,47 @@
+#include "screens/sales/customer_page_parts.h"
+
+#include "theme/icons.h"
+#include "widgets/ui_helpers.h"
+#include "widgets/views/spinner.h"
+
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orvo::customer_page {
+
+QToolButton* iconButton(const QString& icon, const QString& objectName, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(icons::icon(icon, Token::text));
+    button->setAutoRaise(true);
+    return button;
+}
+
+QWidget* centredSpinner(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(new Spinner(box), 0, Qt::AlignCenter);
+    return box;
+}
+
+QLabel* mutedLabel(const QString& text, QWidget* parent, bool caption)
+{
+    QLabel* label = ui::plainLabel(text, parent);
+    label->setProperty("tone", QStringLiteral("muted"));
+    if (caption)
+        label->setProperty("textStyle", QStringLiteral("caption"));
+    return label;
+}
+
+QCoro::Task<> pushOwnHeaderPage(QWidget* context, PageBuilder build)
+{
+    PushPageOptions options;
+    options.showHeader = false;
+    QCoro::Task<std::any> shown = pushPageAny(context, std::move(build), std::move(options));
+    co_await std::move(shown);
+}
+
+}  // namespace orvo::customer_page

@@ -1,0 +1,27 @@
+#pragma once
+
+// Pieces the customer page and the timeline share: their icon buttons, the centred spinner of a
+// load, muted labels, and pushing a page that draws its own header.
+
+#include "screens/shell/pushed_pages.h"
+
+#include <QCoroTask>
+#include <QString>
+
+class QLabel;
+class QToolButton;
+class QWidget;
+
+namespace orvo::customer_page {
+
+// A flat icon button in the text colour.
+QToolButton* iconButton(const QString& icon, const QString& objectName, QWidget* parent);
+// A spinner in the middle of an otherwise empty widget.
+QWidget* centredSpinner(QWidget* parent);
+// A plain-text label in the muted colour, in the caption size when asked.
+QLabel* mutedLabel(const QString& text, QWidget* parent, bool caption = false);
+// Pushes what `build` makes as a full page without the stack's header (the page has its own
+// back button), and completes when it closes.
+[[nodiscard]] QCoro::Task<> pushOwnHeaderPage(QWidget* context, PageBuilder build);
+
+}  // namespace orvo::customer_page
