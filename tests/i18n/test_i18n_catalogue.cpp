@@ -99,8 +99,8 @@ private Q_SLOTS:
             for (const auto& k : t.keys)
                 distinct.insert(k);
         }
-        QCOMPARE(entries, qsizetype(2213));
-        QCOMPARE(distinct.size(), qsizetype(2205));
+        QCOMPARE(entries, qsizetype(2214));
+        QCOMPARE(distinct.size(), qsizetype(2206));
     }
 
     void everyTableHoldsItsKeys_data()

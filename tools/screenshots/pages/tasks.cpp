@@ -1,0 +1,95 @@
+// The internal task list over the stand-in's tasks: wide (the table), narrow (rows with their
+// channels and menu button), the overdue view, the form of a new task and of a stored one, and
+// the read-only detail of a finished task.
+
+#include "screens.h"
+
+#include "screens/tasks/task_detail_view.h"
+#include "screens/tasks/tasks_screen.h"
+#include "utils/spawn.h"
+#include "widgets/dialogs/modal_layer.h"
+#include "widgets/list/entity_list_state.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+using namespace orvo;
+
+namespace {
+
+constexpr QSize kNarrow(480, 880);
+
+bool shootTasks(const QString& dir, const QString& file, TaskView view, QSize size,
+                const std::function<void(TasksScreen*)>& prepare = {})
+{
+    if (!screens::signIn())
+        return false;
+    auto page = std::make_unique<TasksScreen>(view);
+    page->resize(size);
+    page->show();
+    QApplication::setActiveWindow(page.get());
+    for (int i = 0; i < 60 && (page->state()->list()->loading() || !page->state()->counts()); ++i)
+        screens::settle(50);
+    screens::settle(300);
+    if (prepare) {
+        prepare(page.get());
+        screens::settle(700);
+    }
+    const bool ok = screens::save(page.get(), dir, file, size);
+    if (ModalLayer* layer = ModalLayer::topmost(page.get()))
+        layer->closeWithoutValue();
+    screens::settle(100);
+    return ok;
+}
+
+// The first loaded task that `wanted` accepts.
+std::optional<TaskItem> firstTask(TasksScreen* page, const std::function<bool(const TaskItem&)>& wanted)
+{
+    for (const TaskItem& task : page->state()->tasks())
+        if (wanted(task))
+            return task;
+    return std::nullopt;
+}
+
+}  // namespace
+
+ORVO_SCREEN_PAGE("tasks", [](const QString& dir, const QString& file) {
+    return shootTasks(dir, file, TaskView::all, screens::kWindowSize);
+});
+
+ORVO_SCREEN_PAGE("tasks-narrow", [](const QString& dir, const QString& file) {
+    // Scrolled down to the rows, with the keyboard on the first row's menu.
+    return shootTasks(dir, file, TaskView::all, kNarrow, [](TasksScreen* page) {
+        if (auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("tasksScroll")))
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        if (auto* menu = page->findChild<QToolButton*>(QStringLiteral("taskMenuButton")))
+            menu->setFocus(Qt::TabFocusReason);
+    });
+});
+
+ORVO_SCREEN_PAGE("tasks-overdue", [](const QString& dir, const QString& file) {
+    return shootTasks(dir, file, TaskView::overdue, screens::kWindowSize);
+});
+
+ORVO_SCREEN_PAGE("tasks-form-dialog", [](const QString& dir, const QString& file) {
+    return shootTasks(dir, file, TaskView::all, screens::kWindowSize, [](TasksScreen* page) {
+        if (const std::optional<TaskItem> task = firstTask(page, [](const TaskItem& t) { return t.reminderAt && t.isOpen(); }))
+            spawn(page->openForm(*task));
+    });
+});
+
+ORVO_SCREEN_PAGE("tasks-form-narrow-dialog", [](const QString& dir, const QString& file) {
+    return shootTasks(dir, file, TaskView::all, kNarrow, [](TasksScreen* page) { spawn(page->openForm(std::nullopt)); });
+});
+
+ORVO_SCREEN_PAGE("tasks-detail-dialog", [](const QString& dir, const QString& file) {
+    return shootTasks(dir, file, TaskView::completed, screens::kWindowSize, [](TasksScreen* page) {
+        if (const std::optional<TaskItem> task = firstTask(page, [](const TaskItem&) { return true; }))
+            spawn(showTaskDetail(page, *task));
+    });
+});
