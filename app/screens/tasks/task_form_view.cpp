@@ -67,6 +67,7 @@ TaskDateField::TaskDateField(const QString& objectName, QWidget* parent) : QWidg
     m_pick->setProperty("variant", L("outlined"));
     m_pick->setCursor(Qt::PointingHandCursor);
     m_pick->setLayoutDirection(Qt::RightToLeft);  // the calendar icon at the end
+    m_pick->setMinimumWidth(1);                   // a narrow sheet may cut the text, not widen
     row->addWidget(m_pick, 1);
     m_clear = new QToolButton(this);
     m_clear->setObjectName(objectName + L("Clear"));
@@ -131,13 +132,13 @@ TaskFormView::TaskFormView(std::optional<TaskItem> task, QWidget* parent)
         box->setMinimumContentsLength(8);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     }
-    placeCells();
     column->addLayout(m_grid);
 
     QLabel* channels = ui::plainLabel(i18n::auto2::tr2(L("a2.notifyChannels")), this);
     channels->setFont(ui::sizedFont(channels->font(), 12.5, QFont::DemiBold));
     column->addWidget(channels);
-    auto* chips = new QHBoxLayout;
+    m_chipRow = new QBoxLayout(QBoxLayout::LeftToRight);
+    QBoxLayout* chips = m_chipRow;
     chips->setSpacing(8);
     m_bell = new Chip(i18n::auto2::tr2(L("a2.notifyBell")), L("notifications_none"), this);
     m_bell->setObjectName(L("notifyBellChip"));
@@ -157,7 +158,8 @@ TaskFormView::TaskFormView(std::optional<TaskItem> task, QWidget* parent)
     setStyleProperty(hint, "tone", L("muted"));
     column->addWidget(hint);
 
-    auto* buttons = new QHBoxLayout;
+    m_buttonRow = new QBoxLayout(QBoxLayout::LeftToRight);
+    QBoxLayout* buttons = m_buttonRow;
     buttons->addStretch(1);
     m_cancel = ui::textButton(i18n::tr(L("common.cancel")), L("cancelButton"), this);
     buttons->addWidget(m_cancel);
@@ -169,6 +171,7 @@ TaskFormView::TaskFormView(std::optional<TaskItem> task, QWidget* parent)
     column->addLayout(buttons);
 
     fillChoices();
+    placeCells();
     render();
 
     connect(m_title, &QLineEdit::textChanged, this, [this](const QString& text) { m_state->title = text; });
@@ -213,6 +216,8 @@ void TaskFormView::placeCells()
         m_grid->addWidget(m_cells[i], i / perRow, i % perRow);
     m_grid->setColumnStretch(1, perRow == 2 ? 1 : 0);
     m_grid->setColumnStretch(0, 1);
+    m_chipRow->setDirection(perRow == 2 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_buttonRow->setDirection(perRow == 2 ? QBoxLayout::LeftToRight : QBoxLayout::BottomToTop);
 }
 
 void TaskFormView::resizeEvent(QResizeEvent* event)

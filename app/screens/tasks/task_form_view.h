@@ -8,6 +8,7 @@
 #include <optional>
 
 class QCheckBox;
+class QBoxLayout;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -64,6 +65,8 @@ private:
 
     TaskFormState* m_state;
     QGridLayout* m_grid;
+    QBoxLayout* m_chipRow;
+    QBoxLayout* m_buttonRow;
     QList<QWidget*> m_cells;
     int m_perRow = 0;
     QLineEdit* m_title;

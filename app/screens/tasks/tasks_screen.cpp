@@ -13,6 +13,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/elided_label.h"
+#include "widgets/list/chip_strip.h"
 #include "widgets/list/entity_list_state.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/responsive_table_cards.h"
@@ -84,6 +85,7 @@ TasksScreen::TasksScreen(TaskView view, QWidget* parent) : QWidget(parent), m_st
     m_title = ui::plainLabel(QString(), this);
     m_title->setObjectName(L("pageTitle"));
     m_title->setProperty("textStyle", L("appBarTitle"));
+    m_title->setMinimumWidth(1);  // gives way to the buttons in the narrowest window
     bar->addWidget(m_title, 1);
     m_newTask = new QPushButton(this);
     m_newTask->setObjectName(L("newTaskButton"));
@@ -100,9 +102,10 @@ TasksScreen::TasksScreen(TaskView view, QWidget* parent) : QWidget(parent), m_st
 
     m_chips = new QWidget(this);
     m_chips->setObjectName(L("statusChips"));
-    m_chipRow = new QHBoxLayout(m_chips);
-    m_chipRow->setContentsMargins(24, 0, 24, 10);
-    m_chipRow->setSpacing(8);
+    auto* chipRow = new QHBoxLayout(m_chips);
+    chipRow->setContentsMargins(24, 0, 24, 10);
+    m_chipStrip = new ChipStrip(m_chips);
+    chipRow->addWidget(m_chipStrip);
     outer->addWidget(m_chips);
     outer->addWidget(ui::horizontalDivider(this));
 
@@ -149,7 +152,7 @@ TasksScreen::TasksScreen(TaskView view, QWidget* parent) : QWidget(parent), m_st
         stack->addWidget(label);
         box = new QComboBox(card);
         box->setObjectName(name);
-        box->setMinimumContentsLength(12);
+        box->setMinimumContentsLength(6);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         label->setBuddy(box);
         stack->addWidget(box);
@@ -289,23 +292,25 @@ void TasksScreen::renderChips()
     m_chips->setVisible(m_state->showStatusChips());
     if (!m_state->showStatusChips())
         return;
-    while (QLayoutItem* item = m_chipRow->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     const std::optional<QString>& chosen = m_state->list()->filterValue();
-    const auto addChip = [this, &chosen](const QString& label, const std::optional<QString>& value) {
-        auto* chip = new Chip(label, m_chips);
+    // Made anew only when the choice or the language changed, so a chip keeps the keyboard.
+    const QString shown = chosen.value_or(QString()) + QLatin1Char('|') + i18n::tr(L("common.all"));
+    if (shown == m_chipsShown)
+        return;
+    m_chipsShown = shown;
+    QList<QPushButton*> chips;
+    const auto addChip = [this, &chosen, &chips](const QString& label, const std::optional<QString>& value) {
+        auto* chip = new Chip(label);
         chip->setObjectName(L("statusChip_") + value.value_or(L("all")));
         chip->setCheckable(true);
         chip->setChecked(chosen == value);
         connect(chip, &Chip::clicked, this, [this, value] { m_state->chooseStatus(value); });
-        m_chipRow->addWidget(chip);
+        chips.append(chip);
     };
     addChip(i18n::tr(L("common.all")), std::nullopt);
     for (const ListFilter& chip : m_state->list()->options().quickFilters)
-        addChip(chip.label, chip.value);
-    m_chipRow->addStretch(1);
+        addChip(taskStatusLabel(chip.value), chip.value);  // follows a change of language
+    m_chipStrip->setChips(chips);
 }
 
 void TasksScreen::renderFilters()

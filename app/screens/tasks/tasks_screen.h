@@ -16,6 +16,7 @@ class QVBoxLayout;
 
 namespace orvo {
 
+class ChipStrip;
 class ResponsiveTable;
 class ScheduleCalendar;
 class StatCardsRow;
@@ -55,7 +56,8 @@ private:
     QPushButton* m_newTask;
     QToolButton* m_refresh;
     QWidget* m_chips;
-    QHBoxLayout* m_chipRow;
+    ChipStrip* m_chipStrip;
+    QString m_chipsShown;
     QStackedLayout* m_stack;
     QLabel* m_errorText;
     QPushButton* m_retry;

@@ -22,7 +22,7 @@ using namespace orvo;
 
 namespace {
 
-constexpr QSize kNarrow(480, 880);
+constexpr QSize kNarrow(360, 760);  // the narrowest window
 
 bool shootTasks(const QString& dir, const QString& file, TaskView view, QSize size,
                 const std::function<void(TasksScreen*)>& prepare = {})
