@@ -99,8 +99,8 @@ private Q_SLOTS:
             for (const auto& k : t.keys)
                 distinct.insert(k);
         }
-        QCOMPARE(entries, qsizetype(2215));
-        QCOMPARE(distinct.size(), qsizetype(2207));
+        QCOMPARE(entries, qsizetype(2216));
+        QCOMPARE(distinct.size(), qsizetype(2208));
     }
 
     void everyTableHoldsItsKeys_data()

@@ -1,28 +1,607 @@
 #include "screens/tasks/tasks_screen.h"
 
-#include "widgets/views/placeholder_page.h"
+#include "i18n/automation_table.h"
+#include "i18n/i18n.h"
+#include "i18n/l10n.h"
+#include "models/json_readers.h"
+#include "screens/tasks/task_detail_view.h"
+#include "screens/tasks/task_form_view.h"
+#include "screens/tasks/task_texts.h"
+#include "state/app_state.h"
+#include "theme/icons.h"
+#include "theme/theme.h"
+#include "utils/spawn.h"
+#include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/elided_label.h"
+#include "widgets/list/chip_strip.h"
+#include "widgets/list/entity_list_state.h"
+#include "widgets/list/responsive_table.h"
+#include "widgets/list/responsive_table_cards.h"
+#include "widgets/list/responsive_table_pane.h"
+#include "widgets/ui_helpers.h"
+#include "widgets/views/chip.h"
+#include "widgets/views/clickable_row.h"
+#include "widgets/views/priority_chip.h"
+#include "widgets/views/schedule_calendar.h"
+#include "widgets/views/snack_bar.h"
+#include "widgets/views/spinner.h"
+#include "widgets/views/stat_cards_row.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#define L QStringLiteral
 
 namespace orvo {
 
 namespace {
 
-QString titleKeyOf(TaskView view)
+constexpr int kCheckColumn = 44;
+
+TaskItem taskOf(const QJsonObject& row)
 {
-    switch (view) {
-    case TaskView::all: return QStringLiteral("nav.tasks.internal");
-    case TaskView::my: return QStringLiteral("nav.tasks.my");
-    case TaskView::overdue: return QStringLiteral("nav.tasks.overdue");
-    case TaskView::completed: return QStringLiteral("nav.tasks.completed");
-    }
-    return {};
+    return TaskItem::fromJson(row);
+}
+
+QString orDash(const QString& text)
+{
+    return text.isEmpty() ? L("—") : text;
+}
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    QLabel* label = ui::plainLabel(text, parent);
+    label->setFont(ui::sizedFont(label->font(), 12));
+    setStyleProperty(label, "tone", L("muted"));
+    return label;
 }
 
 }  // namespace
 
-TasksScreen::TasksScreen(TaskView view, QWidget* parent) : QWidget(parent), m_view(view)
+TasksScreen::TasksScreen(TaskView view, QWidget* parent) : QWidget(parent), m_state(new TasksState(view, this))
 {
-    setObjectName(QStringLiteral("tasksScreen"));
-    fillWithPlaceholder(this, titleKeyOf(view));
+    setObjectName(L("tasksScreen"));
+    setProperty("surface", L("page"));
+    setAttribute(Qt::WA_StyledBackground);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(24, 14, 16, 14);
+    bar->setSpacing(8);
+    m_title = ui::plainLabel(QString(), this);
+    m_title->setObjectName(L("pageTitle"));
+    m_title->setProperty("textStyle", L("appBarTitle"));
+    m_title->setMinimumWidth(1);  // gives way to the buttons in the narrowest window
+    bar->addWidget(m_title, 1);
+    m_newTask = new QPushButton(this);
+    m_newTask->setObjectName(L("newTaskButton"));
+    m_newTask->setIcon(icons::icon(L("add"), QColor(Qt::white)));
+    bar->addWidget(m_newTask);
+    m_refresh = new QToolButton(this);
+    m_refresh->setObjectName(L("refreshButton"));
+    m_refresh->setIcon(icons::icon(L("refresh"), Token::text));
+    m_refresh->setIconSize(QSize(22, 22));
+    m_refresh->setAutoRaise(true);
+    m_refresh->setFocusPolicy(Qt::StrongFocus);
+    bar->addWidget(m_refresh);
+    outer->addLayout(bar);
+
+    m_chips = new QWidget(this);
+    m_chips->setObjectName(L("statusChips"));
+    auto* chipRow = new QHBoxLayout(m_chips);
+    chipRow->setContentsMargins(24, 0, 24, 10);
+    m_chipStrip = new ChipStrip(m_chips);
+    chipRow->addWidget(m_chipStrip);
+    outer->addWidget(m_chips);
+    outer->addWidget(ui::horizontalDivider(this));
+
+    m_stack = new QStackedLayout;
+    outer->addLayout(m_stack, 1);
+
+    auto* errorPage = new QWidget(this);
+    errorPage->setObjectName(L("tasksError"));
+    auto* errorColumn = new QVBoxLayout(errorPage);
+    errorColumn->addStretch(1);
+    m_errorText = ui::plainLabel(QString(), errorPage);
+    m_errorText->setObjectName(L("errorText"));
+    m_errorText->setAlignment(Qt::AlignCenter);
+    m_errorText->setWordWrap(true);
+    errorColumn->addWidget(m_errorText);
+    m_retry = new QPushButton(errorPage);
+    m_retry->setObjectName(L("retryButton"));
+    errorColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
+    errorColumn->addStretch(1);
+    m_stack->addWidget(errorPage);
+
+    auto* content = new QWidget;
+    content->setObjectName(L("tasksContent"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 14, 24, 14);
+    column->setSpacing(12);
+    m_stats = new StatCardsRow({}, content);
+    m_stats->setObjectName(L("taskStats"));
+    column->addWidget(m_stats);
+
+    auto* card = new QWidget(content);
+    card->setObjectName(L("taskFilterCard"));
+    card->setProperty("surface", L("card"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(14, 12, 14, 12);
+    cardColumn->setSpacing(10);
+    auto* filters = new QHBoxLayout;
+    filters->setSpacing(10);
+    const auto filterBox = [card, filters](QLabel*& label, QComboBox*& box, const QString& name) {
+        auto* stack = new QVBoxLayout;
+        stack->setSpacing(3);
+        label = caption(QString(), card);
+        stack->addWidget(label);
+        box = new QComboBox(card);
+        box->setObjectName(name);
+        box->setMinimumContentsLength(6);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        label->setBuddy(box);
+        stack->addWidget(box);
+        filters->addLayout(stack, 1);
+    };
+    filterBox(m_priorityLabel, m_priority, L("priorityFilter"));
+    filterBox(m_assigneeLabel, m_assignee, L("assigneeFilter"));
+    filters->addStretch(1);
+    cardColumn->addLayout(filters);
+    m_calendar = new ScheduleCalendar(
+        {},
+        [this](const CalEvent& event) {
+            if (const auto* task = std::any_cast<TaskItem>(&event.source))
+                spawn(openTask(*task));
+        },
+        false, card);
+    m_calendar->setObjectName(L("taskCalendar"));
+    cardColumn->addWidget(m_calendar);
+    column->addWidget(card);
+
+    ResponsiveTableOptions table;
+    table.breakpoint = kTableWidth;
+    table.columns = columns();
+    table.mobileCardBuilder = [this](const QJsonObject& row, QWidget* host) { return taskTile(row, host); };
+    table.onRowTap = [this](const QJsonObject& row) { spawn(openTask(taskOf(row))); };
+    m_table = new ResponsiveTable(std::move(table), content);
+    m_table->setObjectName(L("taskTable"));
+    m_table->setMinimumHeight(360);
+    column->addWidget(m_table, 1);
+    m_empty = ui::plainLabel(QString(), content);
+    m_empty->setObjectName(L("tasksEmpty"));
+    m_empty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_empty->setContentsMargins(0, 40, 0, 0);
+    setStyleProperty(m_empty, "tone", L("muted"));
+    column->addWidget(m_empty, 1);
+
+    m_more = new QWidget(content);
+    m_more->setObjectName(L("loadMoreRow"));
+    auto* moreRow = new QHBoxLayout(m_more);
+    moreRow->setContentsMargins(0, 4, 0, 4);
+    moreRow->addStretch(1);
+    auto* spinner = new Spinner(m_more, 20);
+    spinner->setObjectName(L("moreSpinner"));
+    moreRow->addWidget(spinner);
+    m_moreText = ui::plainLabel(QString(), m_more);
+    m_moreText->setObjectName(L("moreError"));
+    setStyleProperty(m_moreText, "tone", L("muted"));
+    moreRow->addWidget(m_moreText);
+    m_moreRetry = new QPushButton(m_more);
+    m_moreRetry->setObjectName(L("moreRetryButton"));
+    moreRow->addWidget(m_moreRetry);
+    moreRow->addStretch(1);
+    column->addWidget(m_more);
+    // The counts, filters and calendar stay above the rows; in a low or narrow window (the week
+    // stacked day under day) the page scrolls as a whole and the rows keep a usable height.
+    QScrollArea* scroll = ui::plainScrollArea(content, this);
+    scroll->setObjectName(L("tasksScroll"));
+    m_stack->addWidget(scroll);
+    m_stack->setCurrentWidget(scroll);
+
+    // The spinner row at the end of the rows asks for the next page once it comes into view.
+    for (QAbstractScrollArea* area : {static_cast<QAbstractScrollArea*>(m_table->dataTable()),
+                                      static_cast<QAbstractScrollArea*>(m_table->cards())}) {
+        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &TasksScreen::askForMoreWhenAtEnd);
+        connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TasksScreen::askForMoreWhenAtEnd);
+    }
+
+    connect(m_newTask, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
+    connect(m_refresh, &QToolButton::clicked, m_state, &TasksState::refreshAll);
+    connect(m_retry, &QPushButton::clicked, m_state, &TasksState::refreshAll);
+    connect(m_moreRetry, &QPushButton::clicked, m_state->list(), &EntityListState::retryMore);
+    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f5, &QShortcut::activated, m_state, &TasksState::refreshAll);
+    connect(m_priority, &QComboBox::activated, this, [this](int index) {
+        const QVariant value = m_priority->itemData(index);
+        m_state->setPriorityFilter(value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt);
+    });
+    connect(m_assignee, &QComboBox::activated, this, [this](int index) {
+        const QVariant value = m_assignee->itemData(index);
+        m_state->setAssigneeFilter(value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt);
+    });
+    connect(m_state, &TasksState::changed, this, &TasksScreen::render);
+    connect(&AppState::instance(), &AppState::changed, this, &TasksScreen::render);
+    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, [this] {
+        m_table->setColumns(columns());
+        render();
+    });
+    render();
+    m_state->refreshAll();
+}
+
+void TasksScreen::relabel()
+{
+    m_title->setText(i18n::tr(m_state->titleKey()));
+    m_newTask->setText(i18n::tr(L("tasks.new")));
+    m_refresh->setToolTip(i18n::tr(L("common.refresh")));
+    m_refresh->setAccessibleName(i18n::tr(L("common.refresh")));
+    m_retry->setText(i18n::tr(L("common.retry")));
+    m_moreRetry->setText(i18n::tr(L("common.retry")));
+    m_empty->setText(i18n::tr(L("tasks.none")));
+    m_priorityLabel->setText(i18n::tr(L("tasks.priority")));
+    m_assigneeLabel->setText(i18n::tr(L("contacts.assignedTo")));
+}
+
+void TasksScreen::render()
+{
+    relabel();
+    m_newTask->setVisible(AppState::instance().can(L("tasks.create")));
+    const EntityListState* list = m_state->list();
+    const bool failed = list->error().has_value() && list->rows().isEmpty();
+    m_errorText->setText(list->error().value_or(QString()));
+    m_stack->setCurrentIndex(failed ? 0 : 1);
+    renderChips();
+    renderFilters();
+
+    if (const std::optional<TaskCounts>& c = m_state->counts()) {
+        m_stats->setCards({{i18n::tr(L("stat.total")), QString::number(c->total), L("checklist"), T::accent()},
+                           {i18n::tr(L("stat.pending")), QString::number(c->pending), L("schedule"), QColor(kWarningRgb)},
+                           {i18n::tr(L("stat.inProgress")), QString::number(c->inProgress), L("autorenew"), QColor(kSecondaryRgb)},
+                           {i18n::tr(L("stat.completed")), QString::number(c->completed), L("task_alt"), QColor(kSuccessRgb)}});
+    }
+    m_stats->setVisible(m_state->counts().has_value());
+
+    const QList<TaskItem> tasks = m_state->tasks();
+    m_calendar->setEvents(TasksState::events(tasks, QDateTime::currentDateTime()));
+    if (m_table->rows() != list->rows())
+        m_table->setRows(list->rows());
+    const bool showRows = !list->rows().isEmpty() || list->loading();
+    m_table->setVisible(showRows);
+    m_empty->setVisible(!showRows);
+    renderMore();
+}
+
+void TasksScreen::renderChips()
+{
+    m_chips->setVisible(m_state->showStatusChips());
+    if (!m_state->showStatusChips())
+        return;
+    const std::optional<QString>& chosen = m_state->list()->filterValue();
+    // Made anew only when the choice or the language changed, so a chip keeps the keyboard.
+    const QString shown = chosen.value_or(QString()) + QLatin1Char('|') + i18n::tr(L("common.all"));
+    if (shown == m_chipsShown)
+        return;
+    m_chipsShown = shown;
+    QList<QPushButton*> chips;
+    const auto addChip = [this, &chosen, &chips](const QString& label, const std::optional<QString>& value) {
+        auto* chip = new Chip(label);
+        chip->setObjectName(L("statusChip_") + value.value_or(L("all")));
+        chip->setCheckable(true);
+        chip->setChecked(chosen == value);
+        connect(chip, &Chip::clicked, this, [this, value] { m_state->chooseStatus(value); });
+        chips.append(chip);
+    };
+    addChip(i18n::tr(L("common.all")), std::nullopt);
+    for (const ListFilter& chip : m_state->list()->options().quickFilters)
+        addChip(taskStatusLabel(chip.value), chip.value);  // follows a change of language
+    m_chipStrip->setChips(chips);
+}
+
+void TasksScreen::renderFilters()
+{
+    const QSignalBlocker blockPriority(m_priority);
+    const QSignalBlocker blockAssignee(m_assignee);
+    m_priority->clear();
+    m_priority->addItem(i18n::tr(L("tasks.allPriorities")));
+    for (const char* p : {"urgent", "high", "medium", "low"})
+        m_priority->addItem(PriorityChip::labelOf(QString::fromLatin1(p)), QString::fromLatin1(p));
+    const int priorityAt = m_state->priorityFilter() ? m_priority->findData(*m_state->priorityFilter()) : 0;
+    m_priority->setCurrentIndex(std::max(0, priorityAt));
+
+    const bool assignee = m_state->showAssigneeFilter();
+    m_assignee->setVisible(assignee);
+    m_assigneeLabel->setVisible(assignee);
+    m_assignee->clear();
+    m_assignee->addItem(i18n::tr(L("tasks.allAssignees")));
+    if (const std::optional<Bootstrap>& bootstrap = AppState::instance().bootstrap()) {
+        for (const User& user : bootstrap->users)
+            m_assignee->addItem(user.fullName(), user.id);
+    }
+    const int assigneeAt = m_state->assigneeFilter() ? m_assignee->findData(*m_state->assigneeFilter()) : 0;
+    m_assignee->setCurrentIndex(std::max(0, assigneeAt));
+}
+
+void TasksScreen::renderMore()
+{
+    const EntityListState* list = m_state->list();
+    const bool more = !list->rows().isEmpty() && (list->hasMore() || list->moreError());
+    m_more->setVisible(more);
+    const bool failed = list->moreError().has_value();
+    m_more->findChild<Spinner*>()->setVisible(!failed);
+    m_moreText->setVisible(failed);
+    m_moreText->setText(list->moreError().value_or(QString()));
+    m_moreRetry->setVisible(failed);
+    askForMoreWhenAtEnd();
+}
+
+void TasksScreen::askForMoreWhenAtEnd()
+{
+    const EntityListState* list = m_state->list();
+    if (!list->hasMore() || list->loading() || list->moreError() || list->rows().isEmpty())
+        return;
+    const ResponsiveTable::Layout layout = m_table->currentLayout();
+    QAbstractScrollArea* area = layout == ResponsiveTable::Layout::narrow ? static_cast<QAbstractScrollArea*>(m_table->cards())
+                                                                          : static_cast<QAbstractScrollArea*>(m_table->dataTable());
+    if (layout == ResponsiveTable::Layout::none || !area)
+        return;
+    if (!area->isVisible() || area->viewport()->height() <= 0)
+        return;
+    // Looked at again once the layout has settled: the end of the rows (where the spinner row
+    // sits) is in view.
+    QPointer<QAbstractScrollArea> watched(area);
+    QTimer::singleShot(0, this, [this, watched] {
+        if (!watched || !watched->isVisible())
+            return;
+        const QScrollBar* bar = watched->verticalScrollBar();
+        if (bar->value() >= bar->maximum() - 8)
+            m_state->list()->loadMore();
+    });
+}
+
+QList<TableColumnDef> TasksScreen::columns()
+{
+    QPointer<TasksScreen> self(this);
+    const QDateTime now = QDateTime::currentDateTime();
+    TableColumnDef check;
+    check.width = kCheckColumn;
+    check.cell = [self](const QJsonObject& row) {
+        const bool done = asString(row.value(L("status"))) == QLatin1String("completed");
+        TableCell cell;
+        cell.actions.append({done ? L("check_box") : L("check_box_outline_blank"), i18n::tr(L("status.completed")),
+                             [self, done](const QJsonObject& tapped, QPoint) {
+                                 if (self)
+                                     spawn(self->changeStatus(taskOf(tapped).id, done ? L("pending") : L("completed")));
+                             },
+                             done ? std::optional<QColor>(QColor(kSuccessRgb)) : std::nullopt});
+        return cell;
+    };
+    TableColumnDef title;
+    title.label = i18n::tr(L("tasks.title")).toUpper();
+    title.width = 300;
+    title.cell = [](const QJsonObject& row) {
+        const TaskItem task = taskOf(row);
+        TableCell cell(task.title);
+        cell.bold = true;
+        cell.secondary = task.description.value_or(QString());
+        cell.toolTip = task.title;
+        return cell;
+    };
+    TableColumnDef priority;
+    priority.label = i18n::tr(L("tasks.priority")).toUpper();
+    priority.cell = [](const QJsonObject& row) {
+        const TaskItem task = taskOf(row);
+        TableCell cell = TableCell::pillOf(PriorityChip::labelOf(task.priority), PriorityChip::colourOf(task.priority));
+        cell.pillDot = false;
+        return cell;
+    };
+    TableColumnDef status;
+    status.label = i18n::tr(L("common.status")).toUpper();
+    status.cell = [](const QJsonObject& row) {
+        const TaskItem task = taskOf(row);
+        return TableCell::pillOf(taskStatusLabel(task.status), taskStatusColour(task.status));
+    };
+    const auto plain = [now](const QString& label, std::function<QString(const TaskItem&)> text) {
+        TableColumnDef column;
+        column.label = label.toUpper();
+        column.cell = [now, text](const QJsonObject& row) {
+            const TaskItem task = taskOf(row);
+            TableCell cell(orDash(text(task)));
+            if (task.isOverdue(now))
+                cell.colour = QColor(kErrorRgb);
+            return cell;
+        };
+        return column;
+    };
+    TableColumnDef actions;
+    actions.label = i18n::tr(L("common.actions")).toUpper();
+    actions.cell = [self](const QJsonObject& row) {
+        const TaskItem task = taskOf(row);
+        TableCell cell;
+        if (TasksState::isReadOnly(task)) {
+            cell.actions.append({L("visibility"), i18n::auto2::tr2(L("a2.viewTask")),
+                                 [self](const QJsonObject& tapped, QPoint) {
+                                     if (self)
+                                         spawn(showTaskDetail(self, taskOf(tapped)));
+                                 },
+                                 QColor(0x14B8A6)});
+        } else {
+            cell.actions.append({L("check_circle_outline"), i18n::tr(L("status.completed")),
+                                 [self](const QJsonObject& tapped, QPoint) {
+                                     if (self)
+                                         spawn(self->changeStatus(taskOf(tapped).id, L("completed")));
+                                 },
+                                 QColor(kSuccessRgb)});
+        }
+        cell.actions.append({L("edit"), i18n::tr(L("common.edit")),
+                             [self](const QJsonObject& tapped, QPoint) {
+                                 if (self)
+                                     spawn(self->openForm(taskOf(tapped)));
+                             },
+                             T::accent()});
+        cell.actions.append({L("delete_outline"), i18n::tr(L("common.delete")),
+                             [self](const QJsonObject& tapped, QPoint) {
+                                 if (self)
+                                     spawn(self->confirmDelete(taskOf(tapped)));
+                             },
+                             QColor(kErrorRgb)});
+        return cell;
+    };
+    return {check,
+            title,
+            priority,
+            status,
+            plain(i18n::tr(L("tasks.dueDate")), [](const TaskItem& t) { return t.dueDate ? i18n::fmtDate(*t.dueDate) : QString(); }),
+            plain(i18n::tr(L("tasks.assignedTo")), [](const TaskItem& t) { return t.assigneeName; }),
+            plain(i18n::tr(L("tasks.creator")), [](const TaskItem& t) { return t.creatorName; }),
+            actions};
+}
+
+QWidget* TasksScreen::taskTile(const QJsonObject& row, QWidget* parent)
+{
+    const TaskItem task = taskOf(row);
+    const QDateTime now = QDateTime::currentDateTime();
+    auto* tile = new ClickableRow(parent);
+    tile->setObjectName(L("taskTile"));
+    tile->setProperty("taskId", task.id);
+    auto* line = new QHBoxLayout(tile);
+    line->setContentsMargins(10, 8, 10, 8);
+    line->setSpacing(10);
+    auto* check = new QCheckBox(tile);
+    check->setObjectName(L("taskCheck"));
+    check->setChecked(task.status == QLatin1String("completed"));
+    check->setAccessibleName(i18n::tr(L("status.completed")));
+    const qint64 id = task.id;
+    connect(check, &QCheckBox::clicked, this, [this, id](bool ticked) {
+        spawn(changeStatus(id, ticked ? L("completed") : L("pending")));
+    });
+    line->addWidget(check);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* titleLine = new QHBoxLayout;
+    titleLine->setSpacing(4);
+    auto* title = new ElidedLabel(task.title, tile);
+    title->setObjectName(L("taskTitle"));
+    QFont titleFont = ui::sizedFont(title->font(), 14, QFont::DemiBold);
+    titleFont.setStrikeOut(task.status == QLatin1String("completed"));
+    title->setFont(titleFont);
+    titleLine->addWidget(title, 1);
+    for (const TaskChannel& channel : taskChannels(task)) {
+        auto* glyph = new QLabel(tile);
+        glyph->setObjectName(L("channelIcon_") + channel.icon);
+        glyph->setPixmap(icons::pixmap(channel.icon, T::accent(), 15));
+        glyph->setToolTip(channel.label);
+        titleLine->addWidget(glyph);
+    }
+    texts->addLayout(titleLine);
+    auto* subtitle = new ElidedLabel(taskSubtitle(task, m_state->view() != TaskView::completed, now), tile);
+    subtitle->setObjectName(L("taskSubtitle"));
+    subtitle->setFont(ui::sizedFont(subtitle->font(), 12.5));
+    setStyleProperty(subtitle, "tone", task.isOverdue(now) ? L("danger") : L("muted"));
+    texts->addWidget(subtitle);
+    line->addLayout(texts, 1);
+    line->addWidget(new PriorityChip(task.priority, tile));
+    auto* menu = new QToolButton(tile);
+    menu->setObjectName(L("taskMenuButton"));
+    menu->setIcon(icons::icon(L("more_vert"), Token::muted));
+    menu->setAutoRaise(true);
+    menu->setToolTip(i18n::tr(L("common.actions")));
+    menu->setAccessibleName(i18n::tr(L("common.actions")));
+    connect(menu, &QToolButton::clicked, this, [this, task, menu] {
+        openMenu(task, menu->mapToGlobal(QPoint(0, menu->height())));
+    });
+    line->addWidget(menu);
+    connect(tile, &ClickableRow::activated, this, [this, task] { spawn(openTask(task)); });
+    return tile;
+}
+
+void TasksScreen::openMenu(const TaskItem& task, QPoint at)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(L("taskMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto add = [this, menu](const QString& key, const QString& text, std::function<void()> run) {
+        QAction* action = menu->addAction(text);
+        action->setData(key);
+        connect(action, &QAction::triggered, this, std::move(run));
+    };
+    QPointer<TasksScreen> self(this);
+    if (TasksState::isReadOnly(task))
+        add(L("view"), i18n::auto2::tr2(L("a2.viewTask")), [self, task] { if (self) spawn(showTaskDetail(self, task)); });
+    add(L("edit"), i18n::tr(L("common.edit")), [self, task] { if (self) spawn(self->openForm(task)); });
+    if (task.status == QLatin1String("pending"))
+        add(L("start"), i18n::tr(L("tasks.markInProgress")), [self, task] { if (self) spawn(self->changeStatus(task.id, L("in_progress"))); });
+    if (task.status == QLatin1String("completed"))
+        add(L("reopen"), i18n::tr(L("tasks.reopen")), [self, task] { if (self) spawn(self->changeStatus(task.id, L("pending"))); });
+    add(L("delete"), i18n::tr(L("common.delete")), [self, task] { if (self) spawn(self->confirmDelete(task)); });
+    menu->popup(at);
+}
+
+QCoro::Task<> TasksScreen::openTask(TaskItem task)
+{
+    if (TasksState::isReadOnly(task)) {
+        QCoro::Task<> detail = showTaskDetail(this, std::move(task));
+        co_await std::move(detail);
+        co_return;
+    }
+    QCoro::Task<> form = openForm(std::move(task));
+    co_await std::move(form);
+}
+
+QCoro::Task<> TasksScreen::openForm(std::optional<TaskItem> task)
+{
+    QPointer<TasksScreen> self(this);
+    QCoro::Task<bool> sheet = showTaskForm(this, std::move(task));
+    const bool saved = co_await std::move(sheet);
+    if (self && saved)
+        m_state->refreshAll();
+}
+
+QCoro::Task<> TasksScreen::changeStatus(qint64 taskId, QString status)
+{
+    QPointer<TasksScreen> self(this);
+    QCoro::Task<std::optional<QString>> call = m_state->setStatus(taskId, std::move(status));
+    const std::optional<QString> refused = co_await std::move(call);
+    if (!self)
+        co_return;
+    if (refused)
+        showSnackBar(this, *refused);
+    // The check box of a narrow row shows the status the list holds, whatever was clicked.
+    m_table->setRows(m_state->list()->rows());
+}
+
+QCoro::Task<> TasksScreen::confirmDelete(TaskItem task)
+{
+    QPointer<TasksScreen> self(this);
+    ConfirmOptions options;
+    options.title = i18n::tr(L("tasks.deleteTitle"));
+    options.type = ConfirmType::danger;
+    QString message = i18n::tr(L("tasks.deleteConfirm"));
+    message.replace(L("{name}"), task.title);
+    QCoro::Task<bool> ask = showAppConfirm(this, message, i18n::tr(L("common.delete")), i18n::tr(L("common.cancel")), options);
+    const bool confirmed = co_await std::move(ask);
+    if (!self || !confirmed)
+        co_return;
+    QCoro::Task<std::optional<QString>> call = m_state->deleteTask(task.id);
+    const std::optional<QString> refused = co_await std::move(call);
+    if (self && refused)
+        showSnackBar(this, *refused);
 }
 
 }  // namespace orvo

@@ -1,22 +1,77 @@
 #pragma once
 
+#include "screens/tasks/tasks_state.h"
+#include "widgets/list/json_rows_model.h"
+
+#include <QCoroTask>
 #include <QWidget>
+
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QStackedLayout;
+class QToolButton;
+class QVBoxLayout;
 
 namespace orvo {
 
-// The task list views, in declaration order.
-enum class TaskView { all, my, overdue, completed };
+class ChipStrip;
+class ResponsiveTable;
+class ScheduleCalendar;
+class StatCardsRow;
 
-// The internal tasks: "tasks" (all), "tasks-my", "tasks-overdue" and "tasks-completed".
+// The internal tasks of one view: "tasks" (all), "tasks-my", "tasks-overdue" and
+// "tasks-completed". Counts, filters, the week calendar and the rows, added page by page.
 class TasksScreen : public QWidget {
     Q_OBJECT
 public:
     explicit TasksScreen(TaskView view, QWidget* parent = nullptr);
 
-    TaskView view() const { return m_view; }
+    TaskView view() const { return m_state->view(); }
+    TasksState* state() const { return m_state; }
+    ResponsiveTable* table() const { return m_table; }
+
+    // The narrowest list area that shows the rows as a table.
+    static constexpr int kTableWidth = 820;
+
+    [[nodiscard]] QCoro::Task<> openTask(TaskItem task);
+    [[nodiscard]] QCoro::Task<> openForm(std::optional<TaskItem> task);
+    [[nodiscard]] QCoro::Task<> changeStatus(qint64 taskId, QString status);
+    [[nodiscard]] QCoro::Task<> confirmDelete(TaskItem task);
 
 private:
-    TaskView m_view;
+    void render();
+    void relabel();
+    void renderChips();
+    void renderFilters();
+    void renderMore();
+    void askForMoreWhenAtEnd();
+    void openMenu(const TaskItem& task, QPoint at);
+    QWidget* taskTile(const QJsonObject& row, QWidget* parent);
+    QList<TableColumnDef> columns();
+
+    TasksState* m_state;
+    QLabel* m_title;
+    QPushButton* m_newTask;
+    QToolButton* m_refresh;
+    QWidget* m_chips;
+    ChipStrip* m_chipStrip;
+    QString m_chipsShown;
+    QStackedLayout* m_stack;
+    QLabel* m_errorText;
+    QPushButton* m_retry;
+    StatCardsRow* m_stats;
+    QComboBox* m_priority;
+    QComboBox* m_assignee;
+    QLabel* m_priorityLabel;
+    QLabel* m_assigneeLabel;
+    ScheduleCalendar* m_calendar;
+    ResponsiveTable* m_table;
+    QLabel* m_empty;
+    QWidget* m_more;
+    QLabel* m_moreText;
+    QPushButton* m_moreRetry;
 };
 
 }  // namespace orvo

@@ -136,7 +136,11 @@ Paged<QJsonObject> EntityListState::readAnswer(const QJsonObject& answer) const
 QCoro::Task<> EntityListState::fetchPage(qint64 page)
 {
     const LoadTicket latest = m_loads.begin();
-    m_error.reset();
+    const bool further = m_options.append && page > 1;
+    if (further)
+        m_moreError.reset();
+    else
+        m_error.reset();
     Q_EMIT changed();
     try {
         const QString endpoint = m_options.endpoint;
@@ -152,11 +156,17 @@ QCoro::Task<> EntityListState::fetchPage(qint64 page)
         // An empty page above the last (its last row was just deleted, or the list shrank):
         // the last page is shown instead of "nothing found" under a count. The page count only
         // falls along this chain, so it ends.
-        if (read.items.isEmpty() && page > 1 && read.pages >= 1 && read.pages < page && !m_pendingPage) {
+        if (!m_options.append && read.items.isEmpty() && page > 1 && read.pages >= 1 && read.pages < page
+            && !m_pendingPage) {
             m_pendingPage = read.pages;
             co_return;
         }
-        m_rows = std::move(read.items);
+        if (further) {
+            m_rows.append(read.items);
+        } else {
+            m_rows = std::move(read.items);
+            m_moreError.reset();
+        }
         m_page = read.page;
         m_pages = read.pages;
         m_total = read.total;
@@ -180,7 +190,7 @@ QCoro::Task<> EntityListState::fetchPage(qint64 page)
     } catch (const ApiException& e) {
         if (!latest)
             co_return;
-        m_error = e.error();
+        (further ? m_moreError : m_error) = e.error();
         Q_EMIT changed();
     } catch (const std::exception& e) {
         // A malformed answer or a failing callback is shown like a failed request: the page
@@ -188,7 +198,7 @@ QCoro::Task<> EntityListState::fetchPage(qint64 page)
         qWarning("orvo: list load failed: %s", e.what());
         if (!latest)
             co_return;
-        m_error = i18n::tr(QStringLiteral("common.loadFailed"));
+        (further ? m_moreError : m_error) = i18n::tr(QStringLiteral("common.loadFailed"));
         Q_EMIT changed();
     }
 }
@@ -215,7 +225,8 @@ QCoro::Task<> EntityListState::refresh()
 
 void EntityListState::reload()
 {
-    requestLoad(m_page);
+    // Appended rows are the pages up to this one: they are read again from the first.
+    requestLoad(m_options.append ? 1 : m_page);
 }
 
 void EntityListState::setSearchText(const QString& text)
@@ -259,7 +270,24 @@ void EntityListState::toggleSort(const QString& key)
         m_sortOrder = QStringLiteral("asc");
     }
     Q_EMIT changed();
-    requestLoad(m_page);
+    requestLoad(m_options.append ? 1 : m_page);
+}
+
+void EntityListState::loadMore()
+{
+    // A failed further page is not asked for again at every rebuild of the end of the list.
+    if (!m_started || m_loading || m_moreError || !hasMore())
+        return;
+    requestLoad(m_page + 1);
+}
+
+void EntityListState::retryMore()
+{
+    if (!m_moreError)
+        return;
+    m_moreError.reset();
+    Q_EMIT changed();
+    loadMore();
 }
 
 void EntityListState::firstPage()

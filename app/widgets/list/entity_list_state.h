@@ -45,6 +45,10 @@ struct EntityListStateOptions {
     FilterValues initialFilters;         // the filter values in force at the start
     bool paginated = true;
     int pageSize = 25;
+    // Pages are added at the end instead of replacing the rows ("load more"): page 1 replaces
+    // them, a further page (loadMore()) appends its rows, and a failed further page waits for
+    // retryMore() instead of being asked for again.
+    bool append = false;
     std::optional<QString> initialSort;
     QString initialOrder = QStringLiteral("desc");
     QString itemsKey = QStringLiteral("data");
@@ -103,6 +107,10 @@ public:
     const QString& sortOrder() const { return m_sortOrder; }
     bool sortAscending() const { return m_sortOrder == QLatin1String("asc"); }
     bool started() const { return m_started; }
+    // Append mode: the server reports pages after the last one loaded.
+    bool hasMore() const { return m_page < m_pages; }
+    // Append mode: the message of the further page that failed; loadMore() waits for retryMore().
+    const std::optional<QString>& moreError() const { return m_moreError; }
     bool searchPending() const { return m_searchDebounce.isActive(); }
 
     // --- the filter panel's values ---
@@ -136,6 +144,11 @@ public:
     // A sortable header: a new key sorts ascending, the same key flips the order; loads the
     // current page.
     void toggleSort(const QString& key);
+    // Append mode: the end of the rows came into view; the next page when there is one, no load
+    // is running and no further page has failed.
+    void loadMore();
+    // Append mode: asks again for the further page that failed.
+    void retryMore();
     void firstPage();
     void previousPage();
     void nextPage();
@@ -193,6 +206,7 @@ private:
     qint64 m_total = 0;
     bool m_loading = false;
     std::optional<QString> m_error;
+    std::optional<QString> m_moreError;
     std::optional<QString> m_filterValue;
     QTimer m_searchDebounce;
     std::optional<QString> m_sortKey;

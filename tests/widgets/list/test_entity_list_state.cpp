@@ -61,6 +61,18 @@ class EntityListStateTest : public QObject {
         return state;
     }
 
+    // A list of 120 rows in pages of 50 added at the end, started.
+    std::unique_ptr<EntityListState> appendState()
+    {
+        EntityListStateOptions o = baseOptions();
+        o.append = true;
+        o.pageSize = 50;
+        m_server->total = 120;
+        auto state = makeState(o);
+        state->start();
+        return state;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -627,6 +639,86 @@ private Q_SLOTS:
         QCOMPARE(state->error(), std::optional<QString>(QStringLiteral("Stats failed")));
         QCOMPARE(state->rows().size(), 25);  // the rows of the request itself arrived
         QVERIFY(!state->loading());
+    }
+
+    // Append mode: a further page adds its rows, page 1 replaces them, the end of the list asks
+    // for nothing more, and a failed further page waits for Retry instead of being asked again.
+    void appendModeAddsPages()
+    {
+        auto state = appendState();
+        QCOMPARE(state->rows().size(), 50);
+        QVERIFY(state->hasMore());
+        state->loadMore();
+        QCOMPARE(m_server->lastPage(), QStringLiteral("2"));
+        QCOMPARE(state->rows().size(), 100);
+        state->loadMore();
+        QCOMPARE(state->rows().size(), 120);
+        QCOMPARE(rowIds(state->rows()).first(), 1);
+        QCOMPARE(rowIds(state->rows()).last(), 120);
+        QVERIFY(!state->hasMore());
+        const qsizetype calls = m_server->calls.size();
+        state->loadMore();
+        QCOMPARE(m_server->calls.size(), calls);
+
+        // Page 1 again (a reload, a chip) replaces the rows.
+        state->reload();
+        QCOMPARE(m_server->lastPage(), QStringLiteral("1"));
+        QCOMPARE(state->rows().size(), 50);
+        state->chooseFilter(QStringLiteral("paid"));
+        QCOMPARE(state->rows().size(), 50);
+        QCOMPARE(m_server->lastQuery().value("status"), QStringLiteral("paid"));
+    }
+
+    void appendModeFailedFurtherPage()
+    {
+        auto state = appendState();
+        m_server->queued = {FakeListServer::failure(QStringLiteral("Gateway timeout"))};
+        state->loadMore();
+        QCOMPARE(state->moreError(), std::optional<QString>(QStringLiteral("Gateway timeout")));
+        QVERIFY(!state->error());  // the rows stay shown without the list's error view
+        QCOMPARE(state->rows().size(), 50);
+        QCOMPARE(state->page(), 1);
+
+        // Rebuilding the end of the list does not ask again; Retry does.
+        const qsizetype calls = m_server->calls.size();
+        state->loadMore();
+        state->loadMore();
+        QCOMPARE(m_server->calls.size(), calls);
+        state->retryMore();
+        QCOMPARE(m_server->calls.size(), calls + 1);
+        QCOMPARE(m_server->lastPage(), QStringLiteral("2"));
+        QVERIFY(!state->moreError());
+        QCOMPARE(state->rows().size(), 100);
+
+        // A failed further page is forgotten when page 1 is read again.
+        m_server->queued = {FakeListServer::failure(QStringLiteral("Gateway timeout"))};
+        state->loadMore();
+        QVERIFY(state->moreError());
+        state->reload();
+        QVERIFY(!state->moreError());
+        QCOMPARE(state->rows().size(), 50);
+    }
+
+    // A reset asked for while a further page loads runs after it, and that page's rows are not
+    // added to the rows of the new query.
+    void appendModeResetDuringFurtherPage()
+    {
+        auto state = appendState();
+        m_server->hold = true;
+        state->loadMore();
+        QCOMPARE(m_server->waiting, 1);
+        state->loadMore();  // one load at a time
+        state->chooseFilter(QStringLiteral("open"));
+        QCOMPARE(m_server->calls.size(), 2);
+        m_server->release();
+        QTRY_COMPARE(m_server->calls.size(), 3);
+        QCOMPARE(m_server->lastPage(), QStringLiteral("1"));
+        m_server->hold = false;
+        m_server->release();
+        QTRY_VERIFY(!state->loading());
+        QCOMPARE(rowIds(state->rows()).size(), 50);
+        QCOMPARE(rowIds(state->rows()).last(), 50);
+        QCOMPARE(state->filterValue(), std::optional<QString>(QStringLiteral("open")));
     }
 
     void closedDuringLoad()

@@ -77,3 +77,64 @@ class TasksAreaTest(AreaTestCase):
         self.assertEqual(again["data"], [])
         _, listed = await self.call("GET", COMMUNICATIONS + "?type=scheduled_action&limit=100", me)
         self.assertIn("2026-03-05 09:30", [a.get("scheduled_at") for a in listed["data"]])
+
+
+class TaskRecordsTest(AreaTestCase):
+    async def test_list_filters_and_pages(self):
+        me = await self.sign_in()
+        _, first = await self.call("GET", API + "/tasks?page=1&limit=50", me)
+        self.assertEqual(first["pagination"]["pages"], 3)
+        self.assertGreaterEqual(first["pagination"]["total"], 140)
+        _, third = await self.call("GET", API + "/tasks?page=3&limit=50", me)
+        self.assertEqual(len(third["data"]), first["pagination"]["total"] - 100)
+        _, rejected = await self.call("GET", API + "/tasks?status=rejected&priority=urgent&limit=200", me)
+        self.assertTrue(rejected["data"])
+        self.assertEqual({(t["status"], t["priority"]) for t in rejected["data"]}, {("rejected", "urgent")})
+        _, mine = await self.call("GET", API + "/tasks?assigned_to=1&limit=200", me)
+        self.assertTrue(mine["data"])
+        self.assertEqual({t["assigned_to"] for t in mine["data"]}, {1})
+        _, everything = await self.call("GET", API + "/tasks?limit=1000", me)
+        rows = everything["data"]
+        # Overdue open tasks lie on every page of 100, in both date forms, with every notify form.
+        now = datetime.datetime.now().strftime("%Y-%m-%d %H:%M:%S")
+        for start in (0, 100):
+            self.assertTrue(any(t["status"] in ("pending", "in_progress") and t["due_date"] and t["due_date"][:10] < now[:10]
+                                for t in rows[start:start + 100]), start)
+        self.assertTrue(any(t["due_date"] and "T" in t["due_date"] for t in rows))
+        self.assertTrue(any(t["due_date"] and "T" not in t["due_date"] for t in rows))
+        for value in (0, 1, None):
+            self.assertTrue(any(t.get("reminder_at") and t.get("notify_sms", None) == value for t in rows), value)
+        self.assertTrue(any(t.get("reminder_at") and "notify_sms" not in t for t in rows))
+
+    async def test_create_edit_detail_and_delete(self):
+        me = await self.sign_in()
+        status, body = await self.call("POST", API + "/tasks", me, json={"title": "   "})
+        self.assertEqual((status, body["code"]), (400, "VALIDATION_ERROR"))
+        status, body = await self.call("POST", API + "/tasks", me,
+                                       json={"title": "Ship samples", "assigned_to": 2, "due_date": "2026-03-14 09:00:00",
+                                             "notify_sms": 0})
+        self.assertEqual(status, 201)
+        new_id = body["data"]["id"]
+        status, body = await self.call("PUT", API + "/tasks/%d" % new_id, me,
+                                       json={"due_date": None, "status": "completed"})
+        self.assertEqual(status, 200)
+        status, body = await self.call("GET", API + "/tasks/%d" % new_id, me)
+        task = body["data"]
+        self.assertEqual((task["title"], task["due_date"], task["status"]), ("Ship samples", None, "completed"))
+        self.assertEqual((task["assigned_first_name"], task["notify_sms"]), ("Davit", 0))
+        self.assertEqual((task["creator_first_name"], task["creator_last_name"]), ("Anna", "Petrosyan"))
+        self.assertTrue(task["completed_at"])
+        status, _ = await self.call("PUT", API + "/tasks/%d" % new_id, me, json={"status": "rejected"})
+        self.assertEqual(status, 200)
+        status, _ = await self.call("DELETE", API + "/tasks/%d" % new_id, me)
+        self.assertEqual(status, 200)
+        status, _ = await self.call("GET", API + "/tasks/%d" % new_id, me)
+        self.assertEqual(status, 404)
+
+    async def test_writes_need_their_rights(self):
+        manager = await self.sign_in("manager@orvo.example", "manager1234")
+        for method, path in (("POST", API + "/tasks"), ("PUT", API + "/tasks/900"), ("DELETE", API + "/tasks/900")):
+            status, body = await self.call(method, path, manager, json={"title": "x"})
+            self.assertEqual((status, body["code"]), (403, "FORBIDDEN"), method)
+        status, _ = await self.call("GET", API + "/tasks/900", manager)
+        self.assertEqual(status, 200)

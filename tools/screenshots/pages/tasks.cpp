@@ -1,20 +1,19 @@
-// The customer actions page over the stand-in's scheduled actions: wide (table), narrow (cards),
-// the detail of an unread action, and the form: a new action, and an edit with its worker chips.
+// The internal task list over the stand-in's tasks: wide (the table), narrow (rows with their
+// channels and menu button), the overdue view, the form of a new task and of a stored one, and
+// the read-only detail of a finished task.
 
 #include "screens.h"
 
-#include "task_runner.h"
-
-#include "screens/tasks/customer_tasks_screen.h"
-#include "screens/tasks/scheduled_action_form_sheet.h"
+#include "screens/tasks/task_detail_view.h"
+#include "screens/tasks/tasks_screen.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/modal_layer.h"
-#include "widgets/list/responsive_table.h"
+#include "widgets/list/entity_list_state.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -23,23 +22,23 @@ using namespace orvo;
 
 namespace {
 
-constexpr QSize kNarrow(360, 1400);
+constexpr QSize kNarrow(360, 760);  // the narrowest window
 
-bool shootCustomerTasks(const QString& dir, const QString& file, QSize size,
-                        const std::function<void(CustomerTasksScreen*)>& prepare = {})
+bool shootTasks(const QString& dir, const QString& file, TaskView view, QSize size,
+                const std::function<void(TasksScreen*)>& prepare = {})
 {
     if (!screens::signIn())
         return false;
-    auto page = std::make_unique<CustomerTasksScreen>();
+    auto page = std::make_unique<TasksScreen>(view);
     page->resize(size);
     page->show();
     QApplication::setActiveWindow(page.get());
-    for (int i = 0; i < 40 && page->state()->loading(); ++i)
+    for (int i = 0; i < 60 && (page->state()->list()->loading() || !page->state()->counts()); ++i)
         screens::settle(50);
-    screens::settle(200);
+    screens::settle(300);
     if (prepare) {
         prepare(page.get());
-        screens::settle(500);
+        screens::settle(700);
     }
     const bool ok = screens::save(page.get(), dir, file, size);
     if (ModalLayer* layer = ModalLayer::topmost(page.get()))
@@ -48,62 +47,49 @@ bool shootCustomerTasks(const QString& dir, const QString& file, QSize size,
     return ok;
 }
 
-void scrollToList(CustomerTasksScreen* page)
+// The first loaded task that `wanted` accepts.
+std::optional<TaskItem> firstTask(TasksScreen* page, const std::function<bool(const TaskItem&)>& wanted)
 {
-    if (auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("customerTasksScroll")))
-        scroll->verticalScrollBar()->setValue(page->table()->y() - 80);
-}
-
-// The first unread action, else the first one.
-qint64 unreadAction(const CustomerTasksScreen* page)
-{
-    for (const ScheduledAction& a : page->state()->items()) {
-        if (!a.isRead && !a.messageBody.isEmpty())
-            return a.id;
-    }
-    return page->state()->items().isEmpty() ? 0 : page->state()->items().first().id;
+    for (const TaskItem& task : page->state()->tasks())
+        if (wanted(task))
+            return task;
+    return std::nullopt;
 }
 
 }  // namespace
 
-ORVO_SCREEN_PAGE("tasks-customer", [](const QString& dir, const QString& file) {
-    return shootCustomerTasks(dir, file, screens::kWindowSize, scrollToList);
+ORVO_SCREEN_PAGE("tasks", [](const QString& dir, const QString& file) {
+    return shootTasks(dir, file, TaskView::all, screens::kWindowSize);
 });
 
-ORVO_SCREEN_PAGE("tasks-customer-top", [](const QString& dir, const QString& file) {
-    return shootCustomerTasks(dir, file, screens::kWindowSize);
-});
-
-ORVO_SCREEN_PAGE("tasks-customer-narrow", [](const QString& dir, const QString& file) {
-    return shootCustomerTasks(dir, file, kNarrow, [](CustomerTasksScreen* page) {
-        page->state()->setRange(QStringLiteral("upcoming"));
-        scrollToList(page);
+ORVO_SCREEN_PAGE("tasks-narrow", [](const QString& dir, const QString& file) {
+    // Scrolled down to the rows, with the keyboard on the first row's menu.
+    return shootTasks(dir, file, TaskView::all, kNarrow, [](TasksScreen* page) {
+        if (auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("tasksScroll")))
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        if (auto* menu = page->findChild<QToolButton*>(QStringLiteral("taskMenuButton")))
+            menu->setFocus(Qt::TabFocusReason);
     });
 });
 
-ORVO_SCREEN_PAGE("tasks-customer-dialog", [](const QString& dir, const QString& file) {
-    return shootCustomerTasks(dir, file, screens::kWindowSize,
-                              [](CustomerTasksScreen* page) { spawn(page->showDetail(unreadAction(page))); });
+ORVO_SCREEN_PAGE("tasks-overdue", [](const QString& dir, const QString& file) {
+    return shootTasks(dir, file, TaskView::overdue, screens::kWindowSize);
 });
 
-ORVO_SCREEN_PAGE("tasks-customer-form", [](const QString& dir, const QString& file) {
-    return shootCustomerTasks(dir, file, screens::kWindowSize, [](CustomerTasksScreen* page) {
-        std::optional<ScheduledAction> edited;
-        for (const ScheduledAction& a : page->state()->items()) {
-            if (!a.notifyAllWorkers && a.notifyWorkerIds.size() >= 2 && !a.messageBody.isEmpty())
-                edited = a;
-        }
-        spawn(page->openForm(edited));
+ORVO_SCREEN_PAGE("tasks-form-dialog", [](const QString& dir, const QString& file) {
+    return shootTasks(dir, file, TaskView::all, screens::kWindowSize, [](TasksScreen* page) {
+        if (const std::optional<TaskItem> task = firstTask(page, [](const TaskItem& t) { return t.reminderAt && t.isOpen(); }))
+            spawn(page->openForm(*task));
     });
 });
 
-ORVO_SCREEN_PAGE("tasks-customer-form-new", [](const QString& dir, const QString& file) {
-    if (!screens::signIn())
-        return false;
-    std::unique_ptr<QWidget> page = screens::hostPage(kNarrow);
-    QCoro::Task<bool> shown = showScheduledActionForm(page.get(), std::nullopt, std::nullopt);
-    screens::settle(300);
-    const bool ok = screens::save(page.get(), dir, file, kNarrow);
-    screens::closeDialog(page.get(), std::move(shown));
-    return ok;
+ORVO_SCREEN_PAGE("tasks-form-narrow-dialog", [](const QString& dir, const QString& file) {
+    return shootTasks(dir, file, TaskView::all, kNarrow, [](TasksScreen* page) { spawn(page->openForm(std::nullopt)); });
+});
+
+ORVO_SCREEN_PAGE("tasks-detail-dialog", [](const QString& dir, const QString& file) {
+    return shootTasks(dir, file, TaskView::completed, screens::kWindowSize, [](TasksScreen* page) {
+        if (const std::optional<TaskItem> task = firstTask(page, [](const TaskItem&) { return true; }))
+            spawn(showTaskDetail(page, *task));
+    });
 });

@@ -51,9 +51,11 @@ def tasks(count=60, seed=5):
     return rows
 
 
-def recent_tasks(count=26, seed=18):
+def recent_tasks(count=150, seed=18):
     """Internal team tasks dated from the day they are made: overdue, today, this week and later,
-    in every status, so that a calendar and the coming work show a real week."""
+    in every status and priority, so that a calendar and the coming work show a real week and a
+    list runs over several pages with overdue ones on each. Due dates come in both of the
+    service's forms, and reminders with their notify flags 0, 1 or left out."""
     rnd = random.Random(seed)
     staff = workers()
     today = datetime.combine(date.today(), time(0, 0))
@@ -79,4 +81,29 @@ def recent_tasks(count=26, seed=18):
             "notify_email": 0,
             "created_at": local_text(due - timedelta(days=3)),
         })
+        if i >= 26:
+            _vary(rows[-1], i, due)
     return rows
+
+
+_ALL_STATUSES = ["pending", "in_progress", "completed", "cancelled", "rejected"]
+_ALL_PRIORITIES = ["urgent", "high", "medium", "low"]
+_RELATED = [None, "contact", "lead", "deal", "marketing_post"]
+
+
+def _vary(row, i, due):
+    """Rows past the first page of the dashboard's week: every status and priority in turn,
+    zoned due dates on some, reminders with each notify form (1, 0, left out)."""
+    row["status"] = _ALL_STATUSES[i % len(_ALL_STATUSES)]
+    row["priority"] = _ALL_PRIORITIES[(i // 2) % len(_ALL_PRIORITIES)]
+    row["related_entity_type"] = _RELATED[i % len(_RELATED)]
+    if row["due_date"] and i % 4 == 0:
+        row["due_date"] = iso(due.astimezone())
+    if i % 3 == 0:
+        row["reminder_at"] = local_text(due - timedelta(hours=1))
+        flags = ((1, 0, None), (0, 1, 1), (None, None, 0))[(i // 3) % 3]
+        for key, value in zip(("notify_bell", "notify_sms", "notify_email"), flags):
+            if value is None:
+                row.pop(key, None)
+            else:
+                row[key] = value

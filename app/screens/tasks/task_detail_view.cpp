@@ -1,0 +1,73 @@
+#include "screens/tasks/task_detail_view.h"
+
+#include "screens/tasks/task_texts.h"
+#include "screens/tasks/tasks_state.h"
+#include "theme/theme.h"
+#include "widgets/dialogs/dialog_header.h"
+#include "widgets/dialogs/modal_routes.h"
+#include "widgets/ui_helpers.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#define L QStringLiteral
+
+namespace orvo {
+
+namespace {
+
+constexpr int kLabelWidth = 150;
+
+QWidget* detailView(const TaskDetail& detail, ModalLayer& dialog)
+{
+    auto* view = new QWidget;
+    view->setObjectName(L("taskDetail"));
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(20, 16, 20, 20);
+    column->setSpacing(10);
+    auto* header = new DialogHeader(detail.title, view);
+    QObject::connect(header, &DialogHeader::closeClicked, view, [&dialog] { dialog.closeWith({}); });
+    column->addWidget(header);
+    column->addWidget(ui::horizontalDivider(view));
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(14);
+    grid->setVerticalSpacing(8);
+    int line = 0;
+    for (const auto& [label, value] : detail.rows) {
+        QLabel* name = ui::plainLabel(label, view);
+        name->setFixedWidth(kLabelWidth);
+        name->setWordWrap(true);
+        setStyleProperty(name, "tone", L("muted"));
+        QLabel* shown = ui::plainLabel(value.isEmpty() ? L("—") : value, view);
+        shown->setObjectName(L("detailValue"));
+        shown->setWordWrap(true);
+        shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        grid->addWidget(name, line, 0, Qt::AlignTop);
+        grid->addWidget(shown, line, 1, Qt::AlignTop);
+        ++line;
+    }
+    grid->setColumnStretch(1, 1);
+    column->addLayout(grid);
+    return view;
+}
+
+}  // namespace
+
+QCoro::Task<> showTaskDetail(QWidget* context, TaskItem row)
+{
+    QPointer<QWidget> guard(context);
+    QCoro::Task<QJsonObject> load = TasksState::loadDetail(row.id);
+    const QJsonObject record = co_await std::move(load);
+    if (!guard)
+        co_return;
+    const TaskDetail detail = taskDetail(row, record);
+    ModalOptions options;
+    options.showCloseButton = false;
+    QCoro::Task<std::any> shown = showAppModalAny(
+        context, [detail](ModalLayer& dialog) { return detailView(detail, dialog); }, options);
+    co_await std::move(shown);
+}
+
+}  // namespace orvo

@@ -1,0 +1,236 @@
+#include "screens/tasks/tasks_state.h"
+
+#include "i18n/i18n.h"
+#include "models/json_readers.h"
+#include "models/paged.h"
+#include "state/app_state.h"
+#include "utils/spawn.h"
+#include "widgets/list/entity_list_state.h"
+
+namespace orvo {
+
+namespace {
+
+const QString kTasks = QStringLiteral("/tasks");
+const QString kStatus = QStringLiteral("status");
+
+QString taskPath(qint64 id)
+{
+    return kTasks + QLatin1Char('/') + QString::number(id);
+}
+
+QList<ListFilter> statusChips()
+{
+    QList<ListFilter> chips;
+    for (const char* status : {"pending", "in_progress", "completed", "cancelled"}) {
+        const QString value = QString::fromLatin1(status);
+        chips.append({i18n::tr(QStringLiteral("status.") + value), value});
+    }
+    return chips;
+}
+
+// The overdue view keeps each page's overdue rows only.
+Paged<QJsonObject> overdueRows(const QJsonObject& answer)
+{
+    Paged<QJsonObject> read = readPagedRows(answer);
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<QJsonObject> kept;
+    for (const QJsonObject& row : read.items)
+        if (TaskItem::fromJson(row).isOverdue(now))
+            kept.append(row);
+    read.items = std::move(kept);
+    return read;
+}
+
+}  // namespace
+
+TasksState::TasksState(TaskView view, QObject* parent) : QObject(parent), m_view(view)
+{
+    EntityListStateOptions q;
+    q.endpoint = kTasks;
+    q.searchable = false;
+    q.append = true;
+    q.pageSize = view == TaskView::overdue ? 100 : 50;
+    q.filterParam = kStatus;
+    if (showStatusChips())
+        q.quickFilters = statusChips();
+    if (view == TaskView::completed)
+        q.baseQuery = {{kStatus, QStringLiteral("completed")}};
+    if (view == TaskView::overdue)
+        q.reader = overdueRows;
+    q.extraQuery = [this]() -> std::optional<QueryMap> { return scopeQuery(); };
+    m_list = new EntityListState(std::move(q), this);
+    connect(m_list, &EntityListState::changed, this, &TasksState::continueOverdue);
+    connect(m_list, &EntityListState::changed, this, &TasksState::changed);
+    connect(m_list, &EntityListState::rowsChanged, this, &TasksState::changed);
+}
+
+QString TasksState::titleKey() const
+{
+    switch (m_view) {
+    case TaskView::all: return QStringLiteral("nav.tasks.internal");
+    case TaskView::my: return QStringLiteral("nav.tasks.my");
+    case TaskView::overdue: return QStringLiteral("nav.tasks.overdue");
+    case TaskView::completed: return QStringLiteral("nav.tasks.completed");
+    }
+    return {};
+}
+
+QList<TaskItem> TasksState::tasks() const
+{
+    QList<TaskItem> out;
+    out.reserve(m_list->rows().size());
+    for (const QJsonObject& row : m_list->rows())
+        out.append(TaskItem::fromJson(row));
+    return out;
+}
+
+std::optional<qint64> TasksState::myId()
+{
+    const std::optional<Bootstrap>& bootstrap = AppState::instance().bootstrap();
+    if (!bootstrap || bootstrap->user.id == 0)
+        return std::nullopt;
+    return bootstrap->user.id;
+}
+
+QueryMap TasksState::scopeQuery() const
+{
+    QueryMap query;
+    if (m_view == TaskView::my) {
+        if (const std::optional<qint64> me = myId())
+            query.insert(QStringLiteral("assigned_to"), QString::number(*me));
+    }
+    if (m_assignee)
+        query.insert(QStringLiteral("assigned_to"), QString::number(*m_assignee));
+    if (m_priority)
+        query.insert(QStringLiteral("priority"), *m_priority);
+    return query;
+}
+
+void TasksState::setPriorityFilter(std::optional<QString> priority)
+{
+    m_priority = std::move(priority);
+    refreshAll();
+}
+
+void TasksState::setAssigneeFilter(std::optional<qint64> userId)
+{
+    m_assignee = userId;
+    refreshAll();
+}
+
+void TasksState::chooseStatus(std::optional<QString> status)
+{
+    m_list->chooseFilter(std::move(status));
+}
+
+void TasksState::refreshAll()
+{
+    if (!m_list->started())
+        m_list->start();
+    else
+        spawn(m_list->refresh());
+    spawn(loadCounts());
+}
+
+// An overdue task past the first page of 100 would otherwise be missing: the view goes on
+// through the pages while the server reports more.
+void TasksState::continueOverdue()
+{
+    if (m_view == TaskView::overdue && !m_list->loading())
+        m_list->loadMore();
+}
+
+QCoro::Task<> TasksState::loadCounts()
+{
+    const LoadTicket ticket = m_countsGuard.begin();
+    const QueryMap scope = scopeQuery();
+    qint64 figures[4] = {0, 0, 0, 0};
+    const std::optional<QString> statuses[4] = {std::nullopt, QStringLiteral("pending"), QStringLiteral("in_progress"),
+                                                QStringLiteral("completed")};
+    for (int i = 0; i < 4; ++i) {
+        QueryMap query = scope;
+        if (statuses[i])
+            query.insert(kStatus, *statuses[i]);
+        query.insert(QStringLiteral("limit"), QStringLiteral("1"));
+        try {
+            QCoro::Task<QJsonObject> call = ApiClient::instance().get(kTasks, query);
+            const QJsonObject answer = co_await std::move(call);
+            if (!ticket)
+                co_return;
+            figures[i] = asInt(answer.value(QStringLiteral("pagination")).toObject().value(QStringLiteral("total")));
+        } catch (const ApiException&) {
+            if (!ticket)
+                co_return;
+        }
+    }
+    m_counts = TaskCounts{figures[0], figures[1], figures[2], figures[3]};
+    Q_EMIT changed();
+}
+
+QCoro::Task<std::optional<QString>> TasksState::setStatus(qint64 taskId, QString status)
+{
+    const QJsonObject body{{kStatus, status}};
+    QCoro::Task<QJsonObject> call = ApiClient::instance().put(taskPath(taskId), body);
+    QCoro::Task<std::optional<QString>> change = applyChange(std::move(call));
+    co_return co_await std::move(change);
+}
+
+QCoro::Task<std::optional<QString>> TasksState::deleteTask(qint64 taskId)
+{
+    QCoro::Task<QJsonObject> call = ApiClient::instance().del(taskPath(taskId));
+    QCoro::Task<std::optional<QString>> change = applyChange(std::move(call));
+    co_return co_await std::move(change);
+}
+
+// Nothing changes on the screen before the server has accepted: a refusal only gives its text.
+QCoro::Task<std::optional<QString>> TasksState::applyChange(QCoro::Task<QJsonObject> call)
+{
+    const LoadTicket ticket = m_actions.current();
+    try {
+        co_await std::move(call);
+    } catch (const ApiException& e) {
+        co_return e.error();
+    }
+    if (ticket.ownerAlive())
+        refreshAll();
+    co_return std::nullopt;
+}
+
+QCoro::Task<QJsonObject> TasksState::loadDetail(qint64 taskId)
+{
+    try {
+        QCoro::Task<QJsonObject> call = ApiClient::instance().get(taskPath(taskId));
+        const QJsonObject answer = co_await std::move(call);
+        co_return answer.value(QStringLiteral("data")).toObject();
+    } catch (const std::exception&) {
+        co_return QJsonObject{};  // the detail is then drawn from the list row
+    }
+}
+
+QList<CalEvent> TasksState::events(const QList<TaskItem>& tasks, const QDateTime& now)
+{
+    QList<CalEvent> out;
+    for (const TaskItem& task : tasks) {
+        if (!task.dueDate)
+            continue;
+        out.append(CalEvent{*task.dueDate, task.title, false, QStringLiteral("task_alt"),
+                            task.status == QLatin1String("completed"), task.isOverdue(now), false, task});
+    }
+    return out;
+}
+
+qint64 TasksState::daysOverdue(const TaskItem& task, const QDateTime& now)
+{
+    if (!task.isOverdue(now))
+        return 0;
+    return task.dueDate->secsTo(now) / (24 * 3600);
+}
+
+bool TasksState::isReadOnly(const TaskItem& task)
+{
+    static const QStringList finished{QStringLiteral("completed"), QStringLiteral("cancelled"), QStringLiteral("rejected")};
+    return finished.contains(task.status);
+}
+
+}  // namespace orvo
