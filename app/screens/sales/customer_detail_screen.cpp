@@ -2,6 +2,7 @@
 
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
+#include "screens/contacts/contact_form_screen.h"
 #include "screens/sales/communications_tab.h"
 #include "screens/sales/customer_detail_state.h"
 #include "screens/sales/customer_detail_tabs.h"
@@ -30,7 +31,9 @@ namespace {
 
 ContactEditor& contactEditor()
 {
-    static ContactEditor editor;
+    static ContactEditor editor = [](QWidget* context, Contact contact) {
+        return openContactForm(context, std::move(contact));
+    };
     return editor;
 }
 

@@ -34,7 +34,8 @@ public:
     // The view of tab `index` (0 overview ... 6 activity); nullptr before the first load.
     QWidget* tabView(int index) const;
 
-    // The contact form the edit button opens. Without one the button stays hidden.
+    // The contact form the edit button opens (the program's contact form unless replaced, as
+    // tests do). Without one the button stays hidden.
     static void setContactEditor(ContactEditor editor);
 
     [[nodiscard]] QCoro::Task<> edit();
