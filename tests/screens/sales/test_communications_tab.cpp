@@ -27,7 +27,7 @@ namespace {
 // The customer with the seeded timeline (seven logged entries, four social messages), and one
 // with neither.
 constexpr qint64 kCustomer = 1178;
-constexpr qint64 kQuietContact = 1001;
+constexpr qint64 kQuietContact = 1020;  // no communications, actions or social messages
 const QString kCommunications = L("/api/v1/customer-interactions/communications");
 
 QStringList sourcesOf(const QList<QJsonObject>& entries)
