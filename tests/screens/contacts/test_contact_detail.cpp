@@ -237,7 +237,11 @@ private Q_SLOTS:
         QAction* convert = screen->actionsMenu()->findChild<QAction*>(QStringLiteral("convert"));
         QVERIFY(convert);
         convert->trigger();
-        QTRY_COMPARE(screen->findChild<Chip*>(QStringLiteral("typeChip"))->text(), QStringLiteral("Customer"));
+        // The header is built again after the reload: the chip may be gone for a moment.
+        QTRY_VERIFY([screen] {
+            auto* chip = screen->findChild<Chip*>(QStringLiteral("typeChip"));
+            return chip && chip->text() == QStringLiteral("Customer");
+        }());
         QVERIFY(!screen->actionsMenu()->findChild<QAction*>(QStringLiteral("convert")));
         const QList<QJsonObject> posts = test::sent(m_server, QStringLiteral("POST"), QStringLiteral("/contacts/%1/convert").arg(lead.id));
         QCOMPARE(posts.size(), 1);

@@ -226,8 +226,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->state()->loading());
         auto* tasks = screen->findChild<QWidget*>(QStringLiteral("upcomingTasks"));
         auto* actions = screen->findChild<QWidget*>(QStringLiteral("upcomingActions"));
-        QTRY_COMPARE(tasks->y(), actions->y());
-        QVERIFY(actions->x() > tasks->x());
+        QTRY_VERIFY(tasks->y() == actions->y() && actions->x() > tasks->x());
         screen->resize(640, 900);
         QTRY_VERIFY(actions->y() > tasks->y());
         QCOMPARE(actions->x(), tasks->x());
