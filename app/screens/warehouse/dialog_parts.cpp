@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -71,7 +72,9 @@ QWidget* stockRow(const StockRowDef& def, QWidget* parent)
     auto* amount = ui::plainLabel(def.amount, row);
     amount->setObjectName(def.name + L("Amount"));
     amount->setFont(ui::sizedFont(amount->font(), 14, QFont::Bold));
-    amount->setStyleSheet(L("color: %1;").arg(def.amountColour.name()));
+    QPalette palette = amount->palette();
+    palette.setColor(QPalette::WindowText, def.amountColour);
+    amount->setPalette(palette);
     amount->setAlignment(Qt::AlignRight);
     auto* note = ui::plainLabel(def.note, row);
     note->setProperty("tone", L("muted"));

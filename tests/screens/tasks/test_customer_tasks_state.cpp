@@ -209,12 +209,12 @@ private Q_SLOTS:
         plant({row(5, kNow)});
         CustomerTasksState state;
         m_server.control(QStringLiteral("delay-next"), {{"ms", 300}, {"path", "/customer-interactions/communications"}});
-        spawn(state.load());  // answered soon, but no longer the newest by then
+        QCoro::Task<> older = state.load();  // answered soon, but no longer the newest by then
         QTRY_COMPARE(test::requestsTo(m_server, kActions).size(), 1);
         m_server.control(QStringLiteral("delay-next"), {{"ms", 2500}, {"path", "/customer-interactions/communications"}});
         spawn(state.load());
         QTRY_COMPARE(test::requestsTo(m_server, kActions).size(), 2);
-        QTest::qWait(1200);  // between the two answers
+        test::runTask(std::move(older));  // its answer is in; the newer one is still on its way
         QVERIFY(state.loading());
         QVERIFY(state.items().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(!state.loading(), 5000);
