@@ -20,7 +20,7 @@ namespace orvo {
 
 namespace {
 
-constexpr int kLabelColumn = 130;
+constexpr int kLabelColumn = 116;
 constexpr int kMaxWidth = 520;
 const QString kDash = QStringLiteral("—");
 
@@ -92,7 +92,7 @@ QWidget* quickViewContent(const QString& title, const QJsonObject& map)
     content->setObjectName(L("contactQuickView"));
     auto* column = new QVBoxLayout(content);
     // Room on the right for the dialog's round close button beside the title.
-    column->setContentsMargins(24, 20, 24, 20);
+    column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(18);
     auto* heading = ui::plainLabel(title, content);
     heading->setObjectName(L("quickViewTitle"));
