@@ -1,6 +1,7 @@
 // The quick view of one contact: the sections it makes of a contact's map (fallback texts, the
 // type, the consents, the notes only with notes), its load with the fall-back to the row, and on
-// screen the title, "Open profile", Escape and a list page closed during the load.
+// screen the title, "Open profile", the keys (Escape, paging a small window) and a list page closed
+// during the load.
 
 #include "contact_fixture.h"
 
@@ -13,6 +14,8 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace orvo;
@@ -222,6 +225,30 @@ private Q_SLOTS:
         QTest::keyClick(ModalLayer::topmost(window.get()), Qt::Key_Escape);
         QCOMPARE(test::runTask(std::move(task)), false);
         QVERIFY(!ModalLayer::topmost(window.get()));
+    }
+
+    void theKeysScrollASmallWindow()
+    {
+        test::plantAnswer(m_server, QStringLiteral("/contacts/1000"),
+                          {{QStringLiteral("success"), true}, {QStringLiteral("data"), object(R"({"id":1000,"notes":"Call after 5"})")}});
+        auto window = test::makeWindow({360, 420});
+        auto task = showContactQuickView(window.get(), listRow(1000));
+        QVERIFY(openedQuickView(window.get()));
+        auto* scroll = test::inDialog<QScrollArea>(window.get(), "modalScroll");
+        QVERIFY(scroll);
+        QScrollBar* bar = scroll->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        // The keyboard starts on "Open profile"; the page keys still move the column.
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QCOMPARE(focused->objectName(), QStringLiteral("quickViewOpenProfile"));
+        bar->setValue(0);
+        QTest::keyClick(focused, Qt::Key_PageDown);
+        QVERIFY(bar->value() > 0);
+        QTest::keyClick(focused, Qt::Key_PageUp);
+        QCOMPARE(bar->value(), 0);
+        ModalLayer::topmost(window.get())->closeWithoutValue();
+        test::runTask(std::move(task));
     }
 
     void namesAndValuesArePlainText()
