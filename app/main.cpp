@@ -1,7 +1,6 @@
 #include "main.h"
 
 #include "config/flavor.h"
-#include "i18n/date_data.h"
 #include "i18n/l10n.h"
 #include "orvo_app.h"
 #include "platform/platform.h"
@@ -40,9 +39,8 @@ QCoro::Task<> bootstrap()
         });
     }
 
-    // Date data for every language, in menu order.
-    for (const auto& language : i18n::languages())
-        i18n::DateData::load(language.code);
+    // No date data yet: the sign-in form shows no dates, and a language's data load on its first
+    // formatted date (a few milliseconds each, paid before the first frame otherwise).
 
     // The saved interface language.
     co_await i18n::L10n::instance().init();

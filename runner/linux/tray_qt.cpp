@@ -51,13 +51,16 @@ QSystemTrayIcon* QtTrayService::ensureIcon()
 
 bool QtTrayService::setIcon(const QString& resourcePath)
 {
+    // Without a tray the icon is never drawn: reading and decoding it would only delay the
+    // window's first frame.
+    if (!isAvailable())
+        return false;
     const QIcon icon(resourcePath);
     if (icon.isNull())
         return false;
     ensureIcon()->setIcon(icon);
-    if (isAvailable())
-        m_icon->show();
-    return isAvailable();
+    m_icon->show();
+    return true;
 }
 
 bool QtTrayService::setToolTip(const QString& text)

@@ -77,11 +77,20 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         if (stored.isValid())
             m_fakes.preferences->setValue(QStringLiteral("orvo_lang"), stored);
+        i18n::DateData::reset();
         test::runTask(orvo::main());
         QCOMPARE(i18n::L10n::instance().lang(), expected);
+        // Nothing on the sign-in form shows a date: no language's date data load before it.
         for (const auto& l : i18n::languages())
-            QVERIFY2(i18n::DateData::isLoaded(l.code), qPrintable(l.code));
-        // The skeletons the date formatters use resolve to real patterns in every language.
+            QVERIFY2(!i18n::DateData::isLoaded(l.code), qPrintable(l.code));
+        // The first date formatted loads the current language's data, and only those.
+        const QDateTime moment(QDate(2025, 3, 5), QTime(10, 7));
+        QVERIFY(i18n::fmtDate(moment).contains(QStringLiteral("2025")));
+        for (const auto& l : i18n::languages())
+            QCOMPARE(i18n::DateData::isLoaded(l.code), l.code == expected);
+        // The skeletons the date formatters use resolve to real patterns in every language, each
+        // language's data loaded on its first use.
+        QVERIFY(i18n::DateData::load(QStringLiteral("hy")) && i18n::DateData::load(QStringLiteral("ru")));
         QVERIFY(!i18n::DateData::pattern(QStringLiteral("hy"), QStringLiteral("yMMMd")).isEmpty());
         QVERIFY(i18n::DateData::pattern(QStringLiteral("ru"), QStringLiteral("MMMd")).contains(QLatin1Char('d')));
     }

@@ -66,8 +66,7 @@ AppShell::AppShell(AppState& app, QWidget* parent, realtime::Clock* clock)
     column->addWidget(m_workspace, 1);
     m_pages = new PageStack(m_workspace);
 
-    // Layers in creation order, bottom to top: the drawer, then the two overlays.
-    m_drawer = new Drawer(new Sidebar(app, *m_state, true), this);
+    // Layers, bottom to top: the drawer (when built), then the two overlays.
     m_callOverlay = new ActiveCallOverlay(this);
     m_aiOverlay = new AiChatOverlay(this);
 
@@ -79,15 +78,10 @@ AppShell::AppShell(AppState& app, QWidget* parent, realtime::Clock* clock)
     connect(m_titleBar, &TitleBar::teamChatRequested, this, [this] { m_state->open(QStringLiteral("team-chat")); });
     connect(m_titleBar, &TitleBar::notificationsRequested, this, [this] { m_state->open(QStringLiteral("notifications")); });
     connect(m_titleBar, &TitleBar::settingsRequested, this, [this] { m_state->open(QStringLiteral("settings")); });
-    for (Sidebar* bar : {m_sidebar, m_drawer->sidebar()}) {
-        connect(bar, &Sidebar::openPage, m_state, &AppShellState::open);
-        connect(bar, &Sidebar::settingsRequested, this, [this] { m_state->open(QStringLiteral("settings")); });
-        connect(bar, &Sidebar::signOutRequested, this, [this] { spawn(confirmSignOut(this, m_app)); });
-    }
+    connectSidebar(m_sidebar);
 
     // Changing the page first asks the pushed pages to close; one may refuse (unsaved input).
     m_state->setLeaveGuard([this] { return m_pages->closeAll(); });
-    connect(m_state, &AppShellState::navigated, m_drawer, &Drawer::close);
     connect(m_state, &AppShellState::changed, this, &AppShell::showPage);
     connect(&m_app, &AppState::changed, this, &AppShell::showPage);
     connect(m_state, &AppShellState::teamChatUnreadChanged, m_titleBar, &TitleBar::setTeamChatUnread);
@@ -98,6 +92,24 @@ AppShell::AppShell(AppState& app, QWidget* parent, realtime::Clock* clock)
 
     showPage();
     m_state->start();
+}
+
+void AppShell::connectSidebar(Sidebar* bar)
+{
+    connect(bar, &Sidebar::openPage, m_state, &AppShellState::open);
+    connect(bar, &Sidebar::settingsRequested, this, [this] { m_state->open(QStringLiteral("settings")); });
+    connect(bar, &Sidebar::signOutRequested, this, [this] { spawn(confirmSignOut(this, m_app)); });
+}
+
+Drawer* AppShell::drawer()
+{
+    if (!m_drawer) {
+        m_drawer = new Drawer(new Sidebar(m_app, *m_state, true), this);
+        m_drawer->stackUnder(m_callOverlay);
+        connectSidebar(m_drawer->sidebar());
+        connect(m_state, &AppShellState::navigated, m_drawer, &Drawer::close);
+    }
+    return m_drawer;
 }
 
 void AppShell::showEvent(QShowEvent* event)
@@ -141,14 +153,14 @@ void AppShell::menu()
     if (m_wide)
         m_state->toggleCollapsed();
     else
-        m_drawer->open();
+        drawer()->open();
 }
 
 void AppShell::setWide(bool wide)
 {
     m_wide = wide;
     m_sidebar->setVisible(wide);
-    if (wide)
+    if (wide && m_drawer)
         m_drawer->close();
 }
 

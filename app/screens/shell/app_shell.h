@@ -37,7 +37,8 @@ public:
     bool isWide() const { return m_wide; }
     TitleBar* titleBar() const { return m_titleBar; }
     Sidebar* sidebar() const { return m_sidebar; }
-    Drawer* drawer() const { return m_drawer; }
+    // The narrow window's drawer, built when first asked for: a wide window never needs it.
+    Drawer* drawer();
     PageStack* pageStack() const { return m_pages; }
     BootstrapNotice* notice() const { return m_notice; }
     ActiveCallOverlay* activeCallOverlay() const { return m_callOverlay; }
@@ -57,6 +58,7 @@ private:
     void showPage();
     void setWide(bool wide);
     void showNewMessage(const QString& text);
+    void connectSidebar(Sidebar* bar);
 
     AppState& m_app;
     AppShellState* m_state;
@@ -68,7 +70,7 @@ private:
     Sidebar* m_sidebar;
     QWidget* m_pageArea;
     PageStack* m_pages;
-    Drawer* m_drawer;
+    Drawer* m_drawer = nullptr;
     ActiveCallOverlay* m_callOverlay;
     AiChatOverlay* m_aiOverlay;
     QPointer<QWidget> m_screen;

@@ -50,7 +50,11 @@ void AppShellState::start()
     });
 
     auto& socket = TeamChatSocket::instance();
-    socket.connect();
+    // The chat link is no part of the first frame: it opens on the next turn of the event loop,
+    // after the calls of the page on show have gone out (setting up its transport loads the
+    // TLS back-ends, several milliseconds). A state gone by then opens nothing.
+    QMetaObject::invokeMethod(
+        this, [] { TeamChatSocket::instance().connect(); }, Qt::QueuedConnection);
     connect(&socket, &TeamChatSocket::events, this, &AppShellState::onTeamChatEvent);
     spawn(refreshTcUnread());
 

@@ -22,11 +22,17 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void relayout();
 
     QString m_full;
+    // The shown text waits for the label to be on screen, where it has its real width.
+    bool m_stale = false;
+    // The whole text's advance in the current font, -1 until asked for: layouts ask for the size
+    // hint many times, and each measure shapes the whole text.
+    mutable int m_fullAdvance = -1;
 };
 
 }  // namespace orvo

@@ -186,6 +186,25 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), menu);
     }
 
+    // A wide window never builds the drawer; the first menu press while narrow does, under the
+    // overlays.
+    void drawerBuiltOnFirstNarrowMenu()
+    {
+        AppShell* shell = makeShell({1200, 800});
+        QVERIFY(!shell->findChild<Drawer*>());
+        shell->resize(700, 800);
+        QTRY_VERIFY(!shell->isWide());
+        QVERIFY(!shell->findChild<Drawer*>());
+        shell->menu();
+        auto* drawer = shell->findChild<Drawer*>();
+        QVERIFY(drawer);
+        QVERIFY(drawer->isOpen());
+        QCOMPARE(drawer, shell->drawer());
+        const QObjectList layers = shell->children();
+        QVERIFY(layers.indexOf(drawer) < layers.indexOf(shell->activeCallOverlay()));
+        QVERIFY(layers.indexOf(drawer) < layers.indexOf(shell->aiChatOverlay()));
+    }
+
     // The collapsed choice is kept while narrow and applies again when the window widens.
     void collapseRememberedWhileNarrow()
     {

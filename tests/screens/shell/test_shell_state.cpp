@@ -223,6 +223,8 @@ private Q_SLOTS:
     {
         m_server.control(QStringLiteral("team-chat-total"), {{QStringLiteral("total"), 1}});
         auto state = started();
+        // Opened after start() has returned, so that the first page's calls go out first.
+        QVERIFY(!TeamChatSocket::instance().hasSocket());
         QTRY_VERIFY(TeamChatSocket::instance().connected());
         QSignalSpy shown(state.get(), &AppShellState::newMessage);
         m_server.control(QStringLiteral("socket-emit"),
@@ -233,6 +235,15 @@ private Q_SLOTS:
 
         // The end of the shell is the end of the socket.
         state.reset();
+        QVERIFY(!TeamChatSocket::instance().hasSocket());
+    }
+
+    // A shell closed before the event loop turned never opens the chat link.
+    void shellGoneBeforeTheLinkOpensLeavesItClosed()
+    {
+        auto state = started();
+        state.reset();
+        QCoreApplication::sendPostedEvents();
         QVERIFY(!TeamChatSocket::instance().hasSocket());
     }
 

@@ -23,6 +23,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace orvo;
@@ -409,6 +410,55 @@ private Q_SLOTS:
         QVERIFY(label.text().endsWith(QStringLiteral("…")));
         QVERIFY(text.startsWith(label.text().chopped(1)));
         QCOMPARE(label.fullText(), text);
+    }
+
+    // A label filled while off screen (pages are built hidden) is cut for the width it has once
+    // shown, also when showing it changes no size and so sends no resize.
+    void elidedLabelFilledOffScreenIsCutWhenShown()
+    {
+        const QString longText = QStringLiteral("Orders waiting for a delivery address confirmation");
+        QWidget box;
+        auto* column = new QVBoxLayout(&box);
+        auto* label = new ElidedLabel(QString(), &box);
+        column->addWidget(label);
+        box.resize(120, 60);
+        label->setFullText(longText);
+        QCOMPARE(label->text(), longText);  // nothing to cut for before it has its width
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(label->isCut());
+        QVERIFY(label->text().endsWith(QStringLiteral("…")));
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+        QCOMPARE(label->toolTip(), longText);
+
+        label->setFullText(QStringLiteral("Paid"));
+        QVERIFY(!label->isCut());
+        QCOMPARE(label->toolTip(), QString());
+
+        const int width = label->width();
+        label->hide();
+        label->setFullText(longText);
+        label->show();
+        QCOMPARE(label->width(), width);
+        QVERIFY(label->isCut());
+        QCOMPARE(label->toolTip(), longText);
+    }
+
+    // The size hint measures the whole text once, and again after the text or the font changes.
+    void elidedLabelSizeHintFollowsTextAndFont()
+    {
+        ElidedLabel label(QStringLiteral("Paid"));
+        const int shortHint = label.sizeHint().width();
+        QCOMPARE(label.sizeHint().width(), shortHint);
+        label.setFullText(QStringLiteral("Paid in full, with the receipt"));
+        const int longHint = label.sizeHint().width();
+        QVERIFY(longHint > shortHint);
+        QFont bigger = label.font();
+        bigger.setPointSizeF(bigger.pointSizeF() * 2);
+        label.setFont(bigger);
+        QVERIFY(label.sizeHint().width() > longHint);
+        QCOMPARE(label.sizeHint().width() - 1 - 2 * label.margin(),
+                 QFontMetrics(bigger).horizontalAdvance(QStringLiteral("Paid in full, with the receipt")));
     }
 
     void expandableCardTogglesItsBody()
