@@ -227,8 +227,10 @@ int main(int argc, char** argv)
                     medianOf(times), repeats, *std::max_element(times.begin(), times.end()), most);
     }
 
-    // The language switch on the contact list's page.
+    // The language switch on the contact list's page. The page left for it is gone first, as it
+    // is once the program's event loop runs (this loop never returns to one).
     openContacts(100, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QList<double> switches;
     const QStringList order{QStringLiteral("hy"), QStringLiteral("ru"), QStringLiteral("en")};
     for (int i = 0; i < repeats; ++i) {
