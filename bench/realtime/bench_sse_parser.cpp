@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QRandomGenerator>
 
+#include <array>
 #include <cstdio>
 
 using namespace orvo;
@@ -136,30 +137,32 @@ int main(int argc, char** argv)
     const qsizetype megabytes = argc > 2 ? std::atoll(argv[2]) : 50;
     const QByteArray stream = syntheticStream(megabytes * 1000 * 1000);
     std::printf("stream: %.1f MB\n", double(stream.size()) / 1e6);
-    double decodingMedian = 0;
-    for (const bool decode : {false, true}) {
-        QList<double> speeds;
-        qint64 rssMin = 0, rssMax = 0;
-        qsizetype events = 0;
-        for (int i = 0; i < runs; ++i) {
-            const Run run = parseOnce(stream, decode);
-            speeds << run.mbPerSecond;
-            events = run.events;
-            rssMin = i == 0 ? run.rssMinKb : std::min(rssMin, run.rssMinKb);
-            rssMax = std::max(rssMax, run.rssMaxKb);
-        }
-        std::printf("%s: median %.0f MB/s over %d runs (min %.0f, max %.0f), %lld events a run, resident memory %lld..%lld kB\n",
-                    decode ? "framing + JSON decoding" : "framing", median(speeds), runs,
-                    *std::min_element(speeds.begin(), speeds.end()), *std::max_element(speeds.begin(), speeds.end()),
-                    qlonglong(events), qlonglong(rssMin), qlonglong(rssMax));
-        if (decode)
-            decodingMedian = median(speeds);
-    }
     const QList<QByteArray> payloads = payloadsOf(stream);
-    QList<double> bare;
-    for (int i = 0; i < runs; ++i)
+    // The three are run in turns, so that a change in the machine's load falls on all of them;
+    // the ratio is taken run by run.
+    std::array<QList<double>, 2> speeds;
+    std::array<qint64, 2> rssMin{0, 0}, rssMax{0, 0};
+    std::array<qsizetype, 2> events{0, 0};
+    QList<double> bare, ratios;
+    for (int i = 0; i < runs; ++i) {
+        for (const bool decode : {false, true}) {
+            const Run run = parseOnce(stream, decode);
+            speeds[decode] << run.mbPerSecond;
+            events[decode] = run.events;
+            rssMin[decode] = i == 0 ? run.rssMinKb : std::min(rssMin[decode], run.rssMinKb);
+            rssMax[decode] = std::max(rssMax[decode], run.rssMaxKb);
+        }
         bare << bareParseOnce(payloads, stream.size());
+        ratios << bare.last() / speeds[1].last();
+    }
+    for (const bool decode : {false, true}) {
+        const QList<double>& s = speeds[decode];
+        std::printf("%s: median %.0f MB/s over %d runs (min %.0f, max %.0f), %lld events a run, resident memory %lld..%lld kB\n",
+                    decode ? "framing + JSON decoding" : "framing", median(s), runs, *std::min_element(s.begin(), s.end()),
+                    *std::max_element(s.begin(), s.end()), qlonglong(events[decode]), qlonglong(rssMin[decode]),
+                    qlonglong(rssMax[decode]));
+    }
     std::printf("bare QJsonDocument parse of the same payloads: median %.0f MB/s; reader time / bare parse time %.2f\n",
-                median(bare), median(bare) / decodingMedian);
+                median(bare), median(ratios));
     return 0;
 }
