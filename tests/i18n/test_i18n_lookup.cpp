@@ -111,6 +111,22 @@ class I18nLookupTest : public QObject {
 private Q_SLOTS:
     void init() { test::resetApp(); }
 
+    // First of the tests, while no test has read the compiled-in Russian texts: start-up reads
+    // the language it shows, and the others a while after.
+    void otherLanguagesReadAfterStart()
+    {
+        const Tables& tables = Tables::instance();
+        QVERIFY(!tables.hasRead(ru));
+        platform::Registry::preferences().setValue(QStringLiteral("orvo_lang"), QStringLiteral("hy"));
+        test::runTask(L10n::instance().init());
+        QVERIFY(tables.hasRead(hy));
+        QVERIFY(!tables.hasRead(ru));
+        QTRY_VERIFY_WITH_TIMEOUT(tables.hasRead(en) && tables.hasRead(ru), 10000);
+        QCOMPARE(i18n::tr(QStringLiteral("common.save")), tables.table(1).texts[hy].value(QStringLiteral("common.save")));
+        switchTo(QStringLiteral("ru"));
+        QCOMPARE(i18n::tr(QStringLiteral("common.save")), tables.table(1).texts[ru].value(QStringLiteral("common.save")));
+    }
+
     void mergeAndFallBack_data()
     {
         QTest::addColumn<QString>("lang");
