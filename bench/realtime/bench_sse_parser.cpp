@@ -2,22 +2,39 @@
 // pieces: framing alone, and framing plus the JSON decoding of each event's data. Resident
 // memory is sampled along the run to show that it stays flat. The floor is a bare
 // QJsonDocument parse of the same events' payloads, already cut out of the stream; the reader's
-// time over the floor's is the figure to watch (target 1.2 at most).
+// time over the floor's is the figure to watch (target 1.2 at most). Times are the thread's CPU time.
 
 #include "services/sse_parser.h"
 #include "rss.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 
 #include <array>
 #include <cstdio>
+#include <ctime>
 
 using namespace orvo;
 
 namespace {
+
+// The CPU time of this thread, in nanoseconds: the machine's other work, which only delays the
+// thread, is left out, so reader and floor compare fairly on a busy machine too.
+class CpuTimer {
+public:
+    void start() { m_start = now(); }
+    qint64 nsecsElapsed() const { return now() - m_start; }
+
+private:
+    static qint64 now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+    qint64 m_start = 0;
+};
 
 // Events like the server's: call updates of a few hundred bytes, the odd multi-line event,
 // keep-alive comments; a mix of LF and CRLF line ends.
@@ -76,7 +93,7 @@ Run parseOnce(const QByteArray& stream, bool decode)
     Run run;
     run.rssMinKb = run.rssMaxKb = residentKb();
     qint64 checksum = 0;
-    QElapsedTimer timer;
+    CpuTimer timer;
     timer.start();
     qint64 paused = 0;
     for (qsizetype pos = 0; pos < stream.size(); pos += kPiece) {
@@ -107,7 +124,7 @@ Run parseOnce(const QByteArray& stream, bool decode)
 double bareParseOnce(const QList<QByteArray>& payloads, qsizetype streamBytes)
 {
     qint64 checksum = 0;
-    QElapsedTimer timer;
+    CpuTimer timer;
     timer.start();
     for (const QByteArray& payload : payloads)
         checksum += QJsonDocument::fromJson(payload).object().size();
