@@ -11,14 +11,16 @@ namespace orvo::i18n {
 
 namespace {
 
-QString ownLookup(const Table& table, const QString& key)
+// `index`: the table's place in lookup order.
+QString ownLookup(int index, const QString& key)
 {
+    const Tables& tables = detail::tables();
     const int lang = detail::currentLang();
-    const Dict& current = table.texts[lang];
+    const Dict& current = tables.texts(index, lang);
     if (const auto it = current.constFind(key); it != current.cend())
         return *it;
     if (lang != en) {
-        const Dict& english = table.texts[en];
+        const Dict& english = tables.texts(index, en);
         if (const auto it = english.constFind(key); it != english.cend())
             return *it;
     }
@@ -30,19 +32,19 @@ QString ownLookup(const Table& table, const QString& key)
 namespace contacts2 {
 QString tr2(const QString& key)
 {
-    return ownLookup(detail::tables().table(Tables::kContactsTable), key);
+    return ownLookup(Tables::kContactsTable - 1, key);
 }
 }  // namespace contacts2
 
 QString trM(const QString& key)
 {
-    return ownLookup(detail::tables().table(Tables::kMarketingTable), key);
+    return ownLookup(Tables::kMarketingTable - 1, key);
 }
 
 namespace auto2 {
 QString tr2(const QString& key)
 {
-    return ownLookup(detail::tables().table(Tables::kAutomationTable), key);
+    return ownLookup(Tables::kAutomationTable - 1, key);
 }
 
 QString tr2v(const QString& key, const Placeholders& values)
@@ -56,7 +58,7 @@ QString tr2v(const QString& key, const Placeholders& values)
 
 QString trW(const QString& key)
 {
-    return ownLookup(detail::tables().website(), key);
+    return ownLookup(Tables::kMergedCount, key);
 }
 
 }  // namespace orvo::i18n

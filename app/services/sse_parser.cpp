@@ -183,10 +183,19 @@ SseParser::Status SseParser::line(const char* text, qsizetype size, QList<SseRaw
         const qsizetype grown = m_data.size() + (m_data.isEmpty() ? 0 : 1) + restSize;
         if (grown > m_limits.maxEventBytes)
             return Status::eventTooLarge;
-        if (!m_data.isEmpty())
-            m_data.append('\n');
+        if (m_data.isEmpty()) {
+            // Most events have one data line: built at its size in one go, not grown.
+            if (restSize > 0)
+                m_data = QByteArray(rest, restSize);
+            return Status::ok;
+        }
+        // One resize (which grows the capacity geometrically) and one copy for the break and the line.
+        const qsizetype at = m_data.size();
+        m_data.resize(grown);
+        char* joined = m_data.data() + at;
+        *joined = '\n';
         if (restSize > 0)
-            m_data.append(rest, restSize);
+            std::memcpy(joined + 1, rest, size_t(restSize));
         return Status::ok;
     }
     if (startsWith(text, size, "event:", 6)) {
@@ -194,11 +203,26 @@ SseParser::Status SseParser::line(const char* text, qsizetype size, QList<SseRaw
         qsizetype restSize = size - 6;
         trimStart(rest, restSize);
         trimEnd(rest, restSize);
-        m_name = QString::fromUtf8(rest, restSize);
+        m_name = nameOf(QByteArrayView(rest, restSize));
         return Status::ok;
     }
     // Comments (":..."), "id:", "retry:" and anything else carry nothing for us.
     return Status::ok;
+}
+
+QString SseParser::nameOf(QByteArrayView raw)
+{
+    constexpr qsizetype kLongestKept = 64;
+    for (const KnownName& known : m_knownNames) {
+        if (!known.raw.isNull() && known.raw == raw)
+            return known.name;
+    }
+    QString name = QString::fromUtf8(raw);
+    if (raw.size() <= kLongestKept) {
+        m_knownNames[m_nextKnownName] = KnownName{raw.toByteArray(), name};
+        m_nextKnownName = (m_nextKnownName + 1) % int(m_knownNames.size());
+    }
+    return name;
 }
 
 QJsonObject SseParser::decodeData(const QByteArray& text)

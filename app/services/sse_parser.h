@@ -10,6 +10,8 @@
 #include <QMetaType>
 #include <QString>
 
+#include <array>
+
 namespace orvo {
 
 // One received event: its name ("message" when the stream named none) and its data decoded as
@@ -53,6 +55,7 @@ public:
 
 private:
     Status line(const char* text, qsizetype size, QList<SseRawEvent>& out);
+    QString nameOf(QByteArrayView raw);
 
     Limits m_limits;
     Status m_status = Status::ok;
@@ -60,6 +63,14 @@ private:
     bool m_afterCR = false;  // the previous piece ended in CR: a leading LF belongs to it
     QByteArray m_data;
     QString m_name;
+    // A stream repeats a few event names; the last short ones are kept decoded, so a repeated
+    // name costs a comparison instead of a conversion.
+    struct KnownName {
+        QByteArray raw;
+        QString name;
+    };
+    std::array<KnownName, 4> m_knownNames;
+    int m_nextKnownName = 0;
 };
 
 }  // namespace orvo

@@ -1,5 +1,6 @@
 // Cost of the translation lookups: i18n::tr hit and miss against a bare QHash lookup of the same
-// keys (the floor), a language switch, and the parse of the compiled-in tables.
+// keys (the floor), a language switch, the parse of the compiled-in tables and the read of one
+// language of them.
 // Usage: bench_i18n [samples]. Prints the median of the samples for each figure.
 
 #include "i18n/i18n.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv)
     const int samples = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
 
     const double parseMs = msPer([] { g_sink = g_sink + i18n::Tables::load().all().size(); }, samples);
+    // What start-up reads: one language of the compiled-in tables.
+    const double readOneMs = msPer([] { g_sink = g_sink + i18n::Tables::compiledIn().merged(i18n::hy).size(); }, samples);
 
     (void)i18n::L10n::instance().setLanguage(QStringLiteral("en"));
     const i18n::Dict floorDict = i18n::Tables::instance().merged(i18n::en);
@@ -91,6 +94,7 @@ int main(int argc, char** argv)
     std::printf("bare QHash lookup (miss): %7.1f ns\n", missFloorNs);
     std::printf("i18n::tr miss:            %7.1f ns  (%.2fx the bare lookup)\n", missNs, missNs / missFloorNs);
     std::printf("language switch:          %7.3f ms\n", switchMs);
-    std::printf("parse of the 13 tables:   %7.3f ms\n", parseMs);
+    std::printf("parse of the 13 tables:   %7.3f ms  (every language, QJsonDocument)\n", parseMs);
+    std::printf("read of one language:     %7.3f ms  (what start-up reads)\n", readOneMs);
     return 0;
 }

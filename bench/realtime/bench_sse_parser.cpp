@@ -2,21 +2,39 @@
 // pieces: framing alone, and framing plus the JSON decoding of each event's data. Resident
 // memory is sampled along the run to show that it stays flat. The floor is a bare
 // QJsonDocument parse of the same events' payloads, already cut out of the stream; the reader's
-// time over the floor's is the figure to watch (target 1.2 at most).
+// time over the floor's is the figure to watch (target 1.2 at most). Times are the thread's CPU time.
 
 #include "services/sse_parser.h"
 #include "rss.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 
+#include <array>
 #include <cstdio>
+#include <ctime>
 
 using namespace orvo;
 
 namespace {
+
+// The CPU time of this thread, in nanoseconds: the machine's other work, which only delays the
+// thread, is left out, so reader and floor compare fairly on a busy machine too.
+class CpuTimer {
+public:
+    void start() { m_start = now(); }
+    qint64 nsecsElapsed() const { return now() - m_start; }
+
+private:
+    static qint64 now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+    qint64 m_start = 0;
+};
 
 // Events like the server's: call updates of a few hundred bytes, the odd multi-line event,
 // keep-alive comments; a mix of LF and CRLF line ends.
@@ -75,7 +93,7 @@ Run parseOnce(const QByteArray& stream, bool decode)
     Run run;
     run.rssMinKb = run.rssMaxKb = residentKb();
     qint64 checksum = 0;
-    QElapsedTimer timer;
+    CpuTimer timer;
     timer.start();
     qint64 paused = 0;
     for (qsizetype pos = 0; pos < stream.size(); pos += kPiece) {
@@ -106,7 +124,7 @@ Run parseOnce(const QByteArray& stream, bool decode)
 double bareParseOnce(const QList<QByteArray>& payloads, qsizetype streamBytes)
 {
     qint64 checksum = 0;
-    QElapsedTimer timer;
+    CpuTimer timer;
     timer.start();
     for (const QByteArray& payload : payloads)
         checksum += QJsonDocument::fromJson(payload).object().size();
@@ -136,30 +154,32 @@ int main(int argc, char** argv)
     const qsizetype megabytes = argc > 2 ? std::atoll(argv[2]) : 50;
     const QByteArray stream = syntheticStream(megabytes * 1000 * 1000);
     std::printf("stream: %.1f MB\n", double(stream.size()) / 1e6);
-    double decodingMedian = 0;
-    for (const bool decode : {false, true}) {
-        QList<double> speeds;
-        qint64 rssMin = 0, rssMax = 0;
-        qsizetype events = 0;
-        for (int i = 0; i < runs; ++i) {
-            const Run run = parseOnce(stream, decode);
-            speeds << run.mbPerSecond;
-            events = run.events;
-            rssMin = i == 0 ? run.rssMinKb : std::min(rssMin, run.rssMinKb);
-            rssMax = std::max(rssMax, run.rssMaxKb);
-        }
-        std::printf("%s: median %.0f MB/s over %d runs (min %.0f, max %.0f), %lld events a run, resident memory %lld..%lld kB\n",
-                    decode ? "framing + JSON decoding" : "framing", median(speeds), runs,
-                    *std::min_element(speeds.begin(), speeds.end()), *std::max_element(speeds.begin(), speeds.end()),
-                    qlonglong(events), qlonglong(rssMin), qlonglong(rssMax));
-        if (decode)
-            decodingMedian = median(speeds);
-    }
     const QList<QByteArray> payloads = payloadsOf(stream);
-    QList<double> bare;
-    for (int i = 0; i < runs; ++i)
+    // The three are run in turns, so that a change in the machine's load falls on all of them;
+    // the ratio is taken run by run.
+    std::array<QList<double>, 2> speeds;
+    std::array<qint64, 2> rssMin{0, 0}, rssMax{0, 0};
+    std::array<qsizetype, 2> events{0, 0};
+    QList<double> bare, ratios;
+    for (int i = 0; i < runs; ++i) {
+        for (const bool decode : {false, true}) {
+            const Run run = parseOnce(stream, decode);
+            speeds[decode] << run.mbPerSecond;
+            events[decode] = run.events;
+            rssMin[decode] = i == 0 ? run.rssMinKb : std::min(rssMin[decode], run.rssMinKb);
+            rssMax[decode] = std::max(rssMax[decode], run.rssMaxKb);
+        }
         bare << bareParseOnce(payloads, stream.size());
+        ratios << bare.last() / speeds[1].last();
+    }
+    for (const bool decode : {false, true}) {
+        const QList<double>& s = speeds[decode];
+        std::printf("%s: median %.0f MB/s over %d runs (min %.0f, max %.0f), %lld events a run, resident memory %lld..%lld kB\n",
+                    decode ? "framing + JSON decoding" : "framing", median(s), runs, *std::min_element(s.begin(), s.end()),
+                    *std::max_element(s.begin(), s.end()), qlonglong(events[decode]), qlonglong(rssMin[decode]),
+                    qlonglong(rssMax[decode]));
+    }
     std::printf("bare QJsonDocument parse of the same payloads: median %.0f MB/s; reader time / bare parse time %.2f\n",
-                median(bare), median(bare) / decodingMedian);
+                median(bare), median(ratios));
     return 0;
 }

@@ -3,7 +3,8 @@
 //    switch to the settled frame;
 //  - opening "contacts-all" from the sidebar with its answer already waiting (100 and 1,000 rows),
 //    from the click to the settled frame: page built, answer read, rows painted, no paint
-//    pending. It also counts how often each of the table's panes was painted on the way.
+//    pending. It also counts how often each of the table's panes was painted on the way;
+//  - the first switch to a language whose texts were not read yet.
 //
 //   bench_shell [repeats]
 //
@@ -15,6 +16,7 @@
 
 #include "api/api_client.h"
 #include "i18n/l10n.h"
+#include "i18n/tables.h"
 #include "orvo_app.h"
 #include "screens/contacts/contacts_screen.h"
 #include "screens/contacts/contacts_state.h"
@@ -227,8 +229,10 @@ int main(int argc, char** argv)
                     medianOf(times), repeats, *std::max_element(times.begin(), times.end()), most);
     }
 
-    // The language switch on the contact list's page.
+    // The language switch on the contact list's page. The page left for it is gone first, as it
+    // is once the program's event loop runs (this loop never returns to one).
     openContacts(100, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QList<double> switches;
     const QStringList order{QStringLiteral("hy"), QStringLiteral("ru"), QStringLiteral("en")};
     for (int i = 0; i < repeats; ++i) {
@@ -239,6 +243,25 @@ int main(int argc, char** argv)
     }
     std::printf("language switch (shell, page, tray): median %.1f ms over %d runs (slowest %.1f)\n", medianOf(switches), repeats,
                 *std::max_element(switches.begin(), switches.end()));
+
+    // The first switch to a language whose texts were not read yet reads them inside the switch:
+    // tables as at start-up (nothing read), then one switch to a language not shown before.
+    QList<double> firstSwitches;
+    for (int i = 0; i < repeats; ++i) {
+        const QString from = order.at(i % order.size());
+        test::runTask(i18n::L10n::instance().setLanguage(from));
+        settle(counter, clock);
+        i18n::detail::installTablesForTesting(i18n::Tables::compiledIn());
+        test::runTask(i18n::L10n::instance().setLanguage(from));
+        settle(counter, clock);
+        const qint64 start = clock.nsecsElapsed();
+        test::runTask(i18n::L10n::instance().setLanguage(order.at((i + 1) % order.size())));
+        const qint64 end = settle(counter, clock);
+        firstSwitches << double(end - start) / 1e6;
+    }
+    i18n::detail::installTablesForTesting(std::nullopt);
+    std::printf("first switch to a language not read yet: median %.1f ms over %d runs (slowest %.1f)\n", medianOf(firstSwitches),
+                repeats, *std::max_element(firstSwitches.begin(), firstSwitches.end()));
     EntityListState::setDefaultFetcherForTesting({});
     return 0;
 }

@@ -90,6 +90,34 @@ private Q_SLOTS:
         QCOMPARE(tables.all().size(), 13);
     }
 
+    // The compiled-in tables read a language when it is first needed, and read what the full
+    // parse reads.
+    void languagesReadWhenNeeded()
+    {
+        QString error;
+        const Tables full = Tables::load(&error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        detail::installTablesForTesting(Tables::compiledIn());
+        const Tables& lazy = detail::tables();
+        for (int lang = 0; lang < kLanguageCount; ++lang)
+            QVERIFY(!lazy.hasRead(lang));
+        test::runTask(L10n::instance().setLanguage(QStringLiteral("ru")));
+        QVERIFY(lazy.hasRead(ru));
+        QVERIFY(!lazy.hasRead(hy));
+        const QString key = m_catalogue.first().keys.first();
+        QCOMPARE(i18n::tr(key), full.table(1).texts[ru].value(key));
+        QVERIFY(!i18n::tr(key).isEmpty());
+        for (int index = 0; index < full.all().size(); ++index) {
+            for (int lang = 0; lang < kLanguageCount; ++lang) {
+                QCOMPARE(lazy.texts(index, lang).size(), full.all().at(index).texts[lang].size());
+                QVERIFY2(lazy.texts(index, lang) == full.all().at(index).texts[lang],
+                         qPrintable(QStringLiteral("%1 %2").arg(full.all().at(index).name, langCode(lang))));
+            }
+        }
+        QCOMPARE(lazy.englishFallback(), full.englishFallback());
+        QCOMPARE(lazy.merged(hy), full.merged(hy));
+    }
+
     void sizes()
     {
         qsizetype entries = 0;

@@ -14,6 +14,8 @@
 #include "i18n/tables.h"
 #include "i18n/website_table.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -108,6 +110,22 @@ class I18nLookupTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() { test::resetApp(); }
+
+    // First of the tests, while no test has read the compiled-in Russian texts: start-up reads
+    // the language it shows, and the others a while after.
+    void otherLanguagesReadAfterStart()
+    {
+        const Tables& tables = Tables::instance();
+        QVERIFY(!tables.hasRead(ru));
+        platform::Registry::preferences().setValue(QStringLiteral("orvo_lang"), QStringLiteral("hy"));
+        test::runTask(L10n::instance().init());
+        QVERIFY(tables.hasRead(hy));
+        QVERIFY(!tables.hasRead(ru));
+        QTRY_VERIFY_WITH_TIMEOUT(tables.hasRead(en) && tables.hasRead(ru), 10000);
+        QCOMPARE(i18n::tr(QStringLiteral("common.save")), tables.table(1).texts[hy].value(QStringLiteral("common.save")));
+        switchTo(QStringLiteral("ru"));
+        QCOMPARE(i18n::tr(QStringLiteral("common.save")), tables.table(1).texts[ru].value(QStringLiteral("common.save")));
+    }
 
     void mergeAndFallBack_data()
     {
@@ -367,6 +385,52 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 0);
         // An unknown stored value is left until the next explicit choice overwrites it.
         QCOMPARE(platform::Registry::preferences().value(QStringLiteral("orvo_lang")), stored);
+    }
+
+    // The tables' reader skips the other languages of a file; what it reads must be what
+    // QJsonDocument makes of the same file, escapes, spacing and broken files included, and it
+    // must name the same problems.
+    void readLanguageAsJsonDocument_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("plain") << QByteArray("{\"a.b\": {\"hy\": \"Բարև\", \"en\": \"Hello\", \"ru\": \"Привет\"}, \"c\": {\"hy\": \"1\", \"en\": \"2\", \"ru\": \"3\"}}");
+        QTest::newRow("escapes") << QByteArray("{\"k\\\"\\u0041\": {\"hy\": \"a\\\"b\\\\c\\/d\\n\\t\", \"en\": \"\\u0531\\u0410 x\", \"ru\": \"\\ud83d\\ude00 \\b\\f\\r\"}}");
+        QTest::newRow("spacing") << QByteArray("\r\n{ \"k\" :\t{\"en\":\"x\" , \"hy\" : \"y\" ,\"ru\":\"z\" } ,\n\"k2\":{\"ru\":\"w\"}}\n");
+        QTest::newRow("empty texts and tables") << QByteArray("{\"k\": {\"hy\": \"\", \"en\": \"\", \"ru\": \"\"}, \"k2\": {}}");
+        QTest::newRow("empty file object") << QByteArray("{}");
+        QTest::newRow("text not a string") << QByteArray("{\"k\": {\"hy\": 5, \"en\": \"x\", \"ru\": null}, \"k2\": {\"hy\": [\"a\"], \"en\": {\"b\": 1}, \"ru\": \"y\"}}");
+        QTest::newRow("entry not an object") << QByteArray("{\"k\": \"x\", \"k2\": {\"en\": \"y\"}}");
+        QTest::newRow("language code escaped") << QByteArray("{\"k\": {\"\\u0065n\": \"x\", \"hy\": \"y\"}}");
+        QTest::newRow("truncated") << QByteArray("{\"k\": {\"en\": \"x\"");
+        QTest::newRow("trailing comma") << QByteArray("{\"k\": {\"en\": \"x\"},}");
+        QTest::newRow("text after the object") << QByteArray("{\"k\": {\"en\": \"x\"}} x");
+        QTest::newRow("raw control character") << QByteArray("{\"k\": {\"en\": \"a\tb\"}}");
+        QTest::newRow("unknown escape") << QByteArray("{\"k\": {\"en\": \"\\q\"}}");
+        QTest::newRow("short unicode escape") << QByteArray("{\"k\": {\"en\": \"\\u12\"}}");
+        QTest::newRow("not UTF-8") << QByteArray("{\"k\": {\"en\": \"\xff\"}}");
+        QTest::newRow("not an object") << QByteArray("[\"x\"]");
+    }
+    void readLanguageAsJsonDocument()
+    {
+        QFETCH(QByteArray, json);
+        QJsonParseError parseError{};
+        const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+        const bool parsed = parseError.error == QJsonParseError::NoError && doc.isObject();
+        for (int lang = 0; lang < kLanguageCount; ++lang) {
+            Dict expected;
+            bool complete = parsed;
+            const QJsonObject root = doc.object();
+            for (auto it = root.begin(); it != root.end(); ++it) {
+                const QJsonValue text = it.value().toObject().value(langCode(lang));
+                if (text.isString())
+                    expected.insert(it.key(), text.toString());
+                else
+                    complete = false;
+            }
+            QString error;
+            QCOMPARE(detail::readLanguage(json, lang, QStringLiteral("t"), &error), expected);
+            QCOMPARE(error.isEmpty(), complete);
+        }
     }
 };
 

@@ -71,6 +71,15 @@ private Q_SLOTS:
         QTest::newRow("field name without colon is no field") << QByteArray("event\ndata: {}\n\n") << QStringList{"message|{}"};
         QTest::newRow("name lasts for one event only") << QByteArray("event: a\ndata: {}\n\ndata: {}\n\n") << QStringList{"a|{}", "message|{}"};
         QTest::newRow("multi-byte text") << QByteArray("event: новое\ndata: {\"t\":\"Բարեւ\"}\n\n") << QStringList{QString::fromUtf8(R"(новое|{"t":"Բարեւ"})")};
+        // More names than the reader keeps decoded, in turns, one the prefix of another, an empty
+        // one and one longer than those it keeps.
+        const QByteArray longName(70, 'L');
+        QTest::newRow("names in turns") << QByteArray("event: call\ndata: {}\n\nevent: call_new\ndata: {}\n\nevent: a\ndata: {}\n\n"
+                                                      "event: b\ndata: {}\n\nevent: c\ndata: {}\n\nevent:\ndata: {}\n\n"
+                                                      "event: call_new\ndata: {}\n\nevent: call\ndata: {}\n\nevent: " + longName +
+                                                      "\ndata: {}\n\nevent: " + longName + "\ndata: {}\n\nevent: a\ndata: {}\n\n")
+                                        << QStringList{"call|{}", "call_new|{}", "a|{}", "b|{}", "c|{}", "|{}", "call_new|{}", "call|{}",
+                                                       QString::fromLatin1(longName) + "|{}", QString::fromLatin1(longName) + "|{}", "a|{}"};
         QTest::newRow("no blank line at all") << QByteArray(":keep-alive\n:keep-alive\r\n") << QStringList{};
     }
 

@@ -101,6 +101,8 @@ void ContactsPageBar::render()
     const qint64 pages = list->pages();
 
     m_perPage->setText(i18n::tr(L("c2.perPage")));
+    m_goToBox->setPlaceholderText(i18n::tr(L("c2.goToPage")));
+    m_go->setText(i18n::tr(L("c2.go")));
     {
         const QSignalBlocker block(m_sizes);
         m_sizes->clear();
@@ -171,8 +173,6 @@ void ContactsPageBar::render()
     }
     m_pages->setVisible(pages > 1);
     m_goTo->setVisible(pages > 1);
-    m_goToBox->setPlaceholderText(i18n::tr(L("c2.goToPage")));
-    m_go->setText(i18n::tr(L("c2.go")));
     m_position->setText(contacts::positionText(page, pages, list->total()));
     m_flow->invalidate();
     updateGeometry();

@@ -16,6 +16,7 @@
 #include "widgets/views/badge.h"
 #include "widgets/views/stat_cards_row.h"
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 
 #include <QCoroSignal>
 #include <QJsonArray>
@@ -434,6 +435,30 @@ private Q_SLOTS:
         QTRY_VERIFY(!state->list()->loading() && state->list()->page() == 10);
         QCOMPARE(listRequests().size(), before + 2);
         QCOMPARE(queryOf(listRequests().last()).value("page").toString(), QStringLiteral("10"));
+    }
+
+    // A language switch on a page the bar already shows relabels all of it, the go-to field and
+    // its button too.
+    void pageBarFollowsALanguageSwitch()
+    {
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
+        auto window = test::makeWindow({1200, 800});
+        auto* screen = new ContactsScreen(std::nullopt, std::nullopt, std::nullopt, window.get());
+        screen->resize(1200, 800);
+        screen->show();
+        QTRY_VERIFY(!screen->state()->list()->loading() && screen->state()->list()->pages() > 1);
+        ContactsPageBar* bar = screen->pageBar();
+        auto* go = bar->findChild<QPushButton*>("goButton");
+        auto* box = bar->findChild<QLineEdit*>("goToPage");
+        QStringList shown{go->text()};
+        for (const QString& code : {QStringLiteral("hy"), QStringLiteral("ru")}) {
+            test::runTask(i18n::L10n::instance().setLanguage(code));
+            QTRY_VERIFY(!screen->state()->list()->loading());
+            QCOMPARE(go->text(), i18n::tr(QStringLiteral("c2.go")));
+            QCOMPARE(box->placeholderText(), i18n::tr(QStringLiteral("c2.goToPage")));
+            shown << go->text();
+        }
+        QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), 3);
     }
 
     void aFailedFirstLoadOffersRetryAndNoMatchSaysSo()

@@ -1,6 +1,6 @@
 // The shell on every route key (wide), narrow with the drawer open, with the sidebar collapsed,
-// with its title-bar menus open, a pushed page, the sign-out question, the new-message snack bar
-// and the notice of a session without its bootstrap record.
+// with its title-bar menus open, a pushed page, the sign-out question, the new-message snack bar,
+// the notice of a session without its bootstrap record, and the shell after two language switches.
 
 #include "screens.h"
 
@@ -8,6 +8,7 @@
 #include "task_runner.h"
 
 #include "api/api_client.h"
+#include "i18n/l10n.h"
 #include "nav/app_nav.h"
 #include "orvo_app.h"
 #include "screens/shell/app_shell.h"
@@ -155,6 +156,27 @@ ORVO_SCREEN_PAGE("shell-collapsed", [](const QString& dir, const QString& file) 
         s->state().toggleCollapsed();
         screens::settle(300);
     });
+});
+
+// The shell on the contact list shown in English, then switched to Armenian and to Russian: it
+// must look as the shell shown in Russian from the start (shell-contacts-all in Russian).
+ORVO_SCREEN_PAGE("shell-language-switch", [](const QString& dir, const QString& file) {
+    if (!screens::signIn())
+        return false;
+    auto& l10n = i18n::L10n::instance();
+    const QString before = l10n.lang();
+    test::runTask(l10n.setLanguage(QStringLiteral("en")));
+    auto shell = shellOn(QStringLiteral("contacts-all"));
+    shell.root->resize(screens::kWindowSize);
+    shell.root->show();
+    screens::settle();
+    for (const QString& code : {QStringLiteral("hy"), QStringLiteral("ru")}) {
+        test::runTask(l10n.setLanguage(code));
+        screens::settle();
+    }
+    const bool ok = screens::save(shell.get(), dir, file);
+    test::runTask(l10n.setLanguage(before));
+    return ok;
 });
 
 ORVO_SCREEN_PAGE("shell-theme-menu", [](const QString& dir, const QString& file) {
