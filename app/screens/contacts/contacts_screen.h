@@ -75,6 +75,8 @@ private:
     void renderStats();
     void relabel();
     void fitFilterPanel();
+    // The filter panel is made when it is first shown: most visits never open it.
+    void ensureFilterPanel();
     QWidget* contactCard(const QJsonObject& row, QWidget* parent);
     // The photo of an avatar address once it has loaded (a null image before and on failure).
     QImage avatarImage(const QString& url);
@@ -93,6 +95,7 @@ private:
     QBoxLayout* m_searchRow = nullptr;
     ChipStrip* m_chips = nullptr;
     QList<QPushButton*> m_chipButtons;
+    QVBoxLayout* m_filterSlot = nullptr;
     ContactsFilterPanel* m_filterPanel = nullptr;
     QScrollArea* m_filterScroll = nullptr;
     QStackedWidget* m_body = nullptr;
