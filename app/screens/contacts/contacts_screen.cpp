@@ -433,6 +433,12 @@ void ContactsScreen::renderRows()
 
 void ContactsScreen::rebuildColumns()
 {
+    // The filter panel's choices arrive by the same signal and change no column: rebuilding
+    // anyway would lay out and paint the rows again.
+    std::pair<QString, QList<CustomFieldDef>> madeFor{i18n::L10n::instance().lang(), m_state->cfListDefs()};
+    if (m_columnsMadeFor == madeFor)
+        return;
+    m_columnsMadeFor = std::move(madeFor);
     const auto contactOf = [this](const QJsonObject& row) {
         const auto it = m_rowContacts.constFind(asInt(row.value(L("id"))));
         return it != m_rowContacts.constEnd() ? *it : Contact::fromJson(row);

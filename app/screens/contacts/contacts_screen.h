@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "models/contacts.h"
+#include "models/custom_field.h"
 
 #include <optional>
 
@@ -109,6 +110,8 @@ private:
     QLabel* m_emptyText = nullptr;
     ContactsPageBar* m_pageBar = nullptr;
     QHash<QString, NetworkImageLoader*> m_avatars;
+    // What the table's columns were made for: a rebuild with the same is skipped.
+    std::optional<std::pair<QString, QList<CustomFieldDef>>> m_columnsMadeFor;
     // The rows of the page read once: as contacts, and their custom-field values.
     QHash<qint64, Contact> m_rowContacts;
     QHash<qint64, QJsonObject> m_rowCustomFields;
