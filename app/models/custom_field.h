@@ -53,6 +53,7 @@ struct CustomFieldDef {
     bool isActive = true;
 
     static CustomFieldDef fromJson(const QJsonObject& json);
+    bool operator==(const CustomFieldDef&) const = default;
 
     // The text of a value for read-only views; "—" when there is none. `yes` and `no` are the
     // words of a ticked and an unticked checkbox (views pass the translations of "common.yes" and

@@ -104,13 +104,9 @@ ContactsScreen::ContactsScreen(std::optional<QString> contactType, std::optional
     column->setSpacing(12);
     buildHeader(column);
     buildSearchRow(column);
-    m_filterPanel = new ContactsFilterPanel(m_state, this);
-    // In a short window the panel scrolls within part of the height, so the list keeps room.
-    m_filterScroll = ui::plainScrollArea(m_filterPanel, this);
-    m_filterScroll->setObjectName(L("contactsFilterScroll"));
-    m_filterScroll->setVisible(false);
-    m_filterPanel->installEventFilter(this);
-    column->addWidget(m_filterScroll);
+    m_filterSlot = new QVBoxLayout;
+    m_filterSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_filterSlot);
     buildListCard(column);
 
     EntityListState* list = m_state->list();
@@ -126,7 +122,10 @@ ContactsScreen::ContactsScreen(std::optional<QString> contactType, std::optional
     connect(list, &EntityListState::optionsChanged, this, [this] { m_pageBar->render(); });
     connect(m_state, &ContactsState::filtersChanged, this, &ContactsScreen::renderHeader);
     connect(m_state, &ContactsState::showFiltersChanged, this, [this] {
-        m_filterScroll->setVisible(m_state->showFilters());
+        if (m_state->showFilters())
+            ensureFilterPanel();
+        if (m_filterScroll)
+            m_filterScroll->setVisible(m_state->showFilters());
         fitFilterPanel();
         m_filtersButton->setChecked(m_state->showFilters());
     });
@@ -154,9 +153,22 @@ void ContactsScreen::resizeEvent(QResizeEvent* event)
     fitFilterPanel();
 }
 
+void ContactsScreen::ensureFilterPanel()
+{
+    if (m_filterPanel)
+        return;
+    m_filterPanel = new ContactsFilterPanel(m_state, this);
+    // In a short window the panel scrolls within part of the height, so the list keeps room.
+    m_filterScroll = ui::plainScrollArea(m_filterPanel, this);
+    m_filterScroll->setObjectName(L("contactsFilterScroll"));
+    m_filterScroll->setVisible(false);
+    m_filterPanel->installEventFilter(this);
+    m_filterSlot->addWidget(m_filterScroll);
+}
+
 void ContactsScreen::fitFilterPanel()
 {
-    if (!m_filterScroll->isVisibleTo(this))
+    if (!m_filterScroll || !m_filterScroll->isVisibleTo(this))
         return;
     const int panelWidth = m_filterScroll->viewport()->width();
     const int wanted = m_filterPanel->hasHeightForWidth() && panelWidth > 0 ? m_filterPanel->heightForWidth(panelWidth)
@@ -421,6 +433,12 @@ void ContactsScreen::renderRows()
 
 void ContactsScreen::rebuildColumns()
 {
+    // The filter panel's choices arrive by the same signal and change no column: rebuilding
+    // anyway would lay out and paint the rows again.
+    std::pair<QString, QList<CustomFieldDef>> madeFor{i18n::L10n::instance().lang(), m_state->cfListDefs()};
+    if (m_columnsMadeFor == madeFor)
+        return;
+    m_columnsMadeFor = std::move(madeFor);
     const auto contactOf = [this](const QJsonObject& row) {
         const auto it = m_rowContacts.constFind(asInt(row.value(L("id"))));
         return it != m_rowContacts.constEnd() ? *it : Contact::fromJson(row);

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "models/contacts.h"
+#include "models/custom_field.h"
 
 #include <optional>
 
@@ -75,6 +76,8 @@ private:
     void renderStats();
     void relabel();
     void fitFilterPanel();
+    // The filter panel is made when it is first shown: most visits never open it.
+    void ensureFilterPanel();
     QWidget* contactCard(const QJsonObject& row, QWidget* parent);
     // The photo of an avatar address once it has loaded (a null image before and on failure).
     QImage avatarImage(const QString& url);
@@ -93,6 +96,7 @@ private:
     QBoxLayout* m_searchRow = nullptr;
     ChipStrip* m_chips = nullptr;
     QList<QPushButton*> m_chipButtons;
+    QVBoxLayout* m_filterSlot = nullptr;
     ContactsFilterPanel* m_filterPanel = nullptr;
     QScrollArea* m_filterScroll = nullptr;
     QStackedWidget* m_body = nullptr;
@@ -106,6 +110,8 @@ private:
     QLabel* m_emptyText = nullptr;
     ContactsPageBar* m_pageBar = nullptr;
     QHash<QString, NetworkImageLoader*> m_avatars;
+    // What the table's columns were made for: a rebuild with the same is skipped.
+    std::optional<std::pair<QString, QList<CustomFieldDef>>> m_columnsMadeFor;
     // The rows of the page read once: as contacts, and their custom-field values.
     QHash<qint64, Contact> m_rowContacts;
     QHash<qint64, QJsonObject> m_rowCustomFields;

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -27,6 +28,18 @@ QFrame* verticalDivider(QWidget* parent)
 // Rows measured for the natural width of a column: enough for any page, and a bound on the
 // cost for very long lists (longer texts further down are elided, with a tool tip).
 constexpr int kMeasuredRows = 200;
+
+// Gives a column its width without the table view's own answer to it, a repaint of the columns
+// on a zero timer that lands after the first paint; the caller lays the pane out once instead.
+// Says whether the width changed.
+bool setColumnWidthQuietly(TablePane* pane, int column, int width)
+{
+    QHeaderView* header = pane->horizontalHeader();
+    const int before = header->sectionSize(column);
+    const QSignalBlocker block(header);
+    pane->setColumnWidth(column, width);
+    return header->sectionSize(column) != before;
+}
 
 }  // namespace
 
@@ -214,6 +227,7 @@ void ResponsiveTable::setRows(QList<QJsonObject> rows)
         break;
     }
     syncHeaders();
+    layOutPanesNow();
 }
 
 void ResponsiveTable::setColumns(QList<TableColumnDef> columns)
@@ -226,6 +240,7 @@ void ResponsiveTable::setColumns(QList<TableColumnDef> columns)
     else if (m_layout == Layout::threePane)
         applyThreePane();
     syncHeaders();
+    layOutPanesNow();
 }
 
 void ResponsiveTable::setSelectedIds(std::optional<SelectedIds> ids)
@@ -239,6 +254,7 @@ void ResponsiveTable::setSelectedIds(std::optional<SelectedIds> ids)
             applyDataTableWidths();
         else if (m_layout == Layout::threePane)
             applyThreePane();
+        layOutPanesNow();
     }
     for (TablePane* pane : {m_single, m_left, m_middle, m_right})
         pane->tableHeader()->viewport()->update();
@@ -349,8 +365,9 @@ void ResponsiveTable::applyDataTableWidths()
         measureNaturalWidths();
     m_single->showColumnRange(0, m_model->columnCount() - 1);
     const int first = m_model->firstDefColumn();
+    bool changed = false;
     if (first == 1)
-        m_single->setColumnWidth(0, kCheckColumnWidth);
+        changed = setColumnWidthQuietly(m_single, 0, kCheckColumnWidth);
     QList<int> widths;
     int sum = first == 1 ? kCheckColumnWidth : 0;
     int flexible = 0;
@@ -380,8 +397,9 @@ void ResponsiveTable::applyDataTableWidths()
         }
     }
     for (int d = 0; d < widths.size(); ++d)
-        m_single->setColumnWidth(first + d, widths.at(d));
-
+        changed = setColumnWidthQuietly(m_single, first + d, widths.at(d)) || changed;
+    if (changed)
+        m_single->doItemsLayout();
 }
 
 void ResponsiveTable::applyThreePane()
@@ -395,10 +413,13 @@ void ResponsiveTable::applyThreePane()
         return fixed ? *fixed : m_options.defaultColWidth;
     };
     for (TablePane* pane : {m_left, m_middle, m_right}) {
+        bool changed = false;
         if (first == 1)
-            pane->setColumnWidth(0, kCheckColumnWidth);
+            changed = setColumnWidthQuietly(pane, 0, kCheckColumnWidth);
         for (int d = 0; d < m_options.columns.size(); ++d)
-            pane->setColumnWidth(first + d, widthOf(d));
+            changed = setColumnWidthQuietly(pane, first + d, widthOf(d)) || changed;
+        if (changed)
+            pane->doItemsLayout();
     }
     // The check column belongs to the left pane.
     const int leftFirst = 0;
@@ -427,6 +448,24 @@ void ResponsiveTable::syncFeet()
     const int foot = std::max(0, m_middle->height() - m_middle->horizontalHeader()->height() - m_middle->viewport()->height());
     m_leftFoot->setFixedHeight(foot);
     m_rightFoot->setFixedHeight(foot);
+}
+
+void ResponsiveTable::layOutPanesNow()
+{
+    // A new model lays its views out on a zero timer, which may come after the first paint: the
+    // scroll bars would then appear in a second pass that paints every row again.
+    switch (m_layout) {
+    case Layout::dataTable:
+        m_single->doItemsLayout();
+        break;
+    case Layout::threePane:
+        for (TablePane* pane : {m_left, m_middle, m_right})
+            pane->doItemsLayout();
+        break;
+    case Layout::narrow:
+    case Layout::none:
+        break;
+    }
 }
 
 void ResponsiveTable::follow(TablePane* follower, int leaderValue)

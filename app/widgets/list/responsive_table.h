@@ -94,6 +94,7 @@ private:
     void syncHeaders();
     void follow(TablePane* follower, int leaderValue);
     void syncFeet();
+    void layOutPanesNow();
     void connectPane(TablePane* pane);
     void tapRow(int row);
 

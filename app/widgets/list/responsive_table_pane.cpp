@@ -94,8 +94,20 @@ TablePane::TablePane(Role role, JsonRowsModel* model, QWidget* parent)
 
 void TablePane::showColumnRange(int first, int last)
 {
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        setColumnHidden(c, c < first || c > last);
+    // Hiding a column is a resize to the header, which the table view answers with a repaint on
+    // a zero timer that comes after the next paint; laid out here instead, the next paint is the
+    // only one.
+    bool changed = false;
+    {
+        const QSignalBlocker block(horizontalHeader());
+        for (int c = 0; c < m_model->columnCount(); ++c) {
+            const bool hide = c < first || c > last;
+            changed = changed || isColumnHidden(c) != hide;
+            setColumnHidden(c, hide);
+        }
+    }
+    if (changed)
+        doItemsLayout();
 }
 
 QList<int> TablePane::visibleColumns() const

@@ -499,11 +499,13 @@ private Q_SLOTS:
         screen->show();
         QTRY_VERIFY(!screen->state()->list()->loading() && listRequests().size() == 1);
         auto* button = screen->findChild<QPushButton*>("filtersButton");
-        auto* panel = screen->findChild<QWidget*>("contactsFilterPanel");
         auto* badge = screen->findChild<Badge*>("filterBadge");
-        QVERIFY(!panel->isVisible());
+        // Made on first use: a visit that never opens the panel does not pay for it.
+        QVERIFY(!screen->findChild<QWidget*>("contactsFilterPanel"));
         QCOMPARE(badge->count(), 0);
         QTest::mouseClick(button, Qt::LeftButton);
+        auto* panel = screen->findChild<QWidget*>("contactsFilterPanel");
+        QVERIFY(panel);
         QVERIFY(panel->isVisible());
         auto* name = panel->findChild<QLineEdit*>("filterName");
         QTest::keyClicks(name, QStringLiteral("An"));

@@ -81,6 +81,54 @@ QPoint cellCentre(TablePane* pane, int row, int column)
     return pane->visualRect(pane->model()->index(row, column)).center();
 }
 
+// Counts the paints of the table panes' row areas.
+class RowPaints : public QObject {
+public:
+    explicit RowPaints(const QList<TablePane*>& panes)
+    {
+        for (TablePane* pane : panes) {
+            pane->viewport()->installEventFilter(this);
+            m_counts.insert(pane->viewport(), 0);
+        }
+    }
+    int total() const
+    {
+        int sum = 0;
+        for (int n : m_counts)
+            sum += n;
+        return sum;
+    }
+    int of(TablePane* pane) const { return m_counts.value(pane->viewport()); }
+    void clear()
+    {
+        for (auto it = m_counts.begin(); it != m_counts.end(); ++it)
+            it.value() = 0;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_counts.contains(watched))
+            ++m_counts[watched];
+        return false;
+    }
+
+private:
+    QHash<QObject*, int> m_counts;
+};
+
+// Runs the event loop until a few passes in a row paint nothing: what the last change asked
+// for (posted events and zero timers included) has been drawn.
+void settle(const RowPaints& paints)
+{
+    for (int quiet = 0, passes = 0; quiet < 3 && passes < 200; ++passes) {
+        const int before = paints.total();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        quiet = paints.total() == before ? quiet + 1 : 0;
+    }
+}
+
 }  // namespace
 
 class ResponsiveTableTest : public QObject {
@@ -485,6 +533,52 @@ private Q_SLOTS:
         TablePane* widePane = wide.dataTable();
         QCOMPARE(widePane->columnWidth(1), 100);
         QCOMPARE(widePane->columnWidth(0) + widePane->columnWidth(1), widePane->viewport()->width());
+    }
+
+    // A list page shows its table first empty (loading), then the first answer's rows: the rows
+    // are painted once, with the scroll bars and column widths they need already in place.
+    void theFirstRowsArePaintedOnce_data()
+    {
+        QTest::addColumn<int>("frozenLeading");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("data table, one screen") << 0 << 5;
+        QTest::newRow("data table, scrolling") << 0 << 200;
+        QTest::newRow("three panes, one screen") << 1 << 5;
+        QTest::newRow("three panes, scrolling") << 1 << 200;
+    }
+
+    void theFirstRowsArePaintedOnce()
+    {
+        QFETCH(int, frozenLeading);
+        QFETCH(int, rows);
+        Calls calls;
+        QList<TableColumnDef> cols = columns(8);
+        for (TableColumnDef& c : cols)
+            c.width = frozenLeading ? std::optional<int>(170) : std::nullopt;
+        ResponsiveTableOptions o = options(&calls, cols, true);
+        o.frozenLeading = frozenLeading;
+        o.frozenTrailing = frozenLeading > 0;
+        ResponsiveTable table(o);
+        table.setSelectedIds(SelectedIds{});
+        table.resize(1000, 500);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const QList<TablePane*> panes = frozenLeading ? QList<TablePane*>{table.leftPane(), table.middlePane(), table.rightPane()}
+                                                      : QList<TablePane*>{table.dataTable()};
+        RowPaints paints(panes);
+        settle(paints);
+
+        paints.clear();
+        table.setRows(makeRows(rows));
+        table.setSelectedIds(SelectedIds{});
+        settle(paints);
+        for (TablePane* pane : panes)
+            QCOMPARE(paints.of(pane), 1);
+        // What was painted is the settled table: all rows reachable, every pane at the same row.
+        TablePane* leader = panes.size() == 1 ? panes.first() : table.middlePane();
+        QCOMPARE(leader->verticalScrollBar()->maximum() > 0, rows == 200);
+        for (TablePane* pane : panes)
+            QCOMPARE(pane->rowAt(0), 0);
     }
 
     void cardsAreMadeAsTheListScrolls()
