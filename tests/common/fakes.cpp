@@ -83,10 +83,12 @@ QCoro::Task<QStringList> FakeFileDialogs::openFiles(QString, QStringList, bool)
     co_return nextOpen;
 }
 
-QCoro::Task<QString> FakeFileDialogs::saveFile(QString, QString suggestedName, QStringList)
+QCoro::Task<QString> FakeFileDialogs::saveFile(QString title, QString suggestedName, QStringList filters)
 {
     ++opened;
     lastSuggestedName = suggestedName;
+    lastSaveTitle = title;
+    lastSaveFilters = filters;
     co_return nextSave;
 }
 

@@ -137,6 +137,8 @@ public:
     QStringList nextOpen;  // what the next open dialog "picks"
     QString nextSave;
     QString lastSuggestedName;
+    QString lastSaveTitle;
+    QStringList lastSaveFilters;
     int opened = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "utils/ordered_json.h"
+#include "utils/save_bytes.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/dialog_header.h"
@@ -32,7 +33,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -489,19 +489,23 @@ QCoro::Task<> ContactsImportCsvScreen::importRows()
 
 QCoro::Task<> ContactsImportCsvScreen::downloadSample()
 {
-    platform::FileDialogs* dialogs = platform::Registry::fileDialogs();
-    if (!dialogs)
+    if (!platform::Registry::fileDialogs())
         co_return;
     QPointer<ContactsImportCsvScreen> self(this);
     const QByteArray bytes = m_state->sampleCsv();
     const QString title = i18n::tr(L("importcsv.downloadSample"));
     const QStringList filters{L("CSV (*.csv)")};
-    QCoro::Task<QString> saving = dialogs->saveFile(title, L("contacts_sample.csv"), filters);
-    const QString path = co_await std::move(saving);
-    if (!self || path.isEmpty())
+    std::optional<QString> path;
+    bool failed = false;
+    try {
+        QCoro::Task<std::optional<QString>> saving = saveBytesAs(title, L("contacts_sample.csv"), filters, bytes);
+        path = co_await std::move(saving);
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    if (!self || (!failed && !path))
         co_return;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+    if (!failed) {
         showSnackBar(this, i18n::tr(L("importcsv.sampleSaved")));
         co_return;
     }

@@ -1,7 +1,7 @@
 // The contact lists with the stand-in's contacts: all contacts (also with the filter panel open),
 // leads with their statistic cards and customers with their money columns, wide (tables) and
 // narrow (cards); the contact form (new lead, edited customer, the duplicate question), the lead
-// detail and the archive.
+// detail, the quick view and the archive.
 
 #include "screens.h"
 
@@ -9,6 +9,7 @@
 #include "screens/contacts/contact_detail_screen.h"
 #include "screens/contacts/contact_detail_state.h"
 #include "screens/contacts/contact_form_screen.h"
+#include "screens/contacts/contact_quick_view.h"
 #include "screens/contacts/contacts_screen.h"
 #include "screens/contacts/contacts_state.h"
 #include "screens/sales/contacts_archive_screen.h"
@@ -179,6 +180,21 @@ QCoro::Task<> leadDetail(QWidget* page)
     co_await openContactDetail(page, richLead());
 }
 
+// The quick view of a lead with notes and a last contact, so that all five sections show.
+QCoro::Task<> quickView(QWidget* page)
+{
+    const QJsonObject answer = orvo::test::runTask(ApiClient::instance().get(QStringLiteral("/contacts?contact_type=lead&limit=100")));
+    Contact shown = storedContact(QStringLiteral("contact_type=lead&limit=1"));
+    for (const QJsonValue& row : answer.value(QStringLiteral("data")).toArray()) {
+        const QJsonObject raw = row.toObject();
+        if (!asString(raw.value(QStringLiteral("notes"))).isEmpty() && asDate(raw.value(QStringLiteral("last_contacted_at")))) {
+            shown = Contact::fromJson(raw);
+            break;
+        }
+    }
+    co_await showContactQuickView(page, shown);
+}
+
 }  // namespace
 
 ORVO_SCREEN_PAGE("contacts-all", [](const QString& dir, const QString& file) {
@@ -241,6 +257,18 @@ ORVO_SCREEN_PAGE("contacts-lead-detail-dialog", [](const QString& dir, const QSt
 
 ORVO_SCREEN_PAGE("contacts-lead-detail-dialog-narrow", [](const QString& dir, const QString& file) {
     return shootDialog(dir, file, QSize(360, 700), leadDetail, scrollToEnd);
+});
+
+ORVO_SCREEN_PAGE("contacts-quick-view-dialog", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, screens::kWindowSize, quickView);
+});
+
+// Scrolled to its end: the notes and the Open profile button (the wide page shows the top).
+ORVO_SCREEN_PAGE("contacts-quick-view-dialog-narrow", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, QSize(360, 700), quickView, [](ModalLayer* layer) {
+        if (auto* scroll = layer->findChild<QScrollArea*>(QStringLiteral("modalScroll")))
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    });
 });
 
 ORVO_SCREEN_PAGE("contacts-archive", [](const QString& dir, const QString& file) {
