@@ -131,8 +131,10 @@ ContactsScreen::ContactsScreen(std::optional<QString> contactType, std::optional
         renderActions();
     });
     connect(&AppState::instance(), &AppState::changed, this, &ContactsScreen::renderActions);
-    connect(this, &ContactsScreen::contactTapped, this,
-            [this](const QJsonObject& row) { spawn(m_actions->openContact(Contact::fromJson(row))); });
+    connect(this, &ContactsScreen::contactTapped, this, [this](const QJsonObject& row) {
+        Contact contact = Contact::fromJson(row);
+        spawn(m_actions->openContact(std::move(contact)));
+    });
     connect(list, &EntityListState::optionsChanged, this, [this] { m_pageBar->render(); });
     connect(m_state, &ContactsState::filtersChanged, this, &ContactsScreen::renderHeader);
     connect(m_state, &ContactsState::showFiltersChanged, this, [this] {

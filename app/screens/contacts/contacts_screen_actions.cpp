@@ -53,30 +53,38 @@ struct RowActionLook {
     const char* icon;
     const char* labelKey;
     std::optional<QRgb> colour;
-    QCoro::Task<> (ContactActions::*run)(Contact);
+    QCoro::Task<> (*run)(ContactActions* actions, Contact row);
 };
 
 RowActionLook lookOf(ContactRowAction action)
 {
     switch (action) {
     case ContactRowAction::profile:
-        return {"person", "nav.company.profile", std::nullopt, &ContactActions::openContact};
+        return {"person", "nav.company.profile", std::nullopt,
+                [](ContactActions* a, Contact c) { return a->openContact(std::move(c)); }};
     case ContactRowAction::communications:
-        return {"forum", "c2.communications", std::nullopt, &ContactActions::openCommunications};
+        return {"forum", "c2.communications", std::nullopt,
+                [](ContactActions* a, Contact c) { return a->openCommunications(std::move(c)); }};
     case ContactRowAction::view:
-        return {"visibility", "common.view", std::nullopt, &ContactActions::viewContact};
+        return {"visibility", "common.view", std::nullopt,
+                [](ContactActions* a, Contact c) { return a->viewContact(std::move(c)); }};
     case ContactRowAction::addTask:
-        return {"add_task", "c2.addTask", std::nullopt, &ContactActions::addContactTask};
+        return {"add_task", "c2.addTask", std::nullopt,
+                [](ContactActions* a, Contact c) { return a->addContactTask(std::move(c)); }};
     case ContactRowAction::edit:
-        return {"edit", "common.edit", std::nullopt, &ContactActions::editContact};
+        return {"edit", "common.edit", std::nullopt,
+                [](ContactActions* a, Contact c) { return a->editContact(std::move(c)); }};
     case ContactRowAction::convert:
-        return {"how_to_reg", "contacts.convert", contacts::kGreen, &ContactActions::convertContact};
+        return {"how_to_reg", "contacts.convert", contacts::kGreen,
+                [](ContactActions* a, Contact c) { return a->convertContact(std::move(c)); }};
     case ContactRowAction::revert:
-        return {"undo", "c2.revert", contacts::kAmber, &ContactActions::revertContact};
+        return {"undo", "c2.revert", contacts::kAmber,
+                [](ContactActions* a, Contact c) { return a->revertContact(std::move(c)); }};
     case ContactRowAction::remove:
-        return {"delete_outline", "common.delete", contacts::kRed, &ContactActions::deleteContact};
+        return {"delete_outline", "common.delete", contacts::kRed,
+                [](ContactActions* a, Contact c) { return a->deleteContact(std::move(c)); }};
     }
-    return {"visibility", "common.view", std::nullopt, &ContactActions::viewContact};
+    return {"visibility", "common.view", std::nullopt, [](ContactActions* a, Contact c) { return a->viewContact(std::move(c)); }};
 }
 
 }  // namespace
@@ -200,7 +208,11 @@ TableColumnDef ContactsScreen::actionsColumn()
             if (action == ContactRowAction::communications)
                 button.count = communicationsCount(row);
             const auto run = look.run;
-            button.onTap = [this, run](const QJsonObject& tapped, QPoint) { spawn((m_actions->*run)(Contact::fromJson(tapped))); };
+            button.onTap = [this, run](const QJsonObject& tapped, QPoint) {
+                Contact contact = Contact::fromJson(tapped);
+                QCoro::Task<> task = run(m_actions, std::move(contact));
+                spawn(std::move(task));
+            };
             cell.actions.append(button);
         }
         return cell;
