@@ -91,6 +91,7 @@ QPushButton[variant="text"]:focus { border: 2px solid @accent; padding: 10px 14p
 QPushButton[variant="text"][tone="danger"]:focus { border-color: @error; }
 QPushButton[variant="outlined"]:focus { border: 2px solid @accent; padding: 13px 20px; }
 QPushButton[variant="outlined"][tone="danger"]:focus { border-color: @error; }
+@tints
 QPushButton[variant="fab"]:focus { border: 2px solid @accentDark; padding: 14px; }
 
 /* ---- icon buttons ---- */
@@ -335,6 +336,32 @@ QString cssColour(const QColor& c)
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
+// The fixed tints of outlined tool-bar buttons (property "tint"): text and icon in the colour, the
+// background at 10 % and the border at 35 % of it.
+struct ButtonTint {
+    const char* name;
+    QRgb colour;
+};
+constexpr ButtonTint kButtonTints[] = {
+    {"blue", 0x3B82F6}, {"green", 0x16A34A}, {"amber", 0xF59E0B}, {"indigo", 0x6366F1},
+};
+
+QString tintRules()
+{
+    QString rules;
+    for (const ButtonTint& tint : kButtonTints) {
+        const QString selector = QStringLiteral("QPushButton[variant=\"outlined\"][tint=\"%1\"]").arg(QLatin1String(tint.name));
+        const QColor c(tint.colour);
+        const auto at = [&c](qreal opacity) { QColor t = c; t.setAlphaF(opacity); return cssColour(t); };
+        rules += QStringLiteral("%1 { color: %2; background: %3; border-color: %4; }\n"
+                                "%1:hover { background: %5; }\n"
+                                "%1:pressed, %1:checked { background: %6; }\n"
+                                "%1:focus { border-color: %2; }\n")
+                     .arg(selector, cssColour(c), at(0.10), at(0.35), at(0.16), at(0.22));
+    }
+    return rules;
+}
+
 QString pillRules()
 {
     QString rules;
@@ -415,6 +442,7 @@ QString buildStyleSheet(const ThemePalette& p, const ColorScheme& s)
 
     QString sheet = QString::fromUtf8(kTemplate);
     sheet.replace(QStringLiteral("@pills"), pillRules());
+    sheet.replace(QStringLiteral("@tints"), tintRules());
 
     static const QRegularExpression sizeRe(QStringLiteral("@pt\\(([0-9.]+)\\)"));
     sheet = substitute(sheet, sizeRe, [](const QRegularExpressionMatch& m) {

@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_exception.h"
+#include "api/call_failure.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "state/app_state.h"
@@ -15,19 +16,6 @@
 namespace orvo {
 
 namespace {
-
-// Awaits an action's call: nothing when it succeeded, else the text to show.
-QCoro::Task<std::optional<QString>> failureOf(QCoro::Task<QJsonObject> call)
-{
-    try {
-        co_await std::move(call);
-        co_return std::nullopt;
-    } catch (const ApiException& e) {
-        co_return e.error();
-    } catch (...) {
-        co_return i18n::tr(QStringLiteral("common.error"));
-    }
-}
 
 bool filled(const std::optional<QString>& text)
 {
@@ -173,7 +161,7 @@ QCoro::Task<> ContactDetailState::convert()
 {
     QPointer<ContactDetailState> self(this);
     QCoro::Task<QJsonObject> call = ApiClient::instance().post(L("/contacts/%1/convert").arg(m_contactId));
-    QCoro::Task<std::optional<QString>> sending = failureOf(std::move(call));
+    QCoro::Task<std::optional<QString>> sending = callFailure(std::move(call));
     const std::optional<QString> failure = co_await std::move(sending);
     if (!self)
         co_return;
@@ -190,7 +178,7 @@ QCoro::Task<> ContactDetailState::remove()
 {
     QPointer<ContactDetailState> self(this);
     QCoro::Task<QJsonObject> call = ApiClient::instance().del(L("/contacts/%1").arg(m_contactId));
-    QCoro::Task<std::optional<QString>> sending = failureOf(std::move(call));
+    QCoro::Task<std::optional<QString>> sending = callFailure(std::move(call));
     const std::optional<QString> failure = co_await std::move(sending);
     if (!self)
         co_return;

@@ -7,6 +7,8 @@
 #include "screens/contacts/contacts_filter_panel.h"
 #include "screens/contacts/contacts_page_bar.h"
 #include "screens/contacts/contacts_state.h"
+#include "state/app_state.h"
+#include "utils/spawn.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/elided_label.h"
@@ -21,6 +23,7 @@
 #include "widgets/views/badge.h"
 #include "widgets/views/clamp_text.h"
 #include "widgets/views/clickable_row.h"
+#include "widgets/views/flow_layout.h"
 #include "widgets/views/initials_avatar.h"
 #include "widgets/views/network_image_loader.h"
 #include "widgets/views/pill.h"
@@ -99,6 +102,7 @@ ContactsScreen::ContactsScreen(std::optional<QString> contactType, std::optional
       m_state(new ContactsState(m_contactType, m_initialSearch, this))
 {
     setObjectName(L("contactsScreen"));
+    m_actions = new ContactActions(m_state, prompts(), m_state);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
@@ -108,6 +112,7 @@ ContactsScreen::ContactsScreen(std::optional<QString> contactType, std::optional
     m_filterSlot->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_filterSlot);
     buildListCard(column);
+    buildSelectionBar(column);
 
     EntityListState* list = m_state->list();
     connect(list, &EntityListState::changed, this, [this] {
@@ -117,8 +122,15 @@ ContactsScreen::ContactsScreen(std::optional<QString> contactType, std::optional
         renderStats();
     });
     connect(list, &EntityListState::rowsChanged, this, &ContactsScreen::renderRows);
-    connect(list, &EntityListState::selectionChanged, this,
-            [this] { m_table->setSelectedIds(m_state->list()->selectedIds()); });
+    connect(list, &EntityListState::selectionChanged, this, [this] {
+        m_table->setSelectedIds(m_state->list()->selectedIds());
+        renderActions();
+    });
+    connect(&AppState::instance(), &AppState::changed, this, &ContactsScreen::renderActions);
+    connect(this, &ContactsScreen::contactTapped, this, [this](const QJsonObject& row) {
+        Contact contact = Contact::fromJson(row);
+        spawn(m_actions->openContact(std::move(contact)));
+    });
     connect(list, &EntityListState::optionsChanged, this, [this] { m_pageBar->render(); });
     connect(m_state, &ContactsState::filtersChanged, this, &ContactsScreen::renderHeader);
     connect(m_state, &ContactsState::showFiltersChanged, this, [this] {
@@ -207,14 +219,15 @@ void ContactsScreen::buildHeader(QVBoxLayout* column)
     titleRow->addWidget(m_refresh);
     column->addLayout(titleRow);
 
-    // The tool bar, aligned to the right. Further buttons (export, import, bulk message) join
-    // the Filters button here with the contact actions.
-    auto* toolbar = new QHBoxLayout;
-    toolbar->setSpacing(8);
-    toolbar->addStretch(1);
+    // The tool bar keeps to the right edge and wraps in a narrow window.
+    auto* toolbarBox = new QWidget(this);
+    auto* toolbar = new FlowLayout(toolbarBox, 8, 8);
+    toolbar->setContentsMargins(0, 0, 0, 0);
+    toolbar->setAlignment(Qt::AlignRight);
     m_filtersButton = new QPushButton(this);
     m_filtersButton->setObjectName(L("filtersButton"));
     m_filtersButton->setProperty("variant", L("outlined"));
+    m_filtersButton->setProperty("tint", L("blue"));
     m_filtersButton->setCheckable(true);
     m_filtersButton->setIcon(icons::icon(L("filter_list"), QColor(kFiltersTint)));
     connect(m_filtersButton, &QPushButton::clicked, m_state, &ContactsState::toggleFilters);
@@ -222,7 +235,8 @@ void ContactsScreen::buildHeader(QVBoxLayout* column)
     m_filterBadge->setObjectName(L("filterBadge"));
     m_filterBadge->setColour(QColor(kFiltersTint));
     toolbar->addWidget(m_filtersButton);
-    column->addLayout(toolbar);
+    buildActionButtons(toolbar);
+    column->addWidget(toolbarBox);
 
     m_statsSlot = new QVBoxLayout;
     m_statsSlot->setContentsMargins(0, 0, 0, 0);
@@ -348,6 +362,7 @@ void ContactsScreen::relabel()
     const char* chipKeys[] = {"common.all", "contacts.leads", "contacts.customers"};
     for (int i = 0; i < m_chipButtons.size(); ++i)
         m_chipButtons.at(i)->setText(i18n::tr(QString::fromLatin1(chipKeys[i])));
+    relabelActions();
     rebuildColumns();
     renderHeader();
     renderStats();
@@ -519,9 +534,7 @@ void ContactsScreen::rebuildColumns()
             return TableCell::clamped(contactOf(row).assigneeName, 22, kWordReach);
         }));
     }
-    // The row actions (view, edit, convert, delete, ...) fill this column.
-    columns.append(column(L("common.actions"), [](const QJsonObject&) { return TableCell(); },
-                          m_state->isCustomerList() ? 340 : 250));
+    columns.append(actionsColumn());
     m_table->setColumns(columns);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "models/contacts.h"
+#include "screens/contacts/contacts_actions.h"
+#include "widgets/list/json_rows_model.h"
 
 #include <QHash>
 #include <QImage>
@@ -14,6 +16,7 @@
 #include <optional>
 
 class QBoxLayout;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,6 +27,7 @@ class QVBoxLayout;
 
 namespace orvo {
 
+class AccentBand;
 class Badge;
 class ChipStrip;
 class ContactsFilterPanel;
@@ -55,6 +59,7 @@ public:
     ContactsState* state() const { return m_state; }
     ResponsiveTable* table() const { return m_table; }
     ContactsPageBar* pageBar() const { return m_pageBar; }
+    ContactActions* actions() const { return m_actions; }
 
 Q_SIGNALS:
     // A row or card was tapped (opening the contact belongs to the row actions).
@@ -81,6 +86,16 @@ private:
     QWidget* contactCard(const QJsonObject& row, QWidget* parent);
     // The photo of an avatar address once it has loaded (a null image before and on failure).
     QImage avatarImage(const QString& url);
+
+    // The row actions, the tool bar's buttons after Filters and the selection bar
+    // (contacts_screen_actions.cpp).
+    ContactPrompts prompts();
+    void buildActionButtons(QLayout* toolbar);
+    void buildSelectionBar(QVBoxLayout* column);
+    void relabelActions();
+    // The buttons and the selection bar as the rights and the selection are now.
+    void renderActions();
+    TableColumnDef actionsColumn();
 
     std::optional<QString> m_contactType;
     std::optional<QString> m_titleKey;
@@ -112,6 +127,17 @@ private:
     QHash<QString, NetworkImageLoader*> m_avatars;
     // What the table's columns were made for: a rebuild with the same is skipped.
     std::optional<std::pair<QString, QList<CustomFieldDef>>> m_columnsMadeFor;
+    ContactActions* m_actions = nullptr;
+    ContactListRights m_rights;
+    QPushButton* m_exportButton = nullptr;
+    QPushButton* m_importButton = nullptr;
+    QPushButton* m_bulkButton = nullptr;
+    QPushButton* m_addButton = nullptr;
+    AccentBand* m_selectionBar = nullptr;
+    QLabel* m_selectionCount = nullptr;
+    QPushButton* m_cancelSelection = nullptr;
+    QPushButton* m_sendSelected = nullptr;
+    QPushButton* m_deleteSelected = nullptr;
     // The rows of the page read once: as contacts, and their custom-field values.
     QHash<qint64, Contact> m_rowContacts;
     QHash<qint64, QJsonObject> m_rowCustomFields;

@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_exception.h"
+#include "api/call_failure.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "platform/file_dialogs.h"
@@ -25,34 +26,6 @@ QList<User> companyUsers()
 {
     const std::optional<Bootstrap>& bootstrap = AppState::instance().bootstrap();
     return bootstrap ? bootstrap->users : QList<User>{};
-}
-
-// The text a failed step shows: the server's for a refused or failed call, else the general one.
-QString failureText(std::exception_ptr failure)
-{
-    if (!failure)
-        return i18n::tr(L("common.error"));
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException& e) {
-        return e.error();
-    } catch (...) {
-        return i18n::tr(L("common.error"));
-    }
-}
-
-// Awaits `call`: nothing when it succeeded, else the text to show.
-[[nodiscard]] QCoro::Task<std::optional<QString>> failureOf(QCoro::Task<QJsonObject> call)
-{
-    std::exception_ptr failure;
-    try {
-        co_await std::move(call);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        co_return failureText(failure);
-    co_return std::nullopt;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -136,7 +109,7 @@ QCoro::Task<> CustomerRecordsState::reloadIf(LoadTicket ticket)
 
 QCoro::Task<> CustomerRecordsState::sendThenReload(LoadTicket ticket, QCoro::Task<QJsonObject> call, bool tellDone)
 {
-    QCoro::Task<std::optional<QString>> sending = failureOf(std::move(call));
+    QCoro::Task<std::optional<QString>> sending = callFailure(std::move(call));
     const std::optional<QString> failed = co_await std::move(sending);
     if (!ticket.ownerAlive())
         co_return;

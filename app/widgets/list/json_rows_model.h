@@ -29,8 +29,12 @@ struct CellAction {
     QString icon;     // Material Icons glyph name
     QString toolTip;  // already translated
     std::function<void(const QJsonObject& row, QPoint globalPos)> onTap;
-    std::optional<QColor> colour;  // the muted colour when absent
+    std::optional<QColor> colour;  // the muted colour when absent (the accent for a labelled one)
     bool outlined = false;         // drawn inside a rounded border of its colour
+    qint64 count = 0;              // a counter bubble on the button's corner when 1 or more
+    // When given (already translated), the button shows this text after its icon, in its colour
+    // on a 12 % background of it, instead of the bare icon.
+    QString label{};
 };
 
 // What one cell shows. A plain text converts implicitly, so a column's cell function may return

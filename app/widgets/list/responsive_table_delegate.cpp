@@ -3,6 +3,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/badge.h"
 #include "widgets/views/initials_avatar.h"
 #include "widgets/views/pill.h"
 
@@ -25,6 +26,9 @@ constexpr int kAvatarSize = 30;
 constexpr int kIconGap = 8;
 constexpr int kActionsLead = 8;  // between the content and the first action button
 constexpr int kLineGap = 2;      // between a cell's text and its second line
+constexpr int kLabelledPadding = 10;  // inside a labelled action button, left and right
+constexpr int kLabelledIconGap = 6;
+constexpr int kActionBadgeHeight = 16;
 
 // Tool tips guess whether a text is markup; a server's text must never be taken for it.
 QString plainToolTip(const QString& text)
@@ -45,12 +49,6 @@ int leadWidth(const TableCell& cell)
     if (cell.avatar)
         return kAvatarSize + kIconGap;
     return cell.icon.isEmpty() ? 0 : kIconSize + kIconGap;
-}
-
-int actionsWidth(const TableCell& cell)
-{
-    const auto n = int(cell.actions.size());
-    return n == 0 ? 0 : n * kCellActionSize + (n - 1) * kCellActionGap;
 }
 
 }  // namespace
@@ -212,7 +210,7 @@ CellGeometry TableCellDelegate::geometry(const TableCell& cell, const QRect& rec
 {
     CellGeometry g;
     QRect inner = rect.adjusted(cellPadding(), 0, -cellPadding(), 0);
-    const int actions = actionsWidth(cell);
+    const int actions = actionsWidth(cell.actions);
     const bool hasContent = !cell.text.isEmpty() || !cell.secondary.isEmpty() || !cell.icon.isEmpty() || cell.avatar;
     if (actions > 0) {
         // Alone in a cell the buttons follow the column's alignment; after content they close it.
@@ -221,9 +219,10 @@ CellGeometry TableCellDelegate::geometry(const TableCell& cell, const QRect& rec
             x = inner.left() + (inner.width() - actions) / 2;
         else if (!hasContent && (align & Qt::AlignLeft))
             x = inner.left();
-        for (int i = 0; i < cell.actions.size(); ++i) {
-            g.actions.append(QRect(x, rect.top() + (rect.height() - kCellActionSize) / 2, kCellActionSize, kCellActionSize));
-            x += kCellActionSize + kCellActionGap;
+        for (const CellAction& action : cell.actions) {
+            const int w = actionWidth(action);
+            g.actions.append(QRect(x, rect.top() + (rect.height() - kCellActionSize) / 2, w, kCellActionSize));
+            x += w + kCellActionGap;
         }
         inner.setRight(std::max(inner.left(), inner.right() - actions - kActionsLead));
     }
@@ -250,6 +249,21 @@ CellGeometry TableCellDelegate::geometry(const TableCell& cell, const QRect& rec
     return g;
 }
 
+int TableCellDelegate::actionWidth(const CellAction& action) const
+{
+    if (action.label.isEmpty())
+        return kCellActionSize;
+    return 2 * kLabelledPadding + kIconSize + kLabelledIconGap + room(BoldFont, action.label);
+}
+
+int TableCellDelegate::actionsWidth(const QList<CellAction>& actions) const
+{
+    int width = 0;
+    for (const CellAction& action : actions)
+        width += actionWidth(action);
+    return actions.isEmpty() ? 0 : width + int(actions.size() - 1) * kCellActionGap;
+}
+
 int TableCellDelegate::naturalWidth(const TableCell& cell) const
 {
     int width = 0;
@@ -261,7 +275,7 @@ int TableCellDelegate::naturalWidth(const TableCell& cell) const
             width += room(BoldFont, kClampEllipsis);
     }
     width += leadWidth(cell);
-    if (const int actions = actionsWidth(cell))
+    if (const int actions = actionsWidth(cell.actions))
         width += actions + (width > 0 ? kActionsLead : 0);
     return width + 2 * cellPadding();
 }
@@ -363,6 +377,10 @@ void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             painter->drawRoundedRect(box, 8, 8);
             painter->restore();
         }
+        if (!action.label.isEmpty()) {
+            paintLabelledAction(*painter, box, action);
+            continue;
+        }
         const QColor colour = action.colour.value_or(T::muted());
         if (action.outlined) {
             painter->save();
@@ -374,7 +392,45 @@ void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         }
         const QRect iconBox(box.center().x() - kIconSize / 2 + 1, box.center().y() - kIconSize / 2 + 1, kIconSize, kIconSize);
         painter->drawPixmap(iconBox, icons::pixmap(action.icon, colour, kIconSize));
+        if (action.count > 0)
+            paintActionBadge(*painter, box, action.count);
     }
+}
+
+void TableCellDelegate::paintLabelledAction(QPainter& painter, const QRect& box, const CellAction& action) const
+{
+    const QColor colour = action.colour.value_or(T::accent());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ui::tinted(colour, m_hoverPos && box.contains(*m_hoverPos) ? 0.2 : 0.12));
+    painter.drawRoundedRect(box, 8, 8);
+    const QRect iconBox(box.left() + kLabelledPadding, box.center().y() - kIconSize / 2 + 1, kIconSize, kIconSize);
+    painter.drawPixmap(iconBox, icons::pixmap(action.icon, colour, kIconSize));
+    painter.setFont(m_bold);
+    painter.setPen(colour);
+    const QRect textBox(iconBox.right() + 1 + kLabelledIconGap, box.top(), box.right() - iconBox.right() - kLabelledIconGap, box.height());
+    painter.drawText(textBox, int(Qt::AlignVCenter | Qt::AlignLeft), action.label);
+    painter.restore();
+}
+
+void TableCellDelegate::paintActionBadge(QPainter& painter, const QRect& box, qint64 count) const
+{
+    const QString text = Badge::countText(int(std::min<qint64>(count, 100)));
+    QFont font = m_secondary;
+    font.setPointSizeF(logicalPxToPt(10));
+    font.setWeight(QFont::Bold);
+    const int width = std::max(kActionBadgeHeight, QFontMetrics(font).horizontalAdvance(text) + 8);
+    const QRectF bubble(box.right() + 1 - width + 4, box.top() - 3, width, kActionBadgeHeight);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(T::accent());
+    painter.drawRoundedRect(bubble, kActionBadgeHeight / 2.0, kActionBadgeHeight / 2.0);
+    painter.setFont(font);
+    painter.setPen(QColor(kOnAccentRgb));
+    painter.drawText(bubble, Qt::AlignCenter, text);
+    painter.restore();
 }
 
 QSize TableCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

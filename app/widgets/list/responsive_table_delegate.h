@@ -48,6 +48,8 @@ public:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
+    // The width of one action button: a square, or a labelled button's text and icon.
+    int actionWidth(const CellAction& action) const;
     // Natural width of a cell's content, padding included.
     int naturalWidth(const TableCell& cell) const;
     // Layout of `cell` in `rect`.
@@ -73,6 +75,9 @@ private:
     // on every paint.
     int room(FontKind kind, const QString& text) const;
     const QFont& fontOf(FontKind kind) const;
+    int actionsWidth(const QList<CellAction>& actions) const;
+    void paintLabelledAction(QPainter& painter, const QRect& box, const CellAction& action) const;
+    void paintActionBadge(QPainter& painter, const QRect& box, qint64 count) const;
 
     mutable QHash<QString, int> m_rooms[3];
     bool m_centred = false;

@@ -66,23 +66,36 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
 {
     const QMargins m = contentsMargins();
     const QRect area = rect.marginsRemoved(m);
+    const bool right = (alignment() & Qt::AlignRight) != 0;
     int x = area.x();
     int y = area.y();
     int lineHeight = 0;
+    QList<std::pair<QLayoutItem*, QRect>> line;
+    const auto place = [&] {
+        // A line aligned to the right moves over by the room left at its end.
+        const int shift = right && !line.isEmpty() ? area.x() + area.width() - (line.last().second.right() + 1) : 0;
+        for (const auto& [item, box] : line)
+            item->setGeometry(box.translated(shift, 0));
+        line.clear();
+    };
     for (QLayoutItem* item : m_items) {
         if (item->isEmpty())
             continue;
         const QSize hint = item->sizeHint().boundedTo(QSize(std::max(1, area.width()), QWIDGETSIZE_MAX));
         if (x > area.x() && x + hint.width() > area.x() + area.width()) {
+            if (apply)
+                place();
             x = area.x();
             y += lineHeight + m_vSpace;
             lineHeight = 0;
         }
         if (apply)
-            item->setGeometry(QRect(QPoint(x, y), hint));
+            line.append({item, QRect(QPoint(x, y), hint)});
         x += hint.width() + m_hSpace;
         lineHeight = std::max(lineHeight, hint.height());
     }
+    if (apply)
+        place();
     return y + lineHeight - rect.y() + m.bottom();
 }
 

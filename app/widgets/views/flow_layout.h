@@ -6,7 +6,8 @@
 namespace orvo {
 
 // Lays its items out left to right and wraps onto further lines when the width runs out (tags,
-// chips). Its height follows its width.
+// chips). Its height follows its width. With setAlignment(Qt::AlignRight) each line keeps to the
+// right edge (a tool bar).
 class FlowLayout : public QLayout {
 public:
     explicit FlowLayout(QWidget* parent = nullptr, int horizontalSpacing = 6, int verticalSpacing = 6);

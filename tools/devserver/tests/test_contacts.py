@@ -104,3 +104,44 @@ class ContactsAreaTest(AreaTestCase):
         self.assertEqual(status, 200)
         status, _ = await self.call("POST", API + "/contacts/%d/restore" % lead, me)
         self.assertEqual(status, 404)
+
+    async def test_revert_takes_no_body_and_needs_the_edit_right_of_the_type(self):
+        me = await self.sign_in()
+        lead_editor = await self.sign_in("leadedit@orvo.example", "leadedit1234")
+        _, listed = await self.call("GET", API + "/contacts?contact_type=customer&limit=1", me)
+        customer = listed["data"][0]["id"]
+        path = API + "/contacts/%d/revert" % customer
+        # "leads.edit" does not reach a customer.
+        status, _ = await self.call("POST", path, lead_editor)
+        self.assertEqual(status, 403)
+        status, body = await self.call("POST", path, me, json={"contact_type": "customer"})
+        self.assertEqual((status, body["code"]), (400, "BAD_REQUEST"))
+        _, body = await self.call("GET", API + "/contacts/%d" % customer, me)
+        self.assertEqual(body["data"]["contact_type"], "customer")
+        status, body = await self.call("POST", path, me)
+        self.assertEqual((status, body["data"]["contact_type"]), (200, "lead"))
+        status, _ = await self.call("POST", API + "/contacts/99999/revert", me)
+        self.assertEqual(status, 404)
+
+    async def test_bulk_delete_is_all_or_nothing(self):
+        me = await self.sign_in()
+        lead_editor = await self.sign_in("leadedit@orvo.example", "leadedit1234")
+        _, listed = await self.call("GET", API + "/contacts?contact_type=lead&limit=2", me)
+        ids = [r["id"] for r in listed["data"]]
+        path = API + "/contacts/bulk-delete"
+        for body, expected in (({}, 400), ({"ids": []}, 400), ({"ids": ["1"]}, 400), ({"ids": [True]}, 400),
+                               ({"ids": ids + [99999]}, 404)):
+            status, _ = await self.call("POST", path, me, json=body)
+            self.assertEqual(status, expected, body)
+        status, _ = await self.call("POST", path, lead_editor, json={"ids": ids})
+        self.assertEqual(status, 403)
+        for contact in ids:  # nothing went on a refusal
+            status, _ = await self.call("GET", API + "/contacts/%d" % contact, me)
+            self.assertEqual(status, 200)
+        status, body = await self.call("POST", path, me, json={"ids": ids})
+        self.assertEqual((status, body["data"]["deleted"]), (200, 2))
+        for contact in ids:
+            status, _ = await self.call("GET", API + "/contacts/%d" % contact, me)
+            self.assertEqual(status, 404)
+        _, archived = await self.call("GET", API + "/contacts/archive?contact_type=lead", me)
+        self.assertTrue(set(ids) <= {r["id"] for r in archived["data"]})

@@ -52,7 +52,7 @@ void waitForRows(ContactsScreen* screen)
 }
 
 bool render(const QString& dir, const QString& file, std::optional<QString> type, std::optional<QString> titleKey, QSize size,
-            bool filtersOpen = false)
+            bool filtersOpen = false, int selectRows = 0)
 {
     if (!screens::signIn())
         return false;
@@ -73,6 +73,12 @@ bool render(const QString& dir, const QString& file, std::optional<QString> type
         screens::settle(600);
         waitForRows(screen.get());
     }
+    // Rows picked with their check boxes: the selection bar shows at the bottom.
+    const QList<Contact> shown = screen->state()->rows();
+    for (int i = 0; i < selectRows && i < shown.size(); ++i)
+        screen->state()->list()->setRowSelected(shown.at(i * 2).id, true);
+    if (selectRows > 0)
+        screens::settle(100);
     if (!screens::save(screen.get(), dir, file, size))
         return false;
     if (screen->state()->isCustomerList()) {
@@ -180,6 +186,18 @@ QCoro::Task<> leadDetail(QWidget* page)
     co_await openContactDetail(page, richLead());
 }
 
+// The delete confirmation of a customer list's first row, asked over the list.
+QCoro::Task<> deleteConfirmation(QWidget* page)
+{
+    auto* screen = new ContactsScreen(kCustomers, QStringLiteral("nav.customers.all"), std::nullopt, page);
+    screen->setAttribute(Qt::WA_StyledBackground);
+    screen->setProperty("surface", QStringLiteral("page"));
+    screen->resize(page->size());
+    screen->show();
+    waitForRows(screen);
+    co_await screen->actions()->deleteContact(screen->state()->rows().first());
+}
+
 // The quick view of a lead with notes and a last contact, so that all five sections show.
 QCoro::Task<> quickView(QWidget* page)
 {
@@ -223,6 +241,22 @@ ORVO_SCREEN_PAGE("contacts-customers", [](const QString& dir, const QString& fil
 
 ORVO_SCREEN_PAGE("contacts-customers-narrow", [](const QString& dir, const QString& file) {
     return render(dir, file, kCustomers, QStringLiteral("nav.customers.all"), kNarrow);
+});
+
+ORVO_SCREEN_PAGE("contacts-customers-selected", [](const QString& dir, const QString& file) {
+    return render(dir, file, kCustomers, QStringLiteral("nav.customers.all"), screens::kWindowSize, false, 3);
+});
+
+ORVO_SCREEN_PAGE("contacts-customers-selected-narrow", [](const QString& dir, const QString& file) {
+    return render(dir, file, kCustomers, QStringLiteral("nav.customers.all"), kNarrow, false, 3);
+});
+
+ORVO_SCREEN_PAGE("contacts-delete-confirm-dialog", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, screens::kWindowSize, deleteConfirmation);
+});
+
+ORVO_SCREEN_PAGE("contacts-delete-confirm-dialog-narrow", [](const QString& dir, const QString& file) {
+    return shootDialog(dir, file, QSize(360, 700), deleteConfirmation);
 });
 
 ORVO_SCREEN_PAGE("contacts-form-dialog", [](const QString& dir, const QString& file) {

@@ -247,17 +247,53 @@ async def convert_contact(request):
     return ok(row)
 
 
+@routes.post(API + "/contacts/{id:[0-9]+}/revert")
+async def revert_contact(request):
+    """A customer back to a lead; the call carries no body, and one sent is refused."""
+    row = contact_for(request, "edit")
+    if request.body_exists and await request.read():
+        raise ApiError(400, "This request takes no body", "BAD_REQUEST")
+    row.update(contact_type="lead")
+    return ok(row)
+
+
+def _archive(state, doomed, user):
+    """Moves the rows of `doomed` from the contacts to the archive, marked with who deleted them."""
+    rows = contacts_store(state)
+    rows[:] = [r for r in rows if not any(r is d for d in doomed)]
+    for row in doomed:
+        row.update(deleter_first_name=user.get("first_name"), deleter_last_name=user.get("last_name"),
+                   deleted_at=iso(datetime.now(timezone.utc)))
+        archive_store(state).insert(0, row)
+
+
 @routes.delete(API + "/contacts/{id:[0-9]+}")
 async def delete_contact(request):
     row = contact_for(request, "delete")
-    user = signed_in_user(request)
-    state = request.app["state"]
-    rows = contacts_store(state)
-    rows[:] = [r for r in rows if r is not row]
-    row.update(deleter_first_name=user.get("first_name"), deleter_last_name=user.get("last_name"),
-               deleted_at=iso(datetime.now(timezone.utc)))
-    archive_store(state).insert(0, row)
+    _archive(request.app["state"], [row], signed_in_user(request))
     return ok()
+
+
+@routes.post(API + "/contacts/bulk-delete")
+async def bulk_delete_contacts(request):
+    """Deletes every contact of "ids" or none: each one must exist and the user must hold the
+    delete right of its type."""
+    user = signed_in_user(request)
+    body = await read_json(request)
+    ids = body.get("ids")
+    if not isinstance(ids, list) or not ids or not all(isinstance(i, int) and not isinstance(i, bool) for i in ids):
+        raise ApiError(400, "ids must be a non-empty list of contact ids", "BAD_REQUEST")
+    state = request.app["state"]
+    by_id = {r.get("id"): r for r in contacts_store(state) if isinstance(r, dict)}
+    doomed = []
+    for wanted in dict.fromkeys(ids):
+        row = by_id.get(wanted)
+        if row is None:
+            raise ApiError(404, "Contact not found", "NOT_FOUND")
+        check_any(user, type_rights(row, "delete"))
+        doomed.append(row)
+    _archive(state, doomed, user)
+    return ok({"deleted": len(doomed)})
 
 
 @routes.get(API + "/contacts/archive")

@@ -128,6 +128,11 @@ def contacts(count=200, seed=1):
             "created_at": iso(created),
             "updated_at": iso(created + timedelta(days=rnd.randrange(0, 30))),
         }
+        # The counts behind the list's Communications badge; not drawn from `rnd` either. Some
+        # rows have none, some lack the keys altogether.
+        if i % 5 != 4:
+            row["communications_count"] = contact_id * 3 % 7 if i % 3 else 0
+            row["social_messages_count"] = contact_id % 4 if i % 2 else 0
         if i % 7 == 3:
             # Some servers send the custom fields as JSON text rather than as an object.
             row["custom_fields"] = json.dumps(row["custom_fields"])

@@ -1,0 +1,33 @@
+#include "api/call_failure.h"
+
+#include "api/api_exception.h"
+#include "i18n/i18n.h"
+
+namespace orvo {
+
+QString failureText(const std::exception_ptr& failure)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const ApiException& e) {
+        return e.error();
+    } catch (...) {
+    }
+    return i18n::tr(QStringLiteral("common.error"));
+}
+
+QCoro::Task<std::optional<QString>> callFailure(QCoro::Task<QJsonObject> call)
+{
+    std::exception_ptr failure;
+    try {
+        co_await std::move(call);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        co_return failureText(failure);
+    co_return std::nullopt;
+}
+
+}  // namespace orvo
