@@ -15,7 +15,8 @@ from ._reference import next_id, remove_row, required_name, row_of
 routes = web.RouteTableDef()
 control_routes = web.RouteTableDef()
 
-PRODUCTS = Listing(search=("product_name", "sku", "category_name"), default_limit=25)
+PRODUCTS = Listing(search=("product_name", "sku", "category_name"), equal=("category_id",),
+                   flags=("is_active", "is_featured"), default_limit=25)
 
 # A picture's colour by category.
 _CATEGORY_TINTS = {1: (146, 92, 60), 2: (76, 140, 90), 3: (214, 150, 70), 4: (230, 120, 60),
@@ -33,13 +34,32 @@ def categories_store(state):
 @routes.get(API + "/products")
 @requires_any("products.view", "products.create", "products.edit", "products.delete")
 async def list_products(request):
-    return PRODUCTS.answer(request, products_store(request.app["state"]))
+    # List rows leave out the files; the detail carries them.
+    page, pagination = PRODUCTS.paginate(request, PRODUCTS.select(request, products_store(request.app["state"])))
+    rows = [{k: v for k, v in r.items() if k != "media"} if isinstance(r, dict) else r for r in page]
+    return ok(rows, pagination=pagination)
 
 
 @routes.get(API + "/products/categories")
 @requires_any("products.view", "products.create", "products.edit", "products.delete", "products.categories.manage")
 async def list_categories(request):
     return ok(categories_store(request.app["state"]))
+
+
+@routes.get(API + r"/products/{id:\d+}")
+@requires_any("products.view", "products.create", "products.edit", "products.delete")
+async def product_detail(request):
+    """One product with its "media" (pictures and other files, as stored) and custom fields."""
+    row = row_of(products_store(request.app["state"]), request.match_info["id"], "Product")
+    return ok({**row, "media": row.get("media", [])})
+
+
+@routes.delete(API + r"/products/{id:\d+}")
+@requires("products.delete")
+async def delete_product(request):
+    rows = products_store(request.app["state"])
+    remove_row(rows, row_of(rows, request.match_info["id"], "Product"))
+    return ok(message="Product deleted")
 
 
 # ----- category writes and tags (the reference tables) -----
