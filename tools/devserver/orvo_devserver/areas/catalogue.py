@@ -192,6 +192,13 @@ async def reset_reference_tables(request):
     return ok()
 
 
+@control_routes.post("/__control/products-reset")
+async def reset_products(request):
+    """The seeded products again, as on a fresh start."""
+    request.app["state"].stores.pop("products", None)
+    return ok()
+
+
 @routes.get("/uploads/products/{name}")
 async def picture(request):
     stem = request.match_info["name"].rsplit(".", 1)[0]
