@@ -10,6 +10,7 @@
 #include "screens/sales/sales_api.h"
 #include "state/app_state.h"
 #include "state/entity_statuses.h"
+#include "utils/failure_text.h"
 #include "utils/spawn.h"
 
 #include <QDate>
@@ -25,20 +26,6 @@ QList<User> companyUsers()
 {
     const std::optional<Bootstrap>& bootstrap = AppState::instance().bootstrap();
     return bootstrap ? bootstrap->users : QList<User>{};
-}
-
-// The text a failed step shows: the server's for a refused or failed call, else the general one.
-QString failureText(std::exception_ptr failure)
-{
-    if (!failure)
-        return i18n::tr(L("common.error"));
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException& e) {
-        return e.error();
-    } catch (...) {
-        return i18n::tr(L("common.error"));
-    }
 }
 
 // Awaits `call`: nothing when it succeeded, else the text to show.
