@@ -5,6 +5,7 @@
 #include "models/json_readers.h"
 #include "screens/catalogue/category_pictures.h"
 #include "screens/catalogue/product_detail_sheet.h"
+#include "screens/catalogue/product_form_screen.h"
 #include "state/app_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
@@ -14,6 +15,7 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/list/chip_strip.h"
 #include "widgets/list/entity_list_state.h"
+#include "widgets/list/load_more_row.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/list/responsive_table_pane.h"
@@ -164,35 +166,16 @@ ProductsScreen::ProductsScreen(QWidget* parent)
     m_loadMore->setObjectName(L("loadMoreButton"));
     m_loadMore->setProperty("variant", L("outlined"));
     column->addWidget(m_loadMore, 0, Qt::AlignHCenter);
-    m_more = new QWidget(content);
-    m_more->setObjectName(L("loadMoreRow"));
-    auto* moreRow = new QHBoxLayout(m_more);
-    moreRow->setContentsMargins(0, 4, 0, 4);
-    moreRow->addStretch(1);
-    auto* spinner = new Spinner(m_more, 20);
-    spinner->setObjectName(L("moreSpinner"));
-    moreRow->addWidget(spinner);
-    m_moreText = ui::plainLabel(QString(), m_more);
-    m_moreText->setObjectName(L("moreError"));
-    m_moreText->setWordWrap(true);
-    setStyleProperty(m_moreText, "tone", L("muted"));
-    moreRow->addWidget(m_moreText);
-    m_moreRetry = new QPushButton(m_more);
-    m_moreRetry->setObjectName(L("moreRetryButton"));
-    moreRow->addWidget(m_moreRetry);
-    moreRow->addStretch(1);
+    m_more = new LoadMoreRow(m_state->list(), content);
     column->addWidget(m_more);
     QScrollArea* scroll = ui::plainScrollArea(content, this);
     scroll->setObjectName(L("productsScroll"));
     m_stack->addWidget(scroll);
     m_stack->setCurrentWidget(scroll);
 
-    // The spinner row at the end of the tiles asks for the next page once it comes into view.
-    for (QAbstractScrollArea* area : {static_cast<QAbstractScrollArea*>(m_table->dataTable()),
-                                      static_cast<QAbstractScrollArea*>(m_table->cards())}) {
-        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &ProductsScreen::askForMoreWhenAtEnd);
-        connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ProductsScreen::askForMoreWhenAtEnd);
-    }
+    // On narrow pages the spinner row at the end of the tiles asks for the next page once it
+    // comes into view; wide pages have the button.
+    m_more->watch(m_table, [this] { return !isWide(); });
 
     EntityListState* list = m_state->list();
     connect(m_search, &QLineEdit::textChanged, list, &EntityListState::setSearchText);
@@ -201,7 +184,6 @@ ProductsScreen::ProductsScreen(QWidget* parent)
     connect(m_refresh, &QToolButton::clicked, m_state, &ProductsState::refresh);
     connect(m_retry, &QPushButton::clicked, m_state, &ProductsState::refresh);
     connect(m_loadMore, &QPushButton::clicked, list, &EntityListState::loadMore);
-    connect(m_moreRetry, &QPushButton::clicked, list, &EntityListState::retryMore);
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f5, &QShortcut::activated, m_state, &ProductsState::refresh);
@@ -255,7 +237,7 @@ void ProductsScreen::relabel()
     m_refresh->setAccessibleName(i18n::tr(L("common.refresh")));
     m_search->setPlaceholderText(i18n::tr(L("products.searchHint")));
     m_retry->setText(i18n::tr(L("common.retry")));
-    m_moreRetry->setText(i18n::tr(L("common.retry")));
+    m_more->relabel();
     m_loadMore->setLabel(i18n::tr(L("common.loadMore")));
     m_empty->setText(i18n::tr(L("products.none")));
 }
@@ -346,33 +328,7 @@ void ProductsScreen::renderMore()
     m_loadMore->setVisible(isWide() && more && !failedMore);
     m_loadMore->setBusy(list->loading());
     m_loadMore->setEnabled(!list->loading());
-    m_more->setVisible(failedMore || (!isWide() && more));
-    m_more->findChild<Spinner*>()->setVisible(!failedMore);
-    m_moreText->setVisible(failedMore);
-    m_moreText->setText(list->moreError().value_or(QString()));
-    m_moreRetry->setVisible(failedMore);
-    if (!isWide())
-        askForMoreWhenAtEnd();
-}
-
-void ProductsScreen::askForMoreWhenAtEnd()
-{
-    const EntityListState* list = m_state->list();
-    if (isWide() || !list->hasMore() || list->loading() || list->moreError() || list->rows().isEmpty())
-        return;
-    QAbstractScrollArea* area = m_table->currentLayout() == ResponsiveTable::Layout::narrow
-                                    ? static_cast<QAbstractScrollArea*>(m_table->cards())
-                                    : static_cast<QAbstractScrollArea*>(m_table->dataTable());
-    if (!area || !area->isVisible() || area->viewport()->height() <= 0)
-        return;
-    QPointer<QAbstractScrollArea> watched(area);
-    QTimer::singleShot(0, this, [this, watched] {
-        if (!watched || !watched->isVisible() || isWide())
-            return;
-        const QScrollBar* bar = watched->verticalScrollBar();
-        if (bar->value() >= bar->maximum() - 8)
-            m_state->list()->loadMore();
-    });
+    m_more->render(!isWide() && more);
 }
 
 QList<TableColumnDef> ProductsScreen::columns()
@@ -531,8 +487,11 @@ QCoro::Task<> ProductsScreen::showDetail(Product product)
 
 QCoro::Task<> ProductsScreen::openForm(std::optional<Product> product)
 {
-    Q_UNUSED(product);
-    co_return;
+    QPointer<ProductsScreen> self(this);
+    QCoro::Task<bool> form = openProductForm(this, std::move(product));
+    const bool saved = co_await std::move(form);
+    if (self && saved)
+        m_state->reloadAll();
 }
 
 QCoro::Task<> ProductsScreen::confirmDelete(Product product)

@@ -17,6 +17,7 @@ namespace orvo {
 class BusyButton;
 class CategoryPictures;
 class ChipStrip;
+class LoadMoreRow;
 class ResponsiveTable;
 class StatCardsRow;
 
@@ -52,7 +53,6 @@ private:
     void renderChips();
     void renderStats();
     void renderMore();
-    void askForMoreWhenAtEnd();
     QList<TableColumnDef> columns();
     QWidget* productTile(const QJsonObject& row, QWidget* parent);
 
@@ -72,9 +72,7 @@ private:
     ResponsiveTable* m_table;
     QLabel* m_empty;
     BusyButton* m_loadMore;
-    QWidget* m_more;
-    QLabel* m_moreText;
-    QPushButton* m_moreRetry;
+    LoadMoreRow* m_more;
     QString m_columnsShown;
 };
 
