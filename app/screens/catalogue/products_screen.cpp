@@ -230,7 +230,8 @@ bool ProductsScreen::isWide() const
 
 void ProductsScreen::relabel()
 {
-    m_title->setText(i18n::tr(L("nav.products")));
+    // Titled like every page, with the menu text that names it.
+    m_title->setText(i18n::tr(L("nav.products.all")));
     m_export->setText(i18n::tr(L("common.export")));
     m_newProduct->setText(i18n::tr(L("act.newProduct")));
     m_refresh->setToolTip(i18n::tr(L("common.refresh")));
