@@ -220,6 +220,7 @@ void ProductsScreen::showEvent(QShowEvent* event)
 void ProductsScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    relabel();
     renderMore();
 }
 
@@ -232,8 +233,14 @@ void ProductsScreen::relabel()
 {
     // Titled like every page, with the menu text that names it.
     m_title->setText(i18n::tr(L("nav.products.all")));
-    m_export->setText(i18n::tr(L("common.export")));
-    m_newProduct->setText(i18n::tr(L("act.newProduct")));
+    // On a narrow page the two buttons keep their icons only, so that the title stays readable.
+    const bool compact = width() < kCompactWidth;
+    for (const auto& [button, key] : {std::pair<QPushButton*, QString>{m_export, L("common.export")},
+                                      std::pair<QPushButton*, QString>{m_newProduct, L("act.newProduct")}}) {
+        button->setText(compact ? QString() : i18n::tr(key));
+        button->setToolTip(i18n::tr(key));
+        button->setAccessibleName(i18n::tr(key));
+    }
     m_refresh->setToolTip(i18n::tr(L("common.refresh")));
     m_refresh->setAccessibleName(i18n::tr(L("common.refresh")));
     m_search->setPlaceholderText(i18n::tr(L("products.searchHint")));

@@ -34,6 +34,8 @@ public:
     // The narrowest page body that gets the table's "Load more" button; narrower bodies load the
     // next page when the end of the tiles comes into view.
     static constexpr int kWideWidth = 760;
+    // Narrower pages show the header buttons as icons.
+    static constexpr int kCompactWidth = 560;
     // The body's side margins.
     static constexpr int kMargin = 16;
     bool isWide() const;
