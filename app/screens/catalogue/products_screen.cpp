@@ -175,7 +175,7 @@ ProductsScreen::ProductsScreen(QWidget* parent)
 
     // On narrow pages the spinner row at the end of the tiles asks for the next page once it
     // comes into view; wide pages have the button.
-    m_more->watch(m_table, [this] { return !isWide(); });
+    m_more->watch(m_table);
 
     EntityListState* list = m_state->list();
     connect(m_search, &QLineEdit::textChanged, list, &EntityListState::setSearchText);
@@ -336,6 +336,7 @@ void ProductsScreen::renderMore()
     m_loadMore->setVisible(isWide() && more && !failedMore);
     m_loadMore->setBusy(list->loading());
     m_loadMore->setEnabled(!list->loading());
+    m_more->setAsking(!isWide());
     m_more->render(!isWide() && more);
 }
 

@@ -45,10 +45,14 @@ void LoadMoreRow::relabel()
     m_retry->setText(i18n::tr(QStringLiteral("common.retry")));
 }
 
-void LoadMoreRow::watch(ResponsiveTable* table, std::function<bool()> mayAsk)
+void LoadMoreRow::setAsking(bool asking)
+{
+    m_asking = asking;
+}
+
+void LoadMoreRow::watch(ResponsiveTable* table)
 {
     m_table = table;
-    m_mayAsk = std::move(mayAsk);
     for (QAbstractScrollArea* area : {static_cast<QAbstractScrollArea*>(table->dataTable()),
                                       static_cast<QAbstractScrollArea*>(table->cards())}) {
         connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &LoadMoreRow::askWhenAtEnd);
@@ -58,6 +62,8 @@ void LoadMoreRow::watch(ResponsiveTable* table, std::function<bool()> mayAsk)
 
 void LoadMoreRow::render(bool spinner)
 {
+    if (!m_list)
+        return;
     const bool failed = m_list->moreError().has_value();
     setVisible(failed || spinner);
     m_spinner->setVisible(!failed);
@@ -69,7 +75,7 @@ void LoadMoreRow::render(bool spinner)
 
 void LoadMoreRow::askWhenAtEnd()
 {
-    if (!m_table || (m_mayAsk && !m_mayAsk()))
+    if (!m_table || !m_list || !m_asking)
         return;
     if (!m_list->hasMore() || m_list->loading() || m_list->moreError() || m_list->rows().isEmpty())
         return;
@@ -84,7 +90,7 @@ void LoadMoreRow::askWhenAtEnd()
     // in view.
     QPointer<QAbstractScrollArea> watched(area);
     QTimer::singleShot(0, this, [this, watched] {
-        if (!watched || !watched->isVisible() || (m_mayAsk && !m_mayAsk()))
+        if (!watched || !watched->isVisible() || !m_list || !m_asking)
             return;
         const QScrollBar* bar = watched->verticalScrollBar();
         if (bar->value() >= bar->maximum() - 8)

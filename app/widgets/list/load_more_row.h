@@ -4,9 +4,8 @@
 // are coming, or the message of a failed further page with "common.retry". Watching a
 // ResponsiveTable, it asks the list for its next page once the end of the rows is in view.
 
+#include <QPointer>
 #include <QWidget>
-
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -22,9 +21,10 @@ class LoadMoreRow : public QWidget {
 public:
     LoadMoreRow(EntityListState* list, QWidget* parent = nullptr);
 
-    // Asks for the next page when the end of `table`'s rows comes into view, while `mayAsk`
-    // (none: always) allows it.
-    void watch(ResponsiveTable* table, std::function<bool()> mayAsk = {});
+    // Asks for the next page when the end of `table`'s rows comes into view.
+    void watch(ResponsiveTable* table);
+    // Whether it asks (a page with a "load more" button of its own turns it off).
+    void setAsking(bool asking);
     // Shown with the spinner when `spinner`, with the message and Retry when a further page
     // failed, hidden otherwise.
     void render(bool spinner);
@@ -36,9 +36,10 @@ public:
     QPushButton* retryButton() const { return m_retry; }
 
 private:
-    EntityListState* m_list;
-    ResponsiveTable* m_table = nullptr;
-    std::function<bool()> m_mayAsk;
+    // Either may go first while the page is torn down.
+    QPointer<EntityListState> m_list;
+    QPointer<ResponsiveTable> m_table;
+    bool m_asking = true;
     Spinner* m_spinner;
     QLabel* m_text;
     QPushButton* m_retry;
