@@ -3,19 +3,23 @@
 Later screens (product form, categories, tags, warehouse) extend this module; the rows live in
 the "products" store so that every route sees the same list.
 """
+import secrets
 import struct
 import zlib
+from urllib.parse import unquote
 
 from aiohttp import web
 
 from ..core import API, ApiError, Listing, as_text, ok, read_json, requires, requires_any, search_rows
 from ..seed import catalogue as seed
 from ._reference import next_id, remove_row, required_name, row_of
+from .files import file_parts, uploads_store
 
 routes = web.RouteTableDef()
 control_routes = web.RouteTableDef()
 
-PRODUCTS = Listing(search=("product_name", "sku", "category_name"), default_limit=25)
+PRODUCTS = Listing(search=("product_name", "sku", "category_name"), equal=("category_id",),
+                   flags=("is_active", "is_featured"), default_limit=25)
 
 # A picture's colour by category.
 _CATEGORY_TINTS = {1: (146, 92, 60), 2: (76, 140, 90), 3: (214, 150, 70), 4: (230, 120, 60),
@@ -33,13 +37,110 @@ def categories_store(state):
 @routes.get(API + "/products")
 @requires_any("products.view", "products.create", "products.edit", "products.delete")
 async def list_products(request):
-    return PRODUCTS.answer(request, products_store(request.app["state"]))
+    # List rows leave out the files; the detail carries them.
+    page, pagination = PRODUCTS.paginate(request, PRODUCTS.select(request, products_store(request.app["state"])))
+    rows = [{k: v for k, v in r.items() if k != "media"} if isinstance(r, dict) else r for r in page]
+    return ok(rows, pagination=pagination)
 
 
 @routes.get(API + "/products/categories")
 @requires_any("products.view", "products.create", "products.edit", "products.delete", "products.categories.manage")
 async def list_categories(request):
     return ok(categories_store(request.app["state"]))
+
+
+@routes.get(API + r"/products/{id:\d+}")
+@requires_any("products.view", "products.create", "products.edit", "products.delete")
+async def product_detail(request):
+    """One product with its "media" (pictures and other files, as stored) and custom fields."""
+    row = row_of(products_store(request.app["state"]), request.match_info["id"], "Product")
+    return ok({**row, "media": row.get("media", [])})
+
+
+@routes.delete(API + r"/products/{id:\d+}")
+@requires("products.delete")
+async def delete_product(request):
+    rows = products_store(request.app["state"])
+    remove_row(rows, row_of(rows, request.match_info["id"], "Product"))
+    return ok(message="Product deleted")
+
+
+# ----- product writes and their pictures -----
+
+PRODUCT_FIELDS = ("product_name", "sku", "price", "sale_price", "currency", "stock_quantity", "stock_status",
+                  "short_description", "full_description", "is_featured", "is_active", "custom_fields",
+                  "category_id", "media")
+
+
+def _product_fields(state, body):
+    """The known keys as sent ("media" included, stored as it came); the name must not be blank."""
+    row = {k: body[k] for k in PRODUCT_FIELDS if k in body}
+    row["product_name"] = required_name(body, "product_name", "Product")
+    if "category_id" in row:
+        category = next((c for c in categories_store(state)
+                         if isinstance(c, dict) and as_text(c.get("id")) == as_text(row["category_id"])), None)
+        row["category_name"] = category.get("category_name") if category else None
+    media = row.get("media")
+    if media is not None and not isinstance(media, list):
+        raise ApiError(400, "media must be a list", "VALIDATION_ERROR")
+    if isinstance(media, list):
+        pictures = [m for m in media if isinstance(m, dict) and m.get("media_type", "image") == "image"]
+        primary = next((m for m in pictures if m.get("is_primary")), pictures[0] if pictures else None)
+        row["primary_image"] = primary.get("media_url") if primary else None
+    return row
+
+
+@routes.post(API + "/products")
+@requires("products.create")
+async def create_product(request):
+    state = request.app["state"]
+    fields = _product_fields(state, await read_json(request))
+    rows = products_store(state)
+    row = {"id": next_id(rows), "sku": None, "category_id": None, "category_name": None, "price": 0,
+           "sale_price": None, "currency": "AMD", "stock_quantity": 0, "stock_status": "in_stock",
+           "short_description": "", "full_description": "", "is_featured": 0, "is_active": 1,
+           "primary_image": None, "custom_fields": {}, "media": [], **fields}
+    rows.append(row)
+    return ok(row, status=201)
+
+
+@routes.put(API + r"/products/{id:\d+}")
+@requires("products.edit")
+async def update_product(request):
+    state = request.app["state"]
+    fields = _product_fields(state, await read_json(request))
+    row = row_of(products_store(state), request.match_info["id"], "Product")
+    row.update(fields)
+    return ok(row)
+
+
+def _upload_name(filename):
+    """A stored picture's name: a random stem and the sent name's safe letters (no folders)."""
+    base = unquote(filename or "image").replace("\\", "/").rsplit("/", 1)[-1]
+    safe = "".join(ch for ch in base if ch.isalnum() or ch in "._-")
+    while ".." in safe:
+        safe = safe.replace("..", ".")
+    safe = safe.lstrip(".") or "image"
+    return "up-%s-%s" % (secrets.token_hex(6), safe[-60:])
+
+
+@routes.post(API + "/products/upload-media")
+@requires_any("products.create", "products.edit")
+async def upload_product_media(request):
+    """Keeps every "files" part that is an image and answers where each is served; anything else
+    is refused."""
+    uploads = uploads_store(request.app["state"])
+    parts = await file_parts(request)
+    if any(not (kind or "").startswith("image/") for _, kind, _ in parts):
+        raise ApiError(400, "Only images can be uploaded", "INVALID_FILE_TYPE")
+    stored = []
+    for filename, kind, data in parts:
+        name = _upload_name(filename)
+        uploads["products/" + name] = {"bytes": data, "type": kind}
+        stored.append({"url": "/uploads/products/" + name, "name": filename, "size": len(data)})
+    if not stored:
+        raise ApiError(400, "No files", "NO_FILES")
+    return ok(stored)
 
 
 # ----- category writes and tags (the reference tables) -----
@@ -172,8 +273,18 @@ async def reset_reference_tables(request):
     return ok()
 
 
+@control_routes.post("/__control/products-reset")
+async def reset_products(request):
+    """The seeded products again, as on a fresh start."""
+    request.app["state"].stores.pop("products", None)
+    return ok()
+
+
 @routes.get("/uploads/products/{name}")
 async def picture(request):
+    uploaded = uploads_store(request.app["state"]).get("products/" + request.match_info["name"])
+    if uploaded is not None:
+        return web.Response(body=uploaded["bytes"], content_type=uploaded["type"])
     stem = request.match_info["name"].rsplit(".", 1)[0]
     if not stem.isdigit():
         raise web.HTTPNotFound()

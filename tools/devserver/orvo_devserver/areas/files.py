@@ -126,24 +126,31 @@ async def upload_echo(request):
     return ok({"parts": parts})
 
 
+async def file_parts(request, field="files"):
+    """The file parts under `field` of a multipart body: (file name, content type or None, bytes)."""
+    reader = await request.multipart()
+    found = []
+    while True:
+        part = await reader.next()
+        if part is None:
+            break
+        if part.name != field:
+            continue
+        data = await part.read(decode=False)
+        found.append((part.filename, part.headers.get("Content-Type"), data))
+    return found
+
+
 @routes.post(API + "/team-chat/upload")
 @requires("team_chat.view")
 async def team_chat_upload(request):
     """Keeps every "files" part and answers where each can be fetched."""
     uploads = uploads_store(request.app["state"])
-    reader = await request.multipart()
     files = []
-    while True:
-        part = await reader.next()
-        if part is None:
-            break
-        if part.name != "files":
-            continue
-        data = await part.read(decode=False)
-        key = secrets.token_hex(8) + "-" + (part.filename or "file")
-        uploads[key] = {"bytes": data, "type": part.headers.get("Content-Type", "application/octet-stream")}
-        files.append({"url": "/uploads/" + key, "name": part.filename,
-                      "mime_type": part.headers.get("Content-Type"), "size": len(data)})
+    for filename, kind, data in await file_parts(request):
+        key = secrets.token_hex(8) + "-" + (filename or "file")
+        uploads[key] = {"bytes": data, "type": kind or "application/octet-stream"}
+        files.append({"url": "/uploads/" + key, "name": filename, "mime_type": kind, "size": len(data)})
     if not files:
         raise ApiError(400, "No files", "NO_FILES")
     return ok(files)

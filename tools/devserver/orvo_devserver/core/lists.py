@@ -58,6 +58,27 @@ def where_equal(rows, request, fields):
     return rows
 
 
+def as_flag(value):
+    """A row value read as a yes/no flag: true, a non-zero number, "1" or "true" (any case)."""
+    if isinstance(value, bool):
+        return value
+    if isinstance(value, (int, float)):
+        return value != 0
+    return isinstance(value, str) and value.strip().lower() in ("1", "true")
+
+
+def where_flag(rows, request, fields):
+    """Rows whose field, read as a flag, is what its query parameter says ("true"/"1" or
+    "false"/"0"); any other value of the parameter filters nothing. Rows keep flags as booleans
+    or as 1/0, as the service sends them."""
+    for param, field in _pairs(fields):
+        wanted = request.query.get(param, "").strip().lower()
+        if wanted in ("true", "1", "false", "0"):
+            expected = wanted in ("true", "1")
+            rows = [r for r in rows if not isinstance(r, dict) or as_flag(r.get(field)) == expected]
+    return rows
+
+
 def where_in(rows, request, fields):
     """Rows whose field is one of the values its query parameter lists, comma-separated or
     repeated ("status=paid,pending" or "status=paid&status=pending")."""
@@ -146,15 +167,16 @@ def paginate(rows, request, default_limit=20):
 
 
 class Listing:
-    """One list endpoint's query: searched fields, equality and in-list filters (names, or
+    """One list endpoint's query: searched fields, equality, in-list and flag filters (names, or
     (parameter, field) pairs), date ranges, sortable fields, a default sort and the page size
     when "limit" is absent."""
 
     def __init__(self, search=(), equal=(), among=(), dates=(), sortable=(), default_sort=None,
-                 default_limit=20, tie="id"):
+                 default_limit=20, tie="id", flags=()):
         self.search = tuple(search)
         self.equal = tuple(equal)
         self.among = tuple(among)
+        self.flags = tuple(flags)
         self.dates = tuple(dates)
         self.sortable = frozenset(sortable)
         self.default_sort = default_sort
@@ -167,6 +189,7 @@ class Listing:
             rows = search_rows(rows, request, self.search)
         rows = where_equal(rows, request, self.equal)
         rows = where_in(rows, request, self.among)
+        rows = where_flag(rows, request, self.flags)
         rows = where_dates(rows, request, self.dates)
         return sort_rows(rows, request, self.sortable, self.tie, self.default_sort)
 

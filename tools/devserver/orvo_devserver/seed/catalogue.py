@@ -108,13 +108,43 @@ def products(count=None, seed=2):
     return rows
 
 
+# Names a spreadsheet export must keep whole: quotes, commas, a leading "=" (read as a formula).
+_AWKWARD_NAMES = ['Hamper "Morning", coffee and sweets', "=Equal parts blend 1 kg", 'Mug "Yerevan 2800"',
+                  "Spices, dried herbs, salt"]
+
+
+def _media_of(row):
+    """The product's stored files: its picture first (primary), a second picture, one on another
+    host on every fifth product, and a PDF leaflet on every third; the list shows none of them."""
+    if not row["primary_image"]:
+        return []
+    product_id = row["id"]
+    media = [{"id": product_id * 10 + 1, "media_type": "image", "media_url": row["primary_image"],
+              "thumbnail_url": row["primary_image"], "is_primary": True, "sort_order": 0},
+             {"id": product_id * 10 + 2, "media_type": "image",
+              "media_url": "/uploads/products/%d.jpg" % (product_id % len(_PRODUCTS) + len(_PRODUCTS) + 1),
+              "is_primary": False, "sort_order": 1}]
+    if product_id % 5 == 1:
+        media.append({"id": product_id * 10 + 3, "media_url": "https://images.orvo-demo.example/products/%d.jpg"
+                      % product_id, "is_primary": False, "sort_order": 2})
+    if product_id % 3 == 1:
+        media.append({"id": product_id * 10 + 4, "media_type": "document",
+                      "media_url": "/uploads/products/%d-leaflet.pdf" % product_id, "is_primary": False,
+                      "sort_order": len(media)})
+    return media
+
+
 def catalogue_products(count=CATALOGUE_COUNT):
     """The served catalogue: the base list, then wholesale lots named apart from it, so that a
-    search for a base product still finds that product alone."""
+    search for a base product still finds that product alone; a few lots carry awkward names."""
     rows = products(count)
     for row in rows[len(_PRODUCTS):]:
         row["product_name"] = "Wholesale lot %03d" % row["id"]
         row["short_description"] = "%s, packed in Yerevan." % row["product_name"]
         if row["full_description"]:
             row["full_description"] = "<p>%s.</p>" % row["product_name"]
+    for row, name in zip(rows[len(_PRODUCTS):], _AWKWARD_NAMES):
+        row["product_name"] = name
+    for row in rows:
+        row["media"] = _media_of(row)
     return rows
