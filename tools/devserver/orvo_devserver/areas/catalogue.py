@@ -273,6 +273,13 @@ async def reset_reference_tables(request):
     return ok()
 
 
+@control_routes.post("/__control/products-reset")
+async def reset_products(request):
+    """The seeded products again, as on a fresh start (tests that save products call it first)."""
+    request.app["state"].stores.pop("products", None)
+    return ok()
+
+
 @routes.get("/uploads/products/{name}")
 async def picture(request):
     uploaded = uploads_store(request.app["state"]).get("products/" + request.match_info["name"])
