@@ -119,6 +119,28 @@ private Q_SLOTS:
         QCOMPARE(media[2].toObject().value(QStringLiteral("media_type")).toString(), QStringLiteral("document"));
     }
 
+    void tabFollowsTheFormThroughTheGallery()
+    {
+        auto window = test::makeWindow({1100, 900});
+        auto task = openProductForm(window.get(), test::listRow(test::kGalleryProduct));
+        ProductFormScreen* form = openedForm(window.get());
+        QVERIFY(form);
+        QTRY_COMPARE(tiles(form).size(), 3);
+        QTRY_COMPARE(QApplication::focusWidget(), form->editorOf(ProductField::name));
+        QStringList stops;
+        auto* add = form->findChild<QWidget*>(QStringLiteral("addImages"));
+        add->setFocus();
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* at = QApplication::focusWidget();
+            stops.append(at->parentWidget()->objectName() + QLatin1Char('/') + at->objectName());
+        }
+        QCOMPARE(stops.mid(0, 6), (QStringList{QStringLiteral("galleryTile0/removeImage"), QStringLiteral("galleryTile0/makePrimary"),
+                                              QStringLiteral("galleryTile1/removeImage"), QStringLiteral("galleryTile1/makePrimary"),
+                                              QStringLiteral("galleryTile2/removeImage"), QStringLiteral("galleryTile2/makePrimary")}));
+        QCOMPARE(QApplication::focusWidget(), form->editorOf(ProductField::fullDesc));
+    }
+
     void aRefusedNumberIsShownAtItsField()
     {
         auto window = test::makeWindow({1100, 900});

@@ -24,13 +24,24 @@ constexpr qint64 kGalleryProduct = 16;
 
 constexpr QSize kNarrow(360, 880);
 
-QCoro::Task<> productForm(QWidget* page)
+// The product as the list hands it over: the stored record without its media.
+Product listRow()
 {
     QJsonObject row = test::runTask(ApiClient::instance().get(QStringLiteral("/products/%1").arg(kGalleryProduct)))
                           .value(QStringLiteral("data"))
                           .toObject();
-    row.remove(QStringLiteral("media"));  // as the list hands it over
-    co_await openProductForm(page, Product::fromJson(row));
+    row.remove(QStringLiteral("media"));
+    return Product::fromJson(row);
+}
+
+QCoro::Task<> openAs(QWidget* page, Product product)
+{
+    co_await openProductForm(page, std::move(product));
+}
+
+QCoro::Task<> productForm(QWidget* page)
+{
+    return openAs(page, listRow());
 }
 
 // Waits until the form's stored record (or its failure) is in and its pictures had time to come.
@@ -53,10 +64,12 @@ bool failingRecord(const QString& dir, const QString& file)
 {
     if (!screens::signIn())
         return false;
+    const Product row = listRow();
     test::plantAnswer(*screens::server(), QStringLiteral("/products/%1").arg(kGalleryProduct),
                       {{QStringLiteral("success"), false}, {QStringLiteral("error"), QStringLiteral("Service unavailable")}},
                       503);
-    return screens::shootDialog(dir, file, screens::kWindowSize, productForm, settled);
+    return screens::shootDialog(
+        dir, file, screens::kWindowSize, [row](QWidget* page) -> QCoro::Task<> { return openAs(page, row); }, settled);
 }
 
 }  // namespace
