@@ -4,6 +4,16 @@
 
 namespace orvo {
 
+CsvOptions quotedLfCsvOptions()
+{
+    CsvOptions options;
+    options.byteOrderMark = true;
+    options.quoting = CsvQuoting::all;
+    options.lineEnd = CsvLineEnd::lf;
+    options.finalLineEnd = false;
+    return options;
+}
+
 CsvWriter::CsvWriter(CsvOptions options) : m_options(options) {}
 
 CsvWriter& CsvWriter::addRow(const QStringList& cells)

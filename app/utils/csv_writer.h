@@ -46,6 +46,10 @@ struct CsvOptions {
     bool finalLineEnd = true;    // a line end after the last row
 };
 
+// The layout of the files the screens write for spreadsheets: a byte-order mark, every field
+// quoted, "\n" between rows and none after the last.
+CsvOptions quotedLfCsvOptions();
+
 class CsvWriter {
 public:
     explicit CsvWriter(CsvOptions options = {});

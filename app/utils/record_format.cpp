@@ -3,17 +3,20 @@
 #include "models/json_readers.h"
 #include "theme/theme.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace orvo {
 
-QString money(double value, const QString& currency)
+QString money(double value, const QString& currency, int decimals)
 {
     if (!std::isfinite(value))
         value = 0.0;
-    QString digits = QString::number(std::abs(value), 'f', 2);
-    const bool negative = value < 0 && digits != QLatin1String("0.00");
-    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    QString digits = QString::number(std::abs(value), 'f', decimals);
+    const bool negative = value < 0 && digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const qsizetype dot = digits.indexOf(QLatin1Char('.'));
+    const qsizetype point = dot < 0 ? digits.size() : dot;
     for (qsizetype at = point - 3; at > 0; at -= 3)
         digits.insert(at, QLatin1Char(','));
     if (negative)

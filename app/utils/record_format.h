@@ -22,7 +22,8 @@ inline const QString kDefaultCurrency = QStringLiteral("AMD");
 QString money(const QJsonValue& value, const QString& currency = kDefaultCurrency);
 // The currency as a JSON value: null or absent gives "AMD", anything else its text.
 QString money(const QJsonValue& value, const QJsonValue& currency);
-QString money(double value, const QString& currency = kDefaultCurrency);
+// With `decimals` other than two: money(1499.6, "AMD", 0) is "1,500 AMD".
+QString money(double value, const QString& currency = kDefaultCurrency, int decimals = 2);
 
 // The texts of `record`'s two keys (absent values are empty; nothing is trimmed), the non-empty
 // ones joined by one blank; `fallback` when both are empty.

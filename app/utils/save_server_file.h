@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -15,5 +17,12 @@ namespace orvo {
 // std::runtime_error.
 [[nodiscard]] QCoro::Task<std::optional<QString>> saveServerFile(QString path, QString suggestedName,
                                                                  QString fallbackName);
+
+// Asks the platform's save dialog (titled `title`, proposing safeFileName(suggestedName,
+// fallbackName), offering `filters`) where to put `bytes`, and writes them there whole or not at
+// all. The chosen path, or nothing when the dialog was cancelled (nothing is written then). A
+// file that cannot be written, or no save dialog, throws std::runtime_error.
+[[nodiscard]] QCoro::Task<std::optional<QString>> saveBytesAs(QByteArray bytes, QString title, QString suggestedName,
+                                                              QString fallbackName, QStringList filters);
 
 }  // namespace orvo

@@ -43,6 +43,25 @@ private Q_SLOTS:
         QCOMPARE(orvo::money(value, currency), expected);
     }
 
+    void wholeMoney_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("grouped, no fraction") << 1500.0 << "1,500 AMD";
+        QTest::newRow("rounded to the nearest unit") << 1499.6 << "1,500 AMD";
+        QTest::newRow("millions") << 1234567.4 << "1,234,567 AMD";
+        QTest::newRow("under 1000") << 80.0 << "80 AMD";
+        QTest::newRow("negative") << -2500.0 << "-2,500 AMD";
+        QTest::newRow("a small negative is no minus") << -0.4 << "0 AMD";
+    }
+
+    void wholeMoney()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        QCOMPARE(orvo::money(value, QStringLiteral("AMD"), 0), expected);
+    }
+
     void fullName_data()
     {
         QTest::addColumn<QJsonObject>("record");

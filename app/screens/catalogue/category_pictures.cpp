@@ -14,13 +14,12 @@
 
 namespace orvo {
 
-namespace {
-const QString kIcon = QStringLiteral("category");
+CategoryPictures::CategoryPictures(QObject* parent, PictureLook look) : QObject(parent), m_look(std::move(look)) {}
 
-QString sourceOf(const QJsonObject& row) { return asString(row.value(L("image_url"))).trimmed(); }
-}  // namespace
-
-CategoryPictures::CategoryPictures(QObject* parent) : QObject(parent) {}
+QString CategoryPictures::sourceOf(const QJsonObject& row) const
+{
+    return asString(row.value(m_look.sourceKey)).trimmed();
+}
 
 NetworkImageLoader* CategoryPictures::loaderFor(const QString& source)
 {
@@ -44,7 +43,7 @@ void CategoryPictures::paintNameCell(QPainter& painter, const QRect& rect, const
         const QImage image = loader->image().scaled(square.size() * painter.device()->devicePixelRatioF(),
                                                     Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         QPainterPath clip;
-        clip.addRoundedRect(QRectF(square), 6, 6);
+        clip.addRoundedRect(QRectF(square), m_look.radius, m_look.radius);
         painter.setClipPath(clip);
         const QRect from((image.width() - square.width() * painter.device()->devicePixelRatioF()) / 2,
                          (image.height() - square.height() * painter.device()->devicePixelRatioF()) / 2,
@@ -55,14 +54,14 @@ void CategoryPictures::paintNameCell(QPainter& painter, const QRect& rect, const
     } else {
         constexpr int kGlyph = 22;
         painter.drawPixmap(square.left() + (kSize - kGlyph) / 2, square.top() + (kSize - kGlyph) / 2,
-                           icons::pixmap(kIcon, T::muted(), kGlyph));
+                           icons::pixmap(m_look.icon, T::muted(), kGlyph));
     }
     QFont font = painter.font();
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
     painter.setPen(T::text());
     const QRect textRect = rect.adjusted(square.right() - rect.left() + 10, 0, -8, 0);
-    const QString name = QFontMetrics(font).elidedText(asString(row.value(L("category_name"))), Qt::ElideRight, textRect.width());
+    const QString name = QFontMetrics(font).elidedText(asString(row.value(m_look.nameKey)), Qt::ElideRight, textRect.width());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, name);
     painter.restore();
 }
@@ -72,10 +71,10 @@ QWidget* CategoryPictures::view(const QJsonObject& row, QWidget* parent) const
     auto* image = new NetworkImage(parent);
     image->setObjectName(L("categoryPicture"));
     image->setFixedSize(kSize, kSize);
-    image->setRadius(6);
+    image->setRadius(m_look.radius);
     image->setFit(NetworkImage::Fit::cover);
-    image->setPlaceholderIcon(kIcon);
-    image->setFallbackIcon(kIcon);
+    image->setPlaceholderIcon(m_look.icon);
+    image->setFallbackIcon(m_look.icon);
     image->setSource(sourceOf(row));
     return image;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-// The pictures of the category list: a category's image_url (a server file path or an address)
-// as a 28-pixel square cropped to fill, or the category icon in the muted colour when it has none
-// or the image cannot be had. The table paints them from loaders kept here, one per address; the
-// narrow entries show them in a NetworkImage.
+// The pictures of a catalogue list: by default a category's image_url (a server file path or an
+// address) as a 28-pixel square cropped to fill, or the category icon in the muted colour when it
+// has none or the image cannot be had. The table paints them from loaders kept here, one per
+// address; the narrow entries show them in a NetworkImage. Another list gives its own look (the
+// products: their primary image in a circle, the inventory icon).
 
 #include <QHash>
 #include <QJsonObject>
@@ -18,12 +19,19 @@ namespace orvo {
 
 class NetworkImageLoader;
 
+struct PictureLook {
+    QString sourceKey = QStringLiteral("image_url");
+    QString nameKey = QStringLiteral("category_name");
+    QString icon = QStringLiteral("category");
+    int radius = 6;  // half the size: a circle
+};
+
 class CategoryPictures : public QObject {
     Q_OBJECT
 public:
     static constexpr int kSize = 28;
 
-    explicit CategoryPictures(QObject* parent = nullptr);
+    explicit CategoryPictures(QObject* parent = nullptr, PictureLook look = {});
 
     // The picture, then the category's name, in a table cell.
     void paintNameCell(QPainter& painter, const QRect& rect, const QJsonObject& row);
@@ -36,7 +44,9 @@ Q_SIGNALS:
 
 private:
     NetworkImageLoader* loaderFor(const QString& source);
+    QString sourceOf(const QJsonObject& row) const;
 
+    PictureLook m_look;
     QHash<QString, NetworkImageLoader*> m_loaders;
 };
 

@@ -1,13 +1,522 @@
 #include "screens/catalogue/products_screen.h"
 
-#include "widgets/views/placeholder_page.h"
+#include "i18n/i18n.h"
+#include "i18n/l10n.h"
+#include "models/json_readers.h"
+#include "screens/catalogue/category_pictures.h"
+#include "screens/catalogue/product_detail_sheet.h"
+#include "screens/catalogue/product_form_screen.h"
+#include "state/app_state.h"
+#include "theme/icons.h"
+#include "theme/theme.h"
+#include "utils/record_format.h"
+#include "utils/spawn.h"
+#include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/elided_label.h"
+#include "widgets/list/chip_strip.h"
+#include "widgets/list/entity_list_state.h"
+#include "widgets/list/load_more_row.h"
+#include "widgets/list/responsive_table.h"
+#include "widgets/list/responsive_table_cards.h"
+#include "widgets/list/responsive_table_pane.h"
+#include "widgets/ui_helpers.h"
+#include "widgets/views/busy_button.h"
+#include "widgets/views/chip.h"
+#include "widgets/views/clickable_row.h"
+#include "widgets/views/snack_bar.h"
+#include "widgets/views/spinner.h"
+#include "widgets/views/stat_cards_row.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#define L QStringLiteral
 
 namespace orvo {
 
-ProductsScreen::ProductsScreen(QWidget* parent) : QWidget(parent)
+namespace {
+
+const QString kInventoryIcon = QStringLiteral("inventory_2");
+
+Product productOf(const QJsonObject& row)
 {
-    setObjectName(QStringLiteral("productsScreen"));
-    fillWithPlaceholder(this, QStringLiteral("nav.products.all"));
+    return Product::fromJson(row);
+}
+
+// What a row shows as its price: the sale price when there is one, in whole units.
+QString shownPrice(const Product& p)
+{
+    return money(p.salePrice.value_or(p.price), p.currency, 0);
+}
+
+QString countText(const std::optional<qint64>& count)
+{
+    return count ? QString::number(*count) : L("…");
+}
+
+}  // namespace
+
+ProductsScreen::ProductsScreen(QWidget* parent)
+    : QWidget(parent), m_state(new ProductsState(this)),
+      m_pictures(new CategoryPictures(this, PictureLook{L("primary_image"), L("product_name"), kInventoryIcon,
+                                                        CategoryPictures::kSize / 2}))
+{
+    setObjectName(L("productsScreen"));
+    setProperty("surface", L("page"));
+    setAttribute(Qt::WA_StyledBackground);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(kMargin + 8, 14, kMargin, 10);
+    bar->setSpacing(8);
+    m_title = ui::plainLabel(QString(), this);
+    m_title->setObjectName(L("pageTitle"));
+    m_title->setProperty("textStyle", L("appBarTitle"));
+    m_title->setMinimumWidth(1);
+    bar->addWidget(m_title, 1);
+    m_export = new QPushButton(this);
+    m_export->setObjectName(L("exportButton"));
+    m_export->setProperty("variant", L("outlined"));
+    m_export->setIcon(icons::icon(L("download"), Token::text));
+    bar->addWidget(m_export);
+    m_newProduct = new QPushButton(this);
+    m_newProduct->setObjectName(L("newProductButton"));
+    m_newProduct->setIcon(icons::icon(L("add"), QColor(Qt::white)));
+    bar->addWidget(m_newProduct);
+    m_refresh = new QToolButton(this);
+    m_refresh->setObjectName(L("refreshButton"));
+    m_refresh->setIcon(icons::icon(L("refresh"), Token::text));
+    m_refresh->setIconSize(QSize(22, 22));
+    m_refresh->setAutoRaise(true);
+    m_refresh->setFocusPolicy(Qt::StrongFocus);
+    bar->addWidget(m_refresh);
+    outer->addLayout(bar);
+
+    auto* searchRow = new QVBoxLayout;
+    searchRow->setContentsMargins(kMargin, 0, kMargin, 10);
+    searchRow->setSpacing(8);
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(L("searchField"));
+    m_search->addAction(icons::icon(L("search"), Token::muted), QLineEdit::LeadingPosition);
+    m_search->setClearButtonEnabled(true);
+    searchRow->addWidget(m_search);
+    m_chipStrip = new ChipStrip(this);
+    m_chipStrip->setObjectName(L("productChips"));
+    searchRow->addWidget(m_chipStrip);
+    outer->addLayout(searchRow);
+    outer->addWidget(ui::horizontalDivider(this));
+
+    m_stack = new QStackedLayout;
+    outer->addLayout(m_stack, 1);
+
+    auto* errorPage = new QWidget(this);
+    errorPage->setObjectName(L("productsError"));
+    auto* errorColumn = new QVBoxLayout(errorPage);
+    errorColumn->addStretch(1);
+    m_errorText = ui::plainLabel(QString(), errorPage);
+    m_errorText->setObjectName(L("errorText"));
+    m_errorText->setAlignment(Qt::AlignCenter);
+    m_errorText->setWordWrap(true);
+    errorColumn->addWidget(m_errorText);
+    m_retry = new QPushButton(errorPage);
+    m_retry->setObjectName(L("retryButton"));
+    errorColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
+    errorColumn->addStretch(1);
+    m_stack->addWidget(errorPage);
+
+    auto* content = new QWidget;
+    content->setObjectName(L("productsContent"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(kMargin, 14, kMargin, 14);
+    column->setSpacing(12);
+    m_stats = new StatCardsRow({}, content);
+    m_stats->setObjectName(L("productStats"));
+    column->addWidget(m_stats);
+
+    ResponsiveTableOptions table;
+    table.breakpoint = 760;
+    table.defaultColWidth = 170;
+    table.columns = columns();
+    table.mobileCardBuilder = [this](const QJsonObject& row, QWidget* host) { return productTile(row, host); };
+    table.onRowTap = [this](const QJsonObject& row) { spawn(showDetail(productOf(row))); };
+    m_table = new ResponsiveTable(std::move(table), content);
+    m_table->setObjectName(L("productTable"));
+    m_table->setMinimumHeight(320);
+    column->addWidget(m_table, 1);
+    m_empty = ui::plainLabel(QString(), content);
+    m_empty->setObjectName(L("productsEmpty"));
+    m_empty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_empty->setContentsMargins(0, 120, 0, 0);
+    setStyleProperty(m_empty, "tone", L("muted"));
+    column->addWidget(m_empty, 1);
+
+    m_loadMore = new BusyButton(QString(), 16, content);
+    m_loadMore->setObjectName(L("loadMoreButton"));
+    m_loadMore->setProperty("variant", L("outlined"));
+    column->addWidget(m_loadMore, 0, Qt::AlignHCenter);
+    m_more = new LoadMoreRow(m_state->list(), content);
+    column->addWidget(m_more);
+    QScrollArea* scroll = ui::plainScrollArea(content, this);
+    scroll->setObjectName(L("productsScroll"));
+    m_stack->addWidget(scroll);
+    m_stack->setCurrentWidget(scroll);
+
+    // On narrow pages the spinner row at the end of the tiles asks for the next page once it
+    // comes into view; wide pages have the button.
+    m_more->watch(m_table, [this] { return !isWide(); });
+
+    EntityListState* list = m_state->list();
+    connect(m_search, &QLineEdit::textChanged, list, &EntityListState::setSearchText);
+    connect(m_export, &QPushButton::clicked, this, [this] { spawn(exportCsv()); });
+    connect(m_newProduct, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
+    connect(m_refresh, &QToolButton::clicked, m_state, &ProductsState::refresh);
+    connect(m_retry, &QPushButton::clicked, m_state, &ProductsState::refresh);
+    connect(m_loadMore, &QPushButton::clicked, list, &EntityListState::loadMore);
+    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f5, &QShortcut::activated, m_state, &ProductsState::refresh);
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        m_search->setFocus(Qt::ShortcutFocusReason);
+        m_search->selectAll();
+    });
+    connect(m_state, &ProductsState::changed, this, &ProductsScreen::render);
+    connect(m_pictures, &CategoryPictures::changed, m_table, qOverload<>(&QWidget::update));
+    connect(m_pictures, &CategoryPictures::changed, this, [this] {
+        if (m_table->dataTable())
+            m_table->dataTable()->viewport()->update();
+    });
+    connect(&AppState::instance(), &AppState::changed, this, [this] {
+        m_columnsShown.clear();
+        render();
+    });
+    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, [this] {
+        m_columnsShown.clear();
+        m_chipsShown.clear();
+        render();
+    });
+    render();
+}
+
+void ProductsScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_state->start();
+}
+
+void ProductsScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    renderMore();
+}
+
+bool ProductsScreen::isWide() const
+{
+    return width() >= kWideWidth;
+}
+
+void ProductsScreen::relabel()
+{
+    m_title->setText(i18n::tr(L("nav.products")));
+    m_export->setText(i18n::tr(L("common.export")));
+    m_newProduct->setText(i18n::tr(L("act.newProduct")));
+    m_refresh->setToolTip(i18n::tr(L("common.refresh")));
+    m_refresh->setAccessibleName(i18n::tr(L("common.refresh")));
+    m_search->setPlaceholderText(i18n::tr(L("products.searchHint")));
+    m_retry->setText(i18n::tr(L("common.retry")));
+    m_more->relabel();
+    m_loadMore->setLabel(i18n::tr(L("common.loadMore")));
+    m_empty->setText(i18n::tr(L("products.none")));
+}
+
+void ProductsScreen::render()
+{
+    relabel();
+    m_newProduct->setVisible(AppState::instance().can(L("products.create")));
+    const EntityListState* list = m_state->list();
+    const bool failed = list->error().has_value() && list->rows().isEmpty();
+    m_errorText->setText(list->error().value_or(QString()));
+    m_stack->setCurrentIndex(failed ? 0 : 1);
+    renderChips();
+    renderStats();
+
+    // The columns follow the custom fields, the rights and the language.
+    QStringList shape{i18n::tr(L("common.name")), AppState::instance().can(L("products.edit")) ? L("e") : L("-"),
+                      AppState::instance().can(L("products.delete")) ? L("d") : L("-")};
+    for (const CustomFieldDef& def : m_state->listFields())
+        shape.append(def.fieldName + QLatin1Char('=') + def.fieldLabel);
+    if (shape.join(QLatin1Char('|')) != m_columnsShown) {
+        m_columnsShown = shape.join(QLatin1Char('|'));
+        m_table->setColumns(columns());
+    }
+    if (m_table->rows() != list->rows())
+        m_table->setRows(list->rows());
+    const bool showRows = !list->rows().isEmpty() || list->loading();
+    m_table->setVisible(showRows);
+    m_empty->setVisible(!showRows);
+    renderMore();
+}
+
+void ProductsScreen::renderChips()
+{
+    const std::optional<qint64>& chosen = m_state->categoryId();
+    QStringList shown{chosen ? QString::number(*chosen) : QString(), m_state->activeFilter().value_or(QString()),
+                      m_state->featuredOnly() ? L("f") : QString(), i18n::tr(L("common.all"))};
+    for (const ProductCategory& c : m_state->categories())
+        shown.append(QString::number(c.id) + QLatin1Char(':') + c.name + QLatin1Char(':') + QString::number(c.productsCount));
+    // Made anew only when something on them changed, so a chip keeps the keyboard.
+    if (shown.join(QLatin1Char('|')) == m_chipsShown)
+        return;
+    m_chipsShown = shown.join(QLatin1Char('|'));
+    QList<QPushButton*> chips;
+    const auto addChip = [&chips](const QString& label, const QString& name, bool checked) {
+        auto* chip = new Chip(label);
+        chip->setObjectName(name);
+        chip->setCheckable(true);
+        chip->setChecked(checked);
+        chips.append(chip);
+        return chip;
+    };
+    Chip* all = addChip(i18n::tr(L("common.all")), L("categoryChip_all"), !chosen);
+    connect(all, &Chip::clicked, m_state, [this] { m_state->chooseCategory(std::nullopt); });
+    for (const ProductCategory& c : m_state->categories()) {
+        const qint64 id = c.id;
+        Chip* chip = addChip(c.name + L(" (") + QString::number(c.productsCount) + QLatin1Char(')'),
+                             L("categoryChip_") + QString::number(id), chosen == id);
+        connect(chip, &Chip::clicked, m_state, [this, id] { m_state->chooseCategory(id); });
+    }
+    Chip* active = addChip(i18n::tr(L("prod.active")), L("activeChip"), m_state->activeFilter() == L("true"));
+    connect(active, &Chip::clicked, m_state, [this](bool on) { m_state->setActiveOnly(on); });
+    Chip* inactive = addChip(i18n::tr(L("products.inactive")), L("inactiveChip"), m_state->activeFilter() == L("false"));
+    connect(inactive, &Chip::clicked, m_state, [this](bool on) { m_state->setInactiveOnly(on); });
+    Chip* featured = addChip(i18n::tr(L("prod.featured")), L("featuredChip"), m_state->featuredOnly());
+    connect(featured, &Chip::clicked, m_state, [this](bool on) { m_state->setFeaturedOnly(on); });
+    m_chipStrip->setChips(chips);
+}
+
+void ProductsScreen::renderStats()
+{
+    const ProductCounts& c = m_state->counts();
+    m_stats->setCards({{i18n::tr(L("prod.total")), countText(c.total), kInventoryIcon, T::accent()},
+                       {i18n::tr(L("prod.activeCount")), countText(c.active), L("check_circle"), QColor(kSuccessRgb)},
+                       {i18n::tr(L("prod.featuredCount")), countText(c.featured), L("star"), QColor(kWarningRgb)},
+                       {i18n::tr(L("nav.products.categories")), QString::number(m_state->categories().size()),
+                        L("category"), QColor(kSecondaryRgb)}});
+}
+
+// Wide pages end in a "Load more" button; narrow ones in a spinner row that loads the next page
+// when it comes into view. A failed further page shows its message and Retry in either.
+void ProductsScreen::renderMore()
+{
+    const EntityListState* list = m_state->list();
+    const bool failedMore = list->moreError().has_value();
+    const bool firstLoad = list->rows().isEmpty() && list->loading();
+    const bool more = (list->hasMore() && !list->rows().isEmpty()) || firstLoad;
+    m_loadMore->setVisible(isWide() && more && !failedMore);
+    m_loadMore->setBusy(list->loading());
+    m_loadMore->setEnabled(!list->loading());
+    m_more->render(!isWide() && more);
+}
+
+QList<TableColumnDef> ProductsScreen::columns()
+{
+    QPointer<ProductsScreen> self(this);
+    const bool mayEdit = AppState::instance().can(L("products.edit"));
+    const bool mayDelete = AppState::instance().can(L("products.delete"));
+    QList<TableColumnDef> out;
+    TableColumnDef name;
+    name.label = i18n::tr(L("common.name"));
+    name.width = 260;
+    name.cell = [](const QJsonObject& row) { return TableCell(productOf(row).name); };
+    CategoryPictures* pictures = m_pictures;
+    name.paint = [pictures](QPainter& p, const QRect& rect, const QJsonObject& row) { pictures->paintNameCell(p, rect, row); };
+    out.append(name);
+    const auto text = [](const QString& label, std::function<std::optional<QString>(const Product&)> read) {
+        TableColumnDef column;
+        column.label = label;
+        column.cell = [read](const QJsonObject& row) {
+            const std::optional<QString> value = read(productOf(row));
+            return TableCell(value && !value->isEmpty() ? *value : L("—"));
+        };
+        return column;
+    };
+    out.append(text(i18n::tr(L("prod.category")), [](const Product& p) { return p.categoryName; }));
+    out.append(text(L("SKU"), [](const Product& p) { return p.sku; }));
+    TableColumnDef stock;
+    stock.label = i18n::tr(L("prod.stockQty"));
+    stock.numeric = true;
+    stock.cell = [](const QJsonObject& row) { return TableCell(QString::number(productOf(row).stockQuantity)); };
+    out.append(stock);
+    TableColumnDef price;
+    price.label = i18n::tr(L("prod.price"));
+    price.cell = [](const QJsonObject& row) {
+        TableCell cell(shownPrice(productOf(row)));
+        cell.bold = true;
+        return cell;
+    };
+    out.append(price);
+    for (const CustomFieldDef& def : m_state->listFields()) {
+        TableColumnDef field;
+        field.label = def.fieldLabel;
+        field.cell = [def](const QJsonObject& row) {
+            const QJsonObject values = readCustomFields(row.value(L("custom_fields")));
+            const QString shown = def.displayValue(values.value(def.fieldName), i18n::tr(L("common.yes")), i18n::tr(L("common.no")));
+            return TableCell(shown.isEmpty() ? L("—") : shown);
+        };
+        out.append(field);
+    }
+    TableColumnDef featured;
+    featured.label = i18n::tr(L("prod.featured"));
+    featured.cell = [](const QJsonObject& row) {
+        TableCell cell;
+        const bool on = productOf(row).isFeatured;
+        cell.icon = on ? L("star") : L("star_border");
+        cell.iconColour = on ? QColor(kWarningRgb) : ui::tinted(T::muted(), 0.5);
+        cell.toolTip = i18n::tr(on ? L("common.yes") : L("common.no"));
+        return cell;
+    };
+    out.append(featured);
+    TableColumnDef status;
+    status.label = i18n::tr(L("contacts.status"));
+    status.cell = [](const QJsonObject& row) {
+        if (productOf(row).isActive) {
+            TableCell cell(i18n::tr(L("prod.active")));
+            cell.colour = QColor(kSuccessRgb);
+            return cell;
+        }
+        return TableCell::mutedText(i18n::tr(L("products.inactive")));
+    };
+    out.append(status);
+    TableColumnDef actions;
+    actions.label = i18n::tr(L("common.actions"));
+    actions.cell = [self, mayEdit, mayDelete](const QJsonObject&) {
+        TableCell cell;
+        cell.actions.append({L("visibility"), i18n::tr(L("common.view")),
+                             [self](const QJsonObject& tapped, QPoint) {
+                                 if (self)
+                                     spawn(self->showDetail(productOf(tapped)));
+                             },
+                             T::accent()});
+        if (mayEdit)
+            cell.actions.append({L("edit"), i18n::tr(L("common.edit")),
+                                 [self](const QJsonObject& tapped, QPoint) {
+                                     if (self)
+                                         spawn(self->openForm(productOf(tapped)));
+                                 },
+                                 T::accent()});
+        if (mayDelete)
+            cell.actions.append({L("delete_outline"), i18n::tr(L("common.delete")),
+                                 [self](const QJsonObject& tapped, QPoint) {
+                                     if (self)
+                                         spawn(self->confirmDelete(productOf(tapped)));
+                                 },
+                                 std::nullopt});
+        return cell;
+    };
+    out.append(actions);
+    return out;
+}
+
+QWidget* ProductsScreen::productTile(const QJsonObject& row, QWidget* parent)
+{
+    const Product product = productOf(row);
+    auto* tile = new ClickableRow(parent);
+    tile->setObjectName(L("productTile"));
+    tile->setProperty("productId", product.id);
+    auto* line = new QHBoxLayout(tile);
+    line->setContentsMargins(10, 8, 10, 8);
+    line->setSpacing(10);
+    QWidget* picture = m_pictures->view(row, tile);
+    picture->setObjectName(L("productPicture"));
+    line->addWidget(picture);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* titleLine = new QHBoxLayout;
+    titleLine->setSpacing(4);
+    auto* title = new ElidedLabel(product.name, tile);
+    title->setObjectName(L("productTitle"));
+    title->setFont(ui::sizedFont(title->font(), 14, QFont::DemiBold));
+    titleLine->addWidget(title, 1);
+    if (product.isFeatured) {
+        auto* star = new QLabel(tile);
+        star->setObjectName(L("featuredStar"));
+        star->setPixmap(icons::pixmap(L("star"), QColor(kWarningRgb), 15));
+        star->setToolTip(i18n::tr(L("prod.featured")));
+        titleLine->addWidget(star);
+    }
+    texts->addLayout(titleLine);
+    QStringList parts;
+    if (product.categoryName)
+        parts.append(*product.categoryName);
+    parts.append(i18n::tr(L("products.stock")) + L(": ") + QString::number(product.stockQuantity));
+    if (!product.isActive)
+        parts.append(i18n::tr(L("products.inactive")));
+    auto* subtitle = new ElidedLabel(parts.join(L(" · ")), tile);
+    subtitle->setObjectName(L("productSubtitle"));
+    subtitle->setFont(ui::sizedFont(subtitle->font(), 12.5));
+    setStyleProperty(subtitle, "tone", L("muted"));
+    texts->addWidget(subtitle);
+    line->addLayout(texts, 1);
+    QLabel* price = ui::plainLabel(shownPrice(product), tile);
+    price->setObjectName(L("productPrice"));
+    price->setFont(ui::sizedFont(price->font(), 14, QFont::Bold));
+    line->addWidget(price);
+    connect(tile, &ClickableRow::activated, this, [this, product] { spawn(showDetail(product)); });
+    return tile;
+}
+
+QCoro::Task<> ProductsScreen::showDetail(Product product)
+{
+    QCoro::Task<> sheet = showProductDetail(this, std::move(product));
+    co_await std::move(sheet);
+}
+
+QCoro::Task<> ProductsScreen::openForm(std::optional<Product> product)
+{
+    QPointer<ProductsScreen> self(this);
+    QCoro::Task<bool> form = openProductForm(this, std::move(product));
+    const bool saved = co_await std::move(form);
+    if (self && saved)
+        m_state->reloadAll();
+}
+
+QCoro::Task<> ProductsScreen::confirmDelete(Product product)
+{
+    QPointer<ProductsScreen> self(this);
+    ConfirmOptions options;
+    options.title = i18n::tr(L("common.delete")) + QLatin1Char('?');
+    options.type = ConfirmType::danger;
+    QCoro::Task<bool> ask = showAppConfirm(this, product.name, i18n::tr(L("common.delete")), i18n::tr(L("common.cancel")), options);
+    const bool confirmed = co_await std::move(ask);
+    if (!self || !confirmed)
+        co_return;
+    QCoro::Task<std::optional<QString>> call = m_state->deleteProduct(product.id);
+    const std::optional<QString> refused = co_await std::move(call);
+    if (self && refused)
+        showSnackBar(this, *refused);
+}
+
+QCoro::Task<> ProductsScreen::exportCsv()
+{
+    QPointer<ProductsScreen> self(this);
+    QCoro::Task<std::optional<QString>> save = m_state->exportCsv();
+    const std::optional<QString> failed = co_await std::move(save);
+    if (self && failed)
+        showSnackBar(this, *failed);
 }
 
 }  // namespace orvo

@@ -71,12 +71,7 @@ QString sampleCustomValue(const CustomFieldDef& def)
 
 QByteArray contactsSampleCsv(const QList<CustomFieldDef>& defs)
 {
-    CsvOptions options;
-    options.byteOrderMark = true;
-    options.quoting = CsvQuoting::all;
-    options.lineEnd = CsvLineEnd::lf;
-    options.finalLineEnd = false;
-    CsvWriter csv(options);
+    CsvWriter csv(quotedLfCsvOptions());
     QStringList header{L("Անուն"), L("Ազգանուն"), L("Էլ․ փոստ"), L("Հեռախոս"), L("Բջջային"),
                        L("Կազմակերպություն"), L("Պաշտոն"), L("Նշումներ")};
     QStringList examples;

@@ -15,6 +15,7 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/list/chip_strip.h"
 #include "widgets/list/entity_list_state.h"
+#include "widgets/list/load_more_row.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/list/responsive_table_pane.h"
@@ -189,22 +190,7 @@ TasksScreen::TasksScreen(TaskView view, QWidget* parent) : QWidget(parent), m_st
     setStyleProperty(m_empty, "tone", L("muted"));
     column->addWidget(m_empty, 1);
 
-    m_more = new QWidget(content);
-    m_more->setObjectName(L("loadMoreRow"));
-    auto* moreRow = new QHBoxLayout(m_more);
-    moreRow->setContentsMargins(0, 4, 0, 4);
-    moreRow->addStretch(1);
-    auto* spinner = new Spinner(m_more, 20);
-    spinner->setObjectName(L("moreSpinner"));
-    moreRow->addWidget(spinner);
-    m_moreText = ui::plainLabel(QString(), m_more);
-    m_moreText->setObjectName(L("moreError"));
-    setStyleProperty(m_moreText, "tone", L("muted"));
-    moreRow->addWidget(m_moreText);
-    m_moreRetry = new QPushButton(m_more);
-    m_moreRetry->setObjectName(L("moreRetryButton"));
-    moreRow->addWidget(m_moreRetry);
-    moreRow->addStretch(1);
+    m_more = new LoadMoreRow(m_state->list(), content);
     column->addWidget(m_more);
     // The counts, filters and calendar stay above the rows; in a low or narrow window (the week
     // stacked day under day) the page scrolls as a whole and the rows keep a usable height.
@@ -214,16 +200,11 @@ TasksScreen::TasksScreen(TaskView view, QWidget* parent) : QWidget(parent), m_st
     m_stack->setCurrentWidget(scroll);
 
     // The spinner row at the end of the rows asks for the next page once it comes into view.
-    for (QAbstractScrollArea* area : {static_cast<QAbstractScrollArea*>(m_table->dataTable()),
-                                      static_cast<QAbstractScrollArea*>(m_table->cards())}) {
-        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &TasksScreen::askForMoreWhenAtEnd);
-        connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TasksScreen::askForMoreWhenAtEnd);
-    }
+    m_more->watch(m_table);
 
     connect(m_newTask, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
     connect(m_refresh, &QToolButton::clicked, m_state, &TasksState::refreshAll);
     connect(m_retry, &QPushButton::clicked, m_state, &TasksState::refreshAll);
-    connect(m_moreRetry, &QPushButton::clicked, m_state->list(), &EntityListState::retryMore);
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f5, &QShortcut::activated, m_state, &TasksState::refreshAll);
@@ -252,7 +233,7 @@ void TasksScreen::relabel()
     m_refresh->setToolTip(i18n::tr(L("common.refresh")));
     m_refresh->setAccessibleName(i18n::tr(L("common.refresh")));
     m_retry->setText(i18n::tr(L("common.retry")));
-    m_moreRetry->setText(i18n::tr(L("common.retry")));
+    m_more->relabel();
     m_empty->setText(i18n::tr(L("tasks.none")));
     m_priorityLabel->setText(i18n::tr(L("tasks.priority")));
     m_assigneeLabel->setText(i18n::tr(L("contacts.assignedTo")));
@@ -340,38 +321,7 @@ void TasksScreen::renderFilters()
 void TasksScreen::renderMore()
 {
     const EntityListState* list = m_state->list();
-    const bool more = !list->rows().isEmpty() && (list->hasMore() || list->moreError());
-    m_more->setVisible(more);
-    const bool failed = list->moreError().has_value();
-    m_more->findChild<Spinner*>()->setVisible(!failed);
-    m_moreText->setVisible(failed);
-    m_moreText->setText(list->moreError().value_or(QString()));
-    m_moreRetry->setVisible(failed);
-    askForMoreWhenAtEnd();
-}
-
-void TasksScreen::askForMoreWhenAtEnd()
-{
-    const EntityListState* list = m_state->list();
-    if (!list->hasMore() || list->loading() || list->moreError() || list->rows().isEmpty())
-        return;
-    const ResponsiveTable::Layout layout = m_table->currentLayout();
-    QAbstractScrollArea* area = layout == ResponsiveTable::Layout::narrow ? static_cast<QAbstractScrollArea*>(m_table->cards())
-                                                                          : static_cast<QAbstractScrollArea*>(m_table->dataTable());
-    if (layout == ResponsiveTable::Layout::none || !area)
-        return;
-    if (!area->isVisible() || area->viewport()->height() <= 0)
-        return;
-    // Looked at again once the layout has settled: the end of the rows (where the spinner row
-    // sits) is in view.
-    QPointer<QAbstractScrollArea> watched(area);
-    QTimer::singleShot(0, this, [this, watched] {
-        if (!watched || !watched->isVisible())
-            return;
-        const QScrollBar* bar = watched->verticalScrollBar();
-        if (bar->value() >= bar->maximum() - 8)
-            m_state->list()->loadMore();
-    });
+    m_more->render(!list->rows().isEmpty() && list->hasMore());
 }
 
 QList<TableColumnDef> TasksScreen::columns()

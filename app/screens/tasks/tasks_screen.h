@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace orvo {
 
 class ChipStrip;
+class LoadMoreRow;
 class ResponsiveTable;
 class ScheduleCalendar;
 class StatCardsRow;
@@ -46,7 +47,6 @@ private:
     void renderChips();
     void renderFilters();
     void renderMore();
-    void askForMoreWhenAtEnd();
     void openMenu(const TaskItem& task, QPoint at);
     QWidget* taskTile(const QJsonObject& row, QWidget* parent);
     QList<TableColumnDef> columns();
@@ -69,9 +69,7 @@ private:
     ScheduleCalendar* m_calendar;
     ResponsiveTable* m_table;
     QLabel* m_empty;
-    QWidget* m_more;
-    QLabel* m_moreText;
-    QPushButton* m_moreRetry;
+    LoadMoreRow* m_more;
 };
 
 }  // namespace orvo

@@ -275,7 +275,7 @@ async def reset_reference_tables(request):
 
 @control_routes.post("/__control/products-reset")
 async def reset_products(request):
-    """The seeded products again, as on a fresh start (tests that save products call it first)."""
+    """The seeded products again, as on a fresh start."""
     request.app["state"].stores.pop("products", None)
     return ok()
 
