@@ -1,5 +1,5 @@
 // The product form editing a stored product with pictures: wide and at the window's minimum width,
-// scrolled to its end (description, flags, custom fields, buttons), and with the stored record
+// each also scrolled to its end (description, flags, custom fields, buttons), and with the stored record
 // failing (the retry, nothing to save).
 
 #include "screens.h"
@@ -84,6 +84,10 @@ ORVO_SCREEN_PAGE("products-form-dialog-narrow", [](const QString& dir, const QSt
 
 ORVO_SCREEN_PAGE("products-form-end-dialog", [](const QString& dir, const QString& file) {
     return screens::shootDialog(dir, file, screens::kWindowSize, productForm, atEnd);
+});
+
+ORVO_SCREEN_PAGE("products-form-end-dialog-narrow", [](const QString& dir, const QString& file) {
+    return screens::shootDialog(dir, file, kNarrow, productForm, atEnd);
 });
 
 ORVO_SCREEN_PAGE("products-form-error-dialog", failingRecord);
