@@ -140,6 +140,14 @@ bool resetAndSignIn(DevServer& server, const QString& email, const QString& pass
     return signedIn;
 }
 
+bool resetInEnglish(DevServer& server, const QString& email, const QString& password)
+{
+    if (!resetAndSignIn(server, email, password))
+        return false;
+    runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
+    return true;
+}
+
 void plantAnswer(DevServer& server, const QString& path, const QJsonObject& body, int status)
 {
     controlOk(server, QStringLiteral("fail-next"),
@@ -160,6 +168,16 @@ QList<QJsonObject> requestsTo(DevServer& server, const QString& path)
     QList<QJsonObject> found;
     for (const QJsonObject& entry : requestLog(server)) {
         if (entry.value(QStringLiteral("path")).toString() == path)
+            found.append(entry);
+    }
+    return found;
+}
+
+QList<QJsonObject> sent(DevServer& server, const QString& method, const QString& path)
+{
+    QList<QJsonObject> found;
+    for (const QJsonObject& entry : requestsTo(server, QStringLiteral("/api/v1") + path)) {
+        if (entry.value(QStringLiteral("method")).toString() == method)
             found.append(entry);
     }
     return found;

@@ -53,6 +53,10 @@ Fakes resetApp(const DevServer& server);
 [[nodiscard]] bool resetAndSignIn(DevServer& server, const QString& email = kDemoEmail,
                                   const QString& password = kDemoPassword);
 
+// resetAndSignIn() as `email`, then the English texts the tests compare with.
+[[nodiscard]] bool resetInEnglish(DevServer& server, const QString& email = kDemoEmail,
+                                  const QString& password = kDemoPassword);
+
 // The stand-in's next answer to `path` ("/api/v1/app/ping") is `body` with `status`.
 void plantAnswer(DevServer& server, const QString& path, const QJsonObject& body, int status = 200);
 
@@ -61,6 +65,9 @@ void plantAnswer(DevServer& server, const QString& path, const QJsonObject& body
 QList<QJsonObject> requestLog(DevServer& server);
 // Those whose path is exactly `path` ("/api/v1/app/bootstrap", "/uploads/products/2.jpg").
 QList<QJsonObject> requestsTo(DevServer& server, const QString& path);
+
+// The requests of `method` to `path` under the interface ("/contacts"), oldest first.
+QList<QJsonObject> sent(DevServer& server, const QString& method, const QString& path);
 
 // A call of the stand-in's test-control interface that must succeed; a failure fails the test.
 QJsonObject controlOk(DevServer& server, const QString& what, const QJsonObject& body = {});

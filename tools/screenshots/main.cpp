@@ -83,6 +83,24 @@ bool save(QWidget* widget, const QString& dir, const QString& file, QSize size)
     return ok;
 }
 
+bool shootDialog(const QString& dir, const QString& file, QSize size, const std::function<QCoro::Task<>(QWidget*)>& open,
+                 const std::function<void(orvo::ModalLayer*)>& adjust)
+{
+    if (!signIn())
+        return false;
+    std::unique_ptr<QWidget> page = hostPage(size);
+    settle(100);
+    QCoro::Task<> task = open(page.get());
+    settle(700);
+    if (orvo::ModalLayer* layer = orvo::ModalLayer::topmost(page.get()); layer && adjust) {
+        adjust(layer);
+        settle(700);
+    }
+    const bool ok = save(page.get(), dir, file, size);
+    closeDialog(page.get(), std::move(task));
+    return ok;
+}
+
 namespace {
 orvo::test::DevServer*& serverSlot()
 {

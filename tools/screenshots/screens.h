@@ -69,6 +69,11 @@ std::unique_ptr<QWidget> hostPage(QSize size = kWindowSize);
 // Shows `widget` at `size`, lets it settle and writes it to <dir>/<file>.png.
 bool save(QWidget* widget, const QString& dir, const QString& file, QSize size = kWindowSize);
 
+// Signs in, opens a dialog over an empty page of `size` with `open`, lets its loads arrive, lets
+// `adjust` work on it (scroll it, wait for a state), saves the picture, then closes it.
+bool shootDialog(const QString& dir, const QString& file, QSize size, const std::function<QCoro::Task<>(QWidget*)>& open,
+                 const std::function<void(orvo::ModalLayer*)>& adjust = {});
+
 // Closes the dialog open over `page` (if any) and waits for `shown`, the task that opened it, to
 // end; what it ends with does not matter to a picture.
 template <typename T>

@@ -145,13 +145,16 @@ ProductFormScreen::ProductFormScreen(std::optional<Product> product, QWidget* pa
         return field(f, caption, edit);
     };
 
-    column->addWidget(rowOf(lineField(ProductField::name, i18n::tr(L("common.name")) + L(" *")),
-                            lineField(ProductField::sku, L("SKU")), body));
+    // Made one after the other (not as arguments of one call) so that Tab goes left to right.
+    QWidget* nameBox = lineField(ProductField::name, i18n::tr(L("common.name")) + L(" *"));
+    QWidget* skuBox = lineField(ProductField::sku, L("SKU"));
+    column->addWidget(rowOf(nameBox, skuBox, body));
 
     m_category = choiceBox(L("category"));
     m_stockStatus = choiceBox(L("stockStatus"));
-    column->addWidget(rowOf(captionedField(i18n::tr(L("prod.category")), m_category, body),
-                            captionedField(i18n::tr(L("prod.stockStatus")), m_stockStatus, body), body));
+    QWidget* categoryBox = captionedField(i18n::tr(L("prod.category")), m_category, body);
+    QWidget* statusBox = captionedField(i18n::tr(L("prod.stockStatus")), m_stockStatus, body);
+    column->addWidget(rowOf(categoryBox, statusBox, body));
     connect(m_category, &QComboBox::activated, m_state,
             [this](int i) { m_state->chooseCategory(m_category->itemData(i).toLongLong()); });
     connect(m_stockStatus, &QComboBox::activated, m_state,
@@ -162,18 +165,17 @@ ProductFormScreen::ProductFormScreen(std::optional<Product> product, QWidget* pa
     m_numbers->setContentsMargins(0, 0, 0, 0);
     m_numbers->setHorizontalSpacing(12);
     m_numbers->setVerticalSpacing(14);
-    m_numberBoxes = {lineField(ProductField::price, i18n::tr(L("prod.price"))),
-                     lineField(ProductField::salePrice, i18n::tr(L("prod.salePrice"))),
-                     lineField(ProductField::stockQty, i18n::tr(L("prod.stockQty"))),
-                     lineField(ProductField::currency, i18n::tr(L("prod.currency")))};
+    for (const auto& [f, key] : {std::pair{ProductField::price, "prod.price"}, std::pair{ProductField::salePrice, "prod.salePrice"},
+                                 std::pair{ProductField::stockQty, "prod.stockQty"}, std::pair{ProductField::currency, "prod.currency"}})
+        m_numberBoxes.append(lineField(f, i18n::tr(QLatin1String(key))));
     for (ProductField f : {ProductField::price, ProductField::salePrice})
         m_editors.value(f)->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_editors.value(ProductField::stockQty)->setInputMethodHints(Qt::ImhDigitsOnly);
     column->addWidget(numbers);
-    placeNumbers();
 
-    auto* imagesHeader = new QHBoxLayout;
+    auto* imagesHeader = new QBoxLayout(QBoxLayout::LeftToRight);
     imagesHeader->setContentsMargins(0, 0, 0, 0);
+    m_narrowRows.append(imagesHeader);
     auto* imagesTitle = ui::plainLabel(i18n::tr(L("prod.images")), body);
     imagesTitle->setProperty("tone", L("muted"));
     imagesTitle->setFont(ui::sizedFont(imagesTitle->font(), 12, QFont::Bold));
@@ -182,7 +184,7 @@ ProductFormScreen::ProductFormScreen(std::optional<Product> product, QWidget* pa
     m_addImages->setObjectName(L("addImages"));
     m_addImages->setProperty("variant", L("text"));
     m_addImages->setIcon(icons::icon(L("add_photo_alternate"), Token::accent));
-    imagesHeader->addWidget(m_addImages);
+    imagesHeader->addWidget(m_addImages, 0, Qt::AlignLeft);
     column->addLayout(imagesHeader);
     m_gallery = new ProductGallery(body);
     column->addWidget(m_gallery);
@@ -213,8 +215,9 @@ ProductFormScreen::ProductFormScreen(std::optional<Product> product, QWidget* pa
     m_cfHolder->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_cfHolder);
 
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new QBoxLayout(QBoxLayout::LeftToRight);
     buttons->setSpacing(12);
+    m_narrowRows.append(buttons);
     m_cancel = new QPushButton(i18n::tr(L("common.cancel")), body);
     m_cancel->setObjectName(L("cancel"));
     m_cancel->setProperty("variant", L("outlined"));
@@ -240,6 +243,7 @@ ProductFormScreen::ProductFormScreen(std::optional<Product> product, QWidget* pa
     connect(m_state, &ProductFormState::message, this, [this](const QString& text) { showSnackBar(this, text); });
     connect(m_state, &ProductFormState::saved, this, [this] { closeDialogWith(this, true); });
 
+    placeNumbers();
     render();
     m_state->start();
 }
@@ -263,10 +267,15 @@ void ProductFormScreen::resizeEvent(QResizeEvent* event)
 
 void ProductFormScreen::placeNumbers()
 {
-    const int columns = width() >= kNumbersInOneRow ? 4 : 2;
+    const bool wide = width() >= kNumbersInOneRow;
+    const int columns = wide ? 4 : 2;
     if (columns == m_numberColumns)
         return;
     m_numberColumns = columns;
+    // The images header and the buttons stand one under the other where their words would not fit
+    // (the main button last, under the thumb).
+    for (QBoxLayout* row : std::as_const(m_narrowRows))
+        row->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     for (QWidget* box : std::as_const(m_numberBoxes))
         m_numbers->removeWidget(box);
     for (int i = 0; i < m_numberBoxes.size(); ++i)
@@ -316,11 +325,37 @@ void ProductFormScreen::render()
         ui::replaceWidget(m_cfHolder, m_cfSection, next);
     }
 
+    orderFocus();
+
     for (BusyButton* button : {m_saveAction, m_mainButton}) {
         button->setBusy(s.saving());
         button->setEnabled(s.canSave());
     }
     m_cancel->setEnabled(!s.saving());
+}
+
+void ProductFormScreen::orderFocus()
+{
+    // Tiles and custom-field editors made after the form join the end of the focus chain: Tab
+    // follows the form from top to bottom again.
+    QList<QWidget*> chain;
+    for (ProductField f : {ProductField::name, ProductField::sku})
+        chain.append(m_editors.value(f));
+    chain << m_category << m_stockStatus;
+    for (ProductField f : {ProductField::price, ProductField::salePrice, ProductField::stockQty, ProductField::currency})
+        chain.append(m_editors.value(f));
+    chain.append(m_addImages);
+    chain.append(m_gallery->focusChain());
+    chain << m_editors.value(ProductField::shortDesc) << m_editors.value(ProductField::fullDesc) << m_active << m_featured;
+    if (m_cfSection) {
+        for (QWidget* w = m_cfSection->nextInFocusChain(); w && w != m_cfSection; w = w->nextInFocusChain()) {
+            if (m_cfSection->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !chain.contains(w))
+                chain.append(w);
+        }
+    }
+    chain << m_cancel << m_mainButton;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 QCoro::Task<> ProductFormScreen::addImages()

@@ -13,6 +13,7 @@
 
 #include <optional>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -45,6 +46,7 @@ protected:
 private:
     void render();
     void placeNumbers();
+    void orderFocus();
 
     ProductFormState* m_state;
     DialogShell* m_shell = nullptr;
@@ -59,6 +61,7 @@ private:
     QComboBox* m_stockStatus = nullptr;
     QGridLayout* m_numbers = nullptr;
     QList<QWidget*> m_numberBoxes;
+    QList<QBoxLayout*> m_narrowRows;
     int m_numberColumns = 0;
     BusyButton* m_addImages = nullptr;
     ProductGallery* m_gallery = nullptr;

@@ -146,6 +146,18 @@ ProductGallery::ProductGallery(QWidget* parent) : QWidget(parent)
     m_strip->hide();
 }
 
+QList<QWidget*> ProductGallery::focusChain() const
+{
+    QList<QWidget*> chain{m_empty};
+    for (int i = 0; i < m_row->count(); ++i) {
+        if (QWidget* tile = m_row->itemAt(i)->widget()) {
+            chain.append(tile->findChild<QWidget*>(L("removeImage")));
+            chain.append(tile->findChild<QWidget*>(L("makePrimary")));
+        }
+    }
+    return chain;
+}
+
 void ProductGallery::setMedia(const QList<QJsonObject>& media, bool enabled)
 {
     // The keyboard stays where it was: on the same button of the tile now at that place.
@@ -188,7 +200,7 @@ void ProductGallery::setMedia(const QList<QJsonObject>& media, bool enabled)
         star->setChecked(primary);
         star->move(4, kTile - kBadge - 4);
         connect(star, &QAbstractButton::clicked, this, [this, i] { Q_EMIT primaryRequested(i); });
-        m_row->addWidget(tile);
+        m_row->addWidget(tile, 0, Qt::AlignTop);
     }
     m_row->addStretch(1);
     if (focusedTile < 0)

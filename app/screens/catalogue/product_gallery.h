@@ -22,6 +22,8 @@ public:
     // Rebuilds the tiles for `media` (entries with "media_url" and "is_primary"); `enabled` off
     // makes the empty box inert (the stored gallery has not arrived yet).
     void setMedia(const QList<QJsonObject>& media, bool enabled);
+    // The gallery's keyboard stops in order: the empty box, then each tile's two buttons.
+    QList<QWidget*> focusChain() const;
 
 Q_SIGNALS:
     void addRequested();

@@ -21,16 +21,6 @@
 
 namespace orvo::test {
 
-// resetAndSignIn() as `email`, then the English texts the tests compare with.
-[[nodiscard]] inline bool resetInEnglish(DevServer& server, const QString& email = kDemoEmail,
-                                         const QString& password = kDemoPassword)
-{
-    if (!resetAndSignIn(server, email, password))
-        return false;
-    runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
-    return true;
-}
-
 // The screen of type Screen in the topmost dialog over `window`, once it is there.
 template <typename Screen>
 Screen* openedScreen(QWidget* window)
@@ -54,17 +44,6 @@ inline Contact storedContact(qint64 id)
 {
     const QJsonObject answer = runTask(ApiClient::instance().get(QStringLiteral("/contacts/%1").arg(id)));
     return Contact::fromJson(answer.value(QStringLiteral("data")).toObject());
-}
-
-// The requests of `method` to `path` under the interface, oldest first.
-inline QList<QJsonObject> sent(DevServer& server, const QString& method, const QString& path)
-{
-    QList<QJsonObject> found;
-    for (const QJsonObject& entry : requestsTo(server, QStringLiteral("/api/v1") + path)) {
-        if (entry.value(QStringLiteral("method")).toString() == method)
-            found.append(entry);
-    }
-    return found;
 }
 
 // What the form asked, and how the test answers its confirmation.

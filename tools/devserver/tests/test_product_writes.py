@@ -105,3 +105,11 @@ class ProductWritesTest(AreaTestCase):
                 status, body = await self.upload(who, *files)
                 self.assertEqual(status, expected)
                 self.assertFalse(body["success"])
+
+    async def test_reset_brings_the_seeded_products_back(self):
+        me = await self.sign_in()
+        await self.call("PUT", API + "/products/16", me, json=product_body(media=[]))
+        answer = await self.client.post("/__control/products-reset")
+        self.assertEqual(answer.status, 200)
+        _, body = await self.call("GET", API + "/products/16", me)
+        self.assertEqual(len(body["data"]["media"]), 4)
