@@ -46,6 +46,13 @@ QPushButton* textButton(const QString& text, const QString& objectName, QWidget*
     return button;
 }
 
+void nameButton(QPushButton* button, const QString& text, bool compact)
+{
+    button->setText(compact ? QString() : text);
+    button->setToolTip(text);
+    button->setAccessibleName(text);
+}
+
 void replaceWidget(QBoxLayout* layout, QWidget*& slot, QWidget* next)
 {
     if (slot == next)

@@ -29,6 +29,10 @@ QFrame* horizontalDivider(QWidget* parent);
 // A flat text button (the "text" variant) that Enter does not press unless it has the focus.
 QPushButton* textButton(const QString& text, const QString& objectName, QWidget* parent);
 
+// Names `button` with `text`: as its label, or, when `compact` (a narrow window where labels would
+// crowd the row), only as its tool tip and accessible name, the icon standing alone.
+void nameButton(QPushButton* button, const QString& text, bool compact);
+
 // Puts `next` in `slot`'s place at the end of `layout`: the widget held before is deleted, and
 // `slot` then holds `next` (which may be null).
 void replaceWidget(QBoxLayout* layout, QWidget*& slot, QWidget* next);

@@ -237,9 +237,7 @@ void ProductsScreen::relabel()
     const bool compact = width() < kCompactWidth;
     for (const auto& [button, key] : {std::pair<QPushButton*, QString>{m_export, L("common.export")},
                                       std::pair<QPushButton*, QString>{m_newProduct, L("act.newProduct")}}) {
-        button->setText(compact ? QString() : i18n::tr(key));
-        button->setToolTip(i18n::tr(key));
-        button->setAccessibleName(i18n::tr(key));
+        ui::nameButton(button, i18n::tr(key), compact);
     }
     m_refresh->setToolTip(i18n::tr(L("common.refresh")));
     m_refresh->setAccessibleName(i18n::tr(L("common.refresh")));

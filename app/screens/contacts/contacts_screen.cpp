@@ -52,6 +52,8 @@ constexpr int kNameAvatarRadius = 14;
 constexpr int kCardAvatarRadius = 16;
 constexpr QRgb kFiltersTint = 0x3B82F6;
 constexpr int kChipsBesideSearch = 640;
+// Below this width the tool bar's labels would wrap it onto three lines and crowd the list out.
+constexpr int kCompactToolbar = 560;
 constexpr int kFilterPanelMinCap = 160;  // the panel's least height in a very short window
 
 QString fieldText(const QJsonObject& row, const char* key) { return asString(row.value(QLatin1String(key))); }
@@ -162,6 +164,10 @@ void ContactsScreen::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // Narrow, the type chips go under the search box so that it keeps room to type in.
     m_searchRow->setDirection(width() < kChipsBesideSearch ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    if ((width() < kCompactToolbar) != m_compactToolbar) {
+        m_compactToolbar = !m_compactToolbar;
+        nameToolbarButtons();
+    }
     fitFilterPanel();
 }
 
@@ -355,7 +361,6 @@ void ContactsScreen::buildListCard(QVBoxLayout* column)
 void ContactsScreen::relabel()
 {
     m_refresh->setToolTip(i18n::tr(L("common.refresh")));
-    m_filtersButton->setText(i18n::tr(L("common.filters")));
     m_search->setPlaceholderText(i18n::tr(L("contacts.searchHint")));
     m_retry->setText(i18n::tr(L("common.retry")));
     m_emptyText->setText(i18n::tr(L("contacts.notFound")));

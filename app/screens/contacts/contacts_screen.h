@@ -93,6 +93,8 @@ private:
     void buildActionButtons(QLayout* toolbar);
     void buildSelectionBar(QVBoxLayout* column);
     void relabelActions();
+    // The tool bar's labels, or its icons alone in a narrow window.
+    void nameToolbarButtons();
     // The buttons and the selection bar as the rights and the selection are now.
     void renderActions();
     TableColumnDef actionsColumn();
@@ -104,6 +106,7 @@ private:
     QLabel* m_title = nullptr;
     QToolButton* m_refresh = nullptr;
     QPushButton* m_filtersButton = nullptr;
+    bool m_compactToolbar = false;
     Badge* m_filterBadge = nullptr;
     QVBoxLayout* m_statsSlot = nullptr;
     StatCardsRow* m_stats = nullptr;

@@ -161,14 +161,20 @@ void ContactsScreen::buildSelectionBar(QVBoxLayout* column)
 
 void ContactsScreen::relabelActions()
 {
-    m_exportButton->setText(i18n::tr(L("common.export")));
-    m_importButton->setText(i18n::tr(L("contacts.importCsv")));
-    m_bulkButton->setText(i18n::tr(L("bulk.title")));
-    m_addButton->setText(i18n::tr(L("contacts.addContact")));
+    nameToolbarButtons();
     m_cancelSelection->setText(i18n::tr(L("common.cancel")));
     m_sendSelected->setText(i18n::tr(L("common.send")));
     m_deleteSelected->setText(i18n::tr(L("common.delete")));
     renderActions();
+}
+
+void ContactsScreen::nameToolbarButtons()
+{
+    ui::nameButton(m_filtersButton, i18n::tr(L("common.filters")), m_compactToolbar);
+    ui::nameButton(m_exportButton, i18n::tr(L("common.export")), m_compactToolbar);
+    ui::nameButton(m_importButton, i18n::tr(L("contacts.importCsv")), m_compactToolbar);
+    ui::nameButton(m_bulkButton, i18n::tr(L("bulk.title")), m_compactToolbar);
+    ui::nameButton(m_addButton, i18n::tr(L("contacts.addContact")), m_compactToolbar);
 }
 
 void ContactsScreen::renderActions()
