@@ -41,7 +41,7 @@ const QString& mainKey()
 
 RouteDef placeholderRoute(const QString& key)
 {
-    return {key, [](const PageRequest& request) { return placeholderScreen(routeTitleKey(request.routeKey)); }, {}};
+    return {key, [](const PageRequest& request) { return placeholderScreen(routeTitleKey(request.routeKey), request.parent); }, {}};
 }
 
 }  // namespace

@@ -21,12 +21,16 @@ namespace orvo {
 struct Bootstrap;
 
 // What a page is opened with: its route key and, for "contacts-all", the global search text.
+// `parent` is where the shell will show the screen.
 struct PageRequest {
     QString routeKey;
     std::optional<QString> search;
+    QWidget* parent = nullptr;
 };
 
-// Makes the screen of a page (the shell gives it its parent).
+// Makes the screen of a page inside `request.parent`. A screen built without its parent is
+// styled twice: once alone (its widgets polish as they are shown) and again, widget by widget,
+// when the shell moves it under the window.
 using PageFactory = std::function<QWidget*(const PageRequest& request)>;
 // The identity of a page: while it stays the same the shell keeps the screen on show.
 using PageIdentity = std::function<QString(const PageRequest& request)>;
@@ -43,11 +47,11 @@ void registerPage(const QString& routeKey, PageFactory make);
 // With a fixed identity other than the key (several keys showing one screen class).
 void registerPage(const QString& routeKey, PageFactory make, const QString& identity);
 
-// A factory that builds `Screen` from copies of `args` (whatever the request).
+// A factory that builds `Screen` from copies of `args` and the request's parent.
 template <typename Screen, typename... Args>
 PageFactory screenOf(Args... args)
 {
-    return [args...](const PageRequest&) -> QWidget* { return new Screen(args...); };
+    return [args...](const PageRequest& request) -> QWidget* { return new Screen(args..., request.parent); };
 }
 
 // The screen a route key stands for.
@@ -56,7 +60,12 @@ struct BuiltPage {
     QString identity;
     PageFactory make;
 
-    QWidget* create() const { return make(request); }
+    QWidget* create(QWidget* parent = nullptr) const
+    {
+        PageRequest inside = request;
+        inside.parent = parent;
+        return make(inside);
+    }
 };
 
 // The page for `routeKey`: its registered screen when the key is in the table and this user may

@@ -102,6 +102,23 @@ qint64 settle(WorkCounter& counter, const QElapsedTimer& clock)
     return lastBusy;
 }
 
+// Runs the event loop until it has found nothing to do for `quietMs`: the answers that a page
+// asked the stand-in for have arrived and been shown, as on a page the user has looked at a while.
+void settleFully(WorkCounter& counter, int quietMs)
+{
+    QElapsedTimer cap;
+    cap.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    while (quiet.elapsed() < quietMs && cap.elapsed() < 5000) {
+        const int before = counter.work;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (counter.work != before)
+            quiet.restart();
+    }
+}
+
 const char* const kFirst[] = {"Անի", "Armen", "Lilit", "Davit", "Ольга", "Ivan", "Sona", "Tigran"};
 const char* const kLast[] = {"Պետրոսյան", "Grigoryan", "Avetisyan", "Sargsyan", "Смирнова", "Petrov"};
 
@@ -196,12 +213,15 @@ int main(int argc, char** argv)
     const auto openContacts = [&](int rows, QHash<QObject*, int>* paints) {
         waiting = contactsAnswer(rows);
         shell->state().open(QStringLiteral("dashboard"));
-        settle(counter, clock);
+        settleFully(counter, 100);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         counter.viewportPaints.clear();
         counter.countViewports = paints != nullptr;
         const qint64 start = clock.nsecsElapsed();
         shell->state().open(QStringLiteral("contacts-all"));
+        // The program's event loop deletes the page left as soon as the click is handled; this
+        // loop, never entered, would keep it alive through the measurement.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QElapsedTimer cap;
         cap.start();
         while ((!contactsPage(&root) || contactsPage(&root)->state()->list()->rows().size() != rows) && cap.elapsed() < 5000)

@@ -135,8 +135,9 @@ void AppShell::showPage()
         return;
     // A new identity always starts the screen afresh, even of the same class.
     m_identity = page.identity;
-    QWidget* next = page.create();
-    next->setParent(m_pageArea);
+    QWidget* next = page.create(m_pageArea);
+    if (next->parentWidget() != m_pageArea)
+        next->setParent(m_pageArea);
     auto* stack = static_cast<QStackedLayout*>(m_pageArea->layout());
     stack->addWidget(next);
     stack->setCurrentWidget(next);

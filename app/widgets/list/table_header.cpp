@@ -93,7 +93,10 @@ int TableHeader::labelWidth(int logicalIndex) const
 
 QSize TableHeader::sizeHint() const
 {
-    return {QHeaderView::sizeHint().width(), height()};
+    // The table asks for this on every relayout and uses only the height. The base class would
+    // measure the contents of up to two hundred sections through the style each time a column
+    // changes; the labels here are painted by this class anyway, at the header's fixed height.
+    return {length(), height()};
 }
 
 void TableHeader::setCompact(bool compact)

@@ -33,9 +33,9 @@ void fillWithPlaceholder(QWidget* screen, const QString& titleKey)
     layout->addStretch(2);
 }
 
-QWidget* placeholderScreen(const QString& titleKey)
+QWidget* placeholderScreen(const QString& titleKey, QWidget* parent)
 {
-    auto* screen = new QWidget;
+    auto* screen = new QWidget(parent);
     screen->setObjectName(QStringLiteral("placeholderScreen"));
     fillWithPlaceholder(screen, titleKey);
     return screen;

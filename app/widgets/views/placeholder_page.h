@@ -11,6 +11,6 @@ namespace orvo {
 void fillWithPlaceholder(QWidget* screen, const QString& titleKey);
 
 // A plain widget filled that way.
-QWidget* placeholderScreen(const QString& titleKey);
+QWidget* placeholderScreen(const QString& titleKey, QWidget* parent = nullptr);
 
 }  // namespace orvo

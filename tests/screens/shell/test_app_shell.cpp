@@ -28,6 +28,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -100,6 +101,20 @@ QCoro::Task<> pushKeeper(QWidget* context, std::shared_ptr<bool> done)
     co_await std::move(shown);
     *done = true;
 }
+
+// Counts the style changes a widget is told of: each one restyles it from the style sheet.
+class StyleChangeCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++count;
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -285,6 +300,45 @@ private Q_SLOTS:
         QTest::keyClick(nav(), Qt::Key_Up);
         QTest::keyClick(nav(), Qt::Key_Space);
         QCOMPARE(m_shell->state().page(), QStringLiteral("main"));
+    }
+
+    // A page is built inside the shell's page area, so its widgets are styled once where they are
+    // shown; a screen made alone is still moved there (and then styled again).
+    void pagesAreBuiltWhereTheyAreShown_data()
+    {
+        QTest::addColumn<bool>("usesParent");
+        QTest::addColumn<int>("styleChanges");
+        QTest::newRow("built inside") << true << 0;
+        QTest::newRow("built alone") << false << 1;
+    }
+
+    void pagesAreBuiltWhereTheyAreShown()
+    {
+        QFETCH(bool, usesParent);
+        QFETCH(int, styleChanges);
+        struct Made {
+            StyleChangeCounter counter;
+            QPointer<QWidget> page;
+            QPointer<QWidget> offered;
+        };
+        auto made = std::make_shared<Made>();
+        registerPage(QStringLiteral("main"), [usesParent, made](const PageRequest& request) {
+            made->offered = request.parent;
+            auto* page = new QWidget(usesParent ? request.parent : nullptr);
+            auto* button = new QPushButton(QStringLiteral("Go"), page);
+            button->installEventFilter(&made->counter);
+            button->show();  // shown while the page is made, as screens do with their parts
+            made->page = page;
+            return page;
+        });
+        makeShell();
+        resetRoutesForTesting();
+        QVERIFY(made->page);
+        QVERIFY(made->offered);
+        QVERIFY(m_shell->isAncestorOf(made->offered));
+        QCOMPARE(made->page->parentWidget(), made->offered.data());
+        QTRY_VERIFY(made->page->isVisible());
+        QCOMPARE(made->counter.count, styleChanges);
     }
 
     // Tab runs through the title bar, the sidebar and the page, in that order, and round again.
