@@ -3,7 +3,7 @@
 //    switch to the settled frame;
 //  - opening "contacts-all" from the sidebar with its answer already waiting (100 and 1,000 rows),
 //    from the click to the settled frame: page built, answer read, rows painted, no paint
-//    pending. It also counts how often each of the table's panes was painted on the way;
+//    pending. It also counts how often the rows of each of the table's panes were painted on the way;
 //  - the first switch to a language whose texts were not read yet.
 //
 //   bench_shell [repeats]
@@ -52,7 +52,7 @@ bool isSpinner(QObject* object)
 class WorkCounter : public QObject {
 public:
     int work = 0;
-    QHash<QObject*, int> viewportPaints;  // paints of item-view viewports, while counting them
+    QHash<QObject*, int> viewportPaints;  // paints of item views' viewports, while counting them
     bool countViewports = false;
 
 protected:
@@ -64,8 +64,13 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::Paint:
-            if (countViewports && watched->parent() && qobject_cast<QAbstractItemView*>(watched->parent()))
-                ++viewportPaints[watched];
+            // The rows (and a header's labels) are drawn on the views' viewports; the scroll bars'
+            // containers beside them are not rows.
+            if (countViewports) {
+                const auto* view = qobject_cast<QAbstractItemView*>(watched->parent());
+                if (view && view->viewport() == watched)
+                    ++viewportPaints[watched];
+            }
             ++work;
             break;
         case QEvent::UpdateRequest:
