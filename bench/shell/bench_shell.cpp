@@ -3,7 +3,8 @@
 //    switch to the settled frame;
 //  - opening "contacts-all" from the sidebar with its answer already waiting (100 and 1,000 rows),
 //    from the click to the settled frame: page built, answer read, rows painted, no paint
-//    pending. It also counts how often the rows of each of the table's panes were painted on the way;
+//    pending. It also counts how often the rows of each of the table's panes were painted on
+//    the way;
 //  - the first switch to a language whose texts were not read yet.
 //
 //   bench_shell [repeats]
