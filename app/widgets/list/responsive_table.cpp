@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace orvo {
 
@@ -83,11 +84,75 @@ ResponsiveTable::ResponsiveTable(ResponsiveTableOptions options, QWidget* parent
     // Enter on a card that is not clickable itself is the row's tap.
     connect(m_cards, &CardList::rowActivated, this, &ResponsiveTable::tapRow);
 
+    // A table with frozen columns never shows the single table and one without never shows the
+    // three panes (the frozen columns are fixed for the table's life): only the set it shows is
+    // made here, the other one if somebody asks for it.
+    syncSelectionModel();
+    if (layoutFor(std::numeric_limits<int>::max(), m_options) == Layout::threePane)
+        buildThreePane();
+    else
+        buildSingle();
+}
+
+ResponsiveTable::~ResponsiveTable()
+{
+    // The panes lose the focus while the widgets below are taken down; nothing of this table may
+    // answer them then.
+    for (TablePane* pane : panes())
+        disconnect(pane, nullptr, this, nullptr);
+    disconnect(m_cards, nullptr, this, nullptr);
+}
+
+TablePane* ResponsiveTable::dataTable() const
+{
+    if (!m_single)
+        const_cast<ResponsiveTable*>(this)->buildSingle();
+    return m_single;
+}
+
+TablePane* ResponsiveTable::leftPane() const
+{
+    if (!m_threePane)
+        const_cast<ResponsiveTable*>(this)->buildThreePane();
+    return m_left;
+}
+
+TablePane* ResponsiveTable::middlePane() const
+{
+    if (!m_threePane)
+        const_cast<ResponsiveTable*>(this)->buildThreePane();
+    return m_middle;
+}
+
+TablePane* ResponsiveTable::rightPane() const
+{
+    if (!m_threePane)
+        const_cast<ResponsiveTable*>(this)->buildThreePane();
+    return m_right;
+}
+
+QList<TablePane*> ResponsiveTable::panes() const
+{
+    QList<TablePane*> made;
+    for (TablePane* pane : {m_single, m_left, m_middle, m_right})
+        if (pane)
+            made.append(pane);
+    return made;
+}
+
+void ResponsiveTable::buildSingle()
+{
     m_single = new TablePane(TablePane::Role::single, m_model, this);
     m_single->setObjectName(QStringLiteral("dataTable"));
     m_single->viewport()->installEventFilter(this);
     m_stack->addWidget(m_single);
+    m_single->setCompact(m_options.compact);
+    connectPane(m_single);
+    syncHeaders();
+}
 
+void ResponsiveTable::buildThreePane()
+{
     m_threePane = new QWidget(this);
     m_threePane->setObjectName(QStringLiteral("threePane"));
     auto* row = new QHBoxLayout(m_threePane);
@@ -122,7 +187,7 @@ ResponsiveTable::ResponsiveTable(ResponsiveTableOptions options, QWidget* parent
     m_right->setRowTaps(false);
     m_stack->addWidget(m_threePane);
 
-    for (TablePane* pane : {m_single, m_left, m_middle, m_right}) {
+    for (TablePane* pane : {m_left, m_middle, m_right}) {
         pane->setCompact(m_options.compact);
         connectPane(pane);
     }
@@ -135,18 +200,7 @@ ResponsiveTable::ResponsiveTable(ResponsiveTableOptions options, QWidget* parent
     for (TablePane* pane : {m_left, m_right})
         connect(pane->verticalScrollBar(), &QScrollBar::rangeChanged, this,
                 [this, pane] { follow(pane, m_middle->verticalScrollBar()->value()); });
-
-    syncSelectionModel();
     syncHeaders();
-}
-
-ResponsiveTable::~ResponsiveTable()
-{
-    // The panes lose the focus while the widgets below are taken down; nothing of this table may
-    // answer them then.
-    for (TablePane* pane : {m_single, m_left, m_middle, m_right})
-        disconnect(pane, nullptr, this, nullptr);
-    disconnect(m_cards, nullptr, this, nullptr);
 }
 
 void ResponsiveTable::tapRow(int row)
@@ -165,7 +219,7 @@ void ResponsiveTable::connectPane(TablePane* pane)
     // One keyboard row for all panes; the frozen panes show the ring while the middle one has
     // the keyboard.
     connect(pane, &TablePane::keyRowChanged, this, [this, pane](int row) {
-        for (TablePane* other : {m_single, m_left, m_middle, m_right})
+        for (TablePane* other : panes())
             if (other != pane)
                 other->setKeyRow(row);
     });
@@ -256,7 +310,7 @@ void ResponsiveTable::setSelectedIds(std::optional<SelectedIds> ids)
             applyThreePane();
         layOutPanesNow();
     }
-    for (TablePane* pane : {m_single, m_left, m_middle, m_right})
+    for (TablePane* pane : panes())
         pane->tableHeader()->viewport()->update();
 }
 
@@ -279,7 +333,7 @@ void ResponsiveTable::syncHeaders()
     bool anySortKey = false;
     for (const TableColumnDef& def : m_options.columns)
         anySortKey = anySortKey || def.sortKey.has_value();
-    for (TablePane* pane : {m_single, m_left, m_middle, m_right}) {
+    for (TablePane* pane : panes()) {
         pane->tableHeader()->setSortable(bool(m_options.onSort) && anySortKey);
         pane->tableHeader()->setSort(m_sortKey, m_ascending);
         pane->tableHeader()->viewport()->update();
@@ -308,11 +362,12 @@ void ResponsiveTable::chooseLayout()
         m_stack->setCurrentWidget(m_cards);
         break;
     case Layout::dataTable:
-        m_stack->setCurrentWidget(m_single);
+        m_stack->setCurrentWidget(dataTable());
         m_single->showColumnRange(0, m_model->columnCount() - 1);
         applyDataTableWidths();
         break;
     case Layout::threePane:
+        middlePane();
         m_stack->setCurrentWidget(m_threePane);
         applyThreePane();
         break;
@@ -479,9 +534,9 @@ void ResponsiveTable::follow(TablePane* follower, int leaderValue)
 
 bool ResponsiveTable::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_single->viewport() && event->type() == QEvent::Resize)
+    if (m_single && watched == m_single->viewport() && event->type() == QEvent::Resize)
         applyDataTableWidths();
-    else if (watched == m_middle->viewport() && event->type() == QEvent::Resize)
+    else if (m_middle && watched == m_middle->viewport() && event->type() == QEvent::Resize)
         syncFeet();
     return QWidget::eventFilter(watched, event);
 }

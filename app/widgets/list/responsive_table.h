@@ -74,10 +74,11 @@ public:
     Layout currentLayout() const { return m_layout; }
 
     JsonRowsModel* model() const { return m_model; }
-    TablePane* dataTable() const { return m_single; }
-    TablePane* leftPane() const { return m_left; }
-    TablePane* middlePane() const { return m_middle; }
-    TablePane* rightPane() const { return m_right; }
+    // The panes of each layout (made on first use when the table does not show them itself).
+    TablePane* dataTable() const;
+    TablePane* leftPane() const;
+    TablePane* middlePane() const;
+    TablePane* rightPane() const;
     CardList* cards() const { return m_cards; }
 
 protected:
@@ -96,23 +97,26 @@ private:
     void syncFeet();
     void layOutPanesNow();
     void connectPane(TablePane* pane);
+    void buildSingle();
+    void buildThreePane();
+    QList<TablePane*> panes() const;  // those made so far
     void tapRow(int row);
 
     ResponsiveTableOptions m_options;
     JsonRowsModel* m_model;
     QStackedLayout* m_stack;
     CardList* m_cards;
-    TablePane* m_single;
-    QWidget* m_threePane;
-    TablePane* m_left;
-    TablePane* m_middle;
-    TablePane* m_right;
-    QWidget* m_leftBox;   // a frozen pane over a foot as tall as the middle's horizontal bar,
-    QWidget* m_rightBox;  // so that the rows of all three panes line up
-    QWidget* m_leftFoot;
-    QWidget* m_rightFoot;
-    QWidget* m_leftDivider;
-    QWidget* m_rightDivider;
+    TablePane* m_single = nullptr;
+    QWidget* m_threePane = nullptr;
+    TablePane* m_left = nullptr;
+    TablePane* m_middle = nullptr;
+    TablePane* m_right = nullptr;
+    QWidget* m_leftBox = nullptr;   // a frozen pane over a foot as tall as the middle's horizontal
+    QWidget* m_rightBox = nullptr;  // bar, so that the rows of all three panes line up
+    QWidget* m_leftFoot = nullptr;
+    QWidget* m_rightFoot = nullptr;
+    QWidget* m_leftDivider = nullptr;
+    QWidget* m_rightDivider = nullptr;
     Layout m_layout = Layout::none;
     std::optional<SelectedIds> m_selected;
     std::optional<QString> m_sortKey;
