@@ -88,10 +88,7 @@ ResponsiveTable::ResponsiveTable(ResponsiveTableOptions options, QWidget* parent
     // three panes (the frozen columns are fixed for the table's life): only the set it shows is
     // made here, the other one if somebody asks for it.
     syncSelectionModel();
-    if (layoutFor(std::numeric_limits<int>::max(), m_options) == Layout::threePane)
-        buildThreePane();
-    else
-        buildSingle();
+    ensureBuilt(layoutFor(std::numeric_limits<int>::max(), m_options));
 }
 
 ResponsiveTable::~ResponsiveTable()
@@ -103,31 +100,37 @@ ResponsiveTable::~ResponsiveTable()
     disconnect(m_cards, nullptr, this, nullptr);
 }
 
+void ResponsiveTable::ensureBuilt(Layout layout) const
+{
+    // Making a pane is not a change a reader of the table sees.
+    auto* self = const_cast<ResponsiveTable*>(this);
+    if (layout == Layout::dataTable && !m_single)
+        self->buildSingle();
+    else if (layout == Layout::threePane && !m_threePane)
+        self->buildThreePane();
+}
+
 TablePane* ResponsiveTable::dataTable() const
 {
-    if (!m_single)
-        const_cast<ResponsiveTable*>(this)->buildSingle();
+    ensureBuilt(Layout::dataTable);
     return m_single;
 }
 
 TablePane* ResponsiveTable::leftPane() const
 {
-    if (!m_threePane)
-        const_cast<ResponsiveTable*>(this)->buildThreePane();
+    ensureBuilt(Layout::threePane);
     return m_left;
 }
 
 TablePane* ResponsiveTable::middlePane() const
 {
-    if (!m_threePane)
-        const_cast<ResponsiveTable*>(this)->buildThreePane();
+    ensureBuilt(Layout::threePane);
     return m_middle;
 }
 
 TablePane* ResponsiveTable::rightPane() const
 {
-    if (!m_threePane)
-        const_cast<ResponsiveTable*>(this)->buildThreePane();
+    ensureBuilt(Layout::threePane);
     return m_right;
 }
 
@@ -367,7 +370,7 @@ void ResponsiveTable::chooseLayout()
         applyDataTableWidths();
         break;
     case Layout::threePane:
-        middlePane();
+        ensureBuilt(Layout::threePane);
         m_stack->setCurrentWidget(m_threePane);
         applyThreePane();
         break;

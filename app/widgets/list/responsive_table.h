@@ -97,6 +97,7 @@ private:
     void syncFeet();
     void layOutPanesNow();
     void connectPane(TablePane* pane);
+    void ensureBuilt(Layout layout) const;
     void buildSingle();
     void buildThreePane();
     QList<TablePane*> panes() const;  // those made so far

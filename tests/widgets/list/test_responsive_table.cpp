@@ -170,6 +170,9 @@ private Q_SLOTS:
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         QCOMPARE(int(table.currentLayout()), layout);
+        // Only the panes of the table's kind are made: one table, or three with frozen columns.
+        const bool frozen = frozenLeading > 0 || frozenTrailing;
+        QCOMPARE(table.findChildren<TablePane*>().size(), frozen ? 3 : 1);
         if (layout == int(ResponsiveTable::Layout::narrow)) {
             QCOMPARE(table.cards()->rowCount(), 5);
             QCOMPARE(table.findChildren<QLabel*>(QStringLiteral("card")).size(), 5);
@@ -179,6 +182,12 @@ private Q_SLOTS:
         // Crossing the breakpoint switches the layout.
         table.resize(width >= 760 ? 700 : 900, 500);
         QVERIFY(table.currentLayout() != ResponsiveTable::Layout(layout));
+        // The other kind's panes are made when asked for, once.
+        TablePane* other = frozen ? table.dataTable() : table.middlePane();
+        QVERIFY(other);
+        QCOMPARE(frozen ? table.dataTable() : table.middlePane(), other);
+        QCOMPARE(table.findChildren<TablePane*>().size(), 4);
+        QCOMPARE(other->model()->rowCount(), 5);
     }
 
     void splitColumns_data()
