@@ -17,9 +17,9 @@ namespace orvo {
 
 namespace {
 
-QWidget* spinnerPage()
+QWidget* spinnerPage(QWidget* parent)
 {
-    auto* page = new QWidget;
+    auto* page = new QWidget(parent);
     page->setObjectName(QStringLiteral("spinner"));
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new Spinner(page), 0, Qt::AlignCenter);
@@ -68,11 +68,13 @@ void OrvoApp::rebuild()
         return;
     m_shownStatus = status;
 
+    // Built inside this window: a screen made alone would be styled twice, the second time
+    // widget by widget when the stack moved it here.
     QWidget* next = nullptr;
     switch (m_state.status()) {
-    case AuthStatus::unknown: next = spinnerPage(); break;
-    case AuthStatus::signedOut: next = new LoginScreen(m_state); break;
-    case AuthStatus::signedIn: next = new AppShell(m_state); break;
+    case AuthStatus::unknown: next = spinnerPage(this); break;
+    case AuthStatus::signedOut: next = new LoginScreen(m_state, this); break;
+    case AuthStatus::signedIn: next = new AppShell(m_state, this); break;
     }
     m_stack->addWidget(next);
     m_stack->setCurrentWidget(next);
