@@ -196,7 +196,12 @@ std::unique_ptr<QWidget> makeWindow(QSize size)
     window->setObjectName(QStringLiteral("testWindow"));
     window->resize(size);
     window->show();
-    [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
+    // Active as well as exposed: a widget given the focus before the window is active gets no
+    // focus-in event, which a busy machine would otherwise turn into a failure of the test.
+    [&] {
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }();
     return window;
 }
 
