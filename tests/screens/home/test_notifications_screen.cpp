@@ -37,6 +37,10 @@ class NotificationsScreenTest : public QObject {
     // The page, loaded.
     void open()
     {
+        // The window of an earlier open goes first: closed after the new one is shown, it could
+        // take the new one's activation with it.
+        m_screen = nullptr;
+        m_window.reset();
         m_window = test::makeWindow();
         m_screen = new NotificationsScreen(m_window.get());
         m_screen->setGeometry(m_window->rect());
