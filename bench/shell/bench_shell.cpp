@@ -261,6 +261,13 @@ int main(int argc, char** argv)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QList<double> switches;
     const QStringList order{QStringLiteral("hy"), QStringLiteral("ru"), QStringLiteral("en")};
+    // The program reads the texts of the languages not shown two seconds after start; this loop
+    // never waits that long, so one round through them comes first. A switch to texts not read
+    // yet is timed on its own below.
+    for (const QString& language : order) {
+        test::runTask(i18n::L10n::instance().setLanguage(language));
+        settle(counter, clock);
+    }
     for (int i = 0; i < repeats; ++i) {
         const qint64 start = clock.nsecsElapsed();
         test::runTask(i18n::L10n::instance().setLanguage(order.at(i % order.size())));
