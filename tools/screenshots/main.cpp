@@ -1,7 +1,7 @@
 // Renders pages of the program offscreen into PNG files, with the platform services replaced by
 // in-memory ones so that nothing of the user's own settings or keyring is touched.
 //
-//   orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [page ...]
+//   orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--layout] [page ...]
 //
 // No page: all of them. With --theme (repeatable) every page is rendered once per theme, into
 // <page>-<theme>.png; without it, into <page>.png in the theme the program would start in. Either
@@ -10,6 +10,9 @@
 // "manager", "sales", "viewer"; "demo" by default) and --lang renders in "hy", "en" or "ru"; both
 // add their value to the file names (<page>-<user>-<lang>[-<theme>].png). Without --lang pages are
 // drawn in English, whatever language a sign-in brings along, so that a run reads the same anywhere.
+// --layout writes beside each picture <file>.layout.txt: every shown widget of the page with its
+// place, size hints, size limits and font, one a line, so that two builds can be compared for
+// changes of size that a picture hides (tools/compare-screens reads them).
 
 #include "screens.h"
 
@@ -24,6 +27,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTextStream>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -43,7 +48,53 @@ QString& languageSlot()
     static QString code;
     return code;
 }
+
+bool& layoutSlot()
+{
+    static bool on = false;
+    return on;
+}
+
+QString sizeText(QSize s)
+{
+    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+}
+
+void writeTree(QTextStream& out, QWidget* root, QWidget* w, int depth)
+{
+    const QRect at(w->mapTo(root, QPoint(0, 0)), w->size());
+    out << QString(depth * 2, QLatin1Char(' ')) << w->metaObject()->className();
+    if (!w->objectName().isEmpty())
+        out << '#' << w->objectName();
+    out << ' ' << at.x() << ',' << at.y() << ' ' << sizeText(at.size()) << " hint " << sizeText(w->sizeHint()) << " min-hint "
+        << sizeText(w->minimumSizeHint());
+    if (w->minimumSize() != QSize(0, 0))
+        out << " min " << sizeText(w->minimumSize());
+    if (w->maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
+        out << " max " << sizeText(w->maximumSize());
+    const QMargins m = w->contentsMargins();
+    if (!m.isNull())
+        out << " margins " << m.left() << ',' << m.top() << ',' << m.right() << ',' << m.bottom();
+    out << " font " << w->font().pointSizeF() << '/' << w->font().weight() << '\n';
+    for (QObject* child : w->children()) {
+        auto* cw = qobject_cast<QWidget*>(child);
+        if (cw && cw->isVisible() && !cw->isWindow())
+            writeTree(out, root, cw, depth + 1);
+    }
+}
+
 }  // namespace
+
+void writeLayout(QWidget* root, const QString& dir, const QString& file)
+{
+    if (!layoutSlot())
+        return;
+    QFile f(QDir(dir).filePath(file + QStringLiteral(".layout.txt")));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream out(&f);
+    writeTree(out, root, root, 0);
+}
 
 QString user() { return userSlot(); }
 QString language() { return languageSlot(); }
@@ -79,6 +130,7 @@ bool save(QWidget* widget, const QString& dir, const QString& file, QSize size)
     settle();
     const QString path = QDir(dir).filePath(file + QStringLiteral(".png"));
     const bool ok = widget->grab().save(path);
+    writeLayout(widget, dir, file);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
     return ok;
 }
@@ -146,7 +198,7 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [page ...]\n");
+        std::fprintf(stderr, "usage: orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--layout] [page ...]\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -166,6 +218,8 @@ int main(int argc, char* argv[])
                 return 2;
             }
             themes << name;
+        } else if (arg == QLatin1String("--layout")) {
+            screens::layoutSlot() = true;
         } else if (arg == QLatin1String("--user") || arg == QLatin1String("--lang")) {
             if (++i >= argc) {
                 std::fprintf(stderr, "%s needs a value\n", qPrintable(arg));

@@ -66,7 +66,10 @@ orvo::test::DevServer* server();
 // shows), to open dialogs over.
 std::unique_ptr<QWidget> hostPage(QSize size = kWindowSize);
 
-// Shows `widget` at `size`, lets it settle and writes it to <dir>/<file>.png.
+// With --layout, writes the widget tree under `root` to <dir>/<file>.layout.txt; nothing otherwise.
+void writeLayout(QWidget* root, const QString& dir, const QString& file);
+
+// Shows `widget` at `size`, lets it settle and writes it to <dir>/<file>.png (and its layout).
 bool save(QWidget* widget, const QString& dir, const QString& file, QSize size = kWindowSize);
 
 // Signs in, opens a dialog over an empty page of `size` with `open`, lets its loads arrive, lets
