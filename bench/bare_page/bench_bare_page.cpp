@@ -5,6 +5,8 @@
 // program's figures beside this one, measured in the same run.
 //
 //   bench_bare_page [repeats]
+//   bench_bare_page --profile    one open inside profiledRun, for valgrind --tool=callgrind
+//                                --collect-atstart=no --toggle-collect=profiledRun
 
 #include "frame_settle.h"
 
@@ -19,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 
 namespace {
@@ -90,13 +93,20 @@ QWidget* makePage(QWidget* parent)
     return page;
 }
 
+// What a profile measures, in a function of its own that callgrind can count alone.
+__attribute__((noinline)) double profiledRun(const std::function<double()>& run)
+{
+    return run();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const bool profile = argc > 1 && qstrcmp(argv[1], "--profile") == 0;
+    const int repeats = !profile && argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
 
     WorkCounter counter;
     app.installEventFilter(&counter);
@@ -126,6 +136,11 @@ int main(int argc, char** argv)
         return double(end - start) / 1e6;
     };
     open();  // the first open fills the caches any first page fills (fonts, glyphs)
+    if (profile) {
+        open();
+        std::printf("profiled open: %.1f ms\n", profiledRun(open));
+        return 0;
+    }
     QList<double> times;
     for (int i = 0; i < repeats; ++i)
         times << open();

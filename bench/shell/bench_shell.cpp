@@ -10,6 +10,9 @@
 //    open, from the choice to the settled frame.
 //
 //   bench_shell [repeats]
+//   bench_shell --profile open|theme    one page open (100 rows) or one theme switch, inside
+//                                       profiledRun, for valgrind --tool=callgrind
+//                                       --collect-atstart=no --toggle-collect=profiledRun
 //
 // Prints medians in milliseconds. Targets: the switches and 100 rows within one 16 ms frame,
 // 1,000 rows within two (33 ms); bench/run-all sets the page figures beside the bare Qt page
@@ -36,6 +39,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 
 using namespace orvo;
@@ -81,6 +85,12 @@ QCoro::Task<QJsonObject> fromServer(QString endpoint, QueryMap query)
     co_return answer;
 }
 
+// What a profile measures, in a function of its own that callgrind can count alone.
+__attribute__((noinline)) double profiledRun(const std::function<double()>& run)
+{
+    return run();
+}
+
 // The page on show (a page left is deleted later, so it may still be around, hidden).
 ContactsScreen* contactsPage(QWidget* root)
 {
@@ -97,7 +107,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    const bool profile = argc > 2 && qstrcmp(argv[1], "--profile") == 0;
+    const QByteArray profiled = profile ? QByteArray(argv[2]) : QByteArray();
+    const int repeats = !profile && argc > 1 ? std::max(1, atoi(argv[1])) : 15;
 
     test::DevServer server;
     if (!server.start()) {
@@ -162,7 +174,16 @@ int main(int argc, char** argv)
             *paints = counter.viewportPaints;
         return double(end - start) / 1e6;
     };
+    if (profiled == "open") {
+        openContacts(100, nullptr);
+        openContacts(100, nullptr);
+        std::printf("profiled open: %.1f ms\n", profiledRun([&openContacts] { return openContacts(100, nullptr); }));
+        EntityListState::setDefaultFetcherForTesting({});
+        return 0;
+    }
     for (int rows : {100, 1000}) {
+        if (profile)
+            break;
         openContacts(rows, nullptr);
         QList<double> times;
         QHash<QObject*, int> paints;
@@ -183,6 +204,16 @@ int main(int argc, char** argv)
     for (const QString& theme : themes) {
         test::runTask(AppState::instance().setTheme(theme));
         settleFully(counter, 300);
+    }
+    if (profiled == "theme") {
+        const auto once = [&counter, &clock, &themes] {
+            const qint64 start = clock.nsecsElapsed();
+            test::runTask(AppState::instance().setTheme(themes.at(0)));
+            return double(settle(counter, clock) - start) / 1e6;
+        };
+        std::printf("profiled theme switch: %.1f ms\n", profiledRun(once));
+        EntityListState::setDefaultFetcherForTesting({});
+        return 0;
     }
     QList<double> themeSwitches;
     for (int i = 0; i < repeats; ++i) {
