@@ -93,6 +93,18 @@ QWidget* makePage(QWidget* parent)
     return page;
 }
 
+// The offscreen platform says that it cannot pass size hints on each time a window asks; that is
+// no news here.
+QtMessageHandler previousHandler = nullptr;
+
+void dropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support ")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
 // What a profile measures, in a function of its own that callgrind can count alone.
 __attribute__((noinline)) double profiledRun(const std::function<double()>& run)
 {
@@ -104,6 +116,7 @@ __attribute__((noinline)) double profiledRun(const std::function<double()>& run)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    previousHandler = qInstallMessageHandler(dropPlatformNoise);
     QApplication app(argc, argv);
     const bool profile = argc > 1 && qstrcmp(argv[1], "--profile") == 0;
     const int repeats = !profile && argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
