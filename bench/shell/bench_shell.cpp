@@ -151,7 +151,8 @@ int main(int argc, char** argv)
     const auto openContacts = [&](int rows, QHash<QObject*, int>* paints) {
         waiting = contactsAnswer(rows);
         shell->state().open(QStringLiteral("dashboard"));
-        settleFully(counter, 100);
+        // Under a profiler everything is slower: the dashboard's answers take longer to arrive.
+        settleFully(counter, profile ? 3000 : 100);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         counter.viewportPaints.clear();
         counter.countViewports = paints != nullptr;
