@@ -74,15 +74,16 @@ inline qint64 settle(WorkCounter& counter, const QElapsedTimer& clock)
     return lastBusy;
 }
 
-// Runs the event loop until it has found nothing to do for `quietMs`: answers that a page asked
-// for have arrived and been shown, as on a page the user has looked at a while.
-inline void settleFully(WorkCounter& counter, int quietMs)
+// Runs the event loop until it has found nothing to do for `quietMs` (or `capMs` have passed):
+// answers that a page asked for have arrived and been shown, as on a page the user has looked at
+// a while.
+inline void settleFully(WorkCounter& counter, int quietMs, int capMs = 5000)
 {
     QElapsedTimer cap;
     cap.start();
     QElapsedTimer quiet;
     quiet.start();
-    while (quiet.elapsed() < quietMs && cap.elapsed() < 5000) {
+    while (quiet.elapsed() < quietMs && cap.elapsed() < capMs) {
         const int before = counter.work;
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

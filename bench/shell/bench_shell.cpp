@@ -151,8 +151,12 @@ int main(int argc, char** argv)
     const auto openContacts = [&](int rows, QHash<QObject*, int>* paints) {
         waiting = contactsAnswer(rows);
         shell->state().open(QStringLiteral("dashboard"));
-        // Under a profiler everything is slower: the dashboard's answers take longer to arrive.
-        settleFully(counter, profile ? 3000 : 100);
+        // Under a profiler everything is slower: the dashboard's answers take longer to arrive and
+        // to be shown.
+        if (profile)
+            settleFully(counter, 3000, 120000);
+        else
+            settleFully(counter, 100);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         counter.viewportPaints.clear();
         counter.countViewports = paints != nullptr;
@@ -163,8 +167,9 @@ int main(int argc, char** argv)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QElapsedTimer cap;
         cap.start();
+        // (A profile waits rather than spins, so that it counts the work and not the waiting.)
         while ((!contactsPage(&root) || contactsPage(&root)->state()->list()->rows().size() != rows) && cap.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QCoreApplication::processEvents(profile ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
         if (cap.elapsed() >= 5000)
             std::fprintf(stderr, "the contact list did not show its %d rows (it has %d, loading %d)\n", rows,
                          contactsPage(&root) ? int(contactsPage(&root)->state()->list()->rows().size()) : -1,
