@@ -148,7 +148,8 @@ int main(int argc, char** argv)
 
     // Opening once fills the caches a first visit fills (definitions, choices), as for a user
     // who has been at work for a while; then every open builds the page afresh.
-    const auto openContacts = [&](int rows, QHash<QObject*, int>* paints) {
+    // Back on the dashboard, settled, with the list's answer of `rows` rows waiting.
+    const auto backToDashboard = [&](int rows) {
         waiting = contactsAnswer(rows);
         shell->state().open(QStringLiteral("dashboard"));
         // Under a profiler everything is slower: the dashboard's answers take longer to arrive and
@@ -158,8 +159,9 @@ int main(int argc, char** argv)
         else
             settleFully(counter, 100);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        counter.viewportPaints.clear();
-        counter.countViewports = paints != nullptr;
+    };
+    // The timed part: from the click on "contacts-all" to the settled frame.
+    const auto openFromDashboard = [&](int rows) {
         const qint64 start = clock.nsecsElapsed();
         shell->state().open(QStringLiteral("contacts-all"));
         // The program's event loop deletes the page left as soon as the click is handled; this
@@ -175,15 +177,23 @@ int main(int argc, char** argv)
                          contactsPage(&root) ? int(contactsPage(&root)->state()->list()->rows().size()) : -1,
                          contactsPage(&root) ? int(contactsPage(&root)->state()->list()->loading()) : -1);
         const qint64 end = settle(counter, clock);
+        return double(end - start) / 1e6;
+    };
+    const auto openContacts = [&](int rows, QHash<QObject*, int>* paints) {
+        backToDashboard(rows);
+        counter.viewportPaints.clear();
+        counter.countViewports = paints != nullptr;
+        const double ms = openFromDashboard(rows);
         counter.countViewports = false;
         if (paints)
             *paints = counter.viewportPaints;
-        return double(end - start) / 1e6;
+        return ms;
     };
     if (profiled == "open") {
         openContacts(100, nullptr);
         openContacts(100, nullptr);
-        std::printf("profiled open: %.1f ms\n", profiledRun([&openContacts] { return openContacts(100, nullptr); }));
+        backToDashboard(100);
+        std::printf("profiled open: %.1f ms\n", profiledRun([&openFromDashboard] { return openFromDashboard(100); }));
         EntityListState::setDefaultFetcherForTesting({});
         return 0;
     }
