@@ -10,6 +10,8 @@
 // "manager", "sales", "viewer"; "demo" by default) and --lang renders in "hy", "en" or "ru"; both
 // add their value to the file names (<page>-<user>-<lang>[-<theme>].png). Without --lang pages are
 // drawn in English, whatever language a sign-in brings along, so that a run reads the same anywhere.
+// Every warning the toolkit or the program prints while the pages are drawn counts: the run then
+// fails, so that the set of pages stays free of them.
 // --layout writes beside each picture <file>.layout.txt: every shown widget of the page with its
 // place, size hints, size limits and font, one a line, so that two builds can be compared for
 // changes of size that a picture hides (tools/compare-screens reads them).
@@ -95,6 +97,31 @@ void writeLayout(QWidget* root, const QString& dir, const QString& file)
     QTextStream out(&f);
     writeTree(out, root, root, 0);
 }
+
+namespace {
+
+QtMessageHandler& nextHandler()
+{
+    static QtMessageHandler next = nullptr;
+    return next;
+}
+
+int& warningCount()
+{
+    static int count = 0;
+    return count;
+}
+
+void countWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    // The run's own environment (no runtime folder outside the test runner) is not a page's fault.
+    if (type != QtDebugMsg && type != QtInfoMsg && !message.startsWith(QLatin1String("QStandardPaths:")))
+        ++warningCount();
+    if (QtMessageHandler next = nextHandler())
+        next(type, context, message);
+}
+
+}  // namespace
 
 QString user() { return userSlot(); }
 QString language() { return languageSlot(); }
@@ -241,6 +268,8 @@ int main(int argc, char* argv[])
         }
     }
 
+    // Counted after the platform's own noise is dropped.
+    screens::nextHandler() = qInstallMessageHandler(screens::countWarnings);
     orvo::test::filterPlatformNoise();
     orvo::platform::Registry::registerPreferences(std::make_unique<orvo::platform::MemoryPreferenceStore>());
     orvo::platform::Registry::registerSecureStore(std::make_unique<orvo::platform::MemorySecureStore>());
@@ -273,5 +302,7 @@ int main(int argc, char* argv[])
         }
     }
     orvo::platform::Registry::reset();
-    return failures == 0 ? 0 : 1;
+    if (screens::warningCount() > 0)
+        std::fprintf(stderr, "%d warnings while drawing the pages\n", screens::warningCount());
+    return failures == 0 && screens::warningCount() == 0 ? 0 : 1;
 }
