@@ -5,17 +5,24 @@
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QToolButton>
 #include <QVarLengthArray>
 
 namespace orvo {
@@ -162,22 +169,21 @@ struct PaletteEntry {
 };
 
 // The colours a look puts in the widget's own palette, for what the toolkit paints from it: a
-// label's text, an item view's rows, the window behind a menu or a window-sized surface. (Children
-// keep the application's palette, as they always did: a surface paints itself, it does not
-// recolour what lies on it.)
+// label's text, a button's label, an item view's rows, the window behind a menu. (A surface paints
+// itself and puts nothing in the palette: what lies on it keeps the application's colours, as it
+// always did.)
 QVarLengthArray<PaletteEntry, 12> paletteEntries(const QWidget* w, const Look& l)
 {
     QVarLengthArray<PaletteEntry, 12> entries;
     QColor background;
     QColor foreground;
     QColor disabledForeground;
-    if (l.surface != Surface::none && w->isWindow())
-        background = surfaceBox(l.surface, false).background;
     switch (l.kind) {
     case Kind::itemView:
     case Kind::popupView: {
-        if (!background.isValid())
-            background = l.kind == Kind::itemView ? T::card() : T::cardHover();
+        background = l.surface != Surface::none ? surfaceBox(l.surface, false).background
+                     : l.kind == Kind::itemView ? T::card()
+                                                : T::cardHover();
         foreground = T::text();
         entries.append({QPalette::AlternateBase, T::cardHover(), {}});
         entries.append({QPalette::Highlight, withOpacity(T::accent(), 16), {}});
@@ -187,10 +193,6 @@ QVarLengthArray<PaletteEntry, 12> paletteEntries(const QWidget* w, const Look& l
     case Kind::menu:
         background = T::cardHover();
         foreground = T::text();
-        break;
-    case Kind::dialog:
-        if (!background.isValid() && w->isWindow())
-            background = T::card();
         break;
     case Kind::label:
         foreground = labelColour(l);
@@ -328,62 +330,66 @@ void AppStyle::unpolish(QWidget* w)
 
 int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
 {
-    const Look look = lookOf(widget);
+    // Asked very often (a scroll bar's size hint asks twice): the kind alone decides where it can.
     switch (metric) {
     case PM_ButtonShiftHorizontal:
     case PM_ButtonShiftVertical:
     case PM_ButtonMargin:
     case PM_ButtonDefaultIndicator:
-        if (look.isButton() || look.kind == Kind::checkBox || look.kind == Kind::radioButton)
+        if (qobject_cast<const QPushButton*>(widget) || qobject_cast<const QToolButton*>(widget)
+            || qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget))
             return 0;
         break;
     case PM_DefaultFrameWidth:
-        if (look.isButton() || look.isField() || ownsFrame(look))
-            return controlBox(look, stateOf(option)).border.left();
+        if (widget) {
+            const Look look = lookOf(widget);
+            if (look.isButton() || look.isField() || ownsFrame(look))
+                return controlBox(look, stateOf(option)).border.left();
+        }
         break;
     case PM_ToolTipLabelFrameWidth:
-        if (look.kind == Kind::toolTip) {
-            const Box b = controlBox(look, stateOf(option));
+        if (widget && widget->windowType() == Qt::ToolTip && qobject_cast<const QLabel*>(widget)) {
+            const Box b = controlBox(Look{Kind::toolTip}, stateOf(option));
             return b.border.left() + b.padding.left();
         }
         break;
     case PM_MenuPanelWidth:
-        if (look.kind == Kind::menu)
-            return controlBox(look, stateOf(option)).border.left();
+        if (qobject_cast<const QMenu*>(widget))
+            return controlBox(Look{Kind::menu}, stateOf(option)).border.left();
         break;
     case PM_MenuHMargin:
-        if (look.kind == Kind::menu)
-            return controlBox(look, stateOf(option)).padding.left();
+        if (qobject_cast<const QMenu*>(widget))
+            return controlBox(Look{Kind::menu}, stateOf(option)).padding.left();
         break;
     case PM_MenuVMargin:
-        if (look.kind == Kind::menu)
-            return controlBox(look, stateOf(option)).padding.top();
+        if (qobject_cast<const QMenu*>(widget))
+            return controlBox(Look{Kind::menu}, stateOf(option)).padding.top();
         break;
     case PM_ScrollBarExtent:
-        if (look.kind == Kind::scrollBar)
+        if (qobject_cast<const QScrollBar*>(widget))
             return 10;
         break;
     case PM_ScrollBarSliderMin:
-        if (look.kind == Kind::scrollBar)
+        if (qobject_cast<const QScrollBar*>(widget))
             return 36;  // the handle's least length and its margins
         break;
     case PM_TabBarTabHSpace:
     case PM_TabBarTabVSpace:
     case PM_TabBarTabShiftHorizontal:
     case PM_TabBarTabShiftVertical:
-        if (look.kind == Kind::tabBar)
+        if (qobject_cast<const QTabBar*>(widget))
             return 0;
         break;
     case PM_CheckBoxLabelSpacing:
-        if (look.kind == Kind::checkBox)
+        if (qobject_cast<const QCheckBox*>(widget))
             return 8;
         break;
     case PM_RadioButtonLabelSpacing:
-        if (look.kind == Kind::radioButton)
+        if (qobject_cast<const QRadioButton*>(widget))
             return 8;
         break;
     case PM_MenuButtonIndicator:
-        if (look.kind == Kind::toolButton)
+        if (qobject_cast<const QToolButton*>(widget))
             return 0;
         break;
     default:
@@ -396,11 +402,11 @@ int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidge
 {
     switch (hint) {
     case SH_Table_GridLineColor:
-        if (const Kind k = lookOf(widget).kind; k == Kind::itemView || k == Kind::popupView)
+        if (qobject_cast<const QAbstractItemView*>(widget) && !qobject_cast<const QHeaderView*>(widget))
             return int(T::border().rgba());
         break;
     case SH_ComboBox_PopupFrameStyle:
-        if (lookOf(widget).kind == Kind::comboBox)
+        if (qobject_cast<const QComboBox*>(widget))
             return QFrame::NoFrame;
         break;
     default:
@@ -411,34 +417,36 @@ int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidge
 
 QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents, const QWidget* widget) const
 {
-    const Look look = lookOf(widget);
+    const LazyLook look(widget);
     const QStyle::State state = stateOf(option);
-    const SizeLimits limits = sizeLimits(look);
-    const QSize least(limits.contentMinWidth, limits.contentMinHeight);
-    const auto boxed = [&look, state](QSize content) { return content + outerOf(controlBox(look, state)); };
+    const auto least = [&look] {
+        const SizeLimits limits = sizeLimits(look());
+        return QSize(limits.contentMinWidth, limits.contentMinHeight);
+    };
+    const auto boxed = [&look, state](QSize content) { return content + outerOf(controlBox(look(), state)); };
     switch (type) {
     case CT_PushButton:
-        if (look.kind == Kind::pushButton)
-            return boxed(contents.expandedTo(least));
+        if (look().kind == Kind::pushButton)
+            return boxed(contents.expandedTo(least()));
         break;
     case CT_ToolButton:
-        if (look.kind == Kind::toolButton)
-            return boxed(contents.expandedTo(least) + QSize(3, 3));
+        if (look().kind == Kind::toolButton)
+            return boxed(contents.expandedTo(least()) + QSize(3, 3));
         break;
     case CT_LineEdit:
-        if (look.kind == Kind::lineEdit)
-            return boxed(contents.expandedTo(least));
-        if (look.kind == Kind::unstyled && widget && qobject_cast<const QAbstractSpinBox*>(widget->parentWidget()))
+        if (look().kind == Kind::lineEdit)
+            return boxed(contents.expandedTo(least()));
+        if (look().kind == Kind::unstyled && widget && qobject_cast<const QAbstractSpinBox*>(widget->parentWidget()))
             return contents;
         break;
     case CT_ComboBox:
         // Room for the drop-down arrow, and two pixels the label keeps free.
-        if (look.kind == Kind::comboBox)
-            return boxed(contents.expandedTo(least) + QSize(kComboArrowWidth + 2, 0));
+        if (look().kind == Kind::comboBox)
+            return boxed(contents.expandedTo(least()) + QSize(kComboArrowWidth + 2, 0));
         break;
     case CT_SpinBox:
-        if (look.kind == Kind::spinBox) {
-            QSize size = contents.expandedTo(least);
+        if (look().kind == Kind::spinBox) {
+            QSize size = contents.expandedTo(least());
             const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
             if (spin && spin->buttonSymbols != QAbstractSpinBox::NoButtons)
                 size.rwidth() += kSpinButtonWidth;
@@ -447,8 +455,8 @@ QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, 
         break;
     case CT_CheckBox:
     case CT_RadioButton:
-        if (look.kind == Kind::checkBox || look.kind == Kind::radioButton) {
-            const bool radio = look.kind == Kind::radioButton;
+        if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget)) {
+            const bool radio = qobject_cast<const QRadioButton*>(widget);
             const int w = proxy()->pixelMetric(radio ? PM_ExclusiveIndicatorWidth : PM_IndicatorWidth, option, widget);
             const int h = proxy()->pixelMetric(radio ? PM_ExclusiveIndicatorHeight : PM_IndicatorHeight, option, widget);
             const int gap = proxy()->pixelMetric(radio ? PM_RadioButtonLabelSpacing : PM_CheckBoxLabelSpacing, option, widget);
@@ -456,26 +464,26 @@ QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, 
         }
         break;
     case CT_Menu:
-        if (look.kind == Kind::menu)
+        if (qobject_cast<const QMenu*>(widget))
             return contents;
         break;
     case CT_MenuItem:
-        if (look.kind == Kind::menu)
+        if (qobject_cast<const QMenu*>(widget))
             return menuItemSize(option, contents, widget);
         break;
     case CT_ScrollBar:
-        if (look.kind == Kind::scrollBar) {
+        if (qobject_cast<const QScrollBar*>(widget)) {
             const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
             const bool horizontal = bar && bar->orientation == Qt::Horizontal;
             return horizontal ? QSize(contents.width(), 10) : QSize(10, contents.height());
         }
         break;
     case CT_TabBarTab:
-        if (look.kind == Kind::tabBar)
+        if (qobject_cast<const QTabBar*>(widget))
             return tabSize(option, contents, widget);
         break;
     case CT_HeaderSection:
-        if (look.kind == Kind::header)
+        if (qobject_cast<const QHeaderView*>(widget))
             return headerSectionSize(option, contents, widget);
         break;
     default:
@@ -550,32 +558,32 @@ QSize AppStyle::headerSectionSize(const QStyleOption* option, const QSize& conte
 
 QRect AppStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const
 {
-    const Look look = lookOf(widget);
+    const LazyLook look(widget);
     const QRect r = option->rect;
-    const auto inside = [&look, option, &r] { return visualRect(option->direction, r, r - controlBox(look, option->state).inset()); };
+    const auto inside = [&look, option, &r] { return visualRect(option->direction, r, r - controlBox(look(), option->state).inset()); };
     switch (element) {
     case SE_PushButtonContents:
     case SE_PushButtonFocusRect:
-        if (look.kind == Kind::pushButton)
+        if (look().kind == Kind::pushButton)
             return inside();
         break;
     case SE_PushButtonBevel:
-        if (look.kind == Kind::pushButton)
+        if (look().kind == Kind::pushButton)
             return r;
         break;
     case SE_LineEditContents:
-        if (look.kind == Kind::lineEdit)
+        if (look().kind == Kind::lineEdit)
             return inside();
         break;
     case SE_FrameContents:
     case SE_ShapedFrameContents:
-        if (ownsFrame(look))
+        if (ownsFrame(look()))
             return inside();
         break;
     case SE_CheckBoxIndicator:
     case SE_RadioButtonIndicator:
-        if (look.kind == Kind::checkBox || look.kind == Kind::radioButton) {
-            const bool radio = look.kind == Kind::radioButton;
+        if (look().kind == Kind::checkBox || look().kind == Kind::radioButton) {
+            const bool radio = look().kind == Kind::radioButton;
             const QSize size(proxy()->pixelMetric(radio ? PM_ExclusiveIndicatorWidth : PM_IndicatorWidth, option, widget),
                              proxy()->pixelMetric(radio ? PM_ExclusiveIndicatorHeight : PM_IndicatorHeight, option, widget));
             return alignedRect(option->direction, Qt::AlignLeft | Qt::AlignVCenter, size, r);
@@ -583,8 +591,8 @@ QRect AppStyle::subElementRect(SubElement element, const QStyleOption* option, c
         break;
     case SE_CheckBoxContents:
     case SE_RadioButtonContents:
-        if (look.kind == Kind::checkBox || look.kind == Kind::radioButton) {
-            const bool radio = look.kind == Kind::radioButton;
+        if (look().kind == Kind::checkBox || look().kind == Kind::radioButton) {
+            const bool radio = look().kind == Kind::radioButton;
             const QRect indicator = visualRect(option->direction, r,
                                                subElementRect(radio ? SE_RadioButtonIndicator : SE_CheckBoxIndicator, option, widget));
             const int gap = proxy()->pixelMetric(radio ? PM_RadioButtonLabelSpacing : PM_CheckBoxLabelSpacing, nullptr, widget);
@@ -594,11 +602,11 @@ QRect AppStyle::subElementRect(SubElement element, const QStyleOption* option, c
         break;
     case SE_RadioButtonFocusRect:
     case SE_RadioButtonClickRect:
-        if (look.kind == Kind::radioButton)
+        if (look().kind == Kind::radioButton)
             return r;
         break;
     case SE_HeaderLabel:
-        if (look.kind == Kind::header) {
+        if (look().kind == Kind::header) {
             QRect label = r - headerSectionBox().inset();
             const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
             if (header && header->sortIndicator != QStyleOptionHeader::None) {
@@ -612,7 +620,7 @@ QRect AppStyle::subElementRect(SubElement element, const QStyleOption* option, c
         }
         break;
     case SE_TabBarTabText:
-        if (look.kind == Kind::tabBar) {
+        if (look().kind == Kind::tabBar) {
             if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option)) {
                 QStyleOptionTab inner(*tab);
                 const auto* bar = qobject_cast<const QTabBar*>(widget);
@@ -625,11 +633,11 @@ QRect AppStyle::subElementRect(SubElement element, const QStyleOption* option, c
         break;
     case SE_ProgressBarGroove:
     case SE_ProgressBarContents:
-        if (look.kind == Kind::progressBar)
+        if (look().kind == Kind::progressBar)
             return r;
         break;
     case SE_ProgressBarLabel:
-        if (const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option); bar && look.kind == Kind::progressBar)
+        if (const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option); bar && look().kind == Kind::progressBar)
             return alignedRect(Qt::LeftToRight, bar->textAlignment, bar->fontMetrics.size(0, bar->text), r);
         break;
     default:
@@ -640,12 +648,12 @@ QRect AppStyle::subElementRect(SubElement element, const QStyleOption* option, c
 
 QRect AppStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub, const QWidget* widget) const
 {
-    const Look look = lookOf(widget);
+    const LazyLook look(widget);
     const QRect r = option->rect;
     switch (control) {
     case CC_ComboBox:
-        if (look.kind == Kind::comboBox) {
-            const Box b = controlBox(look, option->state);
+        if (look().kind == Kind::comboBox) {
+            const Box b = controlBox(look(), option->state);
             const QRect padded = r - b.border;
             const QRect arrow(padded.right() + 1 - kComboArrowWidth, padded.top(), kComboArrowWidth, padded.height());
             switch (sub) {
@@ -661,10 +669,10 @@ QRect AppStyle::subControlRect(ComplexControl control, const QStyleOptionComplex
         }
         break;
     case CC_SpinBox:
-        if (look.kind == Kind::spinBox) {
+        if (look().kind == Kind::spinBox) {
             const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
             const bool buttons = spin && spin->buttonSymbols != QAbstractSpinBox::NoButtons;
-            const Box b = controlBox(look, option->state);
+            const Box b = controlBox(look(), option->state);
             const QRect padded = r - b.border;
             const QSize button(kSpinButtonWidth, padded.height() / 2);
             switch (sub) {
@@ -682,7 +690,7 @@ QRect AppStyle::subControlRect(ComplexControl control, const QStyleOptionComplex
         }
         break;
     case CC_ScrollBar:
-        if (look.kind == Kind::scrollBar)
+        if (look().kind == Kind::scrollBar)
             return scrollBarRect(option, sub);
         break;
     default:

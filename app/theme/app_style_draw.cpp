@@ -9,8 +9,14 @@
 
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QAbstractItemView>
+#include <QPushButton>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QStyleOption>
 #include <QTabBar>
 
@@ -112,12 +118,8 @@ void paintSide(QPainter* p, qreal x1, qreal y1, qreal x2, qreal y2, qreal r1, qr
 
 // Paints a look's box over `r`: the background up to the middle of the border (rounded when the
 // look has corners), then the border inside the rectangle, side by side.
-void paintBox(QPainter* p, const QRect& r, const Box& b)
+void paintBoxNow(QPainter* p, const QRect& r, const Box& b, bool fill, bool stroke)
 {
-    const bool fill = b.background.isValid() && b.background.alpha() > 0;
-    const bool stroke = b.hasBorder() && b.borderColour.isValid() && b.borderColour.alpha() > 0;
-    if ((!fill && !stroke) || r.isEmpty())
-        return;
     const Radii c = radiiOf(r, b);
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
@@ -144,6 +146,46 @@ void paintBox(QPainter* p, const QRect& r, const Box& b)
     p->restore();
 }
 
+// Rounded boxes up to this many pixels (buttons, chips, fields, pills) are drawn once and their
+// picture reused: a page holds many alike, and a theme change draws all of them again.
+constexpr int kReusedBoxArea = 96 * 1024;
+
+void paintBox(QPainter* p, const QRect& r, const Box& b)
+{
+    const bool fill = b.background.isValid() && b.background.alpha() > 0;
+    const bool stroke = b.hasBorder() && b.borderColour.isValid() && b.borderColour.alpha() > 0;
+    if ((!fill && !stroke) || r.isEmpty())
+        return;
+    const QTransform::TransformationType moved = p->worldTransform().type();
+    if (b.radius <= 0 || r.width() * r.height() > kReusedBoxArea || moved > QTransform::TxTranslate || !p->device()) {
+        paintBoxNow(p, r, b, fill, stroke);
+        return;
+    }
+    const qreal dpr = p->device()->devicePixelRatioF();
+    const QMargins& m = b.border;
+    const QString key = QStringLiteral("orvo-box:%1:%2:%3:%4:%5:%6:%7:%8:%9")
+                            .arg(r.width())
+                            .arg(r.height())
+                            .arg(dpr)
+                            .arg(fill ? b.background.rgba() : 0u, 0, 16)
+                            .arg(stroke ? b.borderColour.rgba() : 0u, 0, 16)
+                            .arg(QStringLiteral("%1.%2.%3.%4").arg(m.left()).arg(m.top()).arg(m.right()).arg(m.bottom()))
+                            .arg(b.radius)
+                            .arg(b.topCornersOnly)
+                            .arg(QLatin1Char(fill ? 'f' : '-'));
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap(r.size() * dpr);
+        picture.setDevicePixelRatio(dpr);
+        picture.fill(Qt::transparent);
+        QPainter q(&picture);
+        paintBoxNow(&q, QRect(QPoint(0, 0), r.size()), b, fill, stroke);
+        q.end();
+        QPixmapCache::insert(key, picture);
+    }
+    p->drawPixmap(r.topLeft(), picture);
+}
+
 // `palette` with `colour` as every text colour (as a look's colour applies to all of them).
 void setTextColour(QPalette& palette, const QColor& colour)
 {
@@ -157,62 +199,62 @@ void setTextColour(QPalette& palette, const QColor& colour)
 
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
-    const Look look = lookOf(widget);
+    const LazyLook look(widget);
     switch (element) {
     case PE_Widget:
-        if (look.kind != Kind::unstyled && paintsWidget(look)) {
-            paintBox(painter, option->rect, paintedBox(look, option->state));
+        if (look().kind != Kind::unstyled && paintsWidget(look())) {
+            paintBox(painter, option->rect, paintedBox(look(), option->state));
             return;
         }
         break;
     case PE_PanelLineEdit:
-        if (look.kind == Kind::lineEdit) {
-            paintBox(painter, option->rect, paintedBox(look, option->state));
+        if (look().kind == Kind::lineEdit) {
+            paintBox(painter, option->rect, paintedBox(look(), option->state));
             return;
         }
         // A combo box's or spin box's own field is drawn by that control.
-        if (look.kind == Kind::unstyled)
+        if (look().kind == Kind::unstyled)
             return;
         break;
     case PE_FrameLineEdit:
-        if (look.kind == Kind::lineEdit || look.kind == Kind::unstyled)
+        if (look().kind == Kind::lineEdit || look().kind == Kind::unstyled)
             return;
         break;
     case PE_PanelTipLabel:
-        if (look.kind == Kind::toolTip) {
-            paintBox(painter, option->rect, paintedBox(look, option->state));
+        if (look().kind == Kind::toolTip) {
+            paintBox(painter, option->rect, paintedBox(look(), option->state));
             return;
         }
         break;
     case PE_PanelMenu:
-        if (look.kind == Kind::menu) {
-            paintBox(painter, option->rect, paintedBox(look, option->state));
+        if (look().kind == Kind::menu) {
+            paintBox(painter, option->rect, paintedBox(look(), option->state));
             return;
         }
         break;
     case PE_FrameMenu:
-        if (look.kind == Kind::menu)
+        if (look().kind == Kind::menu)
             return;
         break;
     case PE_FrameFocusRect:
         // Lists show the current row by its highlight, not by a dotted frame.
-        if (look.kind == Kind::itemView || look.kind == Kind::popupView)
+        if (look().kind == Kind::itemView || look().kind == Kind::popupView)
             return;
         break;
     case PE_Frame:
     case PE_FrameWindow:
-        if (ownsFrame(look))
+        if (ownsFrame(look()))
             return;
         break;
     case PE_PanelButtonCommand:
     case PE_PanelButtonTool:
-        if (look.isButton()) {
-            paintBox(painter, option->rect, paintedBox(look, option->state));
+        if (look().isButton()) {
+            paintBox(painter, option->rect, paintedBox(look(), option->state));
             return;
         }
         break;
     case PE_FrameDefaultButton:
-        if (look.kind == Kind::pushButton)
+        if (look().kind == Kind::pushButton)
             return;
         break;
     default:
@@ -223,11 +265,11 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
 
 void AppStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
-    const Look look = lookOf(widget);
+    const LazyLook look(widget);
     switch (element) {
     case CE_PushButton:
-        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option); button && look.kind == Kind::pushButton) {
-            paintBox(painter, option->rect, paintedBox(look, option->state));
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option); button && look().kind == Kind::pushButton) {
+            paintBox(painter, option->rect, paintedBox(look(), option->state));
             QStyleOptionButton label(*button);
             label.rect = subElementRect(SE_PushButtonContents, option, widget);
             drawControl(CE_PushButtonLabel, &label, painter, widget);
@@ -241,23 +283,23 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
         }
         break;
     case CE_PushButtonBevel:
-        if (look.kind == Kind::pushButton) {
-            paintBox(painter, option->rect, paintedBox(look, option->state));
+        if (look().kind == Kind::pushButton) {
+            paintBox(painter, option->rect, paintedBox(look(), option->state));
             return;
         }
         break;
     case CE_PushButtonLabel:
-        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option); button && look.kind == Kind::pushButton) {
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option); button && look().kind == Kind::pushButton) {
             QStyleOptionButton label(*button);
-            setTextColour(label.palette, textColour(look, option->state));
+            setTextColour(label.palette, textColour(look(), option->state));
             QProxyStyle::drawControl(element, &label, painter, widget);
             return;
         }
         break;
     case CE_ToolButtonLabel:
-        if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option); tool && look.kind == Kind::toolButton) {
+        if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option); tool && look().kind == Kind::toolButton) {
             QStyleOptionToolButton label(*tool);
-            setTextColour(label.palette, textColour(look, option->state));
+            setTextColour(label.palette, textColour(look(), option->state));
             QProxyStyle::drawControl(element, &label, painter, widget);
             return;
         }
@@ -265,10 +307,10 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
     case CE_CheckBox:
     case CE_RadioButton:
         if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-            button && (look.kind == Kind::checkBox || look.kind == Kind::radioButton)) {
+            button && (look().kind == Kind::checkBox || look().kind == Kind::radioButton)) {
             const bool radio = element == CE_RadioButton;
             QStyleOptionButton part(*button);
-            setTextColour(part.palette, textColour(look, option->state));
+            setTextColour(part.palette, textColour(look(), option->state));
             part.rect = subElementRect(radio ? SE_RadioButtonIndicator : SE_CheckBoxIndicator, button, widget);
             proxy()->drawPrimitive(radio ? PE_IndicatorRadioButton : PE_IndicatorCheckBox, &part, painter, widget);
             part.rect = subElementRect(radio ? SE_RadioButtonContents : SE_CheckBoxContents, button, widget);
@@ -285,9 +327,9 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
     case CE_CheckBoxLabel:
     case CE_RadioButtonLabel:
         if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-            button && (look.kind == Kind::checkBox || look.kind == Kind::radioButton)) {
+            button && (look().kind == Kind::checkBox || look().kind == Kind::radioButton)) {
             QPalette palette = button->palette;
-            setTextColour(palette, textColour(look, option->state));
+            setTextColour(palette, textColour(look(), option->state));
             int alignment = int(visualAlignment(button->direction, Qt::AlignLeft | Qt::AlignVCenter));
             if (!proxy()->styleHint(SH_UnderlineShortcut, button, widget))
                 alignment |= Qt::TextHideMnemonic;
@@ -308,7 +350,7 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
         }
         break;
     case CE_ComboBoxLabel:
-        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option); combo && look.kind == Kind::comboBox) {
+        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option); combo && look().kind == Kind::comboBox) {
             QRect field = subControlRect(CC_ComboBox, combo, SC_ComboBoxEditField, widget);
             painter->save();
             painter->setClipRect(field);
@@ -328,19 +370,19 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
         }
         break;
     case CE_MenuItem:
-        if (look.kind == Kind::menu) {
+        if (look().kind == Kind::menu) {
             drawMenuItem(option, painter, widget);
             return;
         }
         break;
     case CE_MenuEmptyArea:
-        if (look.kind == Kind::menu)
+        if (look().kind == Kind::menu)
             return;
         break;
     case CE_TabBarTab:
     case CE_TabBarTabShape:
     case CE_TabBarTabLabel:
-        if (look.kind == Kind::tabBar && qstyleoption_cast<const QStyleOptionTab*>(option)) {
+        if (look().kind == Kind::tabBar && qstyleoption_cast<const QStyleOptionTab*>(option)) {
             drawTab(element, option, painter, widget);
             return;
         }
@@ -349,14 +391,14 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
     case CE_HeaderSection:
     case CE_HeaderLabel:
     case CE_HeaderEmptyArea:
-        if (look.kind == Kind::header) {
+        if (look().kind == Kind::header) {
             drawHeader(element, option, painter, widget);
             return;
         }
         break;
     case CE_ProgressBar:
-        if (const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option); bar && look.kind == Kind::progressBar) {
-            paintBox(painter, option->rect, paintedBox(look, option->state));
+        if (const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option); bar && look().kind == Kind::progressBar) {
+            paintBox(painter, option->rect, paintedBox(look(), option->state));
             QStyleOptionProgressBar part(*bar);
             drawControl(CE_ProgressBarContents, &part, painter, widget);
             if (bar->textVisible) {
@@ -367,13 +409,13 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
         }
         break;
     case CE_ProgressBarGroove:
-        if (look.kind == Kind::progressBar) {
-            paintBox(painter, option->rect, paintedBox(look, option->state));
+        if (look().kind == Kind::progressBar) {
+            paintBox(painter, option->rect, paintedBox(look(), option->state));
             return;
         }
         break;
     case CE_ProgressBarContents:
-        if (const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option); bar && look.kind == Kind::progressBar) {
+        if (const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option); bar && look().kind == Kind::progressBar) {
             const QRect r = bar->rect;
             const bool vertical = !(bar->state & State_Horizontal);
             const bool busy = bar->minimum == bar->maximum;
@@ -399,7 +441,7 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
         }
         break;
     case CE_ProgressBarLabel:
-        if (const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option); bar && look.kind == Kind::progressBar) {
+        if (const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option); bar && look().kind == Kind::progressBar) {
             QPalette palette = bar->palette;
             palette.setColor(QPalette::Text, T::text());
             drawItemText(painter, bar->rect, int(bar->textAlignment | Qt::TextSingleLine), palette, bar->state & State_Enabled, bar->text,
@@ -409,7 +451,7 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
         break;
     case CE_ShapedFrame:
         // The frame of such a look is its border, painted with its background.
-        if (ownsFrame(look))
+        if (ownsFrame(look()))
             return;
         break;
     default:
@@ -420,11 +462,11 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
 
 void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const
 {
-    const Look look = lookOf(widget);
+    const LazyLook look(widget);
     switch (control) {
     case CC_ComboBox:
-        if (look.kind == Kind::comboBox) {
-            paintBox(painter, option->rect, paintedBox(look, option->state));
+        if (look().kind == Kind::comboBox) {
+            paintBox(painter, option->rect, paintedBox(look(), option->state));
             if (option->subControls & SC_ComboBoxArrow) {
                 const QRect drop = subControlRect(CC_ComboBox, option, SC_ComboBoxArrow, widget);
                 const QRect arrow = alignedRect(option->direction, Qt::AlignCenter, QSize(kComboArrowSize, kComboArrowSize), drop);
@@ -434,8 +476,8 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
         }
         break;
     case CC_SpinBox:
-        if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option); spin && look.kind == Kind::spinBox) {
-            paintBox(painter, option->rect, paintedBox(look, option->state));
+        if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option); spin && look().kind == Kind::spinBox) {
+            paintBox(painter, option->rect, paintedBox(look(), option->state));
             if (spin->buttonSymbols != QAbstractSpinBox::NoButtons) {
                 QStyleOption arrow(*spin);
                 arrow.palette.setColor(QPalette::ButtonText, T::muted());
@@ -458,15 +500,15 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
         }
         break;
     case CC_ToolButton:
-        if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option); tool && look.kind == Kind::toolButton) {
-            paintBox(painter, option->rect, paintedBox(look, option->state));
+        if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option); tool && look().kind == Kind::toolButton) {
+            paintBox(painter, option->rect, paintedBox(look(), option->state));
             QStyleOptionToolButton label(*tool);
-            label.rect = option->rect - controlBox(look, option->state).inset();
+            label.rect = option->rect - controlBox(look(), option->state).inset();
             drawControl(CE_ToolButtonLabel, &label, painter, widget);
             // A button that opens a menu shows a small arrow in its corner.
             if ((tool->features & QStyleOptionToolButton::HasMenu) && !(tool->features & QStyleOptionToolButton::MenuButtonPopup)) {
                 QStyleOptionToolButton arrow(*tool);
-                setTextColour(arrow.palette, textColour(look, option->state));
+                setTextColour(arrow.palette, textColour(look(), option->state));
                 arrow.rect = QRect(option->rect.right() - 12, option->rect.bottom() - 12, 13, 13);
                 QProxyStyle::drawPrimitive(PE_IndicatorArrowDown, &arrow, painter, widget);
             }
@@ -474,7 +516,7 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
         }
         break;
     case CC_ScrollBar:
-        if (look.kind == Kind::scrollBar) {
+        if (look().kind == Kind::scrollBar) {
             drawScrollBar(option, painter, widget);
             return;
         }

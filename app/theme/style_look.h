@@ -75,6 +75,25 @@ Look lookOf(const QWidget* widget);
 // The look `widget` asks for now: its class and its style properties.
 Look readLook(const QWidget* widget);
 
+// lookOf, read on first use: most questions a style is asked concern no look at all.
+class LazyLook {
+public:
+    explicit LazyLook(const QWidget* widget) : m_widget(widget) {}
+    const Look& operator()() const
+    {
+        if (!m_read) {
+            m_look = lookOf(m_widget);
+            m_read = true;
+        }
+        return m_look;
+    }
+
+private:
+    const QWidget* m_widget;
+    mutable Look m_look;
+    mutable bool m_read = false;
+};
+
 // Keeps `look` on `widget` for lookOf (nothing is kept for a look the class alone gives).
 void keepLook(QWidget* widget, const Look& look);
 
