@@ -5,20 +5,20 @@
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTabBar>
@@ -38,6 +38,34 @@ constexpr char kPaletteProperty[] = "_orvoPalette";  // the look set colours in 
 constexpr char kFillProperty[] = "_orvoFill";        // the look turned the widget's own fill off
 
 enum SizeBit { minWidthBit = 1, minHeightBit = 2, maxWidthBit = 4, maxHeightBit = 8 };
+
+// What polish left on a widget, read in one pass over its dynamic properties (most widgets have
+// none, and a property asked for by name is looked for among the class's own first).
+struct Kept {
+    QVariant font;
+    int sizeBits = 0;
+    bool palette = false;
+    bool fill = false;
+};
+
+Kept keptOn(const QWidget* w)
+{
+    Kept k;
+    const QList<QByteArray> names = w->dynamicPropertyNames();
+    for (const QByteArray& name : names) {
+        if (!name.startsWith("_orvo"))
+            continue;
+        if (name == kFontProperty)
+            k.font = w->property(kFontProperty);
+        else if (name == kSizeProperty)
+            k.sizeBits = w->property(kSizeProperty).toInt();
+        else if (name == kPaletteProperty)
+            k.palette = true;
+        else if (name == kFillProperty)
+            k.fill = true;
+    }
+    return k;
+}
 
 QSize outerOf(const Box& b)
 {
@@ -92,10 +120,9 @@ void pinFont(QWidget* w)
     w->setFont(own);
 }
 
-void applyFont(QWidget* w, const Look& look)
+void applyFont(QWidget* w, const Look& look, const QVariant& saved)
 {
     const std::optional<FontSpec> spec = fontSpec(look);
-    const QVariant saved = w->property(kFontProperty);
     if (!spec) {
         if (saved.isValid()) {
             w->setFont(saved.value<QFont>());
@@ -114,9 +141,8 @@ void applyFont(QWidget* w, const Look& look)
     w->setFont(font);
 }
 
-void applySizeLimits(QWidget* w, const SizeLimits& s)
+void applySizeLimits(QWidget* w, const SizeLimits& s, int before)
 {
-    const int before = w->property(kSizeProperty).toInt();
     if ((before & minWidthBit) && s.minWidth < 0)
         w->setMinimumWidth(0);
     if ((before & minHeightBit) && s.minHeight < 0)
@@ -226,10 +252,9 @@ QVarLengthArray<PaletteEntry, 12> paletteEntries(const QWidget* w, const Look& l
 
 AppStyle::AppStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) { setObjectName(QStringLiteral("orvo")); }
 
-void AppStyle::applyPalette(QWidget* w) const
+void AppStyle::applyPalette(QWidget* w, const Look& look, bool had) const
 {
-    const auto entries = paletteEntries(w, lookOf(w));
-    const bool had = w->property(kPaletteProperty).toBool();
+    const auto entries = paletteEntries(w, look);
     if (entries.isEmpty() && !had)
         return;
     QPalette p = w->palette();
@@ -253,8 +278,8 @@ void AppStyle::refreshColours()
 {
     const QWidgetList widgets = QApplication::allWidgets();
     for (QWidget* w : widgets) {
-        if (w->style() == this && w->property(kPaletteProperty).toBool())
-            applyPalette(w);
+        if (w->style() == this && keptOn(w).palette)
+            applyPalette(w, lookOf(w), true);
     }
 }
 
@@ -283,15 +308,16 @@ void AppStyle::polish(QWidget* w)
     keepLook(w, look);
     if (look.kind == Kind::unstyled)
         return;
-    applyFont(w, look);
+    const Kept kept = keptOn(w);
+    applyFont(w, look, kept.font);
     if (ownsFont(look)) {
         for (QObject* child : w->children()) {
             if (child->isWidgetType())
                 pinFont(static_cast<QWidget*>(child));
         }
     }
-    applySizeLimits(w, sizeLimits(look));
-    applyPalette(w);
+    applySizeLimits(w, sizeLimits(look), kept.sizeBits);
+    applyPalette(w, look, kept.palette);
     if (paintsWidget(look)) {
         if (takesStyledBackground(w))
             w->setAttribute(Qt::WA_StyledBackground);
@@ -311,7 +337,8 @@ void AppStyle::polish(QWidget* w)
 
 void AppStyle::unpolish(QWidget* w)
 {
-    if (w->property(kFillProperty).toBool()) {
+    const Kept kept = keptOn(w);
+    if (kept.fill) {
         innerWidget(w)->setAutoFillBackground(true);
         w->setProperty(kFillProperty, QVariant());
     }
@@ -319,9 +346,9 @@ void AppStyle::unpolish(QWidget* w)
     plain.kind = lookOf(w).kind;
     keepLook(w, plain);
     if (plain.kind != Kind::unstyled) {
-        applyFont(w, Look{Kind::other});
-        applySizeLimits(w, {});
-        applyPalette(w);
+        applyFont(w, Look{Kind::other}, kept.font);
+        applySizeLimits(w, {}, kept.sizeBits);
+        applyPalette(w, Look{Kind::other}, kept.palette);
     }
     QProxyStyle::unpolish(w);
 }

@@ -12,6 +12,10 @@
 
 namespace orvo {
 
+namespace style {
+struct Look;
+}
+
 class AppStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -40,7 +44,7 @@ public:
                             const QWidget* widget) const override;
 
 private:
-    void applyPalette(QWidget* widget) const;
+    void applyPalette(QWidget* widget, const style::Look& look, bool hadColours) const;
     QSize menuItemSize(const QStyleOption* option, const QSize& contents, const QWidget* widget) const;
     QSize tabSize(const QStyleOption* option, const QSize& contents, const QWidget* widget) const;
     QSize headerSectionSize(const QStyleOption* option, const QSize& contents, const QWidget* widget) const;

@@ -229,13 +229,23 @@ Look readLook(const QWidget* w)
     return look;
 }
 
+namespace {
+
+// Whether `w` keeps a look (a widget without dynamic properties at all answers at once).
+bool keepsLook(const QWidget* w)
+{
+    const QList<QByteArray> names = w->dynamicPropertyNames();
+    return !names.isEmpty() && names.contains(kLookProperty);
+}
+
+}  // namespace
+
 Look lookOf(const QWidget* w)
 {
     if (!w)
         return {};
-    const QVariant kept = w->property(kLookProperty);
-    if (kept.isValid())
-        return unpack(kept.toULongLong());
+    if (keepsLook(w))
+        return unpack(w->property(kLookProperty).toULongLong());
     Look look;
     look.kind = kindOf(w);
     return look;
@@ -246,7 +256,7 @@ void keepLook(QWidget* w, const Look& look)
     Look plain;
     plain.kind = look.kind;
     if (look == plain) {
-        if (w->property(kLookProperty).isValid())
+        if (keepsLook(w))
             w->setProperty(kLookProperty, QVariant());
         return;
     }
