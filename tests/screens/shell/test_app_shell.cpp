@@ -102,7 +102,7 @@ QCoro::Task<> pushKeeper(QWidget* context, std::shared_ptr<bool> done)
     *done = true;
 }
 
-// Counts the style changes a widget is told of: each one restyles it from the style sheet.
+// Counts the style changes a widget is told of: each one would style it again.
 class StyleChangeCounter : public QObject {
 public:
     int count = 0;
