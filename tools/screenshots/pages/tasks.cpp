@@ -93,3 +93,22 @@ ORVO_SCREEN_PAGE("tasks-detail-dialog", [](const QString& dir, const QString& fi
             spawn(showTaskDetail(page, *task));
     });
 });
+
+// The first page and the four counts failing: the error state with Retry, wide and narrow.
+static bool shootTasksError(const QString& dir, const QString& file, QSize size)
+{
+    if (!screens::signIn())
+        return false;
+    screens::failNext(QStringLiteral("/tasks"), 5, QStringLiteral("Service unavailable"));
+    const bool ok = shootTasks(dir, file, TaskView::all, size);
+    screens::dropPlantedFailures(QStringLiteral("/tasks"));
+    return ok;
+}
+
+ORVO_SCREEN_PAGE("tasks-error", [](const QString& dir, const QString& file) {
+    return shootTasksError(dir, file, screens::kWindowSize);
+});
+
+ORVO_SCREEN_PAGE("tasks-error-narrow", [](const QString& dir, const QString& file) {
+    return shootTasksError(dir, file, kNarrow);
+});
