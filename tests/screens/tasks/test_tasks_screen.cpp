@@ -80,7 +80,9 @@ private Q_SLOTS:
         check->click();
         QTRY_VERIFY(SnackBarHost::of(screen)->isShowing());
         QVERIFY(!SnackBarHost::of(screen)->text().isEmpty());
-        QCOMPARE(screen->state()->list()->rows(), before);
+        // The rows shown are unchanged (the next page may have come in meanwhile, as the spinner
+        // row at their end came into view).
+        QCOMPARE(screen->state()->list()->rows().mid(0, before.size()), before);
         QTRY_COMPARE(screen->findChild<QCheckBox*>(QStringLiteral("taskCheck"))->isChecked(), ticked);
     }
 
