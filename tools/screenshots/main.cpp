@@ -16,6 +16,7 @@
 #include "app_fixture.h"
 #include "task_runner.h"
 
+#include "api/api_client.h"
 #include "config/prefs.h"
 #include "i18n/l10n.h"
 #include "platform/platform.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QJsonObject>
 #include <QTimer>
 
 #include <algorithm>
@@ -130,6 +132,29 @@ bool signIn()
     // A sign-in brings the account's own language along; the run's choice wins.
     applyLanguage();
     return ok;
+}
+
+void failNext(const QString& path, int count, const QString& message)
+{
+    const QJsonObject body{{QStringLiteral("success"), false}, {QStringLiteral("error"), message}};
+    server()->control(QStringLiteral("fail-next"),
+                      {{QStringLiteral("status"), 500}, {QStringLiteral("path"), path}, {QStringLiteral("count"), count},
+                       {QStringLiteral("body"), body}});
+}
+
+void dropPlantedFailures(const QString& path)
+{
+    const auto planted = [] {
+        const QJsonObject answer = server()->control(QStringLiteral("queued"));
+        return answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("failures")).toInt();
+    };
+    // Bounded: a failure planted for another path is not this page's to take.
+    for (int round = 0; round < 20 && planted() > 0; ++round) {
+        try {
+            orvo::test::runTask(orvo::ApiClient::instance().get(path));
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 void applyLanguage()

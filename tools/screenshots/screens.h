@@ -62,6 +62,13 @@ namespace screens {
 // The stand-in server of the run (after signIn), for pages that stage a failure.
 orvo::test::DevServer* server();
 
+// The next `count` requests whose path ends with `path` fail with status 500 and the server's
+// text `message` (a page's error state).
+void failNext(const QString& path, int count, const QString& message);
+// Takes up the failures planted for `path` that a page did not use, so that none is left to the
+// next page.
+void dropPlantedFailures(const QString& path);
+
 // An empty page surface (the window size unless told), shown and active (so that the keyboard focus
 // shows), to open dialogs over.
 std::unique_ptr<QWidget> hostPage(QSize size = kWindowSize);

@@ -25,6 +25,7 @@
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/initials_avatar.h"
+#include "widgets/views/load_state_view.h"
 #include "widgets/views/network_image_loader.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/stat_cards_row.h"
@@ -323,20 +324,9 @@ void ContactsScreen::buildListCard(QVBoxLayout* column)
     content->addWidget(m_table, 1);
     m_body->addWidget(m_content);
 
-    m_errorView = new QWidget(m_body);
+    m_errorView = new LoadStateView(m_body);
     m_errorView->setObjectName(L("errorView"));
-    auto* errorColumn = new QVBoxLayout(m_errorView);
-    errorColumn->addStretch(1);
-    m_errorText = ui::plainLabel(QString(), m_errorView);
-    m_errorText->setObjectName(L("errorText"));
-    m_errorText->setWordWrap(true);
-    m_errorText->setAlignment(Qt::AlignCenter);
-    errorColumn->addWidget(m_errorText);
-    m_retry = new QPushButton(m_errorView);
-    m_retry->setObjectName(L("retryButton"));
-    connect(m_retry, &QPushButton::clicked, m_state->list(), &EntityListState::firstPage);
-    errorColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
-    errorColumn->addStretch(1);
+    connect(m_errorView, &LoadStateView::retryClicked, m_state->list(), &EntityListState::firstPage);
     m_body->addWidget(m_errorView);
 
     m_emptyView = new QWidget(m_body);
@@ -362,7 +352,6 @@ void ContactsScreen::relabel()
 {
     m_refresh->setToolTip(i18n::tr(L("common.refresh")));
     m_search->setPlaceholderText(i18n::tr(L("contacts.searchHint")));
-    m_retry->setText(i18n::tr(L("common.retry")));
     m_emptyText->setText(i18n::tr(L("contacts.notFound")));
     const char* chipKeys[] = {"common.all", "contacts.leads", "contacts.customers"};
     for (int i = 0; i < m_chipButtons.size(); ++i)
@@ -426,7 +415,7 @@ void ContactsScreen::renderBody()
     EntityListState* list = m_state->list();
     m_loadingBar->setActive(list->loading());
     if (list->rows().isEmpty() && list->error()) {
-        m_errorText->setText(*list->error());
+        m_errorView->showError(*list->error());
         m_body->setCurrentWidget(m_errorView);
     } else if (list->rows().isEmpty() && !list->loading()) {
         m_body->setCurrentWidget(list->started() ? m_emptyView : m_content);

@@ -33,6 +33,7 @@ class ChipStrip;
 class ContactsFilterPanel;
 class ContactsPageBar;
 class ContactsState;
+class LoadStateView;
 class LoadingBar;
 class NetworkImageLoader;
 class ResponsiveTable;
@@ -121,9 +122,7 @@ private:
     QWidget* m_content = nullptr;
     LoadingBar* m_loadingBar = nullptr;
     ResponsiveTable* m_table = nullptr;
-    QWidget* m_errorView = nullptr;
-    QLabel* m_errorText = nullptr;
-    QPushButton* m_retry = nullptr;
+    LoadStateView* m_errorView = nullptr;
     QWidget* m_emptyView = nullptr;
     QLabel* m_emptyText = nullptr;
     ContactsPageBar* m_pageBar = nullptr;

@@ -29,6 +29,7 @@ class AccentBand;
 class CardList;
 class ChipStrip;
 class FilterBar;
+class LoadStateView;
 class LoadingBar;
 class ResponsiveTable;
 
@@ -50,6 +51,7 @@ struct EntityListViewOptions {
     BulkActionsBuilder bulkActionsBuilder;
     std::function<void(const QJsonObject&)> onRowTap;  // table rows
     std::function<QString(const QJsonObject&)> groupBy;  // plain rows: the group label of a row
+    int tableBreakpoint = 760;           // the narrowest width of the rows area that gets a table
 };
 
 class EntityListView : public QWidget {
@@ -120,13 +122,10 @@ private:
     QPointer<QWidget> m_bulkActions;
 
     QStackedWidget* m_body = nullptr;
-    QWidget* m_errorView = nullptr;
-    QLabel* m_errorText = nullptr;
-    QPushButton* m_retry = nullptr;
+    LoadStateView* m_errorView = nullptr;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_contentColumn = nullptr;
-    QWidget* m_emptyView = nullptr;
-    QLabel* m_emptyText = nullptr;
+    LoadStateView* m_emptyView = nullptr;
     QWidget* m_errorBand = nullptr;
     QLabel* m_errorBandText = nullptr;
     QPushButton* m_errorBandRetry = nullptr;

@@ -49,6 +49,13 @@ TableColumnDef TableColumnDef::withWidth(int fixedWidth) const
     return copy;
 }
 
+TableColumnDef TableColumnDef::withShare(int parts) const
+{
+    TableColumnDef copy = *this;
+    copy.share = parts;
+    return copy;
+}
+
 void SelectedIds::insert(qint64 id)
 {
     if (m_set.contains(id))
