@@ -5,9 +5,9 @@
 #include "models/json_readers.h"
 #include "screens/warehouse/adjust_stock_state.h"
 #include "screens/warehouse/adjust_stock_view.h"
-#include "screens/warehouse/dialog_parts.h"
 #include "screens/warehouse/reorder_form_state.h"
 #include "screens/warehouse/reorder_form_view.h"
+#include "screens/warehouse/warehouse_fields.h"
 #include "screens/warehouse/warehouse_items_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
@@ -17,6 +17,7 @@
 #include "widgets/list/table_columns.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/views/saving_form_view.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -161,7 +162,7 @@ void WarehouseItemsScreen::renderFilters()
 QCoro::Task<> WarehouseItemsScreen::editReorder(QJsonObject item)
 {
     ModalBuilder builder = [item](ModalLayer&) -> QWidget* { return new ReorderFormView(new ReorderFormState(item)); };
-    auto shown = warehouse::openFormThenReload(this, std::move(builder), 480, m_state->list());
+    auto shown = showSavingFormThen(this, std::move(builder), {480}, [this] { return m_state->list()->refresh(); });
     co_await std::move(shown);
 }
 
@@ -177,7 +178,7 @@ QCoro::Task<> WarehouseItemsScreen::adjustStock()
         co_return;
     }
     ModalBuilder builder = [choices](ModalLayer&) -> QWidget* { return new AdjustStockView(new AdjustStockState(*choices)); };
-    auto shown = warehouse::openFormThenReload(this, std::move(builder), 520, m_state->list());
+    auto shown = showSavingFormThen(this, std::move(builder), {520}, [this] { return m_state->list()->refresh(); });
     co_await std::move(shown);
 }
 

@@ -18,6 +18,7 @@
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/table_columns.h"
+#include "widgets/views/saving_form_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -201,15 +202,8 @@ QCoro::Task<> WarehousesScreen::form(std::optional<QJsonObject> warehouse)
     ModalBuilder builder = [warehouse, locations, users](ModalLayer&) -> QWidget* {
         return new WarehouseFormView(new WarehouseFormState(warehouse, locations, users));
     };
-    ModalOptions options;
-    options.maxWidth = 520;
-    options.showCloseButton = false;  // the header has its own
-    auto shown = showAppModal<bool>(this, std::move(builder), options);
-    const std::optional<bool> saved = co_await std::move(shown);
-    if (!self || !saved.value_or(false))
-        co_return;
-    auto reload = m_state->reloadAfterWrite();
-    co_await std::move(reload);
+    auto shown = showSavingFormThen(this, std::move(builder), {520}, [this] { return m_state->reloadAfterWrite(); });
+    co_await std::move(shown);
 }
 
 QCoro::Task<> WarehousesScreen::seed(QJsonObject warehouse)
