@@ -142,21 +142,23 @@ async def message(request):
     return _answer(reply=reply, **keys)
 
 
-def _own_batch(store, user, batch_id):
+async def _pending_batch(request):
+    """(the request's body, the still pending batch of the user that it names)."""
+    body = await read_json(request)
+    store = assistant_store(request.app["state"])
+    batch_id = body.get("batch_id")
     batch = store["batches"].get(batch_id) if isinstance(batch_id, str) else None
-    if batch is None or batch["user_id"] != user["id"]:
+    if batch is None or batch["user_id"] != current_user(request)["id"]:
         raise ApiError(404, "Batch not found", "NOT_FOUND")
     if batch["state"] != "pending":
         raise ApiError(409, "This batch was already handled", "BATCH_CLOSED")
-    return batch
+    return body, batch
 
 
 @routes.post(CHAT + "/execute-batch")
 @signed_in
 async def execute_batch(request):
-    body = await read_json(request)
-    store = assistant_store(request.app["state"])
-    batch = _own_batch(store, current_user(request), body.get("batch_id"))
+    body, batch = await _pending_batch(request)
     selected = body.get("selected_indices")
     if not isinstance(selected, list) or not all(isinstance(i, int) for i in selected):
         raise ApiError(400, "selected_indices must be a list of integers", "VALIDATION_ERROR")
@@ -179,9 +181,7 @@ async def execute_batch(request):
 @routes.post(CHAT + "/reject-batch")
 @signed_in
 async def reject_batch(request):
-    body = await read_json(request)
-    store = assistant_store(request.app["state"])
-    batch = _own_batch(store, current_user(request), body.get("batch_id"))
+    _, batch = await _pending_batch(request)
     batch["state"] = "rejected"
     return _answer()
 
