@@ -7,17 +7,51 @@
 #include "screens/assistant/chat_window.h"
 #include "widgets/views/snack_bar.h"
 
+#include "i18n/l10n.h"
+
 #include <QApplication>
+#include <QLayout>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QRegion>
 #include <QVariantAnimation>
+
+#include <functional>
 
 namespace orvo {
 
 namespace {
 
 constexpr int kShapeMs = 200;
+
+// The controls under `widget` that Tab reaches, in the order their layouts place them (a row
+// added later or put back in the middle of a column still comes where it is shown).
+void collectTabStops(QWidget* widget, QList<QWidget*>& stops)
+{
+    if (widget->focusPolicy() & Qt::TabFocus)
+        stops.append(widget);
+    QList<QWidget*> ordered;
+    const std::function<void(QLayout*)> walk = [&ordered, &walk](QLayout* layout) {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (QWidget* child = item->widget())
+                ordered.append(child);
+            else if (QLayout* inner = item->layout())
+                walk(inner);
+        }
+    };
+    if (widget->layout())
+        walk(widget->layout());
+    for (QObject* object : widget->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child && !child->isWindow() && !ordered.contains(child))
+            ordered.append(child);
+    }
+    for (QWidget* child : std::as_const(ordered)) {
+        if (child->parentWidget() == widget)
+            collectTabStops(child, stops);
+    }
+}
 
 }  // namespace
 
@@ -47,6 +81,13 @@ AiChatOverlay::AiChatOverlay(QWidget* parent)
             m_window->footer()->focusInput();
     });
     connect(m_state, &AiChatOverlayState::notice, this, [this](const QString& text) { showSnackBar(this, text); });
+
+    for (auto signal : {&AiChatOverlayState::messagesReset, &AiChatOverlayState::messageAppended,
+                        &AiChatOverlayState::filesChanged, &AiChatOverlayState::sessionsChanged,
+                        &AiChatOverlayState::quickChanged, &AiChatOverlayState::windowChanged})
+        connect(m_state, signal, this, &AiChatOverlay::keepLastInTabOrder);
+    connect(m_state, &AiChatOverlayState::messageChanged, this, &AiChatOverlay::keepLastInTabOrder);
+    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &AiChatOverlay::keepLastInTabOrder);
 
     if (parent) {
         parent->installEventFilter(this);
@@ -129,23 +170,44 @@ void AiChatOverlay::updateMask()
     setMask(taken);
 }
 
-bool AiChatOverlay::isInside(const QWidget* widget) const
+void AiChatOverlay::keepLastInTabOrder()
 {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (w == this)
-            return true;
+    QList<QWidget*> stops;
+    collectTabStops(m_window, stops);
+    stops.append(m_launcher);
+    // The last control of the window that is not the assistant's.
+    QWidget* before = nullptr;
+    for (QWidget* w = window()->previousInFocusChain(); w && w != window(); w = w->previousInFocusChain()) {
+        if (!isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) {
+            before = w;
+            break;
+        }
     }
-    return false;
+    if (!before)
+        return;
+    for (QWidget* stop : std::as_const(stops)) {
+        QWidget::setTabOrder(before, stop);
+        before = stop;
+    }
+}
+
+bool AiChatOverlay::isInside(QPoint at) const
+{
+    return m_launcher->geometry().contains(at) || (m_window->isVisible() && m_window->geometry().contains(at));
 }
 
 bool AiChatOverlay::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
-        // A press outside the assistant closes its window, and still acts on what lies there.
+        // A press outside the assistant closes its window, and still acts on what lies there. The
+        // press is judged by where it is, not by who gets it: an ignored press travels on to the
+        // parents of its widget, and this filter sees it there again.
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && m_state->isOpen() && !m_state->execDialogOpen() && widget->window() == window()
-            && !isInside(widget))
-            m_state->close();
+        if (widget && m_state->isOpen() && !m_state->execDialogOpen() && widget->window() == window()) {
+            const QPoint at = mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            if (!isInside(at))
+                m_state->close();
+        }
         return false;
     }
     if (watched == parentWidget() && event->type() == QEvent::Resize) {

@@ -29,6 +29,9 @@ public:
     ChatWindow* chatWindow() const { return m_window; }
     // Where the window's card stands (without its shadow margin), in the overlay's coordinates.
     QRect windowRect() const;
+    // Puts the assistant's controls, in their reading order, after every other control of the
+    // application window in the Tab order (the window's owner calls it after adding a page).
+    void keepLastInTabOrder();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,7 +41,8 @@ private:
     void place(bool animate);
     void setWindowFrame(const QRect& frame);
     void updateMask();
-    bool isInside(const QWidget* widget) const;
+    // Whether `at` (overlay coordinates) is on the launcher or the window.
+    bool isInside(QPoint at) const;
 
     AiChatOverlayState* m_state;
     ChatWindow* m_window;
