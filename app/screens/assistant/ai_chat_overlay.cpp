@@ -101,6 +101,10 @@ AiChatOverlay::AiChatOverlay(QWidget* parent)
 AiChatOverlay::~AiChatOverlay()
 {
     qApp->removeEventFilter(this);
+    // The views hold the state by reference: they go first, the state (a child object) after.
+    m_shape->stop();
+    delete m_window;
+    delete m_launcher;
 }
 
 QRect AiChatOverlay::windowRect() const

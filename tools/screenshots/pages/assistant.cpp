@@ -30,7 +30,8 @@ using namespace orvo;
 
 namespace {
 
-constexpr QSize kNarrow(600, 880);
+// The narrowest window the program allows, well below the 700 where the window fills it.
+constexpr QSize kNarrow(360, 760);
 
 // Local files for the attach dialog to pick: the upload reads them from disk.
 QStringList attachableFiles(const QTemporaryDir& dir, const QStringList& names)
