@@ -230,7 +230,7 @@ QCoro::Task<> WarehousesScreen::remove(QJsonObject warehouse)
 {
     QPointer<WarehousesScreen> self(this);
     ConfirmOptions options;
-    options.title = i18n::tr(L("common.delete")) + L("?");
+    options.title = i18n::tr(L("common.deleteQuestion"));
     options.type = ConfirmType::danger;
     auto ask = showAppConfirm(this, asString(warehouse.value(L("warehouse_name"))), i18n::tr(L("common.delete")),
                               i18n::tr(L("common.cancel")), options);

@@ -5,6 +5,7 @@
 
 #include "automation_test_support.h"
 
+#include "i18n/i18n.h"
 #include "screens/automation/schedule_editor_state.h"
 #include "screens/automation/schedule_editor_view.h"
 #include "widgets/dialogs/modal_layer.h"
@@ -63,6 +64,38 @@ private Q_SLOTS:
         QFETCH(QJsonObject, rule);
         QFETCH(QString, expected);
         QCOMPARE(autScheduleLabel(rule), expected);
+    }
+
+    // The editor's time reads as the lists' times in the same language; only a stored value no
+    // clock has keeps the padded digits.
+    void clockText_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("hy") << "hy" << 9 << 5 << "9:05";
+        QTest::newRow("hy, afternoon") << "hy" << 14 << 30 << "14:30";
+        QTest::newRow("ru") << "ru" << 9 << 5 << "09:05";
+        QTest::newRow("en") << "en" << 8 << 0 << "08:00";
+        QTest::newRow("no such hour") << "hy" << 25 << 0 << "25:00";
+        QTest::newRow("no such minute") << "ru" << 7 << 75 << "07:75";
+    }
+
+    void clockText()
+    {
+        QFETCH(QString, lang);
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        QFETCH(QString, expected);
+        test::runTask(i18n::L10n::instance().setLanguage(lang));
+        QCOMPARE(autClockText(hour, minute), expected);
+        if (QTime(hour, minute).isValid()) {
+            const QString listed = i18n::fmtDateTime(QDateTime(QDate(2026, 3, 3), QTime(hour, minute)));
+            QVERIFY2(listed.endsWith(QLatin1Char(' ') + expected), qPrintable(listed));
+        }
+        const QJsonObject rule{{"schedule_frequency", "daily"}, {"schedule_hour", hour}, {"schedule_minute", minute}};
+        QVERIFY(autScheduleLabel(rule).contains(expected));
     }
 
     void opensWithStoredValues_data()

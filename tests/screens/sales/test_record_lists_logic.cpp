@@ -14,6 +14,7 @@
 #include "screens/sales/record_cells.h"
 #include "screens/sales/record_kind.h"
 #include "theme/theme.h"
+#include "widgets/dialogs/elided_label.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -286,6 +287,45 @@ private Q_SLOTS:
         QCOMPARE(status.text, QStringLiteral("Packing"));
         QCOMPARE(status.actions.size(), 1);
         QCOMPARE(shortDateOf(QJsonValue("not a date")), QString());
+    }
+
+    // A narrow row and a table row of the same record write its codes the same way, in the
+    // language of the interface; a code the tables lack stays as stored in both.
+    void narrowRowsWriteCodesAsTheTable_data()
+    {
+        QTest::addColumn<RecordKind>("kind");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("order paid, hy") << RecordKind::orders << "{'order_number': 'ORD-1', 'payment_status': 'paid'}" << 3
+                                        << "hy" << QStringLiteral("Վճարված");
+        QTest::newRow("request type, ru") << RecordKind::requests << "{'request_number': 'REQ-1', 'request_type': 'quote_request'}"
+                                          << 2 << "ru" << QStringLiteral("Запрос цены");
+        QTest::newRow("delivery pickup, hy") << RecordKind::deliveries << "{'delivery_number': 'DEL-1', 'delivery_type': 'pickup'}"
+                                             << 2 << "hy" << QStringLiteral("Ինքնաառաքում");
+        QTest::newRow("payment by card, ru") << RecordKind::transactions
+                                             << "{'transaction_number': 'TX-1', 'payment_method': 'credit_card'}" << 4 << "ru"
+                                             << QStringLiteral("Банковская карта");
+        QTest::newRow("unknown method as stored") << RecordKind::transactions
+                                                  << "{'transaction_number': 'TX-2', 'payment_method': 'crypto'}" << 4 << "hy"
+                                                  << QStringLiteral("crypto");
+    }
+    void narrowRowsWriteCodesAsTheTable()
+    {
+        QFETCH(RecordKind, kind);
+        QFETCH(QString, row);
+        QFETCH(int, column);
+        QFETCH(QString, lang);
+        QFETCH(QString, shown);
+        test::runTask(i18n::L10n::instance().setLanguage(lang));
+        const QJsonObject r = record(row.toUtf8().constData());
+        const QString cell = recordColumns(kind, {}).at(column).cell(r).text;
+        QCOMPARE(cell, shown);
+        QWidget parent;
+        QWidget* narrow = recordRow(kind, r, &parent, {}, {});
+        const QString subtitle = narrow->findChild<ElidedLabel*>(QStringLiteral("recordSubtitle"))->fullText();
+        QVERIFY2(subtitle.split(QStringLiteral(" · ")).contains(cell), qPrintable(subtitle + QStringLiteral(" / ") + cell));
     }
 
     void sortColumns_data()
