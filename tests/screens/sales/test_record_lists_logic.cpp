@@ -5,6 +5,7 @@
 #include "app_fixture.h"
 #include "task_runner.h"
 
+#include "api/save_server_file.h"
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "screens/sales/activity_entry.h"
@@ -461,9 +462,12 @@ private Q_SLOTS:
 
     void exportNames()
     {
-        QCOMPARE(activityExportFileName(std::nullopt, QDate(2025, 3, 5)), QStringLiteral("activity-log-2025-03-05.csv"));
-        QCOMPARE(activityExportFileName(QString(), QDate(2025, 12, 31)), QStringLiteral("activity-log-2025-12-31.csv"));
-        QCOMPARE(activityExportFileName(QStringLiteral("log.csv"), QDate(2025, 3, 5)), QStringLiteral("log.csv"));
+        QCOMPARE(activityExportFileName(QDate(2025, 3, 5)), QStringLiteral("activity-log-2025-03-05.csv"));
+        // The server's name wins; without one (or an empty one) the dated name is proposed.
+        const QString dated = activityExportFileName(QDate(2025, 12, 31));
+        QCOMPARE(proposedFileName(QString(), std::nullopt, dated), QStringLiteral("activity-log-2025-12-31.csv"));
+        QCOMPARE(proposedFileName(QString(), QString(), dated), QStringLiteral("activity-log-2025-12-31.csv"));
+        QCOMPARE(proposedFileName(QString(), QStringLiteral("log.csv"), dated), QStringLiteral("log.csv"));
     }
 };
 
