@@ -9,6 +9,7 @@
 #include <optional>
 
 class QPainter;
+class QWidget;
 
 namespace orvo {
 
@@ -19,5 +20,11 @@ std::optional<int> rowAfterKey(int key, int current, int count, int page);
 
 // Draws the keyboard's row ring: a 2-pixel line in the accent colour inside `band`.
 void paintKeyRing(QPainter& painter, const QRect& band);
+
+// The menu key on a card or plain row: the view's enabled buttons with a text or a tool tip
+// (check boxes aside), offered in a menu under the view (a child of `owner`); choosing one
+// presses it. The keyboard cannot reach those buttons otherwise: they are no Tab stops, so Tab
+// leaves the list in one step. False when the view has no such button.
+bool offerViewButtons(QWidget* view, QWidget* owner);
 
 }  // namespace orvo
