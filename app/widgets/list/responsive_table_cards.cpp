@@ -1,10 +1,10 @@
 #include "widgets/list/responsive_table_cards.h"
 
 #include "widgets/list/group_header_band.h"
-#include "widgets/list/key_ring.h"
 #include "widgets/list/row_keys.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clickable_row.h"
+#include "widgets/views/key_ring.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>

@@ -1,7 +1,6 @@
 #include "widgets/views/card_grid.h"
 
-#include "widgets/list/key_ring.h"
-#include "widgets/list/row_keys.h"
+#include "widgets/views/key_ring.h"
 
 #include <QFocusEvent>
 #include <QFrame>
