@@ -5,6 +5,7 @@
 #include "task_runner.h"
 
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
@@ -167,6 +168,27 @@ private Q_SLOTS:
         std::unique_ptr<Pill> pill(statusPill(key));
         QCOMPARE(pill->label(), label);
         QCOMPARE(pill->colour().rgb(), style.colour.rgb());
+    }
+
+    // Every status a record or a scheduled action may be in reads in the language, none as its key.
+    void statusLabelsAreTranslated_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("in progress, English") << "en" << "in_progress" << "In progress";
+        QTest::newRow("in progress, Armenian") << "hy" << "in_progress" << QStringLiteral("Ընթացքում");
+        QTest::newRow("in progress, Russian") << "ru" << "in_progress" << QStringLiteral("В работе");
+        QTest::newRow("pending, Armenian") << "hy" << "pending" << QStringLiteral("Սպասման մեջ");
+    }
+    void statusLabelsAreTranslated()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, key);
+        QFETCH(QString, label);
+        test::runTask(i18n::L10n::instance().setLanguage(language));
+        QCOMPARE(statusLabel(key), label);
+        QCOMPARE(statusPillStyle(key).label, label);
     }
 
     void accentPillsFollowTheTheme()
