@@ -35,15 +35,20 @@ using State = WarehouseItemsState;
 
 QString orDash(const QJsonObject& row, const QString& key) { return asString(row.value(key), L("—")); }
 
-QString quantityText(const QJsonObject& item) { return QString::number(asInt(item.value(L("quantity")))) + L(" ×"); }
+// A numeric column of a stock quantity.
+TableColumnDef quantityColumn(const QString& label, const QString& key)
+{
+    TableColumnDef column = columns::text(label, [key](const QJsonObject& i) { return warehouse::stockNumber(i.value(key)); });
+    column.numeric = true;
+    return column;
+}
 
 // The whole-row layout: icon, product and its line of details, the quantities, the edit button.
 QWidget* itemRow(const QJsonObject& item, QWidget* parent, const std::function<void(const QJsonObject&)>& edit)
 {
     QWidget* row = warehouse::stockRow(
         {L("itemRow"), L("inventory_2"), State::isLow(item) ? QColor(L("#F59E0B")) : T::muted(), warehouse::productLine(item),
-         State::subtitle(item), quantityText(item), State::quantityColour(item),
-         i18n::tr(L("wh.available")) + L(" ") + QString::number(asInt(item.value(L("available_quantity"))))},
+         State::subtitle(item), State::quantityText(item), State::quantityColour(item), State::availableText(item)},
         parent);
     if (edit) {
         auto* button = new QToolButton(row);
@@ -61,7 +66,7 @@ QWidget* itemRow(const QJsonObject& item, QWidget* parent, const std::function<v
 QList<TableColumnDef> itemColumns(const std::function<void(const QJsonObject&)>& edit)
 {
     using namespace columns;
-    TableColumnDef quantity = warehouse::colouredNumberColumn(i18n::tr(L("wh.quantity")), quantityText, State::quantityColour);
+    TableColumnDef quantity = warehouse::colouredNumberColumn(i18n::tr(L("wh.quantity")), State::quantityText, State::quantityColour);
     TableColumnDef reorder = text(i18n::tr(L("wh.reorderLevel")), [](const QJsonObject& i) { return State::reorderLevelText(i); });
     reorder.numeric = true;
     TableColumnDef actionsColumn = actions(
@@ -79,8 +84,8 @@ QList<TableColumnDef> itemColumns(const std::function<void(const QJsonObject&)>&
         text(i18n::tr(L("wh.warehouse")), [](const QJsonObject& i) { return orDash(i, L("warehouse_name")); }),
         text(i18n::tr(L("wh.binLocation")), [](const QJsonObject& i) { return orDash(i, L("bin_location")); }),
         quantity,
-        number(i18n::tr(L("wh.reserved")), L("reserved_quantity")),
-        number(i18n::tr(L("wh.available")), L("available_quantity")),
+        quantityColumn(i18n::tr(L("wh.reserved")), L("reserved_quantity")),
+        quantityColumn(i18n::tr(L("wh.available")), L("available_quantity")),
         reorder,
         actionsColumn,
     };

@@ -99,6 +99,10 @@ private Q_SLOTS:
                           {{"success", true}, {"data", QJsonObject{{"warehouses_count", 3}, {"total_quantity", "12"}}}});
         test::runTask(state.loadDashboard());
         QCOMPARE(cardValues(state), (QStringList{"3", "0", "12", "0"}));
+        test::plantAnswer(m_server, kDashboard,
+                          {{"success", true}, {"data", QJsonObject{{"warehouses_count", 3}, {"total_quantity", 40.5}}}});
+        test::runTask(state.loadDashboard());
+        QCOMPARE(cardValues(state), (QStringList{"3", "0", "40.5", "0"}));
         test::runTask(state.loadDashboard());  // the stand-in's own counts
         const QStringList live = cardValues(state);
         const QJsonObject listed = test::runTask(ApiClient::instance().get(QStringLiteral("/warehouse/warehouses")));
