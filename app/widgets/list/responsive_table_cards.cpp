@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orvo {
@@ -89,6 +90,25 @@ void CardList::setRows(int count, Builder builder, GroupLabel group)
     setFocusPolicy(m_count > 0 ? Qt::StrongFocus : Qt::NoFocus);
     if (hasFocus() && m_keyRow < 0 && m_count > 0)
         m_keyRow = 0;
+    placeRing();
+}
+
+void CardList::rebuildViews()
+{
+    const int built = builtCount();
+    const int scrolled = verticalScrollBar()->value();
+    const int keyRow = m_keyRow;
+    setRows(m_count, m_builder, m_group);
+    buildUpTo(built);
+    m_keyRow = std::min(keyRow, m_count - 1);
+    // The area sizes the new column when it hears of its layout, a turn later: the old place is
+    // scrolled to now and again then.
+    m_column->activate();
+    verticalScrollBar()->setValue(scrolled);
+    QTimer::singleShot(0, this, [this, scrolled] {
+        verticalScrollBar()->setValue(scrolled);
+        placeRing();
+    });
     placeRing();
 }
 

@@ -25,6 +25,9 @@ public:
 
     // Replaces the rows; the views of the first rows are made at once.
     void setRows(int count, Builder builder, GroupLabel group = {});
+    // The same rows' views made again by the builder (what they show changed), as many as
+    // there were, with the scroll position and the keyboard's row kept.
+    void rebuildViews();
     int rowCount() const { return m_count; }
     // How many row views exist (the rest are made on scrolling).
     int builtCount() const { return int(m_entries.size()); }
