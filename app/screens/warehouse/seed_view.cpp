@@ -2,12 +2,16 @@
 
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
+#include "screens/warehouse/dialog_parts.h"
 #include "screens/warehouse/seed_state.h"
 #include "screens/warehouse/warehouse_api.h"
+#include "theme/theme.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/views/busy_button.h"
+#include "widgets/views/pill.h"
 #include "widgets/views/spinner.h"
 
 #include <QCheckBox>
@@ -76,9 +80,9 @@ SeedView::SeedView(SeedState* state, const QString& warehouseName, QWidget* pare
     m_search->setPlaceholderText(i18n::tr(L("common.search")));
     m_category = new QComboBox(list);
     m_category->setObjectName(L("category"));
-    m_category->setToolTip(i18n::tr(L("prod.category")));
-    searchRow->addWidget(m_search, 1);
-    searchRow->addWidget(m_category);
+    // A caption of its own: the chosen entry stands where a hint would be.
+    searchRow->addWidget(m_search, 1, Qt::AlignBottom);
+    searchRow->addWidget(warehouse::captioned(i18n::tr(L("prod.category")), m_category));
     listColumn->addLayout(searchRow);
     auto* bar = new QHBoxLayout;
     m_selectAll = new QCheckBox(i18n::tr(L("common.selectAll")), list);
@@ -111,7 +115,7 @@ SeedView::SeedView(SeedState* state, const QString& warehouseName, QWidget* pare
     auto* cancel = new QPushButton(i18n::tr(L("common.cancel")), this);
     cancel->setObjectName(L("cancel"));
     cancel->setProperty("variant", L("text"));
-    m_add = new QPushButton(i18n::tr(L("common.add")), this);
+    m_add = new BusyButton(i18n::tr(L("common.add")), 16, this);
     m_add->setObjectName(L("add"));
     actions->addWidget(cancel);
     actions->addWidget(m_add);
@@ -159,8 +163,8 @@ void SeedView::render()
         m_selectAll->setChecked(m_state->allVisibleSelected());
     }
     m_count->setText(i18n::tr(L("m2.seedSelected")).replace(L("{n}"), QString::number(m_state->selected().size())));
+    m_add->setBusy(m_state->saving());
     m_add->setEnabled(ready && !m_state->saving() && !m_state->selected().isEmpty());
-    m_add->setText(m_state->saving() ? L("…") : i18n::tr(L("common.add")));
     for (QCheckBox* box : m_rows->findChildren<QCheckBox*>()) {
         const QSignalBlocker block(box);
         box->setChecked(m_state->isSelected(box->property("productId").toLongLong()));
@@ -201,12 +205,9 @@ QWidget* SeedView::makeRow(const QJsonObject& row, QWidget* parent)
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(plainLabel(asString(row.value(L("product_name")), L("—")), view, held || !active ? "muted" : nullptr));
     if (!active)
-        nameRow->addWidget(plainLabel(i18n::tr(L("products.inactive")), view, "muted"));
-    if (held) {
-        QLabel* pill = plainLabel(i18n::tr(L("m2.seedExisting")), view);
-        pill->setProperty("pill", L("amber"));
-        nameRow->addWidget(pill);
-    }
+        nameRow->addWidget(new Pill(i18n::tr(L("products.inactive")), Token::muted, false, view));
+    if (held)
+        nameRow->addWidget(new Pill(i18n::tr(L("m2.seedExisting")), QColor(L("#F59E0B")), false, view));
     nameRow->addStretch();
     texts->addLayout(nameRow);
     const QString quantity = asString(row.value(held ? L("warehouse_quantity") : L("stock_quantity")));
@@ -219,13 +220,13 @@ QWidget* SeedView::makeRow(const QJsonObject& row, QWidget* parent)
 
     auto* field = new QLineEdit(m_state->quantityText(id), view);
     field->setObjectName(L("qty-%1").arg(id));
-    field->setPlaceholderText(i18n::tr(L("wh.quantity")));
     field->setToolTip(i18n::tr(L("wh.quantity")));
     field->setEnabled(!held);
     field->setFixedWidth(90);
     field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(field, &QLineEdit::textEdited, this, [this, id](const QString& t) { m_state->setQuantityText(id, t); });
-    line->addWidget(field);
+    // Captioned: a hint inside the field would go with the first digit typed.
+    line->addWidget(warehouse::captioned(i18n::tr(L("wh.quantity")), field), 0, Qt::AlignVCenter);
     return view;
 }
 

@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace orvo {
 
+class BusyButton;
 class SeedState;
 
 class SeedView : public QWidget {
@@ -37,7 +38,7 @@ private:
     QLabel* m_count;
     QWidget* m_rows;
     QVBoxLayout* m_rowsColumn;
-    QPushButton* m_add;
+    BusyButton* m_add;
 };
 
 }  // namespace orvo

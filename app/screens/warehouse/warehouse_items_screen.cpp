@@ -17,6 +17,7 @@
 #include "widgets/list/table_columns.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/views/follow_rights.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -50,7 +51,7 @@ QWidget* itemRow(const QJsonObject& item, QWidget* parent, const std::function<v
         {L("itemRow"), L("inventory_2"), State::isLow(item) ? QColor(L("#F59E0B")) : T::muted(), warehouse::productLine(item),
          State::subtitle(item), State::quantityText(item), State::quantityColour(item), State::availableText(item)},
         parent);
-    if (edit) {
+    if (edit && State::canManage()) {
         auto* button = new QToolButton(row);
         button->setObjectName(L("editReorder"));
         button->setIcon(icons::icon(L("edit"), T::muted()));
@@ -71,7 +72,7 @@ QList<TableColumnDef> itemColumns(const std::function<void(const QJsonObject&)>&
     reorder.numeric = true;
     TableColumnDef actionsColumn = actions(
         [edit](const QJsonObject&) -> QList<CellAction> {
-            if (!edit)
+            if (!edit || !State::canManage())
                 return {};
             return {{L("edit"), i18n::tr(L("wh.editReorder")), [edit](const QJsonObject& row, QPoint) { edit(row); },
                      std::nullopt}};
@@ -114,19 +115,17 @@ WarehouseItemsScreen::WarehouseItemsScreen(QWidget* parent) : QWidget(parent), m
     EntityListViewOptions look;
     look.title = i18n::tr(L("nav.warehouse.items"));
     look.header = header;
-    if (State::canAdjust()) {
-        m_adjust = new QPushButton(icons::icon(L("tune"), QColor(Qt::white)), i18n::tr(L("act.adjustStock")));
-        m_adjust->setObjectName(L("adjustStock"));
-        connect(m_adjust, &QPushButton::clicked, this, [this] { spawn(adjustStock()); });
-        look.headerActions = {m_adjust};
-    }
-    if (State::canManage()) {
-        QPointer<WarehouseItemsScreen> self(this);
-        m_edit = [self](const QJsonObject& item) {
-            if (self)
-                spawn(self->editReorder(item));
-        };
-    }
+    m_adjust = new QPushButton(icons::icon(L("tune"), QColor(Qt::white)), i18n::tr(L("act.adjustStock")));
+    m_adjust->setObjectName(L("adjustStock"));
+    connect(m_adjust, &QPushButton::clicked, this, [this] { spawn(adjustStock()); });
+    showByRight(m_adjust, State::adjustRight());
+    look.headerActions = {m_adjust};
+    // The rows and cells offer it while the user may manage items (read as they are drawn).
+    QPointer<WarehouseItemsScreen> self(this);
+    m_edit = [self](const QJsonObject& item) {
+        if (self)
+            spawn(self->editReorder(item));
+    };
     look.rowBuilder = [edit = m_edit](const QJsonObject& item, QWidget* host) { return itemRow(item, host, edit); };
     look.columns = itemColumns(m_edit);
     m_list = new EntityListView(m_state->list(), std::move(look), this);

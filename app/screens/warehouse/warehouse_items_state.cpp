@@ -28,9 +28,13 @@ void WarehouseItemsState::setLowStockOnly(bool on)
     filterChanged();
 }
 
-bool WarehouseItemsState::canManage() { return AppState::instance().can(L("warehouse_items.manage")); }
+QString WarehouseItemsState::manageRight() { return L("warehouse_items.manage"); }
 
-bool WarehouseItemsState::canAdjust() { return AppState::instance().can(L("warehouse_movements.create")); }
+QString WarehouseItemsState::adjustRight() { return L("warehouse_movements.create"); }
+
+bool WarehouseItemsState::canManage() { return AppState::instance().can(manageRight()); }
+
+bool WarehouseItemsState::canAdjust() { return AppState::instance().can(adjustRight()); }
 
 bool WarehouseItemsState::isLow(const QJsonObject& item)
 {

@@ -30,6 +30,8 @@ public:
     void setLowStockOnly(bool on);
 
     // The signed-in user's rights, read at every call: the edit buttons, the "Adjust stock" button.
+    static QString manageRight();
+    static QString adjustRight();
     static bool canManage();
     static bool canAdjust();
 
