@@ -9,8 +9,10 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/dialog_header.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/busy_button.h"
+#include "widgets/views/flow_layout.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/spinner.h"
 
@@ -41,6 +43,9 @@ QPushButton* chip(const QString& text, QWidget* parent)
     button->setProperty("chip", true);
     return button;
 }
+
+// Narrower than this, the category goes under the search field.
+constexpr int kNarrowWidth = 520;
 
 QLabel* plainLabel(const QString& text, QWidget* parent, const char* tone = nullptr)
 {
@@ -74,7 +79,9 @@ SeedView::SeedView(SeedState* state, const QString& warehouseName, QWidget* pare
     auto* list = new QWidget(m_body);
     auto* listColumn = new QVBoxLayout(list);
     listColumn->setContentsMargins(0, 0, 0, 0);
-    auto* searchRow = new QHBoxLayout;
+    // Side by side in a wide dialog, one above the other in a narrow one.
+    auto* searchRow = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_searchRow = searchRow;
     m_search = new QLineEdit(list);
     m_search->setObjectName(L("search"));
     m_search->setPlaceholderText(i18n::tr(L("common.search")));
@@ -84,7 +91,10 @@ SeedView::SeedView(SeedState* state, const QString& warehouseName, QWidget* pare
     searchRow->addWidget(m_search, 1, Qt::AlignBottom);
     searchRow->addWidget(warehouse::captioned(i18n::tr(L("prod.category")), m_category));
     listColumn->addLayout(searchRow);
-    auto* bar = new QHBoxLayout;
+    // The bar wraps in a narrow dialog.
+    auto* barBox = new QWidget(list);
+    auto* bar = new FlowLayout(barBox, 8, 6);
+    bar->setContentsMargins(0, 0, 0, 0);
     m_selectAll = new QCheckBox(i18n::tr(L("common.selectAll")), list);
     m_selectAll->setObjectName(L("selectAll"));
     m_hideExisting = chip(i18n::tr(L("m2.seedHideExisting")), list);
@@ -96,11 +106,11 @@ SeedView::SeedView(SeedState* state, const QString& warehouseName, QWidget* pare
     bar->addWidget(m_selectAll);
     bar->addWidget(m_hideExisting);
     bar->addWidget(m_hideInactive);
-    bar->addStretch();
     bar->addWidget(m_count);
-    listColumn->addLayout(bar);
+    listColumn->addWidget(barBox);
     auto* scroll = new QScrollArea(list);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::StyledPanel);
     m_rows = new QWidget(scroll);
     m_rowsColumn = new QVBoxLayout(m_rows);
@@ -144,6 +154,17 @@ SeedView::SeedView(SeedState* state, const QString& warehouseName, QWidget* pare
     render();
     renderRows();
     spawn(state->load());
+}
+
+void SeedView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool narrow = width() < kNarrowWidth;
+    m_searchRow->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    if (narrow != m_narrow) {
+        m_narrow = narrow;
+        renderRows();
+    }
 }
 
 void SeedView::render()
@@ -203,19 +224,36 @@ QWidget* SeedView::makeRow(const QJsonObject& row, QWidget* parent)
 
     auto* texts = new QVBoxLayout;
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(plainLabel(asString(row.value(L("product_name")), L("—")), view, held || !active ? "muted" : nullptr));
-    if (!active)
-        nameRow->addWidget(new Pill(i18n::tr(L("products.inactive")), Token::muted, false, view));
-    if (held)
-        nameRow->addWidget(new Pill(i18n::tr(L("m2.seedExisting")), QColor(L("#F59E0B")), false, view));
-    nameRow->addStretch();
+    // Long names and detail lines are cut with "…" (whole in the tooltip) in a narrow dialog.
+    auto* name = new ElidedLabel(asString(row.value(L("product_name")), L("—")), view);
+    if (held || !active)
+        name->setProperty("tone", L("muted"));
+    nameRow->addWidget(name);
     texts->addLayout(nameRow);
+    if (!active || held) {
+        // After the name; in a narrow dialog on a line of their own, wrapping, so the name keeps
+        // the row's width.
+        auto* pills = new QWidget(view);
+        auto* flow = new FlowLayout(pills, 6, 4);
+        flow->setContentsMargins(0, 0, 0, 0);
+        if (!active)
+            flow->addWidget(new Pill(i18n::tr(L("products.inactive")), Token::muted, false, pills));
+        if (held)
+            flow->addWidget(new Pill(i18n::tr(L("m2.seedExisting")), QColor(L("#F59E0B")), false, pills));
+        if (m_narrow)
+            texts->addWidget(pills);
+        else
+            nameRow->addWidget(pills);
+    }
+    nameRow->addStretch(1);
     const QString quantity = asString(row.value(held ? L("warehouse_quantity") : L("stock_quantity")));
     QStringList parts{asString(row.value(L("sku"))), asString(row.value(L("category_name")))};
     if (!quantity.isEmpty())
         parts << i18n::tr(L("m2.currentQty")) + L(": ") + quantity;
     parts.removeAll(QString());
-    texts->addWidget(plainLabel(parts.join(L(" · ")), view, "muted"));
+    auto* details = new ElidedLabel(parts.join(L(" · ")), view);
+    details->setProperty("tone", L("muted"));
+    texts->addWidget(details);
     line->addLayout(texts, 1);
 
     auto* field = new QLineEdit(m_state->quantityText(id), view);

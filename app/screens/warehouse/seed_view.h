@@ -3,6 +3,7 @@
 // reply's data object after a successful seed.
 #include <QWidget>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -21,6 +22,9 @@ class SeedView : public QWidget {
 public:
     SeedView(SeedState* state, const QString& warehouseName, QWidget* parent = nullptr);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void render();
     void renderRows();
@@ -29,6 +33,7 @@ private:
 
     SeedState* m_state;
     QStackedWidget* m_body;
+    QBoxLayout* m_searchRow;
     QLabel* m_message;
     QLineEdit* m_search;
     QComboBox* m_category;
@@ -39,6 +44,7 @@ private:
     QWidget* m_rows;
     QVBoxLayout* m_rowsColumn;
     BusyButton* m_add;
+    bool m_narrow = false;  // the rows' pills go under the name
 };
 
 }  // namespace orvo
