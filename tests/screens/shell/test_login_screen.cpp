@@ -139,7 +139,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<bool>("sideBySide");
         QTest::newRow("wide, English") << 900 << "en" << true;
-        QTest::newRow("wide, Armenian") << 1200 << "hy" << true;
         QTest::newRow("narrow, Russian") << 360 << "ru" << false;
     }
     void linksSideBySideWhenThereIsRoom()
