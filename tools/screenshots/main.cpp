@@ -1,9 +1,10 @@
 // Renders pages of the program offscreen into PNG files, with the platform services replaced by
 // in-memory ones so that nothing of the user's own settings or keyring is touched.
 //
-//   orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [page ...]
+//   orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--group NAME ...] [page ...]
 //
-// No page: all of them. With --theme (repeatable) every page is rendered once per theme, into
+// No page: all of them. --group (repeatable) keeps the pages of pages/NAME.cpp, and of the pages
+// named, those in the groups given. With --theme (repeatable) every page is rendered once per theme, into
 // <page>-<theme>.png; without it, into <page>.png in the theme the program would start in. Either
 // way the theme is installed before the first page is drawn.
 // --user signs in as the stand-in's seeded account NAME@orvo.example (password NAME1234: "demo",
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QJsonObject>
 #include <QTimer>
@@ -54,6 +56,11 @@ QList<Page>& pages()
 {
     static QList<Page> list;
     return list;
+}
+
+QString groupOf(const char* sourceFile)
+{
+    return QFileInfo(QString::fromLocal8Bit(sourceFile)).completeBaseName();
 }
 
 void settle(int ms)
@@ -171,12 +178,13 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [page ...]\n");
+        std::fprintf(stderr, "usage: orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--group NAME ...] [page ...]\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
     QStringList wanted;
+    QStringList groups;
     QStringList themes;
     for (int i = 2; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -191,6 +199,18 @@ int main(int argc, char* argv[])
                 return 2;
             }
             themes << name;
+        } else if (arg == QLatin1String("--group")) {
+            if (++i >= argc) {
+                std::fprintf(stderr, "--group needs a group name\n");
+                return 2;
+            }
+            const QString name = QString::fromLocal8Bit(argv[i]);
+            const auto& all = screens::pages();
+            if (std::none_of(all.begin(), all.end(), [&name](const auto& p) { return p.group == name; })) {
+                std::fprintf(stderr, "unknown page group: %s\n", qPrintable(name));
+                return 2;
+            }
+            groups << name;
         } else if (arg == QLatin1String("--user") || arg == QLatin1String("--lang")) {
             if (++i >= argc) {
                 std::fprintf(stderr, "%s needs a value\n", qPrintable(arg));
@@ -236,6 +256,8 @@ int main(int argc, char* argv[])
         orvo::applyAppTheme(orvo::AppState::savedThemeName(), false);
         for (const auto& page : all) {
             if (!wanted.isEmpty() && !wanted.contains(page.name))
+                continue;
+            if (!groups.isEmpty() && !groups.contains(page.group))
                 continue;
             screens::applyLanguage();
             const QString file = page.name + suffix + (theme.isEmpty() ? QString() : QLatin1Char('-') + theme);

@@ -206,7 +206,7 @@ QCoro::Task<> CustomFieldSettingsScreen::openDialog(std::optional<QJsonObject> d
 QCoro::Task<> CustomFieldSettingsScreen::confirmDelete(QJsonObject definition)
 {
     QPointer<CustomFieldSettingsScreen> self(this);
-    auto asked = confirmDefinitionDelete(this, i18n::tr(QStringLiteral("common.delete")) + QStringLiteral("?"),
+    auto asked = confirmDefinitionDelete(this, i18n::tr(QStringLiteral("common.deleteQuestion")),
                                          asString(definition.value(QStringLiteral("field_label"))));
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)

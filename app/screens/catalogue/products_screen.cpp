@@ -495,7 +495,7 @@ QCoro::Task<> ProductsScreen::confirmDelete(Product product)
 {
     QPointer<ProductsScreen> self(this);
     ConfirmOptions options;
-    options.title = i18n::tr(L("common.delete")) + QLatin1Char('?');
+    options.title = i18n::tr(L("common.deleteQuestion"));
     options.type = ConfirmType::danger;
     QCoro::Task<bool> ask = showAppConfirm(this, product.name, i18n::tr(L("common.delete")), i18n::tr(L("common.cancel")), options);
     const bool confirmed = co_await std::move(ask);

@@ -166,7 +166,7 @@ QCoro::Task<> ReferenceListView::confirmDelete(QJsonObject row)
     QPointer<ReferenceListView> self(this);
     const QString message = deleteMessage(row);
     ConfirmOptions options;
-    options.title = i18n::tr(L("common.delete")) + L("?");
+    options.title = i18n::tr(L("common.deleteQuestion"));
     options.type = ConfirmType::danger;
     auto ask = showAppConfirm(this, message, i18n::tr(L("common.delete")), i18n::tr(L("common.cancel")), options);
     const bool confirmed = co_await std::move(ask);

@@ -26,7 +26,7 @@
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/initials_avatar.h"
 #include "widgets/views/load_state_view.h"
-#include "widgets/views/network_image_loader.h"
+#include "widgets/views/network_image_cache.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/stat_cards_row.h"
 
@@ -102,7 +102,8 @@ ContactsScreen::ContactsScreen(std::optional<QString> contactType, std::optional
       m_contactType(std::move(contactType)),
       m_titleKey(std::move(titleKey)),
       m_initialSearch(std::move(initialSearch)),
-      m_state(new ContactsState(m_contactType, m_initialSearch, this))
+      m_state(new ContactsState(m_contactType, m_initialSearch, this)),
+      m_avatars(new NetworkImageCache(this))
 {
     setObjectName(L("contactsScreen"));
     m_actions = new ContactActions(m_state, prompts(), m_state);
@@ -116,6 +117,10 @@ ContactsScreen::ContactsScreen(std::optional<QString> contactType, std::optional
     column->addLayout(m_filterSlot);
     buildListCard(column);
     buildSelectionBar(column);
+    connect(m_avatars, &NetworkImageCache::changed, this, [this] {
+        for (QAbstractItemView* view : m_table->findChildren<QAbstractItemView*>())
+            view->viewport()->update();
+    });
 
     EntityListState* list = m_state->list();
     connect(list, &EntityListState::changed, this, [this] {
@@ -461,7 +466,7 @@ void ContactsScreen::rebuildColumns()
         const Contact c = contactOf(row);
         const int d = 2 * kNameAvatarRadius;
         const QRect circle(rect.left() + kCellPadding, rect.top() + (rect.height() - d) / 2, d, d);
-        InitialsAvatar::paint(p, QRectF(circle), contacts::avatarLook(c, 11), avatarImage(asString(c.raw.value(L("avatar_url")))));
+        InitialsAvatar::paint(p, QRectF(circle), contacts::avatarLook(c, 11), m_avatars->image(asString(c.raw.value(L("avatar_url")))));
         const ClampedText shown = clampText(c.fullName(), 26, kWordReach);
         const QRect textBox(circle.right() + 9, rect.top(), rect.right() - circle.right() - 9 - kCellPadding, rect.height());
         QFont font = p.font();
@@ -548,10 +553,7 @@ QWidget* ContactsScreen::contactCard(const QJsonObject& row, QWidget* parent)
     line->addWidget(check);
     auto* avatar = new InitialsAvatar(c.fullName(), card);
     avatar->setLook(contacts::avatarLook(c, 12), kCardAvatarRadius);
-    const QString url = asString(c.raw.value(L("avatar_url")));
-    avatar->setImage(avatarImage(url));
-    if (NetworkImageLoader* loader = m_avatars.value(url); loader && loader->status() == NetworkImageLoader::Status::loading)
-        connect(loader, &NetworkImageLoader::changed, avatar, [avatar, loader] { avatar->setImage(loader->image()); });
+    m_avatars->showOn(avatar, asString(c.raw.value(L("avatar_url"))));
     line->addWidget(avatar);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -570,23 +572,6 @@ QWidget* ContactsScreen::contactCard(const QJsonObject& row, QWidget* parent)
         line->addWidget(new Pill(*c.statusName, contacts::statusColour(c.statusColor), false, card));
     connect(card, &ClickableRow::activated, this, [this, row] { Q_EMIT contactTapped(row); });
     return card;
-}
-
-QImage ContactsScreen::avatarImage(const QString& url)
-{
-    if (url.trimmed().isEmpty())
-        return {};
-    NetworkImageLoader* loader = m_avatars.value(url);
-    if (!loader) {
-        loader = new NetworkImageLoader(this);
-        m_avatars.insert(url, loader);
-        connect(loader, &NetworkImageLoader::changed, this, [this] {
-            for (QAbstractItemView* view : m_table->findChildren<QAbstractItemView*>())
-                view->viewport()->update();
-        });
-        loader->setSource(url);
-    }
-    return loader->status() == NetworkImageLoader::Status::loaded ? loader->image() : QImage();
 }
 
 }  // namespace orvo

@@ -7,6 +7,7 @@
 #include "widgets/list/responsive_table_delegate.h"
 #include "widgets/list/row_keys.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/key_ring.h"
 
 #include <QApplication>
 #include <QCoreApplication>
