@@ -158,6 +158,21 @@ private Q_SLOTS:
         QCOMPARE(second.value(QStringLiteral("message")), first.value(QStringLiteral("message")));
         QVERIFY(m_state->messages().last().text.contains(QStringLiteral("<table>")));
         QVERIFY(!m_state->isBusy());
+
+        // The keys go in their fixed order, "round" between "attach" and "session_uuid".
+        const QList<QJsonObject> log = test::requestsTo(m_server, kChat);
+        const auto keyOrder = [](const QJsonObject& entry) {
+            const QString text = entry.value(QStringLiteral("body_text")).toString();
+            QList<qsizetype> at;
+            for (const char* key : {"\"message\"", "\"history\"", "\"attach\"", "\"round\"", "\"session_uuid\"", "\"files\""})
+                at << text.indexOf(QLatin1String(key));
+            return at;
+        };
+        const QList<qsizetype> firstOrder = keyOrder(log.at(0));
+        QCOMPARE(firstOrder.at(3), qsizetype(-1));
+        const QList<qsizetype> secondOrder = keyOrder(log.at(1));
+        QVERIFY(std::is_sorted(secondOrder.begin(), secondOrder.end()));
+        QVERIFY(secondOrder.first() >= 0);
     }
 
     // However the second answer looks, there is no third request: without a reply it shows an
