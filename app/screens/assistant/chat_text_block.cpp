@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 
 #include <cmath>
 
@@ -29,6 +30,10 @@ ChatTextBlock::ChatTextBlock(const QList<assistant::ChatRun>& runs, std::optiona
     setObjectName(QStringLiteral("chatText"));
     m_document->setDocumentMargin(0);
     m_document->setUndoRedoEnabled(false);
+    // A word longer than the bubble (an address, a code) breaks rather than overflow it.
+    QTextOption option = m_document->defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_document->setDefaultTextOption(option);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

@@ -60,8 +60,11 @@ QWidget* makeExecResultsView(const QJsonArray& results, QWidget* parent)
             row->addWidget(iconLabel(QStringLiteral("check_circle"), QColor(kSuccessRgb), 14, view), 0, Qt::AlignTop);
         else if (status == QLatin1String("failed"))
             row->addWidget(iconLabel(QStringLiteral("cancel"), QColor(kErrorRgb), 14, view), 0, Qt::AlignTop);
-        else
-            row->addWidget(iconLabel(QStringLiteral("fast_forward"), T::muted(), 14, view), 0, Qt::AlignTop);
+        else {
+            auto* skipped = new QLabel(view);
+            icons::bindLabel(skipped, QStringLiteral("fast_forward"), Token::muted, 14);
+            row->addWidget(skipped, 0, Qt::AlignTop);
+        }
         auto* line = ui::plainLabel(text, view);
         line->setObjectName(QStringLiteral("execResult"));
         line->setWordWrap(true);

@@ -205,6 +205,9 @@ private Q_SLOTS:
         QVERIFY(shortText.sizeHint().width() < 60);
         QVERIFY(longText.heightForWidth(200) > 3 * longText.heightForWidth(100000));
         QCOMPARE(longText.minimumSizeHint().height(), shortText.minimumSizeHint().height());
+        // One word longer than the bubble breaks instead of running out of it.
+        ChatTextBlock word({{QString(300, QLatin1Char('x'))}});
+        QVERIFY(word.heightForWidth(200) > 2 * word.heightForWidth(100000));
     }
 };
 
