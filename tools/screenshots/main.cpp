@@ -1,9 +1,10 @@
 // Renders pages of the program offscreen into PNG files, with the platform services replaced by
 // in-memory ones so that nothing of the user's own settings or keyring is touched.
 //
-//   orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--layout] [page ...]
+//   orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--group NAME ...] [--layout] [page ...]
 //
-// No page: all of them. With --theme (repeatable) every page is rendered once per theme, into
+// No page: all of them. --group (repeatable) keeps the pages of pages/NAME.cpp, and of the pages
+// named, those in the groups given. With --theme (repeatable) every page is rendered once per theme, into
 // <page>-<theme>.png; without it, into <page>.png in the theme the program would start in. Either
 // way the theme is installed before the first page is drawn.
 // --user signs in as the stand-in's seeded account NAME@orvo.example (password NAME1234: "demo",
@@ -21,6 +22,7 @@
 #include "app_fixture.h"
 #include "task_runner.h"
 
+#include "api/api_client.h"
 #include "config/prefs.h"
 #include "i18n/l10n.h"
 #include "platform/platform.h"
@@ -30,8 +32,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 #include <QEventLoop>
+#include <QJsonObject>
 #include <QTimer>
 
 #include <algorithm>
@@ -132,6 +136,11 @@ QList<Page>& pages()
     return list;
 }
 
+QString groupOf(const char* sourceFile)
+{
+    return QFileInfo(QString::fromLocal8Bit(sourceFile)).completeBaseName();
+}
+
 void settle(int ms)
 {
     QEventLoop loop;
@@ -211,6 +220,29 @@ bool signIn()
     return ok;
 }
 
+void failNext(const QString& path, int count, const QString& message)
+{
+    const QJsonObject body{{QStringLiteral("success"), false}, {QStringLiteral("error"), message}};
+    server()->control(QStringLiteral("fail-next"),
+                      {{QStringLiteral("status"), 500}, {QStringLiteral("path"), path}, {QStringLiteral("count"), count},
+                       {QStringLiteral("body"), body}});
+}
+
+void dropPlantedFailures(const QString& path)
+{
+    const auto planted = [] {
+        const QJsonObject answer = server()->control(QStringLiteral("queued"));
+        return answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("failures")).toInt();
+    };
+    // Bounded: a failure planted for another path is not this page's to take.
+    for (int round = 0; round < 20 && planted() > 0; ++round) {
+        try {
+            orvo::test::runTask(orvo::ApiClient::instance().get(path));
+        } catch (const std::exception&) {
+        }
+    }
+}
+
 void applyLanguage()
 {
     const QString wanted = language().isEmpty() ? QStringLiteral("en") : language();
@@ -225,12 +257,13 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--layout] [page ...]\n");
+        std::fprintf(stderr, "usage: orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--group NAME ...] [--layout] [page ...]\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
     QStringList wanted;
+    QStringList groups;
     QStringList themes;
     for (int i = 2; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -247,6 +280,18 @@ int main(int argc, char* argv[])
             themes << name;
         } else if (arg == QLatin1String("--layout")) {
             screens::layoutSlot() = true;
+        } else if (arg == QLatin1String("--group")) {
+            if (++i >= argc) {
+                std::fprintf(stderr, "--group needs a group name\n");
+                return 2;
+            }
+            const QString name = QString::fromLocal8Bit(argv[i]);
+            const auto& all = screens::pages();
+            if (std::none_of(all.begin(), all.end(), [&name](const auto& p) { return p.group == name; })) {
+                std::fprintf(stderr, "unknown page group: %s\n", qPrintable(name));
+                return 2;
+            }
+            groups << name;
         } else if (arg == QLatin1String("--user") || arg == QLatin1String("--lang")) {
             if (++i >= argc) {
                 std::fprintf(stderr, "%s needs a value\n", qPrintable(arg));
@@ -294,6 +339,8 @@ int main(int argc, char* argv[])
         orvo::applyAppTheme(orvo::AppState::savedThemeName(), false);
         for (const auto& page : all) {
             if (!wanted.isEmpty() && !wanted.contains(page.name))
+                continue;
+            if (!groups.isEmpty() && !groups.contains(page.group))
                 continue;
             screens::applyLanguage();
             const QString file = page.name + suffix + (theme.isEmpty() ? QString() : QLatin1Char('-') + theme);

@@ -18,6 +18,7 @@ class BusyButton;
 class CategoryPictures;
 class ChipStrip;
 class LoadMoreRow;
+class LoadStateView;
 class ResponsiveTable;
 class StatCardsRow;
 
@@ -69,8 +70,7 @@ private:
     QString m_chipsShown;
     StatCardsRow* m_stats;
     QStackedLayout* m_stack;
-    QLabel* m_errorText;
-    QPushButton* m_retry;
+    LoadStateView* m_loadState;
     ResponsiveTable* m_table;
     QLabel* m_empty;
     BusyButton* m_loadMore;

@@ -18,6 +18,7 @@ namespace orvo {
 
 class ChipStrip;
 class LoadMoreRow;
+class LoadStateView;
 class ResponsiveTable;
 class ScheduleCalendar;
 class StatCardsRow;
@@ -59,8 +60,7 @@ private:
     ChipStrip* m_chipStrip;
     QString m_chipsShown;
     QStackedLayout* m_stack;
-    QLabel* m_errorText;
-    QPushButton* m_retry;
+    LoadStateView* m_loadState;
     StatCardsRow* m_stats;
     QComboBox* m_priority;
     QComboBox* m_assignee;
