@@ -6,8 +6,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBackingStore>
 #include <QComboBox>
 #include <QEvent>
+#include <QImage>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
@@ -132,6 +134,27 @@ bool fadeCandidate(const QWidget* w)
     return type == Qt::Window || type == Qt::Dialog;
 }
 
+// What `window` shows now. The backing store already holds it, drawn for the last frame; copying
+// it spares drawing the whole window once more (a third of a theme switch). Where the platform
+// keeps no picture of its own, the window is drawn anew.
+QPixmap shownLook(QWidget* window)
+{
+    if (QBackingStore* store = window->backingStore()) {
+        QPaintDevice* device = store->paintDevice();
+        if (device && device->devType() == QInternal::Image) {
+            const auto* image = static_cast<const QImage*>(device);
+            const qreal ratio = image->devicePixelRatio();
+            const QRect shown(QPoint(0, 0), window->size() * ratio);
+            if (image->rect().contains(shown)) {
+                QPixmap look = QPixmap::fromImage(image->copy(shown));
+                look.setDevicePixelRatio(ratio);
+                return look;
+            }
+        }
+    }
+    return window->grab();
+}
+
 }  // namespace
 
 // ---- tokens ----
@@ -234,7 +257,7 @@ void applyAppTheme(const QString& name, bool animate)
     if (animate) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (fadeCandidate(w))
-                snapshots.append({QPointer<QWidget>(w), w->grab()});
+                snapshots.append({QPointer<QWidget>(w), shownLook(w)});
         }
     }
 
