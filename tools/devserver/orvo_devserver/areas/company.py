@@ -8,6 +8,7 @@ from ..seed import company as seed
 from ._reference import next_id, row_of
 
 routes = web.RouteTableDef()
+control_routes = web.RouteTableDef()
 
 LOCATIONS = API + "/locations"
 # The keys of a location a write may set; "phones" only when it is created.
@@ -145,3 +146,11 @@ async def delete_phone(request):
 @signed_in
 async def list_users(request):
     return ok(users_store(request.app["state"]))
+
+
+@control_routes.post("/__control/locations-reset")
+async def reset_locations(request):
+    """The seeded locations and phones again, as on a fresh start."""
+    for name in ("locations", "location_phone_ids"):
+        request.app["state"].stores.pop(name, None)
+    return ok()
