@@ -10,6 +10,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_frame.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/saving_form_view.h"
 #include "widgets/views/snack_bar.h"
@@ -84,15 +85,16 @@ void paintText(QLabel* label, const QColor& colour)
 BillingScreen::BillingScreen(QWidget* parent) : QWidget(parent), m_state(new BillingState(this))
 {
     setObjectName(L("billingScreen"));
-    setProperty("surface", L("page"));
-    setAttribute(Qt::WA_StyledBackground);
-    m_stack = new QStackedLayout(this);
-    m_loadState = new LoadStateView(this);
-    m_loadState->spinner();  // the first state is loading
-    m_stack->addWidget(m_loadState);
+    // The page's title bar as every page has it, without a refresh button: the page loads again
+    // after each change and on Retry.
+    const PageFrame frame = buildPageFrame(this, L("billingSpinner"));
+    m_title = frame.title;
+    frame.refresh->hide();
+    m_stack = frame.stack;
+    m_loadState = frame.loadState;
     auto* outer = new QWidget;
     auto* outerColumn = new QVBoxLayout(outer);
-    outerColumn->setContentsMargins(kPageMargin, 20, kPageMargin, 24);
+    outerColumn->setContentsMargins(kPageMargin, 16, kPageMargin, 24);
     outerColumn->setSpacing(0);
     m_scroll = ui::plainScrollArea(outer, this);
     m_scroll->setObjectName(L("billingScroll"));
@@ -115,6 +117,7 @@ void BillingScreen::toast(const QString& text)
 
 void BillingScreen::render()
 {
+    m_title->setText(i18n::tr(L("nav.billing.subscription")));
     if (m_state->loading() || m_state->error() || !m_state->record()) {
         if (QWidget* focused = QApplication::focusWidget(); focused && m_scroll->isAncestorOf(focused))
             m_focusName = focused->objectName();
@@ -171,11 +174,6 @@ QWidget* BillingScreen::buildContent(const billing::Account& account)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    QLabel* heading = ui::plainLabel(i18n::tr(L("nav.billing.subscription")), content);
-    heading->setObjectName(L("billingHeading"));
-    heading->setProperty("textStyle", L("appBarTitle"));
-    heading->setWordWrap(true);
-    column->addWidget(heading);
     column->addWidget(subscriptionCard(account, content));
 
     auto* buttons = new QWidget(content);

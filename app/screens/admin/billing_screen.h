@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
 class QScrollArea;
 class QStackedLayout;
@@ -43,6 +44,7 @@ private:
     void toast(const QString& text);
 
     BillingState* m_state;
+    QLabel* m_title;
     QStackedLayout* m_stack;
     LoadStateView* m_loadState;
     QScrollArea* m_scroll;
