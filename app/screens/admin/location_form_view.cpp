@@ -61,6 +61,10 @@ LocationFormView::LocationFormView(LocationFormState* state, QWidget* parent)
     column->addWidget(wrappingField(i18n::tr(L("common.name")) + L(" *"), m_name, this));
     m_nameError = orvo::refusalLine(L("locationNameError"), this);
     column->addWidget(m_nameError);
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!text.trimmed().isEmpty())
+            m_state->checkFields({});  // the note goes once a name is typed
+    });
 
     auto* type = new QComboBox(this);
     type->setObjectName(L("locationType"));
@@ -142,7 +146,11 @@ void LocationFormView::addPair(const QString& leftCaption, QWidget* left, const 
 QCoro::Task<> LocationFormView::addPhone()
 {
     QPointer<LocationFormState> form(m_state);
-    ModalBuilder builder = [form](ModalLayer&) -> QWidget* { return new LocationPhoneDialog(form.data()); };
+    ModalBuilder builder = [form](ModalLayer& dialog) -> QWidget* {
+        auto* view = new LocationPhoneDialog(form.data());
+        dialog.setInitialFocus(view->typeBox());
+        return view;
+    };
     ModalOptions options;
     options.maxWidth = 400;
     options.showCloseButton = false;
@@ -209,9 +217,11 @@ void LocationFormView::renderBusy()
     m_addPhone->setEnabled(!busy);
     for (QToolButton* remove : m_phonesHost->findChildren<QToolButton*>(L("removePhone")))
         remove->setEnabled(!busy);
-    showRefusal(m_nameError, m_state->refusedFields().contains(LocationFormState::kNameField)
-                                 ? i18n::tr(L("common.required"))
-                                 : QString());
+    const bool refused = m_state->refusedFields().contains(LocationFormState::kNameField);
+    // A refused name takes the keyboard, once, so the user types it straight away.
+    if (refused && !m_nameError->isVisibleTo(this))
+        m_name->setFocus();
+    showRefusal(m_nameError, refused ? i18n::tr(L("common.required")) : QString());
 }
 
 }  // namespace orvo

@@ -209,8 +209,11 @@ private Q_SLOTS:
         QVERIFY(inDialog<QLabel>("locationNameError")->isVisible());
         QVERIFY(ModalLayer::topmost(m_window.get()));
         QCOMPARE(inDialog<QLineEdit>("city")->text(), QStringLiteral("Yerevan centre"));
+        QCOMPARE(QApplication::focusWidget(), name);
         test::runTask(locations_api::locations());  // marks the end of the log
         QCOMPARE(calls(test::requestLog(m_server)), QStringList());
+        QTest::keyClicks(name, QStringLiteral("HQ"));
+        QVERIFY(!inDialog<QLabel>("locationNameError")->isVisible());
     }
 
     // One call of the sequence fails: the form stays with its input and the message, the list
@@ -238,6 +241,7 @@ private Q_SLOTS:
         QTest::mouseClick(inDialog<QPushButton>("addPhone"), Qt::LeftButton);
         ModalLayer* phoneDialog = test::awaitDialog(m_window.get(), form);
         QVERIFY(phoneDialog);
+        QTRY_COMPARE(QApplication::focusWidget(), phoneDialog->findChild<QComboBox*>("phoneType"));
         QTest::mouseClick(phoneDialog->findChild<QPushButton*>("addPhoneConfirm"), Qt::LeftButton);
         QCOMPARE(phoneDialog->findChild<QLabel*>("phoneNumberError")->text(), QStringLiteral("Required"));
         auto* kind = phoneDialog->findChild<QComboBox*>("phoneType");
