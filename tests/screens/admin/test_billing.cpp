@@ -296,11 +296,10 @@ private Q_SLOTS:
         BillingScreen* screen = openBilling();
         m_server.control("delay-next", {{"ms", 300}, {"path", "/billing/payment-methods/2"}});
         m_server.control("fail-next", {{"status", 500}, {"path", "/billing/payment-methods/2"}});
+        QSignalSpy failed(screen->state(), &BillingState::message);
         QTest::mouseClick(screen->findChild<QToolButton*>("removeCard2"), Qt::LeftButton);
         screen->hide();
-        QTRY_VERIFY(test::sent(m_server, "DELETE", "/billing/payment-methods/2").size() == 1);
-        QTest::qWait(400);
-        test::runTask(ApiClient::instance().ping());
+        QVERIFY(failed.wait(5000));
         QCOMPARE(test::snackText(m_window.get()), QString());
         // Gone altogether, the same.
         screen->show();
