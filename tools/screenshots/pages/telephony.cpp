@@ -35,21 +35,13 @@ bool shootCalls(const QString& dir, const QString& file, QSize size, const std::
     if (!screens::signIn())
         return false;
     auto page = std::make_unique<CallsScreen>();
-    page->resize(size);
-    page->show();
-    QApplication::setActiveWindow(page.get());
-    for (int i = 0; i < 60 && (page->state()->list()->loading() || !page->state()->stats()); ++i)
-        screens::settle(50);
-    screens::settle(300);
-    if (prepare) {
-        prepare(page.get());
-        screens::settle(700);
-    }
-    const bool ok = screens::save(page.get(), dir, file, size);
-    while (ModalLayer* layer = ModalLayer::topmost(page.get()))
-        layer->closeWithoutValue();
-    screens::settle(100);
-    return ok;
+    CallsScreen* shown = page.get();
+    return screens::shootPage(
+        shown, dir, file, size, [shown] { return shown->state()->list()->loading() || !shown->state()->stats(); },
+        [shown, prepare] {
+            if (prepare)
+                prepare(shown);
+        });
 }
 
 // Opens call `id` in its sheet over the log, as a tap on its row does (the row read from the
