@@ -66,15 +66,6 @@ void nameToolButton(QToolButton* button, const QString& text)
     button->setAccessibleName(text);
 }
 
-TableColumnDef textColumn(const QString& label, int share, std::function<QString(const CallItem&)> textOf)
-{
-    TableColumnDef column;
-    column.label = label.toUpper();
-    column.share = share;
-    column.cell = [textOf](const QJsonObject& row) { return TableCell(textOf(callOf(row))); };
-    return column;
-}
-
 }  // namespace
 
 CallsScreen::CallsScreen(QWidget* parent) : QWidget(parent), m_state(new CallsState(this))
@@ -183,6 +174,7 @@ CallsScreen::CallsScreen(QWidget* parent) : QWidget(parent), m_state(new CallsSt
     connect(list, &EntityListState::rowsChanged, this, &CallsScreen::renderRows);
     followRights(this, [this] { render(); });
     connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, [this] {
+        m_readCalls.clear();  // the start times read in the language shown
         m_table->setColumns(columns());
         m_table->redrawRows();
         m_chipsShown.clear();
@@ -279,6 +271,7 @@ void CallsScreen::renderRows()
     const QList<QJsonObject>& rows = m_state->list()->rows();
     const QList<QJsonObject>& shown = m_table->rows();
     const bool appended = !shown.isEmpty() && rows.size() > shown.size() && rows.mid(0, shown.size()) == shown;
+    m_readCalls.clear();
     m_rowIndex.clear();
     m_rowIndex.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i)
@@ -304,12 +297,29 @@ void CallsScreen::renderListArea()
     m_more->render(!empty && list->hasMore());
 }
 
+CallsScreen::ReadCall& CallsScreen::readCall(const QJsonObject& row) const
+{
+    // Every cell of a row reads the same call: it is read once, and again only when the row changed.
+    const qint64 id = asInt(row.value(L("id")));
+    auto it = m_readCalls.find(id);
+    if (it == m_readCalls.end() || it->row != row)
+        it = m_readCalls.insert(id, ReadCall{row, callOf(row), std::nullopt});
+    return *it;
+}
+
 QList<TableColumnDef> CallsScreen::columns() const
 {
+    const auto text = [this](const QString& label, int share, std::function<QString(ReadCall&)> textOf) {
+        TableColumnDef column;
+        column.label = label.toUpper();
+        column.share = share;
+        column.cell = [this, textOf](const QJsonObject& row) { return TableCell(textOf(readCall(row))); };
+        return column;
+    };
     TableColumnDef direction;
     direction.width = kIconColumn;
-    direction.cell = [](const QJsonObject& row) {
-        const calls::DirectionIcon icon = calls::directionIcon(callOf(row));
+    direction.cell = [this](const QJsonObject& row) {
+        const calls::DirectionIcon icon = calls::directionIcon(readCall(row).call);
         TableCell cell;
         cell.icon = icon.glyph;
         cell.iconColour = icon.colour;
@@ -318,8 +328,8 @@ QList<TableColumnDef> CallsScreen::columns() const
     TableColumnDef contact;
     contact.label = i18n::tr(L("calls.contactNumber")).toUpper();
     contact.share = 3;
-    contact.cell = [](const QJsonObject& row) {
-        const CallItem call = callOf(row);
+    contact.cell = [this](const QJsonObject& row) {
+        const CallItem& call = readCall(row).call;
         // A call without a contact shows its number alone.
         TableCell cell(call.contactName.isEmpty() ? call.otherParty() : call.contactName);
         cell.bold = true;
@@ -330,19 +340,23 @@ QList<TableColumnDef> CallsScreen::columns() const
     TableColumnDef ai;
     ai.label = L("AI");
     ai.share = 2;
-    ai.cell = [](const QJsonObject& row) {
-        if (const std::optional<PillStyle> badge = calls::aiBadge(callOf(row)))
+    ai.cell = [this](const QJsonObject& row) {
+        if (const std::optional<PillStyle> badge = calls::aiBadge(readCall(row).call))
             return TableCell::pillOf(*badge);
         return TableCell::mutedText(L("—"));
     };
     return {direction,
             contact,
-            textColumn(i18n::tr(L("calls.operator")), 2,
-                       [](const CallItem& c) { return c.userName.isEmpty() ? L("—") : c.userName; }),
-            textColumn(i18n::tr(L("calls.start")), 2,
-                       [](const CallItem& c) { return c.createdAt ? i18n::fmtShortDateTime(*c.createdAt) : L("—"); }),
-            textColumn(i18n::tr(L("calls.wait")), 1, [](const CallItem& c) { return calls::waitText(c.waitSeconds); }),
-            textColumn(i18n::tr(L("calls.duration")), 1, [](const CallItem& c) { return calls::durationText(c); }),
+            text(i18n::tr(L("calls.operator")), 2,
+                 [](ReadCall& c) { return c.call.userName.isEmpty() ? L("—") : c.call.userName; }),
+            text(i18n::tr(L("calls.start")), 2,
+                 [](ReadCall& c) {
+                     if (!c.start)
+                         c.start = c.call.createdAt ? i18n::fmtShortDateTime(*c.call.createdAt) : L("—");
+                     return *c.start;
+                 }),
+            text(i18n::tr(L("calls.wait")), 1, [](ReadCall& c) { return calls::waitText(c.call.waitSeconds); }),
+            text(i18n::tr(L("calls.duration")), 1, [](ReadCall& c) { return calls::durationText(c.call); }),
             ai};
 }
 

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QStackedLayout;
@@ -51,6 +53,13 @@ private:
     void renderRows();
     void renderListArea();
     QList<TableColumnDef> columns() const;
+    // The call of a row and its start as shown, read once per row while the rows stay.
+    struct ReadCall {
+        QJsonObject row;
+        CallItem call;
+        std::optional<QString> start;
+    };
+    ReadCall& readCall(const QJsonObject& row) const;
     QWidget* callTile(const QJsonObject& row, QWidget* parent);
 
     CallsState* m_state;
@@ -71,6 +80,7 @@ private:
     LoadMoreRow* m_more;
     // The position of each loaded call (by id), for the stripes of the narrow rows.
     QHash<qint64, int> m_rowIndex;
+    mutable QHash<qint64, ReadCall> m_readCalls;
 };
 
 }  // namespace orvo

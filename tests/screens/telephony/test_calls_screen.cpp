@@ -135,6 +135,38 @@ private Q_SLOTS:
         QCOMPARE(shares, (QList<int>{0, 3, 2, 2, 1, 1, 2}));
     }
 
+    // The painted tile: a long subtitle takes two lines at the most, cut with "…", and the tile
+    // grows to hold them; the badge and the recording mark follow the call.
+    void tile()
+    {
+        const QString summary = L("The customer asked about the delivery of order 1182 and wants a call back "
+                                  "tomorrow morning about the changed address and the invoice");
+        CallTile tile(CallItem::fromJson(callRow(7, {{"first_name", "Ani"},
+                                                     {"summary", summary},
+                                                     {"ai_analysis_status", "done"},
+                                                     {"recording_local_path", "r/7.wav"}})),
+                      false);
+        QCOMPARE(tile.title(), L("Ani"));
+        QVERIFY(tile.badge());
+        QCOMPARE(tile.badge()->label, L("AI"));
+        QVERIFY(tile.showsRecording());
+        QVERIFY(tile.subtitle().endsWith(summary));
+
+        tile.resize(2000, tile.heightForWidth(2000));
+        QCOMPARE(tile.shownSubtitle(), tile.subtitle());
+        const int oneLine = tile.height();
+        tile.resize(360, tile.heightForWidth(360));
+        const QString shown = tile.shownSubtitle();
+        QCOMPARE(shown.count(QLatin1Char('\n')), 1);
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(tile.height() > oneLine);
+
+        CallTile plain(CallItem::fromJson(callRow(8, {})), true);
+        QCOMPARE(plain.title(), L("+37491000000"));
+        QVERIFY(!plain.badge());
+        QVERIFY(!plain.showsRecording());
+    }
+
     void headerButtonsByRight_data()
     {
         QTest::addColumn<QString>("email");
