@@ -284,6 +284,19 @@ bool CardList::atEnd() const
     return bar->value() >= bar->maximum() - kEndSlack;
 }
 
+void CardList::showRowAt(int index, int offset)
+{
+    if (index < 0 || index >= m_count)
+        return;
+    buildThrough(index);
+    m_pinnedToEnd = false;
+    if (!m_atEnd)
+        m_holdRow = true;
+    m_anchor = rowView(index);
+    m_anchorOffset = offset;
+    keepPlace();
+}
+
 void CardList::noteScroll()
 {
     m_pinnedToEnd = m_atEnd && atEnd();
@@ -347,7 +360,7 @@ QWidget* CardList::makeSeparator(int index)
             return new GroupHeaderBand(label, m_content);
         return ui::horizontalDivider(m_content);
     }
-    return index > 0 ? ui::horizontalDivider(m_content) : nullptr;
+    return index > 0 && m_dividers ? ui::horizontalDivider(m_content) : nullptr;
 }
 
 QWidget* CardList::makeView(int index)

@@ -34,6 +34,9 @@ public:
     // Opens at the end instead of the top (set before the first setRows).
     void setOpensAtEnd(bool atEnd);
     bool opensAtEnd() const { return m_atEnd; }
+    // Without dividers the rows follow one another directly (rows that draw their own gaps, such
+    // as the bubbles of a conversation). Set before the first setRows; on by default.
+    void setDividers(bool dividers) { m_dividers = dividers; }
 
     // Replaces the rows; the views of the first rows (of the last rows when it opens at its end)
     // are made at once, and the list shows its top (its end).
@@ -59,6 +62,11 @@ public:
     int firstVisibleRow() const;
     // The list shows its end (a list that opens at its end then follows rows added there).
     bool atEnd() const;
+    // Makes the views through row `index` and shows it `offset` pixels below the top of the
+    // viewport, where it stays while the rows are laid out (after setRows: the row the reader had
+    // before the rows were replaced). A list read from its end stops following its end until the
+    // reader scrolls there again.
+    void showRowAt(int index, int offset);
 
     // Makes the views of every row (tests, screenshots).
     void buildAll();
@@ -116,6 +124,7 @@ private:
     KeyRing* m_ring;
     int m_keyRow = -1;
     bool m_atEnd = false;
+    bool m_dividers = true;
     // What keepPlace restores: the end, or the row at the top and its distance from the top.
     bool m_pinnedToEnd = false;
     bool m_holdRow = false;  // a list that opens at its top holds its row after prependRows

@@ -160,18 +160,18 @@ def _big_group(w):
     late = w.add(BIG_GROUP, 2, "Late update: the Gyumri shipment has left the warehouse.", _at(2, 23, 30))
     w.add(BIG_GROUP, 801, "Отлично, утром проверю накладные.", _at(1, 0, 30), reply_to_id=late["id"],
           reactions=_reactions(("👍", 1), ("🔥", 803), ("👍", 804)))
-    w.add(BIG_GROUP, 803, "New shelf layout for the showroom, what do you think?", _at(1, 9, 5), attachments=[IMAGE])
-    w.add(BIG_GROUP, 1, "Looks great! Here is the price list for the second quarter.", _at(1, 9, 12),
-          attachments=[PRICE_LIST], reactions=_reactions(("🙏", 803)))
     w.add(BIG_GROUP, 802, "Вот контакт клиентки из Гюмри, она ждёт звонка.", _at(1, 9, 20), shares=[SHARE_CUSTOMER])
     w.add(BIG_GROUP, 804, "Unpacking the new stock, short video.", _at(1, 9, 31), attachments=[VIDEO], is_edited=True)
     w.add(BIG_GROUP, 2, "", _at(1, 9, 40), is_deleted=True)
-    w.add(BIG_GROUP, 4, "Վաղը հանդիպում ենք ժամը 11-ին, խնդրում եմ չուշանալ։", _at(1, 10, 2),
+    w.add(BIG_GROUP, 803, "New shelf layout for the showroom, what do you think?", _at(1, 10, 15), attachments=[IMAGE])
+    w.add(BIG_GROUP, 1, "Looks great! Here is the price list for the second quarter.", _at(1, 10, 20),
+          attachments=[PRICE_LIST], reactions=_reactions(("🙏", 803)))
+    w.add(BIG_GROUP, 4, "Վաղը հանդիպում ենք ժամը 11-ին, խնդրում եմ չուշանալ։", _at(1, 10, 42),
           reactions=_reactions(("✅", 1), ("✅", 801), ("👍", 2)))
     now = datetime.datetime.now().astimezone()
-    w.add(BIG_GROUP, 803, "A new lead from the website, passing it on.", now - datetime.timedelta(minutes=24),
-          shares=[SHARE_LEAD])
-    w.add(BIG_GROUP, 801, "Беру, позвоню сегодня.", now - datetime.timedelta(minutes=6))
+    lead = w.add(BIG_GROUP, 803, "A new lead from the website, passing it on.", now - datetime.timedelta(minutes=24),
+                 shares=[SHARE_LEAD])
+    w.add(BIG_GROUP, 801, "Беру, позвоню сегодня.", now - datetime.timedelta(minutes=6), reply_to_id=lead["id"])
 
 
 def _small_conversations(w):
