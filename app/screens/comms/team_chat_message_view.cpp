@@ -316,6 +316,7 @@ void ChatMessageView::setDaySeparator(std::optional<QDate> day)
     m_day = day;
     if (m_separator) {
         m_column->removeWidget(m_separator);
+        m_separator->hide();
         m_separator->deleteLater();
         m_separator = nullptr;
     }

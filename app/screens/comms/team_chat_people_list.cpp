@@ -47,6 +47,8 @@ void PeopleList::setUsers(const ChatRecords& users)
     const int scrolled = m_list->verticalScrollBar()->value();
     m_list->setRows(int(m_rows.size()), [this](int index, QWidget* parent) -> QWidget* {
         auto* row = new PersonRow(m_rows.at(index), parent);
+        // Without a way to start a conversation the rows are plain content.
+        row->setActive(bool(m_onStartDm));
         connect(row, &PersonRow::activated, this, [this, row] {
             if (m_onStartDm)
                 m_onStartDm(chatRecordId(row->person()));

@@ -7,6 +7,7 @@
 #include "widgets/views/key_ring.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -289,6 +290,9 @@ void CardList::showRowAt(int index, int offset)
     if (index < 0 || index >= m_count)
         return;
     buildThrough(index);
+    // The rows are laid out and the scroll range follows them now: a range that shrinks moves
+    // the view as it goes, which the list would take for the reader scrolling.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     m_pinnedToEnd = false;
     if (!m_atEnd)
         m_holdRow = true;

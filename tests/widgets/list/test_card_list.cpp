@@ -232,6 +232,62 @@ private Q_SLOTS:
         QCOMPARE(textOf(list, 6), QStringLiteral("Message 11"));
         QCOMPARE(bands(), (QStringList{"Day 0", "Day 1", "Day 2", "Day 3"}));
     }
+
+    // Rows replaced while the reader was up in the list: the row read before shows where it was,
+    // and the list no longer follows its end until the reader scrolls there.
+    void replacedRowsKeepTheRowRead_data()
+    {
+        QTest::addColumn<bool>("atEnd");
+        QTest::newRow("read from the end") << true;
+        QTest::newRow("read from the top") << false;
+    }
+    void replacedRowsKeepTheRowRead()
+    {
+        QFETCH(bool, atEnd);
+        Rows rows = Rows::numbered(300);
+        CardList list;
+        QVERIFY(show(list, rows, atEnd));
+        settle();
+        QScrollBar* bar = list.verticalScrollBar();
+        bar->setValue(atEnd ? bar->maximum() - 2500 : 2500);
+        settle();
+        const int row = list.firstVisibleRow();
+        const QString text = textOf(list, row);
+        const int at = shownAt(list, row);
+
+        // Twenty rows fewer above it: the same row is now twenty places earlier.
+        Rows fewer;
+        fewer.ids = rows.ids.mid(20);
+        list.setRows(int(fewer.ids.size()), fewer.builder());
+        list.showRowAt(row - 20, at);
+        settle();
+        QCOMPARE(textOf(list, row - 20), text);
+        QTRY_COMPARE(shownAt(list, row - 20), at);
+        QVERIFY(!list.atEnd());
+        if (!atEnd)
+            return;
+        // Rows added at the end no longer pull the view along.
+        fewer.ids.append(301);
+        list.appendRows(1);
+        settle();
+        QCOMPARE(shownAt(list, row - 20), at);
+    }
+
+    // Without dividers the rows follow one another directly.
+    void withoutDividers()
+    {
+        const Rows rows = Rows::numbered(5);
+        CardList list;
+        list.setDividers(false);
+        QVERIFY(show(list, rows, true));
+        settle();
+        for (int i = 1; i < 5; ++i)
+            QCOMPARE(list.rowView(i)->y(), list.rowView(i - 1)->geometry().bottom() + 1);
+        CardList divided;
+        QVERIFY(show(divided, rows, true));
+        settle();
+        QVERIFY(divided.rowView(1)->y() > divided.rowView(0)->geometry().bottom() + 1);
+    }
 };
 
 QTEST_MAIN(CardListTest)
