@@ -28,7 +28,7 @@ public:
         setObjectName(QStringLiteral("chatEmoji"));
         setText(emoji);
         setAccessibleName(emoji);
-        setFont(chatEmojiFont(ui::sizedFont(font(), 18)));
+        setFont(ui::sizedFont(font(), 18));
         setFixedSize(kCell, kRowHeight);
     }
 
@@ -42,8 +42,9 @@ protected:
             p.setBrush(ui::tinted(T::text(), 0.08));
             p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
         }
-        p.setPen(T::text());
-        p.drawText(rect(), Qt::AlignCenter, text());
+        const QPixmap emoji = chatEmojiPixmap(text(), font());
+        const QSize size = emoji.deviceIndependentSize().toSize();
+        p.drawPixmap((width() - size.width()) / 2, (height() - size.height()) / 2, emoji);
     }
 };
 

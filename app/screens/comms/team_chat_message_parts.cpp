@@ -5,155 +5,51 @@
 #include "screens/comms/team_chat_rules.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
-#include "widgets/dialogs/elided_label.h"
 #include "widgets/ui_helpers.h"
-#include "widgets/views/network_image.h"
 #include "widgets/views/pill.h"
 
-#include <QHBoxLayout>
+#include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QVBoxLayout>
+
+#include <cmath>
 
 namespace orvo {
 
 namespace {
 
-constexpr int kPictureWidth = 220;
-constexpr int kPictureHeight = 150;
 constexpr int kChipHeight = 34;
 constexpr int kChipMaxWidth = 260;
-constexpr int kCardMaxWidth = 300;
+constexpr int kChipText = 12 + 18 + 8;  // before the name: padding, icon, gap
+constexpr int kCardPad = 10;
 constexpr int kCardAvatar = 40;
+constexpr int kCardGap = 10;
+constexpr int kLineIcon = 14;
 
 const QColor kCustomerInk(0x16, 0x65, 0x34);
 const QColor kLeadInk(0x92, 0x40, 0x0E);
+const QColor kOwnAccent(0xBF, 0xDB, 0xFE);
 
-// A file of a message: its kind's icon and its name on a rounded chip. Enter, Space or a click
-// saves it.
-class FileChip : public ChatButton {
-public:
-    FileChip(QString name, const QString& kind, const ChatInk& ink, QWidget* parent)
-        : ChatButton(parent), m_name(std::move(name)), m_icon(chatAttachmentIcon(kind)), m_ink(ink)
-    {
-        setObjectName(QStringLiteral("chatFileChip"));
-        setToolTip(m_name);
-        setAccessibleName(m_name);
-        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    }
-    QString name() const { return m_name; }
-    QSize sizeHint() const override
-    {
-        return {std::min(kChipMaxWidth, 12 + 18 + 8 + fontMetrics().horizontalAdvance(m_name) + 14), kChipHeight};
-    }
-    QSize minimumSizeHint() const override { return {12 + 18 + 8 + 40, kChipHeight}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(hasFocus() ? QPen(m_ink.accent, 1.5) : Qt::NoPen);
-        p.setBrush(ui::tinted(m_ink.text, underMouse() || isDown() ? 0.16 : 0.10));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 9, 9);
-        p.drawPixmap(12, (height() - 18) / 2, icons::pixmap(m_icon, m_ink.accent, 18));
-        p.setPen(m_ink.text);
-        const QRect text = rect().adjusted(12 + 18 + 8, 0, -14, 0);
-        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(m_name, Qt::ElideRight, text.width()));
-    }
-    bool event(QEvent* event) override
-    {
-        // The width follows the font the style gives the chip once it is polished.
-        if (event->type() == QEvent::Polish || event->type() == QEvent::FontChange)
-            updateGeometry();
-        return QAbstractButton::event(event);
-    }
-
-private:
-    QString m_name;
-    QString m_icon;
-    ChatInk m_ink;
-};
-
-// The first letter of a shared contact's name on a cyan-to-blue circle.
-class ShareAvatar : public QWidget {
-public:
-    ShareAvatar(const QString& name, QWidget* parent) : QWidget(parent)
-    {
-        const QString trimmed = name.trimmed();
-        m_letter = trimmed.isEmpty() ? QStringLiteral("?") : initialLetter(trimmed);
-        setFixedSize(kCardAvatar, kCardAvatar);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient fill(0, 0, kCardAvatar, kCardAvatar);
-        fill.setColorAt(0, QColor(0x06, 0xB6, 0xD4));
-        fill.setColorAt(1, QColor(0x3B, 0x82, 0xF6));
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawEllipse(rect());
-        QFont bold = ui::sizedFont(font(), 16, QFont::Bold);
-        p.setFont(bold);
-        p.setPen(QColor(kOnAccentRgb));
-        p.drawText(rect(), Qt::AlignCenter, m_letter);
-    }
-
-private:
-    // The first letter whole, also one outside the basic plane, upper-cased.
-    static QString initialLetter(const QString& name)
-    {
-        const int length = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
-        return name.left(length).toUpper();
-    }
-
-    QString m_letter;
-};
-
-// A muted line of a share card: a small icon and the text.
-QWidget* shareLine(const QString& icon, const QString& text, const ChatInk& ink, const char* objectName, QWidget* parent)
+// The first letter whole, also one outside the basic plane, upper-cased; "?" for a blank name.
+QString initialLetter(const QString& name)
 {
-    auto* line = new QWidget(parent);
-    line->setObjectName(QString::fromLatin1(objectName));
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    auto* glyph = new QLabel(line);
-    glyph->setPixmap(icons::pixmap(icon, ink.muted, 14));
-    glyph->setFixedSize(14, 14);
-    row->addWidget(glyph);
-    auto* label = new ElidedLabel(text, line);
-    label->setFont(ui::sizedFont(label->font(), 12.5));
-    setChatInk(label, ink.muted);
-    row->addWidget(label, 1);
-    return line;
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("?");
+    const int length = trimmed.at(0).isHighSurrogate() && trimmed.size() > 1 ? 2 : 1;
+    return trimmed.left(length).toUpper();
 }
 
-// The rounded card behind a shared contact: the text colour at 5 %.
-class ShareCardFrame : public QWidget {
-public:
-    ShareCardFrame(const ChatInk& ink, QWidget* parent) : QWidget(parent), m_fill(ui::tinted(ink.text, 0.05)) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_fill);
-        p.drawRoundedRect(QRectF(rect()), 12, 12);
-    }
-
-private:
-    QColor m_fill;
-};
-
 }  // namespace
+
+ChatInk chatInk(bool own)
+{
+    if (own)
+        return {QColor(kOnAccentRgb), ui::tinted(QColor(kOnAccentRgb), 0.75), kOwnAccent};
+    return {T::text(), T::muted(), T::accent()};
+}
 
 QFont chatEmojiFont(const QFont& base)
 {
@@ -164,6 +60,34 @@ QFont chatEmojiFont(const QFont& base)
     families.prepend(QStringLiteral("Noto Color Emoji"));
     font.setFamilies(families);
     return font;
+}
+
+QPixmap chatEmojiPixmap(const QString& emoji, const QFont& base)
+{
+    static QHash<QString, QPixmap> cache;
+    const qreal dpr = qApp->devicePixelRatio();
+    const QString key = emoji + QLatin1Char('/') + QString::number(base.pixelSize() > 0 ? base.pixelSize() : base.pointSizeF()) +
+                        QLatin1Char('/') + QString::number(dpr);
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    const QFont font = chatEmojiFont(base);
+    const QFontMetricsF metrics(font);
+    const QSize size(int(std::ceil(metrics.horizontalAdvance(emoji))), int(std::ceil(metrics.height())));
+    QPixmap picture(size * dpr);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QRectF(QPointF(0, 0), QSizeF(size)), Qt::AlignCenter, emoji);
+    }
+    // Reactions may bring any emoji along: the cache stays small.
+    if (cache.size() >= 256)
+        cache.clear();
+    cache.insert(key, picture);
+    return picture;
 }
 
 void setChatInk(QWidget* widget, const QColor& colour)
@@ -201,94 +125,44 @@ QString chatAttachmentIcon(const QString& kind)
     return QStringLiteral("description");
 }
 
-QWidget* chatAttachmentView(const QJsonObject& attachment, const ChatInk& ink,
-                            const std::function<void(const QJsonObject&)>& save, QWidget* parent)
+ChatFileChip::ChatFileChip(const QJsonObject& attachment, bool own, QWidget* parent)
+    : ChatButton(parent)
+    , m_attachment(attachment)
+    , m_name(asString(attachment.value(QStringLiteral("name")), QStringLiteral("file")))
+    , m_icon(chatAttachmentIcon(asString(attachment.value(QStringLiteral("kind")))))
+    , m_own(own)
 {
-    const QString kind = asString(attachment.value(QStringLiteral("kind")));
-    const QString url = asString(attachment.value(QStringLiteral("url")));
-    const QString name = asString(attachment.value(QStringLiteral("name")), QStringLiteral("file"));
-    if (kind == QLatin1String("image") && !url.isEmpty()) {
-        auto* box = new QWidget(parent);
-        box->setObjectName(QStringLiteral("chatPicture"));
-        auto* column = new QVBoxLayout(box);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(4);
-        auto* image = new NetworkImage(box);
-        image->setObjectName(QStringLiteral("chatPictureImage"));
-        image->setFit(NetworkImage::Fit::cover);
-        image->setRadius(8);
-        image->setFixedSize(kPictureWidth, kPictureHeight);
-        image->setToolTip(name);
-        image->setSource(url);
-        column->addWidget(image);
-        // What the picture was, once it is clear that it cannot be shown.
-        auto* label = new ElidedLabel(name, box);
-        label->setObjectName(QStringLiteral("chatPictureName"));
-        label->setMaximumWidth(kPictureWidth);
-        setChatInk(label, ink.muted);
-        label->hide();
-        column->addWidget(label);
-        NetworkImageLoader* loader = image->loader();
-        QObject::connect(loader, &NetworkImageLoader::changed, label, [label, loader] {
-            label->setVisible(loader->status() == NetworkImageLoader::Status::failed);
-        });
-        return box;
-    }
-    auto* chip = new FileChip(name, kind, ink, parent);
-    QObject::connect(chip, &QAbstractButton::clicked, chip, [save, attachment] {
-        if (save)
-            save(attachment);
-    });
-    return chip;
+    setObjectName(QStringLiteral("chatFileChip"));
+    setToolTip(m_name);
+    setAccessibleName(m_name);
 }
 
-QWidget* chatShareCard(const QJsonObject& share, const ChatInk& ink, QWidget* parent)
+QSize ChatFileChip::sizeHint() const
 {
-    auto* card = new ShareCardFrame(ink, parent);
-    card->setObjectName(QStringLiteral("chatShareCard"));
-    card->setMaximumWidth(kCardMaxWidth);
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(10, 10, 12, 10);
-    row->setSpacing(10);
-    const QString name = chatContactName(share);
-    row->addWidget(new ShareAvatar(name, card), 0, Qt::AlignTop);
-
-    auto* column = new QVBoxLayout;
-    column->setSpacing(3);
-    auto* head = new QHBoxLayout;
-    head->setSpacing(6);
-    auto* title = new ElidedLabel(name, card);
-    title->setObjectName(QStringLiteral("chatShareName"));
-    title->setFont(ui::sizedFont(title->font(), 14, QFont::DemiBold));
-    setChatInk(title, ink.text);
-    head->addWidget(title, 1);
-    const QString type = asString(share.value(QStringLiteral("snapshot_contact_type")));
-    if (!type.isEmpty()) {
-        const bool customer = type == QLatin1String("customer");
-        auto* pill = new Pill(i18n::tr(customer ? QStringLiteral("contacts.customers") : QStringLiteral("contacts.leads")),
-                              customer ? kCustomerInk : kLeadInk, false, card);
-        pill->setObjectName(QStringLiteral("chatSharePill"));
-        head->addWidget(pill, 0, Qt::AlignVCenter);
-    }
-    column->addLayout(head);
-    const struct {
-        const char* key;
-        const char* icon;
-        const char* objectName;
-    } lines[] = {{"snapshot_company", "work", "chatShareCompany"},
-                 {"snapshot_phone", "phone", "chatSharePhone"},
-                 {"snapshot_email", "mail", "chatShareEmail"}};
-    for (const auto& line : lines) {
-        const QString text = asString(share.value(QLatin1String(line.key)));
-        if (!text.isEmpty())
-            column->addWidget(shareLine(QString::fromLatin1(line.icon), text, ink, line.objectName, card));
-    }
-    row->addLayout(column, 1);
-    return card;
+    return {std::min(kChipMaxWidth, kChipText + fontMetrics().horizontalAdvance(m_name) + 14), kChipHeight};
 }
 
-ChatReactionChip::ChatReactionChip(const QString& emoji, int count, bool mine, const ChatInk& ink, QWidget* parent)
-    : ChatButton(parent), m_emoji(emoji), m_count(count), m_mine(mine), m_ink(ink)
+QSize ChatFileChip::minimumSizeHint() const
+{
+    return {kChipText + 40, kChipHeight};
+}
+
+void ChatFileChip::paintEvent(QPaintEvent*)
+{
+    const ChatInk ink = chatInk(m_own);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(hasFocus() ? QPen(ink.accent, 1.5) : Qt::NoPen);
+    p.setBrush(ui::tinted(ink.text, underMouse() || isDown() ? 0.16 : 0.10));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 9, 9);
+    p.drawPixmap(12, (height() - 18) / 2, icons::pixmap(m_icon, ink.accent, 18));
+    p.setPen(ink.text);
+    const QRect text = rect().adjusted(kChipText, 0, -14, 0);
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(m_name, Qt::ElideRight, text.width()));
+}
+
+ChatReactionChip::ChatReactionChip(const QString& emoji, int count, bool mine, bool own, QWidget* parent)
+    : ChatButton(parent), m_emoji(emoji), m_count(count), m_mine(mine), m_own(own)
 {
     setObjectName(QStringLiteral("chatReaction"));
     setText(emoji + QLatin1Char(' ') + QString::number(count));
@@ -298,31 +172,122 @@ ChatReactionChip::ChatReactionChip(const QString& emoji, int count, bool mine, c
 
 QSize ChatReactionChip::sizeHint() const
 {
-    const QFontMetrics emoji(chatEmojiFont(font()));
-    const int width = emoji.horizontalAdvance(m_emoji) + 4 + fontMetrics().horizontalAdvance(QString::number(m_count));
+    const QSize emoji = chatEmojiPixmap(m_emoji, font()).deviceIndependentSize().toSize();
+    const int width = emoji.width() + 4 + fontMetrics().horizontalAdvance(QString::number(m_count));
     return {width + 18, std::max(emoji.height(), fontMetrics().height()) + 8};
 }
 
 void ChatReactionChip::paintEvent(QPaintEvent*)
 {
+    const ChatInk ink = chatInk(m_own);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor fill = m_mine ? ui::tinted(T::accent(), 0.25) : ui::tinted(T::card(), 0.5);
-    p.setPen(hasFocus() ? QPen(m_ink.accent, 1.5) : Qt::NoPen);
+    p.setPen(hasFocus() ? QPen(ink.accent, 1.5) : Qt::NoPen);
     p.setBrush(isDown() ? fill.darker(110) : fill);
     const qreal radius = height() / 2.0;
     p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
     // The emoji from the colour font, the count in the text's own.
-    const QFont emojiFont = chatEmojiFont(font());
-    const int emojiWidth = QFontMetrics(emojiFont).horizontalAdvance(m_emoji);
+    const QPixmap emoji = chatEmojiPixmap(m_emoji, font());
+    const QSize emojiSize = emoji.deviceIndependentSize().toSize();
     const QString count = QString::number(m_count);
-    const int total = emojiWidth + 4 + fontMetrics().horizontalAdvance(count);
+    const int total = emojiSize.width() + 4 + fontMetrics().horizontalAdvance(count);
     const int left = (width() - total) / 2;
-    p.setPen(m_ink.text);
-    p.setFont(emojiFont);
-    p.drawText(QRect(left, 0, emojiWidth, height()), Qt::AlignCenter, m_emoji);
-    p.setFont(font());
-    p.drawText(QRect(left + emojiWidth + 4, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, count);
+    p.drawPixmap(left, (height() - emojiSize.height()) / 2, emoji);
+    p.setPen(ink.text);
+    p.drawText(QRect(left + emojiSize.width() + 4, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, count);
+}
+
+ChatShareCard::ChatShareCard(const QJsonObject& share, const QFont& base)
+    : m_name(chatContactName(share))
+    , m_nameFont(ui::sizedFont(base, 14, QFont::DemiBold))
+    , m_lineFont(ui::sizedFont(base, 12.5))
+    , m_pillFont(base)
+{
+    m_letter = initialLetter(m_name);
+    const QString type = asString(share.value(QStringLiteral("snapshot_contact_type")));
+    if (!type.isEmpty()) {
+        const bool customer = type == QLatin1String("customer");
+        m_pill = i18n::tr(customer ? QStringLiteral("contacts.customers") : QStringLiteral("contacts.leads"));
+        m_pillColour = customer ? kCustomerInk : kLeadInk;
+    }
+    const struct {
+        const char* key;
+        const char* icon;
+    } lines[] = {{"snapshot_company", "work"}, {"snapshot_phone", "phone"}, {"snapshot_email", "mail"}};
+    for (const auto& line : lines) {
+        const QString text = asString(share.value(QLatin1String(line.key)));
+        if (!text.isEmpty()) {
+            m_lines << text;
+            m_icons << QString::fromLatin1(line.icon);
+        }
+    }
+}
+
+int ChatShareCard::naturalWidth() const
+{
+    int text = QFontMetrics(m_nameFont).horizontalAdvance(m_name);
+    if (!m_pill.isEmpty())
+        text += 6 + Pill::sizeFor(m_pill, false, m_pillFont).width();
+    const QFontMetrics lines(m_lineFont);
+    for (const QString& line : m_lines)
+        text = std::max(text, kLineIcon + 6 + lines.horizontalAdvance(line));
+    return std::min(kMaxWidth, kCardPad + kCardAvatar + kCardGap + text + kCardPad + 2);
+}
+
+int ChatShareCard::height() const
+{
+    const int name = std::max(QFontMetrics(m_nameFont).height(), Pill::sizeFor(QStringLiteral("X"), false, m_pillFont).height());
+    const int lines = int(m_lines.size()) * (QFontMetrics(m_lineFont).height() + 3);
+    return 2 * kCardPad + std::max(kCardAvatar, name + lines);
+}
+
+void ChatShareCard::paint(QPainter& p, const QRect& box, const ChatInk& ink) const
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ui::tinted(ink.text, 0.05));
+    p.drawRoundedRect(QRectF(box), 12, 12);
+
+    const QRect avatar(box.left() + kCardPad, box.top() + kCardPad, kCardAvatar, kCardAvatar);
+    QLinearGradient fill(avatar.topLeft(), avatar.bottomRight());
+    fill.setColorAt(0, QColor(0x06, 0xB6, 0xD4));
+    fill.setColorAt(1, QColor(0x3B, 0x82, 0xF6));
+    p.setBrush(fill);
+    p.drawEllipse(avatar);
+    p.setFont(ui::sizedFont(m_nameFont, 16, QFont::Bold));
+    p.setPen(QColor(kOnAccentRgb));
+    p.drawText(avatar, Qt::AlignCenter, m_letter);
+
+    const int left = avatar.right() + 1 + kCardGap;
+    const int right = box.right() - kCardPad;
+    int y = box.top() + kCardPad;
+    const QFontMetrics nameMetrics(m_nameFont);
+    const QSize pill = m_pill.isEmpty() ? QSize() : Pill::sizeFor(m_pill, false, m_pillFont);
+    const int nameHeight = std::max(nameMetrics.height(), pill.height());
+    const int nameRoom = std::max(0, right - left - (pill.isValid() ? pill.width() + 6 : 0));
+    const QString name = nameMetrics.elidedText(m_name, Qt::ElideRight, nameRoom);
+    p.setFont(m_nameFont);
+    p.setPen(ink.text);
+    p.drawText(QRect(left, y, nameRoom, nameHeight), Qt::AlignLeft | Qt::AlignVCenter, name);
+    if (pill.isValid()) {
+        const int x = left + nameMetrics.horizontalAdvance(name) + 6;
+        Pill::paint(&p, QPoint(x, y + (nameHeight - pill.height()) / 2), m_pill, m_pillColour, false, m_pillFont);
+    }
+    y += nameHeight;
+    const QFontMetrics lineMetrics(m_lineFont);
+    p.setFont(m_lineFont);
+    p.setPen(ink.muted);
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        y += 3;
+        const int h = lineMetrics.height();
+        p.drawPixmap(left, y + (h - kLineIcon) / 2, icons::pixmap(m_icons.at(i), ink.muted, kLineIcon));
+        const QRect text(left + kLineIcon + 6, y, std::max(0, right - left - kLineIcon - 6), h);
+        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, lineMetrics.elidedText(m_lines.at(i), Qt::ElideRight, text.width()));
+        y += h;
+    }
+    p.restore();
 }
 
 }  // namespace orvo

@@ -2,214 +2,81 @@
 
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
-#include "screens/comms/team_chat_message_parts.h"
 #include "theme/theme.h"
-#include "widgets/dialogs/elided_label.h"
 #include "widgets/ui_helpers.h"
-#include "widgets/views/flow_layout.h"
+#include "widgets/views/network_image.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QContextMenuEvent>
 #include <QDateTime>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QVBoxLayout>
+#include <QTextLayout>
+
+#include <cmath>
 
 namespace orvo {
 
 namespace {
 
-const QColor kSenderInk(0x93, 0xC5, 0xFD);
-const QColor kOwnAccent(0xBF, 0xDB, 0xFE);
+constexpr int kMargin = 14;     // the row's sides
+constexpr int kRowPad = 4;      // above and below the bubble
+constexpr int kPadX = 12;       // inside the bubble
+constexpr int kPadY = 8;
+constexpr int kGap = 4;         // between the parts of a bubble
+constexpr int kSeparatorGap = 6;
+constexpr int kPictureWidth = 220;
+constexpr int kPictureHeight = 150;
+constexpr int kChipGap = 4;
+constexpr int kQuoteInset = 11;  // the bar and the space after it
+constexpr int kQuotePad = 6;
+constexpr int kMinInner = 40;
 
-ChatInk inkFor(bool own)
+const QColor kSenderInk(0x93, 0xC5, 0xFD);
+
+int advance(const QFont& font, const QString& text)
 {
-    if (own)
-        return {QColor(kOnAccentRgb), ui::tinted(QColor(kOnAccentRgb), 0.75), kOwnAccent};
-    return {T::text(), T::muted(), T::accent()};
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
 }
 
-// A line, the local date in small muted type, and a line.
-class DaySeparator : public QWidget {
-public:
-    DaySeparator(const QDate& day, QWidget* parent) : QWidget(parent), m_text(i18n::fmtShortDate(QDateTime(day, QTime(12, 0))))
-    {
-        setObjectName(QStringLiteral("chatDaySeparator"));
-        setFont(ui::sizedFont(font(), 12));
-        setAccessibleName(m_text);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    }
-    QString text() const { return m_text; }
-    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(m_text) + 80, fontMetrics().height() + 12}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        const int textWidth = fontMetrics().horizontalAdvance(m_text);
-        const int middle = height() / 2;
-        const int gap = 10;
-        const int left = (width() - textWidth) / 2 - gap;
-        p.setPen(T::border());
-        p.drawLine(0, middle, std::max(0, left), middle);
-        p.drawLine(std::min(width(), left + textWidth + 2 * gap), middle, width(), middle);
-        p.setPen(T::muted());
-        p.drawText(rect(), Qt::AlignCenter, m_text);
-    }
-
-private:
-    QString m_text;
-};
-
-// The quote of the answered message: an accent bar, the sender in bold and the text on at most
-// two lines.
-class QuoteBlock : public QWidget {
-public:
-    QuoteBlock(QString name, QString body, const ChatInk& ink, QWidget* parent)
-        : QWidget(parent), m_name(std::move(name)), m_body(std::move(body)), m_ink(ink)
-    {
-        setObjectName(QStringLiteral("chatQuote"));
-        m_nameFont = ui::sizedFont(font(), 12.5, QFont::Bold);
-        m_bodyFont = ui::sizedFont(font(), 12.5);
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-        setToolTip(m_body);
-    }
-    QString name() const { return m_name; }
-    QString body() const { return m_body; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
-        const QFontMetrics body(m_bodyFont);
-        const int textWidth = std::max(1, width - kInset - kPad);
-        const QRect bounds = body.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, m_body);
-        const int lines = std::clamp(bounds.height() / std::max(1, body.lineSpacing()), 1, 2);
-        return 2 * kPad + QFontMetrics(m_nameFont).height() + 2 + lines * body.lineSpacing();
-    }
-    QSize sizeHint() const override
-    {
-        const int text = std::max(QFontMetrics(m_nameFont).horizontalAdvance(m_name), QFontMetrics(m_bodyFont).horizontalAdvance(m_body));
-        const int width = std::min(ChatMessageView::kBubbleMaxWidth - 24, text + kInset + kPad);
-        return {width, heightForWidth(width)};
-    }
-    QSize minimumSizeHint() const override { return {60, heightForWidth(60)}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ui::tinted(m_ink.text, 0.06));
-        p.drawRoundedRect(QRectF(rect()), 6, 6);
-        p.setBrush(m_ink.accent);
-        p.drawRoundedRect(QRectF(0, 0, 3, height()), 1.5, 1.5);
-        const int textWidth = std::max(1, width() - kInset - kPad);
-        p.setFont(m_nameFont);
-        p.setPen(m_ink.accent);
-        const QFontMetrics name(m_nameFont);
-        p.drawText(QRect(kInset, kPad, textWidth, name.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   name.elidedText(m_name, Qt::ElideRight, textWidth));
-        p.setFont(m_bodyFont);
-        p.setPen(m_ink.muted);
-        const QRect body(kInset, kPad + name.height() + 2, textWidth, height() - kPad * 2 - name.height() - 2);
-        p.drawText(body, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, elideToLines(m_body, m_bodyFont, textWidth, 2));
-    }
-
-private:
-    static constexpr int kInset = 11;
-    static constexpr int kPad = 6;
-    QString m_name;
-    QString m_body;
-    ChatInk m_ink;
-    QFont m_nameFont;
-    QFont m_bodyFont;
-};
-
-// The bubble: its rounded surface, and the message's menu on a right click or a long press.
-class Bubble : public QWidget {
-public:
-    Bubble(bool own, ChatMessageView* row) : QWidget(row), m_row(row), m_own(own)
-    {
-        setObjectName(QStringLiteral("chatBubble"));
-        setMaximumWidth(ChatMessageView::kBubbleMaxWidth);
-        m_press.setSingleShot(true);
-        m_press.setInterval(ChatMessageView::kLongPressMs);
-        connect(&m_press, &QTimer::timeout, this, [this] { m_row->openMenu(); });
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_own ? T::accentDark() : T::cardHover());
-        p.drawRoundedRect(QRectF(rect()), 12, 12);
-    }
-    void contextMenuEvent(QContextMenuEvent* event) override
-    {
-        event->accept();
-        m_row->openMenu();
-    }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton)
-            m_press.start();
-        QWidget::mousePressEvent(event);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        m_press.stop();
-        QWidget::mouseReleaseEvent(event);
-    }
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        m_press.stop();
-        QWidget::mouseMoveEvent(event);
-    }
-
-private:
-    ChatMessageView* m_row;
-    bool m_own;
-    QTimer m_press;
-};
-
-// The text of a message: as wide as its longest line needs, up to the bubble's width, and
-// wrapped below that.
-class BubbleText : public QLabel {
-public:
-    BubbleText(const QString& text, QWidget* parent) : QLabel(parent)
-    {
-        setObjectName(QStringLiteral("chatBody"));
-        setTextFormat(Qt::PlainText);
-        setText(text);
-        setWordWrap(true);
-        int widest = 0;
-        for (const QString& line : text.split(QLatin1Char('\n')))
-            widest = std::max(widest, fontMetrics().horizontalAdvance(line));
-        m_natural = widest + 2;
-    }
-    QSize sizeHint() const override
-    {
-        const int width = std::min(m_natural, ChatMessageView::kBubbleMaxWidth - 24);
-        return {width, heightForWidth(width)};
-    }
-
-private:
-    int m_natural = 0;
-};
-
-QLabel* smallLabel(const QString& text, const QColor& colour, qreal px, const char* objectName, QWidget* parent)
+// The body's lines broken at `width`; the layout's height is their sum.
+std::shared_ptr<QTextLayout> layOut(const QString& text, const QFont& font, int width, int* height)
 {
-    auto* label = ui::plainLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(objectName));
-    label->setFont(ui::sizedFont(label->font(), px));
-    setChatInk(label, colour);
-    return label;
+    auto layout = std::make_shared<QTextLayout>(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    qreal y = 0;
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout->endLayout();
+    *height = int(std::ceil(y));
+    return layout;
+}
+
+// The reaction chips in rows within `width`, from `origin`; the height they take.
+int flow(const QList<QWidget*>& chips, const QPoint& origin, int width, QList<QRect>* placed)
+{
+    int x = 0;
+    int y = 0;
+    int rowHeight = 0;
+    for (QWidget* chip : chips) {
+        const QSize size = chip->sizeHint();
+        if (x > 0 && x + size.width() > width) {
+            x = 0;
+            y += rowHeight + kChipGap;
+            rowHeight = 0;
+        }
+        placed->append(QRect(origin + QPoint(x, y), size));
+        x += size.width() + kChipGap;
+        rowHeight = std::max(rowHeight, size.height());
+    }
+    return chips.isEmpty() ? 0 : y + rowHeight;
 }
 
 }  // namespace
@@ -219,117 +86,396 @@ ChatMessageView::ChatMessageView(ChatRecord message, std::optional<QDate> day, s
     : QWidget(parent), m_message(std::move(message)), m_context(std::move(context))
 {
     setObjectName(QStringLiteral("chatMessage"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    m_small = ui::sizedFont(font(), 12.5);
+    m_smallest = ui::sizedFont(font(), 11);
+    m_bold = ui::sizedFont(font(), 12.5, QFont::Bold);
+    m_italic = font();
+    m_italic.setItalic(true);
+
     const QJsonObject& m = *m_message;
     m_own = asInt(m.value(QStringLiteral("sender_id"))) == m_context->myUserId;
     m_deleted = asBool(m.value(QStringLiteral("is_deleted")));
-    const bool edited = asBool(m.value(QStringLiteral("is_edited")));
-    const ChatInk ink = inkFor(m_own);
-
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(14, 4, 14, 4);
-    m_column->setSpacing(6);
-    setDaySeparator(day);
-
-    auto* bubble = new Bubble(m_own, this);
-    m_bubble = bubble;
-    auto* inside = new QVBoxLayout(bubble);
-    inside->setContentsMargins(12, 8, 12, 8);
-    inside->setSpacing(4);
-
-    if (!m_own && !m_deleted) {
-        auto* sender = new ElidedLabel(chatPersonName(m), bubble);
-        sender->setObjectName(QStringLiteral("chatSender"));
-        sender->setFont(ui::sizedFont(sender->font(), 12.5, QFont::Bold));
-        setChatInk(sender, kSenderInk);
-        inside->addWidget(sender);
-    }
+    m_edited = asBool(m.value(QStringLiteral("is_edited")));
+    m_day = day;
+    if (!m_own && !m_deleted)
+        m_sender = chatPersonName(m);
     const qint64 replyTo = asInt(m.value(QStringLiteral("reply_to_id")));
     if (replyTo >= 1 && !m_deleted && m_context->findMessage) {
-        if (const QJsonObject* quoted = m_context->findMessage(replyTo)) {
-            const QString body = asString(quoted->value(QStringLiteral("body")), QStringLiteral("…"));
-            inside->addWidget(new QuoteBlock(chatPersonName(*quoted), body, ink, bubble));
+        if (const QJsonObject* quoted = m_context->findMessage(replyTo))
+            m_quote = Quote{chatPersonName(*quoted), asString(quoted->value(QStringLiteral("body")), QStringLiteral("…"))};
+    }
+    if (!m_deleted) {
+        m_body = asString(m.value(QStringLiteral("body")));
+        const ChatRecord record = m_message;
+        const std::shared_ptr<const ChatRowContext> shared = m_context;
+        for (const QJsonObject& attachment : chatObjectsOf(m.value(QStringLiteral("attachments")))) {
+            const QString url = asString(attachment.value(QStringLiteral("url")));
+            if (asString(attachment.value(QStringLiteral("kind"))) == QLatin1String("image") && !url.isEmpty()) {
+                auto* image = new NetworkImage(this);
+                image->setObjectName(QStringLiteral("chatPicture"));
+                image->setFit(NetworkImage::Fit::cover);
+                image->setRadius(8);
+                const QString name = asString(attachment.value(QStringLiteral("name")), QStringLiteral("file"));
+                image->setToolTip(name);
+                image->setAccessibleName(name);
+                image->setSource(url);
+                // Once it is clear that the picture cannot be shown, its name goes under it.
+                connect(image->loader(), &NetworkImageLoader::changed, this, [this] { invalidate(); });
+                m_attachments.append(image);
+                m_attachmentNames.append(name);
+                continue;
+            }
+            auto* chip = new ChatFileChip(attachment, m_own, this);
+            connect(chip, &QAbstractButton::clicked, chip, [shared, attachment] {
+                if (shared->save)
+                    shared->save(attachment);
+            });
+            m_attachments.append(chip);
+            m_attachmentNames.append(chip->name());
+        }
+        for (const ChatReaction& reaction : aggregateChatReactions(m, m_context->myUserId)) {
+            auto* chip = new ChatReactionChip(reaction.emoji, reaction.count, reaction.mine, m_own, this);
+            chip->setEnabled(bool(m_context->react));
+            const QString emoji = reaction.emoji;
+            connect(chip, &QAbstractButton::clicked, chip, [record, shared, emoji] {
+                if (shared->react)
+                    shared->react(record, emoji);
+            });
+            m_reactions.append(chip);
         }
     }
-    if (m_deleted) {
-        auto* text = smallLabel(i18n::tr(QStringLiteral("chat.deletedMessage")), ink.muted, 14, "chatDeleted", bubble);
-        QFont italic = text->font();
-        italic.setItalic(true);
-        text->setFont(italic);
-        inside->addWidget(text);
-    } else {
-        const QString body = asString(m.value(QStringLiteral("body")));
-        if (!body.isEmpty()) {
-            auto* text = new BubbleText(body, bubble);
-            setChatInk(text, ink.text);
-            inside->addWidget(text);
-        }
-        for (const QJsonObject& attachment : chatObjectsOf(m.value(QStringLiteral("attachments"))))
-            inside->addWidget(chatAttachmentView(attachment, ink, m_context->save, bubble), 0, Qt::AlignLeft);
-        for (const QJsonObject& share : chatObjectsOf(m.value(QStringLiteral("shares"))))
-            inside->addWidget(chatShareCard(share, ink, bubble));
-    }
+    m_press.setSingleShot(true);
+    m_press.setInterval(kLongPressMs);
+    connect(&m_press, &QTimer::timeout, this, &ChatMessageView::openMenu);
+    relabel();
+}
 
+ChatMessageView::~ChatMessageView() = default;
+
+void ChatMessageView::relabel()
+{
+    const QJsonObject& m = *m_message;
+    m_separatorText = m_day ? i18n::fmtShortDate(QDateTime(*m_day, QTime(12, 0))) : QString();
+    m_deletedText = m_deleted ? i18n::tr(QStringLiteral("chat.deletedMessage")) : QString();
     QStringList time;
     if (const std::optional<QDateTime> at = asDate(m.value(QStringLiteral("created_at"))))
         time << i18n::fmtShortDateTime(*at);
-    if (edited && !m_deleted)
+    if (m_edited && !m_deleted)
         time << i18n::tr(QStringLiteral("chat.edited"));
-    auto* timeLine = smallLabel(time.join(QStringLiteral(" · ")), ink.muted, 11, "chatTime", bubble);
-    inside->addWidget(timeLine, 0, m_own ? Qt::AlignRight : Qt::AlignLeft);
-
+    m_time = time.join(QStringLiteral(" · "));
+    m_shares.clear();
     if (!m_deleted) {
-        const QList<ChatReaction> reactions = aggregateChatReactions(m, m_context->myUserId);
-        if (!reactions.isEmpty()) {
-            auto* chips = new QWidget(bubble);
-            chips->setObjectName(QStringLiteral("chatReactions"));
-            auto* flow = new FlowLayout(chips, 4, 4);
-            flow->setContentsMargins(0, 2, 0, 0);
-            for (const ChatReaction& reaction : reactions) {
-                auto* chip = new ChatReactionChip(reaction.emoji, reaction.count, reaction.mine, ink, chips);
-                const ChatRecord record = m_message;
-                const std::shared_ptr<const ChatRowContext> shared = m_context;
-                const QString emoji = reaction.emoji;
-                connect(chip, &QAbstractButton::clicked, chip, [record, shared, emoji] {
-                    if (shared->react)
-                        shared->react(record, emoji);
-                });
-                flow->addWidget(chip);
-            }
-            inside->addWidget(chips);
-        }
+        for (const QJsonObject& share : chatObjectsOf(m.value(QStringLiteral("shares"))))
+            m_shares.append(ChatShareCard(share, font()));
     }
-
-    auto* line = new QHBoxLayout;
-    line->setContentsMargins(0, 0, 0, 0);
-    if (m_own)
-        line->addStretch(1);
-    line->addWidget(bubble, 0);
-    if (!m_own)
-        line->addStretch(1);
-    m_column->addLayout(line);
+    setAccessibleName(QStringList{m_sender, m_deleted ? m_deletedText : m_body, m_time}.join(QLatin1Char('\n')).trimmed());
+    invalidate();
 }
 
 void ChatMessageView::setDaySeparator(std::optional<QDate> day)
 {
-    if (day == m_day && (m_separator != nullptr) == day.has_value())
+    if (day == m_day)
         return;
     m_day = day;
-    if (m_separator) {
-        m_column->removeWidget(m_separator);
-        m_separator->hide();
-        m_separator->deleteLater();
-        m_separator = nullptr;
+    relabel();
+}
+
+QStringList ChatMessageView::shareNames() const
+{
+    QStringList names;
+    for (const ChatShareCard& card : m_shares)
+        names << card.name();
+    return names;
+}
+
+void ChatMessageView::invalidate()
+{
+    m_natural = -1;
+    m_heights.clear();
+    m_geometry = {};
+    updateGeometry();
+    placeChildren();
+    update();
+}
+
+int ChatMessageView::naturalWidth() const
+{
+    if (m_natural >= 0)
+        return m_natural;
+    int natural = 0;
+    if (!m_sender.isEmpty())
+        natural = std::max(natural, advance(m_bold, m_sender));
+    if (m_quote)
+        natural = std::max(natural, kQuoteInset + kQuotePad + std::max(advance(m_bold, m_quote->name), advance(m_small, m_quote->body)));
+    for (const QString& line : m_body.split(QLatin1Char('\n')))
+        natural = std::max(natural, advance(font(), line) + 1);
+    if (m_deleted)
+        natural = std::max(natural, advance(m_italic, m_deletedText));
+    for (QWidget* part : m_attachments)
+        natural = std::max(natural, qobject_cast<NetworkImage*>(part) ? kPictureWidth : part->sizeHint().width());
+    for (const ChatShareCard& card : m_shares)
+        natural = std::max(natural, card.naturalWidth());
+    natural = std::max(natural, advance(m_smallest, m_time));
+    int chips = 0;
+    for (QWidget* chip : m_reactions)
+        chips += chip->sizeHint().width() + (chips > 0 ? kChipGap : 0);
+    m_natural = std::max(natural, chips);
+    return m_natural;
+}
+
+ChatMessageView::Geometry ChatMessageView::layoutFor(int width) const
+{
+    Geometry g;
+    g.width = width;
+    int y = kRowPad;
+    const QFontMetrics small(m_small);
+    if (m_day) {
+        g.separator = QRect(kMargin, y, std::max(0, width - 2 * kMargin), small.height() + 12);
+        y = g.separator.bottom() + 1 + kSeparatorGap;
     }
-    if (day) {
-        m_separator = new DaySeparator(*day, this);
-        m_column->insertWidget(0, m_separator);
+    const int maxInner = std::max(kMinInner, std::min(kBubbleMaxWidth, width - 2 * kMargin) - 2 * kPadX);
+
+    // The bubble is as wide as its widest part needs, up to its most.
+    const int inner = std::clamp(naturalWidth(), 1, maxInner);
+
+    const int bubbleWidth = inner + 2 * kPadX;
+    const int left = m_own ? width - kMargin - bubbleWidth : kMargin;
+    const int top = y;
+    const int x = left + kPadX;
+    y += kPadY;
+    bool first = true;
+    const auto next = [&](int height) {
+        if (!first)
+            y += kGap;
+        first = false;
+        const int at = y;
+        y += height;
+        return at;
+    };
+    const QFontMetrics bold(m_bold);
+    if (!m_sender.isEmpty()) {
+        g.sender = QRect(x, next(bold.height()), inner, bold.height());
+        g.senderShown = bold.elidedText(m_sender, Qt::ElideRight, inner);
     }
+    if (m_quote) {
+        const QFontMetrics body(m_small);
+        const int textWidth = std::max(1, inner - kQuoteInset - kQuotePad);
+        g.quoteNameShown = bold.elidedText(m_quote->name, Qt::ElideRight, textWidth);
+        g.quoteBodyShown = elideToLines(m_quote->body, m_small, textWidth, 2);
+        const int lines = std::clamp(int(g.quoteBodyShown.count(QLatin1Char('\n'))) + 1, 1, 2);
+        const int height = 2 * kQuotePad + bold.height() + 2 + lines * body.lineSpacing();
+        g.quote = QRect(x, next(height), inner, height);
+    }
+    if (m_deleted) {
+        const int height = QFontMetrics(m_italic).height();
+        g.body = QRect(x, next(height), inner, height);
+    } else if (!m_body.isEmpty()) {
+        int height = 0;
+        g.text = layOut(m_body, font(), inner, &height);
+        g.body = QRect(x, next(height), inner, height);
+    }
+    for (QWidget* part : m_attachments) {
+        if (auto* image = qobject_cast<NetworkImage*>(part)) {
+            const bool failed = image->loader()->status() == NetworkImageLoader::Status::failed;
+            const int height = kPictureHeight + (failed ? kGap + small.height() : 0);
+            g.attachments.append(QRect(x, next(height), std::min(kPictureWidth, inner), height));
+            continue;
+        }
+        const QSize size = part->sizeHint();
+        g.attachments.append(QRect(x, next(size.height()), std::min(size.width(), inner), size.height()));
+    }
+    for (const ChatShareCard& card : m_shares)
+        g.shares.append(QRect(x, next(card.height()), std::min(card.naturalWidth(), inner), card.height()));
+    const int timeHeight = QFontMetrics(m_smallest).height();
+    g.time = QRect(x, next(timeHeight), inner, timeHeight);
+    if (!m_reactions.isEmpty()) {
+        const int at = next(0) + 2;
+        y = at + flow(m_reactions, QPoint(x, at), inner, &g.reactions);
+    }
+    y += kPadY;
+    g.bubble = QRect(left, top, bubbleWidth, y - top);
+    g.height = y + kRowPad;
+    return g;
+}
+
+const ChatMessageView::Geometry& ChatMessageView::geometry() const
+{
+    if (m_geometry.width != width())
+        m_geometry = layoutFor(width());
+    return m_geometry;
+}
+
+int ChatMessageView::heightForWidth(int width) const
+{
+    for (const auto& [w, h] : m_heights) {
+        if (w == width)
+            return h;
+    }
+    const int height = width == m_geometry.width ? m_geometry.height : layoutFor(width).height;
+    m_heights.append({width, height});
+    if (m_heights.size() > 4)
+        m_heights.removeFirst();
+    return height;
+}
+
+// The height follows the width the list gives (heightForWidth); each height is worked out once
+// per width and kept.
+QSize ChatMessageView::sizeHint() const
+{
+    const int width = kBubbleMaxWidth + 2 * kMargin;
+    return {width, heightForWidth(width)};
+}
+
+QSize ChatMessageView::minimumSizeHint() const
+{
+    const int width = 2 * kMargin + 2 * kPadX + kMinInner;
+    return {width, heightForWidth(width)};
+}
+
+QRect ChatMessageView::bubbleRect() const
+{
+    return geometry().bubble;
+}
+
+void ChatMessageView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeChildren();
+}
+
+void ChatMessageView::placeChildren()
+{
+    if (width() <= 0)
+        return;
+    const Geometry& g = geometry();
+    for (qsizetype i = 0; i < m_attachments.size() && i < g.attachments.size(); ++i) {
+        QRect box = g.attachments.at(i);
+        if (qobject_cast<NetworkImage*>(m_attachments.at(i)))
+            box.setHeight(kPictureHeight);
+        m_attachments.at(i)->setGeometry(box);
+    }
+    for (qsizetype i = 0; i < m_reactions.size() && i < g.reactions.size(); ++i)
+        m_reactions.at(i)->setGeometry(g.reactions.at(i));
+}
+
+void ChatMessageView::paintEvent(QPaintEvent*)
+{
+    const Geometry& g = geometry();
+    const ChatInk ink = chatInk(m_own);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    if (!g.separator.isNull()) {
+        p.setFont(m_small);
+        const int textWidth = advance(m_small, m_separatorText);
+        const int middle = g.separator.center().y();
+        const int gap = 10;
+        const int start = g.separator.center().x() - textWidth / 2 - gap;
+        p.setPen(T::border());
+        p.drawLine(g.separator.left(), middle, std::max(g.separator.left(), start), middle);
+        p.drawLine(std::min(g.separator.right(), start + textWidth + 2 * gap), middle, g.separator.right(), middle);
+        p.setPen(T::muted());
+        p.drawText(g.separator, Qt::AlignCenter, m_separatorText);
+    }
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_own ? T::accentDark() : T::cardHover());
+    p.drawRoundedRect(QRectF(g.bubble), 12, 12);
+
+    if (!g.sender.isNull()) {
+        p.setFont(m_bold);
+        p.setPen(kSenderInk);
+        p.drawText(g.sender, Qt::AlignLeft | Qt::AlignVCenter, g.senderShown);
+    }
+    if (m_quote && !g.quote.isNull()) {
+        const QRect& q = g.quote;
+        p.setPen(Qt::NoPen);
+        p.setBrush(ui::tinted(ink.text, 0.06));
+        p.drawRoundedRect(QRectF(q), 6, 6);
+        p.setBrush(ink.accent);
+        p.drawRoundedRect(QRectF(q.left(), q.top(), 3, q.height()), 1.5, 1.5);
+        const int textWidth = std::max(1, q.width() - kQuoteInset - kQuotePad);
+        const QFontMetrics name(m_bold);
+        p.setFont(m_bold);
+        p.setPen(ink.accent);
+        p.drawText(QRect(q.left() + kQuoteInset, q.top() + kQuotePad, textWidth, name.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   g.quoteNameShown);
+        p.setFont(m_small);
+        p.setPen(ink.muted);
+        const QRect body(q.left() + kQuoteInset, q.top() + kQuotePad + name.height() + 2, textWidth,
+                         q.height() - 2 * kQuotePad - name.height() - 2);
+        p.drawText(body, Qt::AlignLeft | Qt::AlignTop, g.quoteBodyShown);
+    }
+    if (m_deleted) {
+        p.setFont(m_italic);
+        p.setPen(ink.muted);
+        p.drawText(g.body, Qt::AlignLeft | Qt::AlignVCenter, m_deletedText);
+    } else if (g.text) {
+        p.setPen(ink.text);
+        g.text->draw(&p, g.body.topLeft());
+    }
+    const QFontMetrics small(m_small);
+    for (qsizetype i = 0; i < m_attachments.size() && i < g.attachments.size(); ++i) {
+        auto* image = qobject_cast<NetworkImage*>(m_attachments.at(i));
+        if (!image || image->loader()->status() != NetworkImageLoader::Status::failed)
+            continue;
+        const QRect& box = g.attachments.at(i);
+        const QString& name = m_attachmentNames.at(i);
+        p.setFont(m_small);
+        p.setPen(ink.muted);
+        p.drawText(QRect(box.left(), box.top() + kPictureHeight + kGap, box.width(), small.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   small.elidedText(name, Qt::ElideRight, box.width()));
+    }
+    for (qsizetype i = 0; i < m_shares.size() && i < g.shares.size(); ++i)
+        m_shares.at(i).paint(p, g.shares.at(i), ink);
+    if (!m_time.isEmpty()) {
+        p.setFont(m_smallest);
+        p.setPen(ink.muted);
+        p.drawText(g.time, (m_own ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, m_time);
+    }
+}
+
+bool ChatMessageView::inBubble(const QPoint& at) const
+{
+    return geometry().bubble.contains(at);
 }
 
 void ChatMessageView::openMenu()
 {
     if (!m_deleted && m_context->openMenu)
         m_context->openMenu(m_message);
+}
+
+void ChatMessageView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!inBubble(event->pos())) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
+    event->accept();
+    openMenu();
+}
+
+void ChatMessageView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && inBubble(event->position().toPoint()))
+        m_press.start();
+    QWidget::mousePressEvent(event);
+}
+
+void ChatMessageView::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_press.stop();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void ChatMessageView::mouseMoveEvent(QMouseEvent* event)
+{
+    m_press.stop();
+    QWidget::mouseMoveEvent(event);
 }
 
 }  // namespace orvo

@@ -20,6 +20,9 @@ namespace orvo {
 
 namespace {
 
+constexpr int kBuildStep = 16;
+constexpr int kMaxViews = 240;
+
 bool sameContent(const ChatRecords& a, const ChatRecords& b)
 {
     if (a.size() != b.size())
@@ -49,6 +52,10 @@ ChatPane::ChatPane(QWidget* parent) : QWidget(parent), m_context(std::make_share
     m_list->setObjectName(QStringLiteral("chatMessages"));
     m_list->setOpensAtEnd(true);
     m_list->setDividers(false);
+    // A message costs more to make than a plain row: fewer at a time keep scrolling smooth.
+    m_list->setBuildStep(kBuildStep);
+    // Read back over thousands of messages, the pane keeps the views near the reader only.
+    m_list->setMaxViews(kMaxViews);
     column->addWidget(m_list, 1);
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &ChatPane::scrolled);
     // Enter on a message opens its menu.
@@ -74,9 +81,14 @@ ChatPane::ChatPane(QWidget* parent) : QWidget(parent), m_context(std::make_share
             spawn(self->saveAttachment(attachment));
     };
 
-    // Colours and texts are drawn into the rows when they are made.
-    connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, &ChatPane::rebuildKeepingPlace);
-    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &ChatPane::rebuildKeepingPlace);
+    // The rows read the theme's colours whenever they paint; their texts are written again.
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, [this] { m_list->viewport()->update(); });
+    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, [this] {
+        for (int i = m_list->firstBuilt(); i < m_list->firstBuilt() + m_list->builtCount(); ++i) {
+            if (ChatMessageView* view = messageView(i))
+                view->relabel();
+        }
+    });
 }
 
 ChatPane::~ChatPane() = default;
@@ -118,12 +130,7 @@ QWidget* ChatPane::buildRow(int index, QWidget* parent) const
 {
     const QJsonObject* previous = index > 0 ? m_messages.at(index - 1).get() : nullptr;
     const ChatRecord& message = m_messages.at(index);
-    auto* view = new ChatMessageView(message, chatDaySeparator(previous, *message), m_context, parent);
-    if (!m_context->react) {
-        for (QWidget* chip : view->findChildren<QWidget*>(QStringLiteral("chatReaction")))
-            chip->setEnabled(false);
-    }
-    return view;
+    return new ChatMessageView(message, chatDaySeparator(previous, *message), m_context, parent);
 }
 
 void ChatPane::showRows()

@@ -20,8 +20,6 @@ namespace orvo {
 
 namespace {
 
-// Views made at once, and at each step of scrolling towards rows without views.
-constexpr int kBuildStep = 40;
 // How close to the end (in pixels) counts as being at the end.
 constexpr int kEndSlack = 4;
 
@@ -97,7 +95,7 @@ void CardList::setRows(int count, Builder builder, GroupLabel group)
     m_holdRow = false;
     m_anchor = nullptr;
     m_anchorOffset = 0;
-    const int first = std::min(m_count, kBuildStep);
+    const int first = std::min(m_count, m_buildStep);
     if (m_atEnd) {
         m_first = m_count - first;
         buildBelow(first);
@@ -128,7 +126,7 @@ void CardList::prependRows(int count)
         m_keyRow += count;
     setFocusPolicy(Qt::StrongFocus);
     if (m_entries.isEmpty()) {
-        const int first = std::min(m_count, kBuildStep);
+        const int first = std::min(m_count, m_buildStep);
         m_first = m_atEnd ? m_count - first : 0;
         buildBelow(first);
         keepPlace();
@@ -153,7 +151,7 @@ void CardList::appendRows(int count)
     setFocusPolicy(Qt::StrongFocus);
     if (m_atEnd && m_first + builtCount() == oldCount) {
         if (m_entries.isEmpty())
-            m_first = std::max(0, m_count - kBuildStep);
+            m_first = std::max(0, m_count - m_buildStep);
         buildBelow(m_count - (m_first + builtCount()));
         keepPlace();
         return;
@@ -351,9 +349,9 @@ void CardList::buildNearEdges()
     const QScrollBar* bar = verticalScrollBar();
     const int reach = viewport()->height();
     if (m_first + builtCount() < m_count && bar->value() >= bar->maximum() - reach)
-        buildBelow(kBuildStep);
+        buildBelow(m_buildStep);
     if (m_first > 0 && bar->value() <= reach)
-        buildAbove(kBuildStep);
+        buildAbove(m_buildStep);
 }
 
 QWidget* CardList::makeSeparator(int index)
@@ -430,6 +428,36 @@ void CardList::buildAbove(int count)
     // The row that was first was made as the top of the list: its band or divider follows the row
     // now above it.
     replaceSeparator(oldFirst);
+    dropFarBelow();
+}
+
+void CardList::dropFarBelow()
+{
+    if (m_maxViews <= 0)
+        return;
+    // Only views well below what the viewport shows go (the keyboard's row too: it is made again
+    // when the keyboard moves); they are made again when the reader scrolls back down to them.
+    // Nothing above them moves, so the reader's place stays.
+    const int limit = verticalScrollBar()->value() + 2 * viewport()->height();
+    bool dropped = false;
+    while (builtCount() > m_maxViews) {
+        const Entry last = m_entries.last();
+        if (last.view->y() <= limit || last.view == m_anchor)
+            break;
+        m_entries.removeLast();
+        for (QWidget* w : {last.separator, last.view}) {
+            if (!w)
+                continue;
+            m_column->removeWidget(w);
+            w->hide();
+            w->deleteLater();
+        }
+        dropped = true;
+    }
+    // What went below may weigh as much as what came above: the content may keep its height, so
+    // no resize puts the reader's row back. Once the rows are laid out, it goes back here.
+    if (dropped)
+        QMetaObject::invokeMethod(this, &CardList::keepPlace, Qt::QueuedConnection);
 }
 
 void CardList::resizeEvent(QResizeEvent* event)

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScrollArea>
 
+#include <algorithm>
 #include <functional>
 
 class QVBoxLayout;
@@ -37,6 +38,13 @@ public:
     // Without dividers the rows follow one another directly (rows that draw their own gaps, such
     // as the bubbles of a conversation). Set before the first setRows; on by default.
     void setDividers(bool dividers) { m_dividers = dividers; }
+    // How many views are made at once, and at each step of scrolling towards rows without views
+    // (40 by default; rows that cost more to make take fewer a step, so no frame waits for them).
+    void setBuildStep(int rows) { m_buildStep = std::max(1, rows); }
+    // At most this many views exist while the reader goes up a long list: the views farthest
+    // below the viewport go as earlier ones are made (a conversation read back over thousands of
+    // messages), and are made again on the way down. 0 (the default): views stay once made.
+    void setMaxViews(int views) { m_maxViews = std::max(0, views); }
 
     // Replaces the rows; the views of the first rows (of the last rows when it opens at its end)
     // are made at once, and the list shows its top (its end).
@@ -103,6 +111,7 @@ private:
     void buildThrough(int index);
     void buildBelow(int count);
     void buildAbove(int count);
+    void dropFarBelow();
     void buildNearEdges();
     QWidget* makeSeparator(int index);
     QWidget* makeView(int index);
@@ -125,6 +134,8 @@ private:
     int m_keyRow = -1;
     bool m_atEnd = false;
     bool m_dividers = true;
+    int m_buildStep = 40;
+    int m_maxViews = 0;
     // What keepPlace restores: the end, or the row at the top and its distance from the top.
     bool m_pinnedToEnd = false;
     bool m_holdRow = false;  // a list that opens at its top holds its row after prependRows

@@ -44,19 +44,12 @@ ChatRecords records(const char* array)
     return chatRecordsOf(QJsonObject{{"data", QJsonDocument::fromJson(QByteArray(array)).array()}});
 }
 
-// Right click on `widget`.
-void rightClick(QWidget* widget)
+// Right click on the bubble of `row`.
+void rightClick(ChatMessageView* row)
 {
-    QContextMenuEvent event(QContextMenuEvent::Mouse, widget->rect().center(), widget->mapToGlobal(widget->rect().center()));
-    QApplication::sendEvent(widget, &event);
-}
-
-QStringList labelTexts(QWidget* root, const char* objectName)
-{
-    QStringList texts;
-    for (QLabel* label : root->findChildren<QLabel*>(QString::fromLatin1(objectName)))
-        texts << label->text();
-    return texts;
+    const QPoint at = row->bubbleRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, row->mapToGlobal(at));
+    QApplication::sendEvent(row, &event);
 }
 
 struct PaneFixture {
@@ -107,17 +100,26 @@ private Q_SLOTS:
     {
         PaneFixture f;
         f.show(records(R"([{"id":1,"sender_id":5,"body":"Hello"},{"id":2,"sender_id":5,"body":"","is_deleted":1}])"));
-        rightClick(f.row(1)->bubble());
+        rightClick(f.row(1));
         QVERIFY(f.menus.isEmpty());
-        rightClick(f.row(0)->bubble());
+        // Beside the bubble is no part of it.
+        const QPoint outside(f.row(0)->width() - 4, 2);
+        QContextMenuEvent beside(QContextMenuEvent::Mouse, outside, f.row(0)->mapToGlobal(outside));
+        QApplication::sendEvent(f.row(0), &beside);
+        QVERIFY(f.menus.isEmpty());
+        rightClick(f.row(0));
         QCOMPARE(f.menus.size(), 1);
         QCOMPARE(f.menus.first(), f.pane->messages().at(0));
 
         for (int i : {1, 0}) {
-            QTest::mousePress(f.row(i)->bubble(), Qt::LeftButton, {}, QPoint(6, 6));
+            const QPoint at = f.row(i)->bubbleRect().topLeft() + QPoint(6, 6);
+            QTest::mousePress(f.row(i), Qt::LeftButton, {}, at);
             QTest::qWait(ChatMessageView::kLongPressMs + 150);
-            QTest::mouseRelease(f.row(i)->bubble(), Qt::LeftButton, {}, QPoint(6, 6));
+            QTest::mouseRelease(f.row(i), Qt::LeftButton, {}, at);
         }
+        // A short click is no long press.
+        QTest::mouseClick(f.row(0), Qt::LeftButton, {}, f.row(0)->bubbleRect().center());
+        QTest::qWait(ChatMessageView::kLongPressMs + 150);
         QCOMPARE(f.menus.size(), 2);
 
         // Enter on the keyboard's row.
@@ -132,7 +134,7 @@ private Q_SLOTS:
 
         // A pane whose page offers no menu opens none.
         f.pane->setActions({});
-        rightClick(f.row(0)->bubble());
+        rightClick(f.row(0));
         QCOMPARE(f.menus.size(), 3);
     }
 
@@ -146,11 +148,15 @@ private Q_SLOTS:
              "shares":[{"first_name":"Ani"}],"reactions":[{"emoji":"👍","user_id":7}]}])"));
         ChatMessageView* deleted = f.row(1);
         QVERIFY(deleted->isDeleted());
-        QCOMPARE(labelTexts(deleted, "chatDeleted"), QStringList{"Message deleted"});
-        QCOMPARE(labelTexts(deleted, "chatTime"), QStringList{"Mar 5 12:00"});
-        for (const char* name : {"chatSender", "chatQuote", "chatBody", "chatFileChip", "chatShareCard", "chatReaction"})
+        QCOMPARE(deleted->bodyText(), QString());
+        QCOMPARE(deleted->timeText(), QString("Mar 5 12:00"));
+        QCOMPARE(deleted->senderText(), QString());
+        QVERIFY(!deleted->hasQuote());
+        QVERIFY(deleted->shareNames().isEmpty());
+        QVERIFY(deleted->accessibleName().contains("Message deleted"));
+        for (const char* name : {"chatFileChip", "chatPicture", "chatReaction"})
             QVERIFY2(!deleted->findChild<QWidget*>(QString::fromLatin1(name)), name);
-        QVERIFY(f.row(0)->findChild<QWidget*>("chatSender"));
+        QCOMPARE(f.row(0)->senderText(), QString("Eve"));
     }
 
     // Server and user texts are shown as they were typed, never read as markup.
@@ -162,15 +168,13 @@ private Q_SLOTS:
                             {"shares", QJsonArray{QJsonObject{{"snapshot_name", "<u>Ani</u>"}, {"snapshot_company", "<b>Co</b>"}}}}};
         const ChatRecords messages{makeChatRecord({{"id", 2}, {"sender_id", 7}, {"body", "<h1>quoted</h1>"}}), makeChatRecord(message)};
         f.show(messages);
-        auto* text = f.row(1)->findChild<QLabel*>("chatBody");
-        QVERIFY(text);
-        QCOMPARE(text->text(), body);
-        QCOMPARE(text->textFormat(), Qt::PlainText);
-        for (QLabel* label : f.row(1)->findChildren<QLabel*>())
-            QVERIFY2(label->textFormat() == Qt::PlainText || label->text().isEmpty(), qPrintable(label->objectName()));
-        QCOMPARE(static_cast<ElidedLabel*>(f.row(1)->findChild<QLabel*>("chatSender"))->fullText(), QString("<i>Eve</i>"));
-        QCOMPARE(static_cast<ElidedLabel*>(f.row(1)->findChild<QLabel*>("chatShareName"))->fullText(), QString("<u>Ani</u>"));
-        QVERIFY(f.row(1)->findChild<QWidget*>("chatQuote"));
+        // Drawn as plain text: what the server sent, character for character.
+        QCOMPARE(f.row(1)->bodyText(), body);
+        QCOMPARE(f.row(1)->senderText(), QString("<i>Eve</i>"));
+        QCOMPARE(f.row(1)->quoteBody(), QString("<h1>quoted</h1>"));
+        QCOMPARE(f.row(1)->shareNames(), QStringList{"<u>Ani</u>"});
+        // What is drawn is the raw text's width (markup would be narrower than its source).
+        QVERIFY(f.row(1)->bubbleRect().width() > QFontMetrics(f.row(1)->font()).horizontalAdvance(QStringLiteral("bold & ")) + 24);
 
         ConversationList list({});
         list.setConversations(records(R"([{"id":1,"display_name":"<b>Sales</b>","last_message_preview":"<script>x</script>"}])"), {});
@@ -197,7 +201,9 @@ private Q_SLOTS:
         QFETCH(bool, quoted);
         PaneFixture f;
         f.show(records(messages.constData()));
-        QCOMPARE(f.row(1)->findChild<QWidget*>("chatQuote") != nullptr, quoted);
+        QCOMPARE(f.row(1)->hasQuote(), quoted);
+        if (quoted)
+            QCOMPARE(f.row(1)->quoteBody(), QString("Q"));
     }
 
     // Separators where the local day changes; older messages of the same day, put in front, take
@@ -217,7 +223,8 @@ private Q_SLOTS:
         f.pane->messageList()->buildAll();
         QCOMPARE(f.row(0)->daySeparator(), std::optional<QDate>(QDate(2025, 3, 5)));
         QCOMPARE(f.row(1)->daySeparator(), std::nullopt);
-        QVERIFY(!f.row(1)->findChild<QWidget*>("chatDaySeparator") || !f.row(1)->findChild<QWidget*>("chatDaySeparator")->isVisible());
+        QCOMPARE(f.row(1)->separatorText(), QString());
+        QCOMPARE(f.row(2)->separatorText(), QString("Mar 6"));
         QCOMPARE(f.row(2)->daySeparator(), std::optional<QDate>(QDate(2025, 3, 6)));
     }
 

@@ -288,6 +288,44 @@ private Q_SLOTS:
         settle();
         QVERIFY(divided.rowView(1)->y() > divided.rowView(0)->geometry().bottom() + 1);
     }
+
+    // With a bound on the views, reading a long list back from its end keeps only the views near
+    // the reader: the farthest below go as earlier ones are made, what the reader sees never
+    // moves, and the views come back on the way down.
+    void boundedViewsWhileReadingBack()
+    {
+        Rows rows = Rows::numbered(600);
+        CardList list;
+        list.setBuildStep(10);
+        list.setMaxViews(60);
+        QVERIFY(show(list, rows, true));
+        settle();
+        QScrollBar* bar = list.verticalScrollBar();
+        int most = 0;
+        for (int guard = 0; guard < 2000 && !(bar->value() == 0 && list.firstBuilt() == 0); ++guard) {
+            const int row = list.firstVisibleRow();
+            const int at = shownAt(list, row);
+            const int step = std::min(40, bar->value());
+            bar->setValue(bar->value() - step);
+            settle();
+            // The row moved by what the wheel moved, nothing else.
+            QCOMPARE(shownAt(list, row), at + step);
+            most = std::max(most, list.builtCount());
+        }
+        QCOMPARE(list.firstBuilt(), 0);
+        QVERIFY2(most <= 60 + 10, qPrintable(QString::number(most)));
+        QCOMPARE(textOf(list, 0), QString("Message 1"));
+        // Back to the end: the views there are made again, and the end is in view.
+        for (int guard = 0; guard < 4000 && !list.rowView(599); ++guard) {
+            bar->setValue(bar->value() + 200);
+            settle();
+        }
+        QVERIFY(list.rowView(599));
+        bar->setValue(bar->maximum());
+        settle();
+        QVERIFY(list.atEnd());
+        QCOMPARE(textOf(list, 599), QString("Message 600"));
+    }
 };
 
 QTEST_MAIN(CardListTest)
