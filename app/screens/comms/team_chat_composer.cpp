@@ -73,18 +73,22 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(10, 2, 2, 2);
         row->setSpacing(6);
-        const QColor ink = contact ? kContactInk : T::text();
+        // A contact's chip keeps its green on every theme; a file's follows the theme's text.
         auto* glyph = new QLabel(this);
-        glyph->setPixmap(icons::pixmap(icon, ink, 16));
+        if (contact)
+            glyph->setPixmap(icons::pixmap(icon, kContactInk, 16));
+        else
+            icons::bindLabel(glyph, icon, Token::text, 16);
         row->addWidget(glyph);
         auto* label = new ElidedLabel(text, this);
         label->setObjectName(QStringLiteral("chatPendingText"));
         label->setMaximumWidth(220);
-        setChatInk(label, ink);
+        if (contact)
+            setChatInk(label, kContactInk);
         row->addWidget(label);
         m_remove = new QToolButton(this);
         m_remove->setObjectName(QStringLiteral("chatPendingRemove"));
-        m_remove->setIcon(icons::icon(QStringLiteral("close"), ink));
+        m_remove->setIcon(contact ? icons::icon(QStringLiteral("close"), kContactInk) : icons::icon(QStringLiteral("close"), Token::text));
         m_remove->setIconSize(QSize(14, 14));
         m_remove->setToolTip(i18n::tr(QStringLiteral("common.delete")));
         m_remove->setAccessibleName(m_remove->toolTip() + QLatin1Char(' ') + text);
