@@ -18,6 +18,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/saving_form_view.h"
+#include "widgets/views/follow_rights.h"
 #include "widgets/views/status_pills.h"
 
 #include <QComboBox>
@@ -110,12 +111,11 @@ WarehouseTransfersScreen::WarehouseTransfersScreen(QWidget* parent)
     EntityListViewOptions look;
     look.title = i18n::tr(L("nav.warehouse.transfers"));
     look.header = header;
-    if (State::canManage()) {
-        m_add = new QPushButton(icons::icon(L("add"), QColor(Qt::white)), i18n::tr(L("act.newTransfer")));
-        m_add->setObjectName(L("newTransfer"));
-        connect(m_add, &QPushButton::clicked, this, [this] { spawn(create()); });
-        look.headerActions = {m_add};
-    }
+    m_add = new QPushButton(icons::icon(L("add"), QColor(Qt::white)), i18n::tr(L("act.newTransfer")));
+    m_add->setObjectName(L("newTransfer"));
+    connect(m_add, &QPushButton::clicked, this, [this] { spawn(create()); });
+    showByRight(m_add, State::manageRight());
+    look.headerActions = {m_add};
     look.rowBuilder = [openRow](const QJsonObject& transfer, QWidget* host) { return transferRow(transfer, host, openRow); };
     look.columns = transferColumns();
     look.onRowTap = openRow;

@@ -9,7 +9,6 @@
 #include "screens/warehouse/warehouse_form_state.h"
 #include "screens/warehouse/warehouse_form_view.h"
 #include "screens/warehouse/warehouses_state.h"
-#include "state/app_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "utils/spawn.h"
@@ -19,6 +18,7 @@
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/table_columns.h"
 #include "widgets/views/saving_form_view.h"
+#include "widgets/views/follow_rights.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,12 +56,11 @@ WarehousesScreen::WarehousesScreen(QWidget* parent) : QWidget(parent), m_state(n
 
     EntityListViewOptions look = columnsAndRows();
     look.header = m_header;
-    if (AppState::instance().can(L("warehouses.create"))) {
-        m_add = new QPushButton(icons::icon(L("add"), QColor(Qt::white)), i18n::tr(L("common.add")));
-        m_add->setObjectName(L("addWarehouse"));
-        connect(m_add, &QPushButton::clicked, this, [this] { spawn(form(std::nullopt)); });
-        look.headerActions = {m_add};
-    }
+    m_add = new QPushButton(icons::icon(L("add"), QColor(Qt::white)), i18n::tr(L("common.add")));
+    m_add->setObjectName(L("addWarehouse"));
+    connect(m_add, &QPushButton::clicked, this, [this] { spawn(form(std::nullopt)); });
+    showByRight(m_add, L("warehouses.create"));
+    look.headerActions = {m_add};
     m_list = new EntityListView(m_state->list(), std::move(look), this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

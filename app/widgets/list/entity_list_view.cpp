@@ -14,6 +14,7 @@
 #include "widgets/list/row_check_box.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/follow_rights.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -115,6 +116,8 @@ EntityListView::EntityListView(EntityListState* state, EntityListViewOptions opt
     // selection stay, and nothing is loaded again.
     relabel();
     connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &EntityListView::relabel);
+    // What rows and cells offer by right is read when they are drawn.
+    followRights(this, [this] { redrawRows(); });
 }
 
 EntityListView::~EntityListView() = default;
@@ -597,6 +600,17 @@ void EntityListView::render()
     m_lastPage->setEnabled(!loading && page < pages);
     if (m_table)
         m_table->setSort(m_state->sortKey(), m_state->sortAscending());
+}
+
+void EntityListView::redrawRows()
+{
+    if (m_table) {
+        m_table->redrawRows();
+    } else if (m_rowList) {
+        m_rowChecks.clear();
+        m_rowList->rebuildViews();
+        renderSelection();
+    }
 }
 
 void EntityListView::setOptions(EntityListViewOptions options)

@@ -66,6 +66,11 @@ public:
     const EntityListViewOptions& options() const { return m_options; }
     // A new look (other labels after a language change, other columns); the rows stay.
     void setOptions(EntityListViewOptions options);
+    // The rows drawn again from the options as they are: the table's cells, the narrow cards and
+    // the plain rows (what they offer may depend on something else than the rows: the rights,
+    // a run under way). The scroll position and the keyboard's row stay. The view does this
+    // by itself after every change of the signed-in user's rights.
+    void redrawRows();
 
     // The filter button made for the state's filter fields; nullptr without filter fields.
     FilterBar* filterBar() const { return m_filterBar; }

@@ -112,6 +112,12 @@ void JsonRowsModel::setSelection(RowIdFn rowId, std::optional<SelectedIds> selec
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::CheckStateRole});
 }
 
+void JsonRowsModel::refreshCells()
+{
+    if (!m_rows.isEmpty() && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 const TableColumnDef* JsonRowsModel::columnDef(int column) const
 {
     const int def = column - firstDefColumn();

@@ -125,6 +125,9 @@ public:
     // Selection is on when both are given: a leading column of check boxes appears.
     void setSelection(RowIdFn rowId, std::optional<SelectedIds> selected);
     void setMaySelect(RowPredicate maySelect);
+    // What the cell functions give may differ now (the rights changed): every cell is drawn
+    // again, with the rows and the view's scroll position as they are.
+    void refreshCells();
 
     const QList<TableColumnDef>& columns() const { return m_columns; }
     const QList<QJsonObject>& rows() const { return m_rows; }

@@ -3,6 +3,7 @@
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/list/responsive_table_delegate.h"
 #include "widgets/list/responsive_table_pane.h"
+#include "widgets/list/row_check_box.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -360,6 +361,32 @@ void ResponsiveTable::setSelectedIds(std::optional<SelectedIds> ids)
     }
     for (TablePane* pane : panes())
         pane->tableHeader()->viewport()->update();
+    syncCardChecks();
+}
+
+void ResponsiveTable::syncCardChecks()
+{
+    // The cards made so far show the selection too: each ticks its row's check box (the first
+    // RowCheckBox in it), whoever made the card.
+    if (!m_options.rowId || !m_selected)
+        return;
+    for (int i = 0; i < m_cards->builtCount() && i < m_model->rowCount(); ++i) {
+        QWidget* card = m_cards->rowView(i);
+        auto* check = card ? card->findChild<RowCheckBox*>() : nullptr;
+        if (!check)
+            continue;
+        const QSignalBlocker quiet(check);
+        check->setChecked(m_selected->contains(m_options.rowId(m_model->row(i))));
+    }
+}
+
+void ResponsiveTable::redrawRows()
+{
+    m_model->refreshCells();
+    if (m_layout == Layout::narrow)
+        m_cards->rebuildViews();
+    else
+        m_cardsDirty = true;
 }
 
 void ResponsiveTable::setSort(std::optional<QString> sortKey, bool ascending)

@@ -74,6 +74,9 @@ public:
     // The ids selected (owned by the caller; handed in again after every change).
     void setSelectedIds(std::optional<SelectedIds> ids);
     void setSort(std::optional<QString> sortKey, bool ascending);
+    // The same rows drawn again (what the cells and cards show may differ: the rights changed);
+    // the scroll position and the keyboard's row stay.
+    void redrawRows();
 
     const ResponsiveTableOptions& options() const { return m_options; }
     const QList<QJsonObject>& rows() const { return m_model->rows(); }
@@ -102,6 +105,7 @@ private:
     void applyDataTableWidths();
     void applyThreePane();
     void syncSelectionModel();
+    void syncCardChecks();
     void syncHeaders();
     void follow(TablePane* follower, int leaderValue);
     void syncFeet();

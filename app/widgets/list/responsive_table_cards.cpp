@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -157,6 +158,36 @@ void CardList::appendRows(int count)
         return;
     }
     buildNearEdges();
+}
+
+void CardList::rebuildViews()
+{
+    const int first = m_first;
+    const int last = m_first + builtCount() - 1;
+    const int scrolled = verticalScrollBar()->value();
+    const int keyRow = m_keyRow;
+    const bool pinned = m_pinnedToEnd;
+    setRows(m_count, m_builder, m_group);
+    // The same rows as before get their views again, so the place read stays where it was.
+    if (m_atEnd && first < m_first)
+        buildAbove(m_first - first);
+    else if (!m_atEnd && last >= 0)
+        buildThrough(std::min(last, m_count - 1));
+    m_keyRow = std::min(keyRow, m_count - 1);
+    // The area sizes the new column when it hears of its layout, a turn later: the old place is
+    // scrolled to now and again then.
+    m_column->activate();
+    m_pinnedToEnd = pinned;
+    if (pinned) {
+        keepPlace();
+    } else {
+        verticalScrollBar()->setValue(scrolled);
+        QTimer::singleShot(0, this, [this, scrolled] {
+            verticalScrollBar()->setValue(scrolled);
+            placeRing();
+        });
+    }
+    placeRing();
 }
 
 void CardList::setKeyRow(int row)

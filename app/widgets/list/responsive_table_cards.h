@@ -57,6 +57,9 @@ public:
     // once and keeps the end in view if the reader was at the end.
     void appendRows(int count);
 
+    // The same rows' views made again by the builder (what they show changed), as many as
+    // there were, with the scroll position and the keyboard's row kept.
+    void rebuildViews();
     int rowCount() const { return m_count; }
     // How many row views exist (the rest are made on scrolling).
     int builtCount() const { return int(m_entries.size()); }

@@ -11,8 +11,10 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/pickers/time_picker_view.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -325,13 +327,29 @@ private Q_SLOTS:
         QCOMPARE(time->text(), QStringLiteral("Time: 09:05"));
         QVERIFY(!panel->findChild<QPushButton*>(QStringLiteral("scheduleSave"))->isEnabled());
 
-        QComboBox* frequency = panel->findChild<QComboBox*>(QStringLiteral("scheduleFrequency"));
+        // The choice is made on the frequency box itself: it stays, with the keyboard on it, and
+        // the controls of the other frequencies hide.
+        const QPointer<QComboBox> frequency = panel->findChild<QComboBox*>(QStringLiteral("scheduleFrequency"));
+        frequency->setFocus();
         frequency->setCurrentIndex(0);
         Q_EMIT frequency->activated(0);
         QCOMPARE(state.frequency(), QStringLiteral("hourly"));
-        QTRY_VERIFY(!panel->findChild<QPushButton*>(QStringLiteral("scheduleTime")));
-        QVERIFY(!panel->findChild<QComboBox*>(QStringLiteral("scheduleDayOfMonth")));
+        const auto shown = [panel](const char* name) {
+            const QWidget* control = panel->findChild<QWidget*>(QLatin1String(name));
+            return control && control->isVisibleTo(panel);
+        };
+        QTRY_VERIFY(!shown("scheduleTime"));
+        QVERIFY(!shown("scheduleDayOfMonth"));
+        QVERIFY(!shown("scheduleDayOfWeek"));
         QVERIFY(panel->findChild<QPushButton*>(QStringLiteral("scheduleSave"))->isEnabled());
+        QVERIFY(frequency);
+        QCOMPARE(panel->findChild<QComboBox*>(QStringLiteral("scheduleFrequency")), frequency.data());
+        QCOMPARE(QApplication::focusWidget(), frequency.data());
+        frequency->setCurrentIndex(2);
+        Q_EMIT frequency->activated(2);
+        QCOMPARE(state.frequency(), autScheduleFrequencies().at(2));
+        QTRY_VERIFY(shown("scheduleTime"));
+        QCOMPARE(QApplication::focusWidget(), frequency.data());
     }
 };
 

@@ -284,7 +284,8 @@ private Q_SLOTS:
             auto window = test::makeWindow(size);
             auto* screen = test::shownScreen<WarehouseItemsScreen>(window.get());
             QVERIFY(!screen->state()->list()->rows().isEmpty());
-            QCOMPARE(screen->findChild<QPushButton*>("adjustStock") != nullptr, allowed);
+            auto* adjust = screen->findChild<QPushButton*>("adjustStock");
+            QCOMPARE(adjust && adjust->isVisibleTo(screen), allowed);
             if (size.width() < 760) {
                 QTRY_VERIFY(!screen->findChildren<QWidget*>("itemRow").isEmpty());
                 QCOMPARE(!screen->findChildren<QToolButton*>("editReorder").isEmpty(), allowed);
