@@ -10,6 +10,7 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/views/send_button.h"
 #include "widgets/views/spinner.h"
 
 #include <QAbstractButton>
@@ -28,40 +29,9 @@ namespace orvo {
 namespace {
 
 constexpr int kSendSize = 40;
+constexpr int kSendIconSize = 20;
 const QColor kContactInk(0x16, 0x65, 0x34);
 const QColor kContactFill(0xDC, 0xFC, 0xE7);
-
-// The filled round send button: a send arrow, or a check mark while an edit is being saved.
-class SendButton : public ChatButton {
-public:
-    explicit SendButton(QWidget* parent) : ChatButton(parent)
-    {
-        setObjectName(QStringLiteral("chatSend"));
-        setFixedSize(kSendSize, kSendSize);
-    }
-    void setIconName(const QString& name)
-    {
-        m_icon = name;
-        update();
-    }
-    QString iconName() const { return m_icon; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QColor fill = !isEnabled() ? ui::tinted(T::text(), 0.12) : isDown() ? T::accentDark() : T::accent();
-        p.setPen(hasFocus() ? QPen(T::accentDark(), 2) : Qt::NoPen);
-        p.setBrush(fill);
-        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        const QColor ink = isEnabled() ? QColor(kOnAccentRgb) : ui::tinted(T::text(), 0.38);
-        p.drawPixmap((width() - 20) / 2, (height() - 20) / 2, icons::pixmap(m_icon, ink, 20));
-    }
-
-private:
-    QString m_icon = QStringLiteral("send");
-};
 
 // A pending item: its icon, its name and a delete mark.
 class PendingChip : public QWidget {
@@ -215,8 +185,8 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent)
             m_actions.send();
     });
     row->addWidget(m_field, 1);
-    auto* send = new SendButton(this);
-    m_send = send;
+    m_send = new SendButton(kSendSize, kSendIconSize, this);
+    m_send->setObjectName(QStringLiteral("chatSend"));
     connect(m_send, &QAbstractButton::clicked, this, [this] {
         if (m_actions.send)
             m_actions.send();
@@ -260,10 +230,9 @@ void ChatComposer::refreshButtons()
     m_share->setEnabled(bool(m_actions.shareContacts));
     m_send->setEnabled(m_actions.send && !m_sending);
     m_bannerClose->setEnabled(bool(m_actions.cancelCompose));
-    auto* send = static_cast<SendButton*>(m_send);
-    send->setIconName(m_editing ? QStringLiteral("check") : QStringLiteral("send"));
-    send->setToolTip(i18n::tr(m_editing ? QStringLiteral("common.save") : QStringLiteral("common.send")));
-    send->setAccessibleName(send->toolTip());
+    m_send->setIconName(m_editing ? QStringLiteral("check") : QStringLiteral("send"));
+    m_send->setToolTip(i18n::tr(m_editing ? QStringLiteral("common.save") : QStringLiteral("common.send")));
+    m_send->setAccessibleName(m_send->toolTip());
 }
 
 void ChatComposer::setTypingText(const std::optional<QString>& text)

@@ -20,6 +20,7 @@ class QToolButton;
 namespace orvo {
 
 class ElidedLabel;
+class SendButton;
 class Spinner;
 
 class ChatComposer : public QWidget {
@@ -43,7 +44,7 @@ public:
     QToolButton* attachButton() const { return m_attach; }
     QToolButton* emojiButton() const { return m_emoji; }
     QToolButton* shareButton() const { return m_share; }
-    QAbstractButton* sendButton() const { return m_send; }
+    SendButton* sendButton() const { return m_send; }
     QWidget* typingLine() const { return m_typing; }
     QWidget* banner() const { return m_banner; }
     QWidget* attachmentsRow() const { return m_attachments; }
@@ -83,7 +84,7 @@ private:
     QToolButton* m_emoji;
     QToolButton* m_share;
     QLineEdit* m_field;
-    QAbstractButton* m_send;
+    SendButton* m_send;
 };
 
 }  // namespace orvo

@@ -21,9 +21,9 @@ namespace {
 constexpr int kCell = 27;
 constexpr int kRowHeight = 24;
 
-class EmojiButton : public ChatButton {
+class EmojiButton : public PaintedButton {
 public:
-    EmojiButton(const QString& emoji, QWidget* parent) : ChatButton(parent)
+    EmojiButton(const QString& emoji, QWidget* parent) : PaintedButton(parent)
     {
         setObjectName(QStringLiteral("chatEmoji"));
         setText(emoji);

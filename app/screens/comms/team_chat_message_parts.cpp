@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QHash>
-#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -97,25 +96,6 @@ void setChatInk(QWidget* widget, const QColor& colour)
     widget->setPalette(palette);
 }
 
-ChatButton::ChatButton(QWidget* parent) : QAbstractButton(parent)
-{
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-void ChatButton::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}
-
-void ChatButton::enterEvent(QEnterEvent*) { update(); }
-void ChatButton::leaveEvent(QEvent*) { update(); }
-
 QString chatAttachmentIcon(const QString& kind)
 {
     if (kind == QLatin1String("video"))
@@ -126,7 +106,7 @@ QString chatAttachmentIcon(const QString& kind)
 }
 
 ChatFileChip::ChatFileChip(const QJsonObject& attachment, bool own, QWidget* parent)
-    : ChatButton(parent)
+    : PaintedButton(parent)
     , m_attachment(attachment)
     , m_name(asString(attachment.value(QStringLiteral("name")), QStringLiteral("file")))
     , m_icon(chatAttachmentIcon(asString(attachment.value(QStringLiteral("kind")))))
@@ -162,7 +142,7 @@ void ChatFileChip::paintEvent(QPaintEvent*)
 }
 
 ChatReactionChip::ChatReactionChip(const QString& emoji, int count, bool mine, bool own, QWidget* parent)
-    : ChatButton(parent), m_emoji(emoji), m_count(count), m_mine(mine), m_own(own)
+    : PaintedButton(parent), m_emoji(emoji), m_count(count), m_mine(mine), m_own(own)
 {
     setObjectName(QStringLiteral("chatReaction"));
     setText(emoji + QLatin1Char(' ') + QString::number(count));

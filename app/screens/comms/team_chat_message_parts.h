@@ -1,8 +1,9 @@
 #pragma once
 
 // The pieces inside a chat bubble below its text: the chips of files and reactions (buttons), a
-// shared contact's card (drawn by the bubble), the ink a bubble's texts are drawn in, and the
-// painted buttons of team chat.
+// shared contact's card (drawn by the bubble) and the ink a bubble's texts are drawn in.
+
+#include "widgets/views/painted_button.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -34,25 +35,12 @@ QPixmap chatEmojiPixmap(const QString& emoji, const QFont& base);
 // A label's text drawn in `colour`.
 void setChatInk(QWidget* widget, const QColor& colour);
 
-// The painted buttons of team chat (chips, emoji, send): a click, Space, Enter or Return presses
-// them, and they draw themselves again as the pointer comes and goes.
-class ChatButton : public QAbstractButton {
-    Q_OBJECT
-public:
-    explicit ChatButton(QWidget* parent = nullptr);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-};
-
 // The kind's icon of a file chip: "video" a video camera, "audio" a music note, else a document.
 QString chatAttachmentIcon(const QString& kind);
 
 // A file of a message: its kind's icon and its name ("file" when absent) on a rounded chip;
 // pressing it saves the file (through the pane).
-class ChatFileChip : public ChatButton {
+class ChatFileChip : public PaintedButton {
     Q_OBJECT
 public:
     ChatFileChip(const QJsonObject& attachment, bool own, QWidget* parent = nullptr);
@@ -74,7 +62,7 @@ private:
 
 // A reaction under a message: the emoji and the count, tinted with the accent when the user is
 // among those who gave it. Pressing it toggles the user's reaction (through the page).
-class ChatReactionChip : public ChatButton {
+class ChatReactionChip : public PaintedButton {
     Q_OBJECT
 public:
     ChatReactionChip(const QString& emoji, int count, bool mine, bool own, QWidget* parent = nullptr);

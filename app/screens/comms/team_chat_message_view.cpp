@@ -81,7 +81,7 @@ int flow(const QList<QWidget*>& chips, const QPoint& origin, int width, QList<QR
 
 }  // namespace
 
-ChatMessageView::ChatMessageView(ChatRecord message, std::optional<QDate> day, std::shared_ptr<const ChatRowContext> context,
+TeamChatMessageView::TeamChatMessageView(ChatRecord message, std::optional<QDate> day, std::shared_ptr<const ChatRowContext> context,
                                  QWidget* parent)
     : QWidget(parent), m_message(std::move(message)), m_context(std::move(context))
 {
@@ -149,13 +149,13 @@ ChatMessageView::ChatMessageView(ChatRecord message, std::optional<QDate> day, s
     }
     m_press.setSingleShot(true);
     m_press.setInterval(kLongPressMs);
-    connect(&m_press, &QTimer::timeout, this, &ChatMessageView::openMenu);
+    connect(&m_press, &QTimer::timeout, this, &TeamChatMessageView::openMenu);
     relabel();
 }
 
-ChatMessageView::~ChatMessageView() = default;
+TeamChatMessageView::~TeamChatMessageView() = default;
 
-void ChatMessageView::relabel()
+void TeamChatMessageView::relabel()
 {
     const QJsonObject& m = *m_message;
     m_separatorText = m_day ? i18n::fmtShortDate(QDateTime(*m_day, QTime(12, 0))) : QString();
@@ -175,7 +175,7 @@ void ChatMessageView::relabel()
     invalidate();
 }
 
-void ChatMessageView::setDaySeparator(std::optional<QDate> day)
+void TeamChatMessageView::setDaySeparator(std::optional<QDate> day)
 {
     if (day == m_day)
         return;
@@ -183,7 +183,7 @@ void ChatMessageView::setDaySeparator(std::optional<QDate> day)
     relabel();
 }
 
-QStringList ChatMessageView::shareNames() const
+QStringList TeamChatMessageView::shareNames() const
 {
     QStringList names;
     for (const ChatShareCard& card : m_shares)
@@ -191,7 +191,7 @@ QStringList ChatMessageView::shareNames() const
     return names;
 }
 
-void ChatMessageView::invalidate()
+void TeamChatMessageView::invalidate()
 {
     m_natural = -1;
     m_heights.clear();
@@ -201,7 +201,7 @@ void ChatMessageView::invalidate()
     update();
 }
 
-int ChatMessageView::naturalWidth() const
+int TeamChatMessageView::naturalWidth() const
 {
     if (m_natural >= 0)
         return m_natural;
@@ -226,7 +226,7 @@ int ChatMessageView::naturalWidth() const
     return m_natural;
 }
 
-ChatMessageView::Geometry ChatMessageView::layoutFor(int width) const
+TeamChatMessageView::Geometry TeamChatMessageView::layoutFor(int width) const
 {
     Geometry g;
     g.width = width;
@@ -301,14 +301,14 @@ ChatMessageView::Geometry ChatMessageView::layoutFor(int width) const
     return g;
 }
 
-const ChatMessageView::Geometry& ChatMessageView::geometry() const
+const TeamChatMessageView::Geometry& TeamChatMessageView::geometry() const
 {
     if (m_geometry.width != width())
         m_geometry = layoutFor(width());
     return m_geometry;
 }
 
-int ChatMessageView::heightForWidth(int width) const
+int TeamChatMessageView::heightForWidth(int width) const
 {
     for (const auto& [w, h] : m_heights) {
         if (w == width)
@@ -323,30 +323,30 @@ int ChatMessageView::heightForWidth(int width) const
 
 // The height follows the width the list gives (heightForWidth); each height is worked out once
 // per width and kept.
-QSize ChatMessageView::sizeHint() const
+QSize TeamChatMessageView::sizeHint() const
 {
     const int width = kBubbleMaxWidth + 2 * kMargin;
     return {width, heightForWidth(width)};
 }
 
-QSize ChatMessageView::minimumSizeHint() const
+QSize TeamChatMessageView::minimumSizeHint() const
 {
     const int width = 2 * kMargin + 2 * kPadX + kMinInner;
     return {width, heightForWidth(width)};
 }
 
-QRect ChatMessageView::bubbleRect() const
+QRect TeamChatMessageView::bubbleRect() const
 {
     return geometry().bubble;
 }
 
-void ChatMessageView::resizeEvent(QResizeEvent* event)
+void TeamChatMessageView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeChildren();
 }
 
-void ChatMessageView::placeChildren()
+void TeamChatMessageView::placeChildren()
 {
     if (width() <= 0)
         return;
@@ -361,7 +361,7 @@ void ChatMessageView::placeChildren()
         m_reactions.at(i)->setGeometry(g.reactions.at(i));
 }
 
-void ChatMessageView::paintEvent(QPaintEvent*)
+void TeamChatMessageView::paintEvent(QPaintEvent*)
 {
     const Geometry& g = geometry();
     const ChatInk ink = chatInk(m_own);
@@ -438,18 +438,18 @@ void ChatMessageView::paintEvent(QPaintEvent*)
     }
 }
 
-bool ChatMessageView::inBubble(const QPoint& at) const
+bool TeamChatMessageView::inBubble(const QPoint& at) const
 {
     return geometry().bubble.contains(at);
 }
 
-void ChatMessageView::openMenu()
+void TeamChatMessageView::openMenu()
 {
     if (!m_deleted && m_context->openMenu)
         m_context->openMenu(m_message);
 }
 
-void ChatMessageView::contextMenuEvent(QContextMenuEvent* event)
+void TeamChatMessageView::contextMenuEvent(QContextMenuEvent* event)
 {
     if (!inBubble(event->pos())) {
         QWidget::contextMenuEvent(event);
@@ -459,20 +459,20 @@ void ChatMessageView::contextMenuEvent(QContextMenuEvent* event)
     openMenu();
 }
 
-void ChatMessageView::mousePressEvent(QMouseEvent* event)
+void TeamChatMessageView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && inBubble(event->position().toPoint()))
         m_press.start();
     QWidget::mousePressEvent(event);
 }
 
-void ChatMessageView::mouseReleaseEvent(QMouseEvent* event)
+void TeamChatMessageView::mouseReleaseEvent(QMouseEvent* event)
 {
     m_press.stop();
     QWidget::mouseReleaseEvent(event);
 }
 
-void ChatMessageView::mouseMoveEvent(QMouseEvent* event)
+void TeamChatMessageView::mouseMoveEvent(QMouseEvent* event)
 {
     m_press.stop();
     QWidget::mouseMoveEvent(event);

@@ -40,15 +40,15 @@ struct ChatRowContext {
     std::function<void(const QJsonObject& attachment)> save;
 };
 
-class ChatMessageView : public QWidget {
+class TeamChatMessageView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kBubbleMaxWidth = 420;
     static constexpr int kLongPressMs = 500;
 
-    ChatMessageView(ChatRecord message, std::optional<QDate> day, std::shared_ptr<const ChatRowContext> context,
+    TeamChatMessageView(ChatRecord message, std::optional<QDate> day, std::shared_ptr<const ChatRowContext> context,
                     QWidget* parent = nullptr);
-    ~ChatMessageView() override;
+    ~TeamChatMessageView() override;
 
     const ChatRecord& message() const { return m_message; }
     bool isOwn() const { return m_own; }

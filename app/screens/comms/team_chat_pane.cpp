@@ -60,7 +60,7 @@ ChatPane::ChatPane(QWidget* parent) : QWidget(parent), m_context(std::make_share
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &ChatPane::scrolled);
     // Enter on a message opens its menu.
     connect(m_list, &CardList::rowActivated, this, [this](int index) {
-        if (ChatMessageView* view = messageView(index))
+        if (TeamChatMessageView* view = messageView(index))
             view->openMenu();
     });
 
@@ -85,7 +85,7 @@ ChatPane::ChatPane(QWidget* parent) : QWidget(parent), m_context(std::make_share
     connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, [this] { m_list->viewport()->update(); });
     connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, [this] {
         for (int i = m_list->firstBuilt(); i < m_list->firstBuilt() + m_list->builtCount(); ++i) {
-            if (ChatMessageView* view = messageView(i))
+            if (TeamChatMessageView* view = messageView(i))
                 view->relabel();
         }
     });
@@ -130,7 +130,7 @@ QWidget* ChatPane::buildRow(int index, QWidget* parent) const
 {
     const QJsonObject* previous = index > 0 ? m_messages.at(index - 1).get() : nullptr;
     const ChatRecord& message = m_messages.at(index);
-    return new ChatMessageView(message, chatDaySeparator(previous, *message), m_context, parent);
+    return new TeamChatMessageView(message, chatDaySeparator(previous, *message), m_context, parent);
 }
 
 void ChatPane::showRows()
@@ -196,9 +196,9 @@ void ChatPane::setLoadingOlder(bool loading)
     m_olderSpinner->setVisible(loading);
 }
 
-ChatMessageView* ChatPane::messageView(int index) const
+TeamChatMessageView* ChatPane::messageView(int index) const
 {
-    return qobject_cast<ChatMessageView*>(m_list->rowView(index));
+    return qobject_cast<TeamChatMessageView*>(m_list->rowView(index));
 }
 
 QCoro::Task<> ChatPane::saveAttachment(QJsonObject attachment)

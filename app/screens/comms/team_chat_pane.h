@@ -21,7 +21,7 @@ namespace orvo {
 
 class CardList;
 class ChatComposer;
-class ChatMessageView;
+class TeamChatMessageView;
 class Spinner;
 struct ChatRowContext;
 
@@ -50,7 +50,7 @@ public:
     ChatComposer* composer() const { return m_composer; }
     Spinner* olderSpinner() const { return m_olderSpinner; }
     // The view of message `index` once it has been made, else nullptr.
-    ChatMessageView* messageView(int index) const;
+    TeamChatMessageView* messageView(int index) const;
 
     // Saves an attachment's file where the user chooses ("file" when it has no name, the name as
     // the dialog's title); a failure shows in the snack bar.

@@ -21,6 +21,7 @@
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/views/badge.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/send_button.h"
 #include "widgets/views/spinner.h"
 
 #include <QApplication>
@@ -45,7 +46,7 @@ ChatRecords records(const char* array)
 }
 
 // Right click on the bubble of `row`.
-void rightClick(ChatMessageView* row)
+void rightClick(TeamChatMessageView* row)
 {
     const QPoint at = row->bubbleRect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, row->mapToGlobal(at));
@@ -76,7 +77,7 @@ struct PaneFixture {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
     }
-    ChatMessageView* row(int i) const { return pane->messageView(i); }
+    TeamChatMessageView* row(int i) const { return pane->messageView(i); }
 };
 
 }  // namespace
@@ -114,12 +115,12 @@ private Q_SLOTS:
         for (int i : {1, 0}) {
             const QPoint at = f.row(i)->bubbleRect().topLeft() + QPoint(6, 6);
             QTest::mousePress(f.row(i), Qt::LeftButton, {}, at);
-            QTest::qWait(ChatMessageView::kLongPressMs + 150);
+            QTest::qWait(TeamChatMessageView::kLongPressMs + 150);
             QTest::mouseRelease(f.row(i), Qt::LeftButton, {}, at);
         }
         // A short click is no long press.
         QTest::mouseClick(f.row(0), Qt::LeftButton, {}, f.row(0)->bubbleRect().center());
-        QTest::qWait(ChatMessageView::kLongPressMs + 150);
+        QTest::qWait(TeamChatMessageView::kLongPressMs + 150);
         QCOMPARE(f.menus.size(), 2);
 
         // Enter on the keyboard's row.
@@ -146,7 +147,7 @@ private Q_SLOTS:
             {"id":2,"sender_id":5,"first_name":"Eve","body":"gone","is_deleted":true,"is_edited":true,"reply_to_id":1,
              "created_at":"2025-03-05T08:00:00Z","attachments":[{"kind":"file","url":"/uploads/a.pdf","name":"a.pdf"}],
              "shares":[{"first_name":"Ani"}],"reactions":[{"emoji":"👍","user_id":7}]}])"));
-        ChatMessageView* deleted = f.row(1);
+        TeamChatMessageView* deleted = f.row(1);
         QVERIFY(deleted->isDeleted());
         QCOMPARE(deleted->bodyText(), QString());
         QCOMPARE(deleted->timeText(), QString("Mar 5 12:00"));
@@ -258,7 +259,7 @@ private Q_SLOTS:
         PaneFixture f;
         const char* text = R"([{"id":1,"body":"a"},{"id":2,"body":"b"}])";
         f.show(records(text));
-        QPointer<ChatMessageView> first = f.row(0);
+        QPointer<TeamChatMessageView> first = f.row(0);
         f.pane->setMessages(records(text), false);
         QCoreApplication::processEvents();
         QCOMPARE(f.row(0), first.data());
@@ -359,9 +360,11 @@ private Q_SLOTS:
         QVERIFY(composer->banner()->isVisible());
         QCOMPARE(static_cast<ElidedLabel*>(composer->banner()->findChild<QLabel*>("chatBannerText"))->fullText(), QString("Eve: Question"));
         QCOMPARE(composer->sendButton()->toolTip(), QString("Send"));
+        QCOMPARE(composer->sendButton()->iconName(), QString("send"));
         composer->setTargets(reply, edit);
         QCOMPARE(static_cast<ElidedLabel*>(composer->banner()->findChild<QLabel*>("chatBannerText"))->fullText(), QString("My text"));
         QCOMPARE(composer->sendButton()->toolTip(), QString("Save"));
+        QCOMPARE(composer->sendButton()->iconName(), QString("check"));
         composer->setTargets({}, {});
         QVERIFY(!composer->banner()->isVisible());
     }
