@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace bench {
 
@@ -32,6 +33,15 @@ inline Stats stats(QList<double> samples)
 inline double msSince(const QElapsedTimer& t)
 {
     return t.nsecsElapsed() / 1e6;
+}
+
+// The processor time this thread has used, in milliseconds. Beside the wall clock it tells the
+// work of a frame from the time the thread waited for a processor on a busy machine.
+inline double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 inline void report(const char* name, const Stats& s)

@@ -5,7 +5,8 @@
 //
 //   bench_comms [repeats]
 //
-// Prints medians in milliseconds. Targets: first paint under 50 ms, no scrolling frame over 16 ms.
+// Prints medians in milliseconds (scrolling frames also in the thread's processor time, which a
+// busy machine does not stretch). Targets: first paint under 50 ms, no scrolling frame over 16 ms.
 
 #include "../frame_stats.h"
 
@@ -137,7 +138,12 @@ bench::Stats firstPaint(int count, int repeats, QSize size)
 
 // Every frame of scrolling from the newest message up to the oldest, a wheel step at a time:
 // the views of older messages are made as they come near.
-bench::Stats scrolling(int count, QSize size)
+struct ScrollStats {
+    bench::Stats wall;
+    bench::Stats cpu;
+};
+
+ScrollStats scrolling(int count, QSize size)
 {
     Shown shown(size);
     ChatPane* pane = shown.pane;
@@ -146,6 +152,7 @@ bench::Stats scrolling(int count, QSize size)
     QScrollBar* bar = pane->messageList()->verticalScrollBar();
     const int step = 3 * bar->singleStep();
     QList<double> samples;
+    QList<double> cpuSamples;
     // The top moves as older views are made above: scroll until the oldest message is made and
     // the top is reached.
     for (int guard = 0; guard < 100000; ++guard) {
@@ -153,14 +160,16 @@ bench::Stats scrolling(int count, QSize size)
             break;
         QElapsedTimer t;
         t.start();
+        const double cpuStart = bench::threadCpuMs();
         bar->setValue(std::max(0, bar->value() - step));
         // The rows made on the way are shown, polished and laid out; then only what the scroll
         // left to paint is painted, as the event loop would.
         QCoreApplication::sendPostedEvents();
         samples.append(bench::msSince(t));
+        cpuSamples.append(bench::threadCpuMs() - cpuStart);
         QCoreApplication::processEvents();
     }
-    return bench::stats(samples);
+    return {bench::stats(samples), bench::stats(cpuSamples)};
 }
 
 }  // namespace
@@ -175,7 +184,9 @@ int main(int argc, char* argv[])
     const QSize pane(1100, 780);
 
     bench::report("chat pane, 2,000 messages, first paint", firstPaint(2000, repeats, pane));
-    bench::report("chat pane, scrolling 2,000 messages, per frame", scrolling(2000, pane));
+    const ScrollStats scrolled = scrolling(2000, pane);
+    bench::report("chat pane, scrolling 2,000 messages, per frame", scrolled.wall);
+    bench::report("  the same frames, processor time", scrolled.cpu);
     platform::Registry::reset();
     return 0;
 }

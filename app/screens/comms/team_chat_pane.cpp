@@ -20,7 +20,8 @@ namespace orvo {
 
 namespace {
 
-constexpr int kBuildStep = 16;
+constexpr int kFirstBuild = 16;
+constexpr int kBuildStep = 8;
 constexpr int kMaxViews = 240;
 
 bool sameContent(const ChatRecords& a, const ChatRecords& b)
@@ -52,7 +53,9 @@ ChatPane::ChatPane(QWidget* parent) : QWidget(parent), m_context(std::make_share
     m_list->setObjectName(QStringLiteral("chatMessages"));
     m_list->setOpensAtEnd(true);
     m_list->setDividers(false);
-    // A message costs more to make than a plain row: fewer at a time keep scrolling smooth.
+    // A message costs more to make than a plain row: enough to fill the pane when it opens, then
+    // a few at a time, so no frame of scrolling waits for them.
+    m_list->setFirstBuild(kFirstBuild);
     m_list->setBuildStep(kBuildStep);
     // Read back over thousands of messages, the pane keeps the views near the reader only.
     m_list->setMaxViews(kMaxViews);

@@ -96,7 +96,7 @@ void CardList::setRows(int count, Builder builder, GroupLabel group)
     m_holdRow = false;
     m_anchor = nullptr;
     m_anchorOffset = 0;
-    const int first = std::min(m_count, m_buildStep);
+    const int first = std::min(m_count, firstBuild());
     if (m_atEnd) {
         m_first = m_count - first;
         buildBelow(first);
@@ -127,7 +127,7 @@ void CardList::prependRows(int count)
         m_keyRow += count;
     setFocusPolicy(Qt::StrongFocus);
     if (m_entries.isEmpty()) {
-        const int first = std::min(m_count, m_buildStep);
+        const int first = std::min(m_count, firstBuild());
         m_first = m_atEnd ? m_count - first : 0;
         buildBelow(first);
         keepPlace();
@@ -152,7 +152,7 @@ void CardList::appendRows(int count)
     setFocusPolicy(Qt::StrongFocus);
     if (m_atEnd && m_first + builtCount() == oldCount) {
         if (m_entries.isEmpty())
-            m_first = std::max(0, m_count - m_buildStep);
+            m_first = std::max(0, m_count - firstBuild());
         buildBelow(m_count - (m_first + builtCount()));
         keepPlace();
         return;

@@ -41,6 +41,9 @@ public:
     // How many views are made at once, and at each step of scrolling towards rows without views
     // (40 by default; rows that cost more to make take fewer a step, so no frame waits for them).
     void setBuildStep(int rows) { m_buildStep = std::max(1, rows); }
+    // How many views setRows makes at once, when that differs from a step of scrolling (enough to
+    // fill the viewport, while each step stays small); 0 (the default): one build step.
+    void setFirstBuild(int rows) { m_firstBuild = std::max(0, rows); }
     // At most this many views exist while the reader goes up a long list: the views farthest
     // below the viewport go as earlier ones are made (a conversation read back over thousands of
     // messages), and are made again on the way down. 0 (the default): views stay once made.
@@ -115,6 +118,7 @@ private:
     void buildBelow(int count);
     void buildAbove(int count);
     void dropFarBelow();
+    int firstBuild() const { return m_firstBuild > 0 ? m_firstBuild : m_buildStep; }
     void buildNearEdges();
     QWidget* makeSeparator(int index);
     QWidget* makeView(int index);
@@ -138,6 +142,7 @@ private:
     bool m_atEnd = false;
     bool m_dividers = true;
     int m_buildStep = 40;
+    int m_firstBuild = 0;
     int m_maxViews = 0;
     // What keepPlace restores: the end, or the row at the top and its distance from the top.
     bool m_pinnedToEnd = false;

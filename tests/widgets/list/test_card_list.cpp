@@ -289,6 +289,36 @@ private Q_SLOTS:
         QVERIFY(divided.rowView(1)->y() > divided.rowView(0)->geometry().bottom() + 1);
     }
 
+    // The first views fill the viewport at once; scrolling back then makes a few at a time.
+    void firstBuildThenSmallSteps()
+    {
+        const Rows rows = Rows::numbered(600);
+        CardList list;
+        list.setFirstBuild(30);
+        list.setBuildStep(5);
+        list.setOpensAtEnd(true);
+        list.setRows(600, rows.builder());
+        QCOMPARE(list.builtCount(), 30);
+        QCOMPARE(list.firstBuilt(), 570);
+        list.resize(400, 500);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        settle();
+        QScrollBar* bar = list.verticalScrollBar();
+        int built = list.builtCount();
+        int steps = 0;
+        for (int guard = 0; guard < 400 && steps < 4; ++guard) {
+            bar->setValue(std::max(0, bar->value() - 40));
+            settle();
+            if (list.builtCount() == built)
+                continue;
+            QCOMPARE(list.builtCount() - built, 5);
+            built = list.builtCount();
+            ++steps;
+        }
+        QCOMPARE(steps, 4);
+    }
+
     // With a bound on the views, reading a long list back from its end keeps only the views near
     // the reader: the farthest below go as earlier ones are made, what the reader sees never
     // moves, and the views come back on the way down.
