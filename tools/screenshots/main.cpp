@@ -30,6 +30,7 @@
 #include <QEventLoop>
 #include <QJsonObject>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -78,6 +79,17 @@ std::unique_ptr<QWidget> hostPage(QSize size)
     page->resize(size);
     page->show();
     QApplication::setActiveWindow(page.get());
+    return page;
+}
+
+std::unique_ptr<QWidget> hostScreen(QWidget* screen, QSize size)
+{
+    std::unique_ptr<QWidget> page = hostPage(size);
+    auto* layout = new QVBoxLayout(page.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    screen->setParent(page.get());
+    layout->addWidget(screen);
+    screen->show();
     return page;
 }
 

@@ -83,6 +83,10 @@ void dropPlantedFailures(const QString& path);
 // shows), to open dialogs over.
 std::unique_ptr<QWidget> hostPage(QSize size = kWindowSize);
 
+// A page surface holding `screen` as the shell's content area holds it, shown at `size` and
+// active.
+std::unique_ptr<QWidget> hostScreen(QWidget* screen, QSize size = kWindowSize);
+
 // Shows `widget` at `size`, lets it settle and writes it to <dir>/<file>.png.
 bool save(QWidget* widget, const QString& dir, const QString& file, QSize size = kWindowSize);
 

@@ -64,9 +64,19 @@ class Hub:
             self.sio.enter_room(sid, f"conversation:{conversation_id}")
         # Sent before the connection is confirmed, as the hosted service does.
         await self.sio.emit("ready", {"user_id": user["id"]}, to=sid)
+        await self._presence(user["id"], "online", skip_sid=sid)
 
     async def on_disconnect(self, sid):
-        self.clients.pop(sid, None)
+        client = self.clients.pop(sid, None)
+        if client and not any(c["user_id"] == client["user_id"] for c in self.clients.values()):
+            await self._presence(client["user_id"], "offline")
+
+    async def _presence(self, user_id, status, skip_sid=None):
+        """Tells the other clients that a user came or went (their last socket closed)."""
+        store = _chat_store(self.state)
+        if isinstance(store, dict):
+            store.setdefault("presence", {})[user_id] = status
+        await self.sio.emit("presence", {"user_id": user_id, "status": status}, skip_sid=skip_sid)
 
     def _record(self, sid, event, data):
         client = self.clients.get(sid)
@@ -149,9 +159,14 @@ def _member_ids(conversation):
     return {m for m in members if isinstance(m, int)}
 
 
+def _chat_store(state):
+    """What team chat keeps (seeded on first use, shared with its endpoints)."""
+    return state.store("team_chat", team_chat_seed.store)
+
+
 def _conversations(state):
-    """The conversations team chat keeps (seeded on first use, shared with its endpoints)."""
-    store = state.store("team_chat", team_chat_seed.store)
+    """The conversations team chat keeps."""
+    store = _chat_store(state)
     if not isinstance(store, dict):
         return []
     return [c for c in store.get("conversations", []) if isinstance(c, dict)]
