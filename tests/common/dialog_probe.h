@@ -24,6 +24,24 @@ W* inDialog(QWidget* window, const char* name)
     return layer ? layer->findChild<W*>(QString::fromLatin1(name)) : nullptr;
 }
 
+// The dialog on top of `window` once it is another than `below` (nullptr: any); nullptr when none
+// came within five seconds.
+inline ModalLayer* awaitDialog(QWidget* window, ModalLayer* below = nullptr)
+{
+    (void)QTest::qWaitFor([&] {
+        ModalLayer* top = ModalLayer::topmost(window);
+        return top && top != below;
+    }, 5000);
+    ModalLayer* top = ModalLayer::topmost(window);
+    return top != below ? top : nullptr;
+}
+
+// The snack bar's text while one shows over `window`, else empty.
+inline QString snackText(QWidget* window)
+{
+    return SnackBarHost::of(window)->isShowing() ? SnackBarHost::of(window)->text() : QString();
+}
+
 // The button of the open dialog whose text is `text`.
 inline QPushButton* dialogButton(QWidget* window, const QString& text)
 {
@@ -56,24 +74,6 @@ Screen* shownScreen(QWidget* window)
     screen->show();
     (void)QTest::qWaitFor([screen] { return !screen->state()->list()->rows().isEmpty(); }, 5000);
     return screen;
-}
-
-// The dialog on top of `window` once it is another than `below` (nullptr: any); nullptr when none
-// came within five seconds.
-inline ModalLayer* awaitDialog(QWidget* window, ModalLayer* below = nullptr)
-{
-    (void)QTest::qWaitFor([&] {
-        ModalLayer* top = ModalLayer::topmost(window);
-        return top && top != below;
-    }, 5000);
-    ModalLayer* top = ModalLayer::topmost(window);
-    return top != below ? top : nullptr;
-}
-
-// The snack bar's text while one shows over `window`, else empty.
-inline QString snackText(QWidget* window)
-{
-    return SnackBarHost::of(window)->isShowing() ? SnackBarHost::of(window)->text() : QString();
 }
 
 }  // namespace orvo::test
