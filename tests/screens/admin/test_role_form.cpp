@@ -313,7 +313,13 @@ private Q_SLOTS:
             grid->setFocus();
             grid->setFocusIndex(0);
             QTest::keyClick(grid, Qt::Key_Space);
-            QCOMPARE(form->state()->selected().values().last(), qint64(157));
+            qint64 granted = 0;
+            for (const RoleCategory& category : form->state()->categories())
+                for (const RolePermission& p : category.permissions)
+                    if (p.key == grant)
+                        granted = p.id;
+            QVERIFY(granted > 0);
+            QCOMPARE(form->state()->selected().values().last(), granted);
         }
         auto* save = form->findChild<BusyButton*>(QStringLiteral("saveRole"));
         QVERIFY(save->isEnabled());
