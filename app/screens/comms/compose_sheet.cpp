@@ -5,6 +5,7 @@
 #include "screens/comms/email_text.h"
 #include "theme/icons.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/editors/elided_combo_box.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/snack_bar.h"
@@ -58,8 +59,11 @@ ComposeSheet::ComposeSheet(ComposeState* state, QWidget* parent)
     setObjectName(L("composeSheet"));
     QVBoxLayout* column = fields();
 
-    m_account = new QComboBox(this);
+    m_account = new ElidedComboBox(this);
     m_account->setObjectName(L("account"));
+    // A long mailbox name is cut rather than widening the sheet past a narrow window.
+    m_account->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_account->setMinimumContentsLength(8);
     for (const EmailAccount& account : state->senders())
         m_account->addItem(email_text::accountName(account), account.id);
     m_account->setCurrentIndex(std::max(0, m_account->findData(state->accountId())));

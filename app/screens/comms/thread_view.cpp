@@ -29,6 +29,8 @@ namespace orvo {
 
 namespace {
 
+constexpr int kCompactWidth = 520;
+
 QToolButton* headerButton(const QString& name, const QString& icon, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -103,7 +105,19 @@ void ThreadView::relabel()
     m_reprocess->setAccessibleName(m_reprocess->toolTip());
     m_link->setToolTip(i18n::tr(L("act.linkContact")));
     m_link->setAccessibleName(m_link->toolTip());
-    m_reply->setText(i18n::tr(L("email.reply")));
+    placeReplyLabel();
+}
+
+void ThreadView::placeReplyLabel()
+{
+    // In a narrow window the subject keeps its room: the button shows its icon alone.
+    ui::nameButton(m_reply, i18n::tr(L("email.reply")), width() < kCompactWidth);
+}
+
+void ThreadView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeReplyLabel();
 }
 
 void ThreadView::render()
@@ -124,10 +138,15 @@ void ThreadView::render()
     m_list->setRows(int(m_state->messages().size()), [state](int index, QWidget* parent) -> QWidget* {
         const EmailMessage& message = state->messages().at(index);
         const qint64 id = message.id;
-        return emailMessageCard(message, [state, id](int attachment) {
+        // The cards stand apart, with room around them.
+        auto* holder = new QWidget(parent);
+        auto* box = new QVBoxLayout(holder);
+        box->setContentsMargins(12, 6, 12, 6);
+        box->addWidget(emailMessageCard(message, [state, id](int attachment) {
             if (state)
                 spawn(state->downloadAttachment(id, attachment));
-        }, parent);
+        }, holder));
+        return holder;
     });
 }
 

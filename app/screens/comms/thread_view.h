@@ -34,9 +34,13 @@ Q_SIGNALS:
     // A reply went out from this view.
     void replied();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void render();
     void relabel();
+    void placeReplyLabel();
 
     ThreadViewState* m_state;
     ElidedLabel* m_subject;
