@@ -26,16 +26,20 @@
 #include "widgets/views/unread_dot.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #define L QStringLiteral
 
@@ -320,26 +324,54 @@ void EmailScreen::renderRows(bool force)
                     !m_state->accountFilter().has_value(), wide};
     if (!force && m_shownRows == shown)
         return;
-    const bool sameCount = m_shownRows && m_shownRows->threads.size() == shown.threads.size();
+    const std::optional<ShownRows> before = std::move(m_shownRows);
     m_shownRows = shown;
     m_listStack->setCurrentWidget(shown.threads.isEmpty() ? m_noThreads : static_cast<QWidget*>(m_rows));
+    const qsizetype count = shown.threads.size();
+    const qsizetype old = before && m_rows->rowCount() == before->threads.size() ? before->threads.size() : -1;
+    // New threads came in above the ones shown (live mail) while the reader is further down:
+    // they go above, and the row being read stays where it is.
+    const bool cameAbove = old > 0 && count > old && m_rows->verticalScrollBar()->value() > 0
+        && std::equal(before->threads.cbegin(), before->threads.cend(), shown.threads.cend() - old,
+                      [](const EmailThread& a, const EmailThread& b) { return a.threadId == b.threadId; });
+    if (cameAbove)
+        m_rows->prependRows(int(count - old));
+    if (cameAbove || (old >= 0 && count == old)) {
+        // The rows made so far show their threads again in place: scroll and focus stay.
+        for (int i = m_rows->firstBuilt(); i < m_rows->firstBuilt() + m_rows->builtCount(); ++i) {
+            if (auto* row = qobject_cast<EmailThreadRow*>(m_rows->rowView(i))) {
+                const EmailThread& thread = shown.threads.at(i);
+                row->setThread(thread, shown.selected == thread.threadId, shown.showAccount);
+            }
+        }
+        return;
+    }
+    // Rows made anew: the keyboard goes back to the thread it was on, when that is still shown.
+    std::optional<QString> focusedThread;
+    if (QWidget* focused = QApplication::focusWidget(); focused && m_rows->isAncestorOf(focused)) {
+        for (QWidget* w = focused; w && w != m_rows; w = w->parentWidget()) {
+            if (auto* row = qobject_cast<EmailThreadRow*>(w))
+                focusedThread = row->threadId();
+        }
+    }
     QPointer<EmailScreen> self(this);
     CardList::Builder builder = [self](int index, QWidget* parent) -> QWidget* {
         const ShownRows& rows = *self->m_shownRows;
         const EmailThread& thread = rows.threads.at(index);
         auto* row = new EmailThreadRow(thread, rows.selected == thread.threadId, rows.showAccount, parent);
-        const QString id = thread.threadId;
-        QObject::connect(row, &ClickableRow::activated, self, [self, id] {
+        QObject::connect(row, &ClickableRow::activated, self, [self, row] {
             if (self)
-                spawn(self->openThread(id));
+                spawn(self->openThread(row->threadId()));
         });
         return row;
     };
-    // The same number of rows: made again in place, where the reader left the list.
-    if (sameCount && m_rows->rowCount() == shown.threads.size())
-        m_rows->rebuildViews();
-    else
-        m_rows->setRows(int(shown.threads.size()), builder);
+    m_rows->setRows(int(count), builder);
+    if (!focusedThread)
+        return;
+    for (int i = m_rows->firstBuilt(); i < m_rows->firstBuilt() + m_rows->builtCount(); ++i) {
+        if (auto* row = qobject_cast<EmailThreadRow*>(m_rows->rowView(i)); row && row->threadId() == *focusedThread)
+            row->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void EmailScreen::renderDetail()

@@ -43,61 +43,74 @@ QString EmailThreadRow::avatarLetter(const EmailThread& thread)
 }
 
 EmailThreadRow::EmailThreadRow(const EmailThread& thread, bool selected, bool showAccount, QWidget* parent)
-    : ClickableRow(parent), m_threadId(thread.threadId), m_selected(selected)
+    : ClickableRow(parent)
 {
     setObjectName(L("threadRow"));
     setTintShape(0, 0);
-    const QString sender = thread.senderLabel();
-    const QString subject = thread.subject.isEmpty() ? L("—") : thread.subject;
-    setAccessibleName(sender + L(", ") + subject);
-
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 10, 12, 10);
     row->setSpacing(12);
 
-    auto* avatar = new InitialsAvatar(sender, this);
-    avatar->setObjectName(L("threadAvatar"));
-    const QColor colour = InitialsAvatar::colourFor(sender);
-    avatar->setLook({avatarLetter(thread), ui::tinted(colour, 0.2), colour, 13}, kAvatarRadius);
-    Badge* badge = Badge::attachTo(avatar, int(std::min<qint64>(thread.unreadCount, 1000)));
-    badge->setObjectName(L("threadUnread"));
-    row->addWidget(avatar, 0, Qt::AlignVCenter);
+    m_avatar = new InitialsAvatar(QString(), this);
+    m_avatar->setObjectName(L("threadAvatar"));
+    m_badge = Badge::attachTo(m_avatar);
+    m_badge->setObjectName(L("threadUnread"));
+    row->addWidget(m_avatar, 0, Qt::AlignVCenter);
 
     auto* text = new QVBoxLayout;
     text->setSpacing(3);
     auto* first = new QHBoxLayout;
     first->setSpacing(8);
-    auto* title = new ElidedLabel(subject, this);
-    title->setObjectName(L("threadSubject"));
-    title->setFont(ui::sizedFont(title->font(), 14, thread.unreadCount > 0 ? QFont::Bold : QFont::Medium));
-    first->addWidget(title, 1);
-    if (thread.lastMessageAt) {
-        QLabel* date = ui::plainLabel(i18n::fmtShortDate(*thread.lastMessageAt), this);
-        date->setObjectName(L("threadDate"));
-        date->setProperty("tone", L("muted"));
-        date->setFont(ui::sizedFont(date->font(), 11));
-        first->addWidget(date, 0, Qt::AlignVCenter);
-    }
+    m_subject = new ElidedLabel(QString(), this);
+    m_subject->setObjectName(L("threadSubject"));
+    first->addWidget(m_subject, 1);
+    m_date = ui::plainLabel(QString(), this);
+    m_date->setObjectName(L("threadDate"));
+    m_date->setProperty("tone", L("muted"));
+    m_date->setFont(ui::sizedFont(m_date->font(), 11));
+    first->addWidget(m_date, 0, Qt::AlignVCenter);
     text->addLayout(first);
 
     auto* second = new QHBoxLayout;
     second->setSpacing(8);
-    auto* line = new ElidedLabel(secondLine(thread), this);
-    line->setObjectName(L("threadLine"));
-    line->setProperty("tone", L("muted"));
-    line->setFont(ui::sizedFont(line->font(), 12));
-    second->addWidget(line, 1);
-    const QString mailbox = thread.accountLabel.value_or(thread.accountEmail.value_or(QString()));
-    if (showAccount && !mailbox.isEmpty()) {
-        auto* account = new ElidedLabel(mailbox, this);
-        account->setObjectName(L("threadAccount"));
-        account->setProperty("tone", L("accent"));
-        account->setFont(ui::sizedFont(account->font(), 11));
-        account->setMaximumWidth(120);
-        second->addWidget(account, 0, Qt::AlignVCenter);
-    }
+    m_line = new ElidedLabel(QString(), this);
+    m_line->setObjectName(L("threadLine"));
+    m_line->setProperty("tone", L("muted"));
+    m_line->setFont(ui::sizedFont(m_line->font(), 12));
+    second->addWidget(m_line, 1);
+    m_account = new ElidedLabel(QString(), this);
+    m_account->setObjectName(L("threadAccount"));
+    m_account->setProperty("tone", L("accent"));
+    m_account->setFont(ui::sizedFont(m_account->font(), 11));
+    m_account->setMaximumWidth(120);
+    second->addWidget(m_account, 0, Qt::AlignVCenter);
     text->addLayout(second);
     row->addLayout(text, 1);
+    setThread(thread, selected, showAccount);
+}
+
+void EmailThreadRow::setThread(const EmailThread& thread, bool selected, bool showAccount)
+{
+    m_threadId = thread.threadId;
+    if (m_selected != selected) {
+        m_selected = selected;
+        update();
+    }
+    const QString sender = thread.senderLabel();
+    const QString subject = thread.subject.isEmpty() ? L("—") : thread.subject;
+    setAccessibleName(sender + L(", ") + subject);
+    m_avatar->setName(sender);
+    const QColor colour = InitialsAvatar::colourFor(sender);
+    m_avatar->setLook({avatarLetter(thread), ui::tinted(colour, 0.2), colour, 13}, kAvatarRadius);
+    m_badge->setCount(int(std::min<qint64>(thread.unreadCount, 1000)));
+    m_subject->setFullText(subject);
+    m_subject->setFont(ui::sizedFont(font(), 14, thread.unreadCount > 0 ? QFont::Bold : QFont::Medium));
+    m_date->setText(thread.lastMessageAt ? i18n::fmtShortDate(*thread.lastMessageAt) : QString());
+    m_date->setVisible(thread.lastMessageAt.has_value());
+    m_line->setFullText(secondLine(thread));
+    const QString mailbox = thread.accountLabel.value_or(thread.accountEmail.value_or(QString()));
+    m_account->setFullText(mailbox);
+    m_account->setVisible(showAccount && !mailbox.isEmpty());
 }
 
 void EmailThreadRow::paintEvent(QPaintEvent* event)

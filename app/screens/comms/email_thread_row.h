@@ -5,14 +5,21 @@
 #include "models/email.h"
 #include "widgets/views/clickable_row.h"
 
+class QLabel;
+
 namespace orvo {
 
+class Badge;
 class ElidedLabel;
+class InitialsAvatar;
 
 class EmailThreadRow : public ClickableRow {
     Q_OBJECT
 public:
     EmailThreadRow(const EmailThread& thread, bool selected, bool showAccount, QWidget* parent = nullptr);
+
+    // Shows `thread` in place (the row keeps its widgets, so a focused row stays focused).
+    void setThread(const EmailThread& thread, bool selected, bool showAccount);
 
     const QString& threadId() const { return m_threadId; }
     bool isSelected() const { return m_selected; }
@@ -27,7 +34,13 @@ protected:
 
 private:
     QString m_threadId;
-    bool m_selected;
+    bool m_selected = false;
+    InitialsAvatar* m_avatar;
+    Badge* m_badge;
+    ElidedLabel* m_subject;
+    QLabel* m_date;
+    ElidedLabel* m_line;
+    ElidedLabel* m_account;
 };
 
 }  // namespace orvo

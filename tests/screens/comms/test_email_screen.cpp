@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -156,6 +157,36 @@ private Q_SLOTS:
         // Choosing another thread replaces the view.
         ThreadView* other = openInWide(screen, QStringLiteral("legacy/thread 7"));
         QVERIFY(other && other != view);
+    }
+
+    // Selecting a row and the reloads after it keep that row's widget, its focus and the scroll;
+    // live mail that comes in above a reader further down the list leaves the reader's row in place.
+    void updatesKeepTheRowsFocusAndPlace()
+    {
+        EmailScreen* screen = openScreen({1000, 560});
+        CardList* list = screen->threadList();
+        auto* row = qobject_cast<EmailThreadRow*>(list->rowView(1));
+        QVERIFY(row);
+        const QString id = row->threadId();
+        test::controlOk(m_server, "clear-requests");
+        QTest::mouseClick(row, Qt::LeftButton);
+        QTRY_VERIFY(screen->openThreadView() && !screen->openThreadView()->state()->loading());
+        QTRY_COMPARE(test::requestsTo(m_server, kThreads).size(), 1);
+        QTRY_COMPARE(screen->state()->selectedThread()->unreadCount, 0);
+        QCOMPARE(list->rowView(1), row);
+        QVERIFY(row->hasFocus());
+        QVERIFY(row->isSelected());
+        QCOMPARE(row->threadId(), id);
+
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        QTRY_VERIFY(list->firstVisibleRow() > 0);
+        const int top = list->firstVisibleRow();
+        const QString reading = qobject_cast<EmailThreadRow*>(list->rowView(top))->threadId();
+        test::controlOk(m_server, "email-inbound", {{"from_address", "late@example.com"}, {"subject", "Late letter"}});
+        test::runTask(screen->state()->load());
+        QCOMPARE(screen->state()->threads().size(), 26);
+        QCOMPARE(list->rowCount(), 26);
+        QTRY_COMPARE(qobject_cast<EmailThreadRow*>(list->rowView(list->firstVisibleRow()))->threadId(), reading);
     }
 
     void theBodyIsPlainText()
