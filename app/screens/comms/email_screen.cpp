@@ -79,6 +79,7 @@ EmailScreen::EmailScreen(QWidget* parent, realtime::Clock* clock)
     m_manage->setAutoRaise(true);
     m_manage->setFocusPolicy(Qt::StrongFocus);
     frame.bar->insertWidget(1, m_manage);
+    QWidget::setTabOrder(m_manage, m_refresh);
 
     m_content = buildContent();
     m_stack->addWidget(m_content);
@@ -111,6 +112,8 @@ EmailScreen::EmailScreen(QWidget* parent, realtime::Clock* clock)
         renderFilter();
         renderRows(true);
     });
+    // The total's card takes the theme's accent.
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, &EmailScreen::renderStats);
     relabel();
     renderStats();
     renderFilter();
@@ -194,7 +197,8 @@ QWidget* EmailScreen::buildListPane()
     m_listStack->addWidget(m_noThreads);
     column->addLayout(m_listStack, 1);
 
-    connect(m_search, &QLineEdit::textEdited, m_state, &EmailState::setSearchText);
+    // textChanged: the clear button empties the search too.
+    connect(m_search, &QLineEdit::textChanged, m_state, &EmailState::setSearchText);
     connect(m_filter, &QToolButton::clicked, this, &EmailScreen::openFilterMenu);
     connect(m_rows, &CardList::rowActivated, this, [this](int index) {
         if (index >= 0 && index < m_state->threads().size())
@@ -227,7 +231,8 @@ QWidget* EmailScreen::buildEmptyDetail()
 
 void EmailScreen::relabel()
 {
-    m_title->setText(i18n::tr(L("nav.email")));
+    // Every page is titled with the name the navigation gives it.
+    m_title->setText(i18n::tr(L("nav.comms.email")));
     m_refresh->setToolTip(i18n::tr(L("common.refresh")));
     m_refresh->setAccessibleName(m_refresh->toolTip());
     m_manage->setToolTip(i18n::tr(L("emailAcc.manage")));
@@ -395,6 +400,8 @@ void EmailScreen::renderDetail()
     connect(m_threadView->state(), &ThreadViewState::loaded, m_state, &EmailState::refreshAll);
     m_detailStack->addWidget(m_threadView);
     m_detailStack->setCurrentWidget(m_threadView);
+    // The thread comes before the floating compose button in Tab order, as on screen.
+    QWidget::setTabOrder(m_threadView, m_compose);
 }
 
 void EmailScreen::applyWidth()

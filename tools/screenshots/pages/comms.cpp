@@ -120,7 +120,6 @@ ORVO_SCREEN_PAGE("email-inbox-reply-dialog", [](const QString& dir, const QStrin
 ORVO_SCREEN_PAGE("email-inbox-empty", [](const QString& dir, const QString& file) {
     return shootInbox(dir, file, screens::kWindowSize, [](EmailScreen* page) {
         page->findChild<QLineEdit*>(QStringLiteral("emailSearch"))->setText(QStringLiteral("zzz"));
-        page->state()->setSearchText(QStringLiteral("zzz"));
     });
 });
 
