@@ -79,7 +79,6 @@ EmailScreen::EmailScreen(QWidget* parent, realtime::Clock* clock)
     m_manage->setAutoRaise(true);
     m_manage->setFocusPolicy(Qt::StrongFocus);
     frame.bar->insertWidget(1, m_manage);
-    QWidget::setTabOrder(m_manage, m_refresh);
 
     m_content = buildContent();
     m_stack->addWidget(m_content);
@@ -114,6 +113,9 @@ EmailScreen::EmailScreen(QWidget* parent, realtime::Clock* clock)
     });
     // The total's card takes the theme's accent.
     connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, &EmailScreen::renderStats);
+    // Tab reads the page as it stands: the title bar's buttons, the search row, the list.
+    QWidget::setTabOrder(m_manage, m_refresh);
+    QWidget::setTabOrder(m_refresh, m_search);
     relabel();
     renderStats();
     renderFilter();
@@ -398,10 +400,24 @@ void EmailScreen::renderDetail()
         m_threadView->deleteLater();
     m_threadView = new ThreadView(*selected, m_state->senders(), m_detail);
     connect(m_threadView->state(), &ThreadViewState::loaded, m_state, &EmailState::refreshAll);
+    // Its messages join the focus chain once they are shown (after the view's own rebuild).
+    connect(m_threadView->state(), &ThreadViewState::changed, this, &EmailScreen::keepComposeLast);
     m_detailStack->addWidget(m_threadView);
     m_detailStack->setCurrentWidget(m_threadView);
-    // The thread comes before the floating compose button in Tab order, as on screen.
-    QWidget::setTabOrder(m_threadView, m_compose);
+    keepComposeLast();
+}
+
+void EmailScreen::keepComposeLast()
+{
+    // Widgets made later (the open thread) join the end of the focus chain; the floating button
+    // goes after them again, as it stands last on screen.
+    QWidget* last = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (w != m_compose && isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            last = w;
+    }
+    if (last)
+        QWidget::setTabOrder(last, m_compose);
 }
 
 void EmailScreen::applyWidth()

@@ -70,6 +70,7 @@ private:
     void renderDetail();
     void applyWidth();
     void placeComposeButton();
+    void keepComposeLast();
     void openFilterMenu();
 
     EmailState* m_state;

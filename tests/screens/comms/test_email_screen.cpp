@@ -189,6 +189,32 @@ private Q_SLOTS:
         QTRY_COMPARE(qobject_cast<EmailThreadRow*>(list->rowView(list->firstVisibleRow()))->threadId(), reading);
     }
 
+    // Tab runs through the page as it reads: the title bar, the search row, the list, the open
+    // thread's header, then the compose button.
+    void tabRunsInReadingOrder()
+    {
+        EmailScreen* screen = openScreen();
+        ThreadView* view = openInWide(screen, kShowcase);
+        QVERIFY(view);
+        screen->findChild<QToolButton*>("manageAccounts")->setFocus(Qt::TabFocusReason);
+        QStringList order;
+        for (int i = 0; i < 40 && order.size() < 40; ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            const QString name = focused->objectName();
+            if (order.isEmpty() || order.constLast() != name)
+                order << name;
+            if (name == QLatin1String("composeButton"))
+                break;
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        // The thread list, then its rows (each a stop of its own, listed once here), as the kit's
+        // row lists run.
+        QCOMPARE(order, (QStringList{"manageAccounts", "refreshButton", "emailSearch", "accountFilter", "threadList",
+                                     "threadRow", "reprocessAi", "linkContact", "replyButton", "messageList",
+                                     "composeButton"}));
+    }
+
     void theBodyIsPlainText()
     {
         EmailScreen* screen = openScreen();
