@@ -4,6 +4,7 @@ downloads, and the right every route needs.
 
     /usr/bin/python3 -m unittest discover -s tools/devserver/tests
 """
+import asyncio
 import os
 import sys
 from urllib.parse import quote
@@ -121,3 +122,23 @@ class EmailAreaTest(AreaTestCase):
         status, body = await self.call("GET", API + "/email-accounts", reader)
         self.assertEqual(status, 200)
         self.assertFalse(any("smtp_password" in a for a in body["data"]))
+
+    async def test_an_inbound_letter_is_stored_then_summarised(self):
+        me = await self.sign_in()
+        status, answer = await self.call("POST", "/__control/email-inbound", {},
+                                         json={"from_address": "new@example.com", "subject": "Hello",
+                                               "body_text": "Are you open on Sunday?"})
+        self.assertEqual(status, 200, answer)
+        thread_id = answer["data"]["thread_id"]
+        first = (await self.threads(me))[0]
+        self.assertEqual((first["thread_id"], first["unread_count"], first["email_account_id"]), (thread_id, 1, 1))
+        _, messages = await self.call("GET", thread_path(thread_id), me)
+        self.assertIsNone(messages["data"][0]["ai_summary"])
+        await asyncio.sleep(0.5)
+        _, messages = await self.call("GET", thread_path(thread_id), me)
+        self.assertTrue(messages["data"][0]["ai_summary"].startswith("Summary: "))
+        # Into an existing thread when it names one.
+        _, answer = await self.call("POST", "/__control/email-inbound", {},
+                                    json={"from_address": "new@example.com", "thread_id": ODD, "body_text": "Again"})
+        self.assertEqual(answer["data"]["thread_id"], ODD)
+        self.assertEqual(len(await self.threads(me)), 26)
