@@ -8,6 +8,8 @@
 #include "screen_window.h"
 #include "task_runner.h"
 
+#include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "screens/comms/compose_sheet.h"
 #include "screens/comms/compose_state.h"
 #include "screens/comms/email_screen.h"
@@ -213,6 +215,24 @@ private Q_SLOTS:
         QCOMPARE(order, (QStringList{"manageAccounts", "refreshButton", "emailSearch", "accountFilter", "threadList",
                                      "threadRow", "reprocessAi", "linkContact", "replyButton", "messageList",
                                      "composeButton"}));
+    }
+
+    // A language change relabels the page in place: the open thread stays open.
+    void followsTheLanguage()
+    {
+        EmailScreen* screen = openScreen();
+        ThreadView* view = openInWide(screen, kShowcase);
+        QVERIFY(view);
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("ru")));
+        QCOMPARE(screen->findChild<QLabel*>("pageTitle")->text(), i18n::tr(QStringLiteral("nav.comms.email")));
+        QVERIFY(screen->findChild<QLabel*>("pageTitle")->text() != QStringLiteral("Inbox"));
+        QCOMPARE(screen->findChild<QLineEdit*>("emailSearch")->placeholderText(), i18n::tr(QStringLiteral("email.searchHint")));
+        QCOMPARE(screen->findChild<StatCardsRow*>("emailStats")->cards().at(3).label, i18n::tr(QStringLiteral("contacts.outbound")));
+        QCOMPARE(view->findChild<QToolButton*>("linkContact")->toolTip(), i18n::tr(QStringLiteral("act.linkContact")));
+        QCOMPARE(screen->openThreadView(), view);
+        view->messageList()->buildAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the views made before
+        QVERIFY(view->findChildren<QLabel*>("messageTo").constFirst()->text().startsWith(i18n::tr(QStringLiteral("email.to")) + ": "));
     }
 
     void theBodyIsPlainText()
