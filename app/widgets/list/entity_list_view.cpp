@@ -100,7 +100,7 @@ EntityListView::EntityListView(EntityListState* state, EntityListViewOptions opt
     // The desktop's "pull down to reload".
     auto* reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
     reload->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(reload, &QShortcut::activated, state, &EntityListState::reload);
+    connect(reload, &QShortcut::activated, this, &EntityListView::refreshClicked);
     // The desktop's "find": the keyboard goes to the page's search field.
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setObjectName(QStringLiteral("findShortcut"));
@@ -147,7 +147,7 @@ void EntityListView::buildTitleRow(QVBoxLayout* column)
     m_titleRow->addWidget(m_count);
     m_titleRow->addStretch(1);
     m_refresh = iconButton("refreshButton", "refresh", this, 22);
-    connect(m_refresh, &QToolButton::clicked, m_state, &EntityListState::reload);
+    connect(m_refresh, &QToolButton::clicked, this, &EntityListView::refreshClicked);
     m_titleRow->addWidget(m_refresh);
     column->addLayout(m_titleRow);
 }
@@ -300,6 +300,14 @@ void EntityListView::buildCard(QVBoxLayout* column)
 
     new CardCornerMask(card);
     column->addWidget(card, 1);
+}
+
+void EntityListView::refreshClicked()
+{
+    if (const auto onRefresh = m_options.onRefresh)
+        onRefresh();
+    else if (m_state)
+        m_state->reload();
 }
 
 void EntityListView::relabel()
@@ -486,19 +494,19 @@ void EntityListView::renderRows()
     if (!m_state)
         return;
     m_rowChecks.clear();
-    const QList<QJsonObject>& rows = m_state->rows();
+    const QList<QJsonObject>& rows = m_state->visibleRows();
     if (m_table) {
         m_table->setRows(rows);
     } else if (m_rowList) {
         CardList::GroupLabel group;
         if (const auto groupBy = m_options.groupBy) {
             group = [this, groupBy](int index) {
-                const QList<QJsonObject>& current = m_state->rows();
+                const QList<QJsonObject>& current = m_state->visibleRows();
                 return index < current.size() ? groupBy(current.at(index)) : QString();
             };
         }
         m_rowList->setRows(int(rows.size()), [this](int index, QWidget* parent) -> QWidget* {
-            const QList<QJsonObject>& current = m_state->rows();
+            const QList<QJsonObject>& current = m_state->visibleRows();
             return index < current.size() ? makeRowView(current.at(index), parent) : nullptr;
         }, group);
     }
@@ -567,7 +575,7 @@ void EntityListView::render()
         m_chipButtons.at(i)->setChecked(on);
     }
 
-    const bool hasRows = !m_state->rows().isEmpty();
+    const bool hasRows = !m_state->visibleRows().isEmpty();
     const std::optional<QString>& error = m_state->error();
     if (error && !hasRows) {
         m_errorView->showError(*error);
@@ -582,7 +590,7 @@ void EntityListView::render()
     m_errorBand->setVisible(error && hasRows);
     m_errorBandText->setText(error.value_or(QString()));
     m_selectAllRow->setVisible(!m_tableMode && m_state->hasRowIds() && hasRows);
-    m_loadingBar->setActive(m_state->loading());
+    m_loadingBar->setActive(m_state->loadingShown());
 
     const qint64 page = m_state->page();
     const qint64 pages = m_state->pages();
