@@ -1,0 +1,198 @@
+#include "screens/marketing/send_jobs_screen.h"
+
+#include "i18n/i18n.h"
+#include "i18n/l10n.h"
+#include "i18n/marketing_table.h"
+#include "models/json_readers.h"
+#include "screens/marketing/send_jobs_columns.h"
+#include "screens/marketing/send_jobs_detail_sheet.h"
+#include "screens/marketing/send_jobs_resend.h"
+#include "screens/marketing/send_jobs_state.h"
+#include "state/app_state.h"
+#include "theme/theme.h"
+#include "utils/spawn.h"
+#include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/modal_routes.h"
+#include "widgets/list/entity_list_view.h"
+#include "widgets/views/snack_bar.h"
+#include "widgets/views/stat_cards_row.h"
+
+#include <QCheckBox>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#define L QStringLiteral
+
+namespace orvo {
+
+namespace {
+
+constexpr int kSheetWidth = 860;
+
+QString countText(const std::optional<qint64>& count)
+{
+    return count ? QString::number(*count) : L("…");
+}
+
+QList<StatCard> countCards(JobKind kind, const JobCounts& counts)
+{
+    return {
+        {i18n::tr(L("em.total")), countText(counts.all), send_jobs::icon(kind), T::accent()},
+        {i18n::tr(L("rec.pending")), countText(counts.pending), L("schedule"), QColor(kNeutralRgb)},
+        {i18n::tr(L("rec.processing")), countText(counts.processing), L("sync"), QColor(kWarningRgb)},
+        {i18n::tr(L("rec.completed")), countText(counts.completed), L("check_circle"), QColor(kSuccessRgb)},
+        {i18n::tr(L("rec.failed")), countText(counts.failed), L("error_outline"), QColor(kErrorRgb)},
+    };
+}
+
+[[nodiscard]] QCoro::Task<bool> declined() { co_return false; }
+[[nodiscard]] QCoro::Task<std::optional<QJsonObject>> notSent() { co_return std::nullopt; }
+
+[[nodiscard]] QCoro::Task<> deleteRow(QPointer<CampaignJobsState> state, qint64 id)
+{
+    if (!state)
+        co_return;
+    QCoro::Task<bool> deleting = state->deleteJob(id);
+    co_await std::move(deleting);
+}
+
+EntityListViewOptions look(JobKind kind, QPointer<CampaignJobsScreen> screen)
+{
+    EntityListViewOptions options;
+    options.title = i18n::tr(send_jobs::titleKey(kind));
+    // Always a table: the jobs are compared across their columns, so a narrow page scrolls the
+    // table sideways instead of turning rows into cards.
+    options.tableBreakpoint = 0;
+    JobRowCallbacks callbacks;
+    callbacks.view = [screen](const QJsonObject& job) {
+        if (screen)
+            spawn(screen->openDetail(job));
+    };
+    callbacks.resend = [screen](const QJsonObject& job) {
+        if (screen)
+            spawn(screen->state()->openResend(job));
+    };
+    callbacks.remove = [screen](const QJsonObject& job) {
+        if (!screen)
+            return;
+        spawn(deleteRow(screen->state(), asInt(job.value(QLatin1String("id")))));
+    };
+    const bool canManage = screen && screen->state()->canManage();
+    options.columns = jobColumns(kind, canManage, callbacks);
+    options.onRowTap = callbacks.view;
+    options.onRefresh = [screen] {
+        if (screen)
+            spawn(screen->state()->refreshAll());
+    };
+    return options;
+}
+
+}  // namespace
+
+SendJobPrompts sendJobDialogs(QWidget* context)
+{
+    QPointer<QWidget> guarded(context);
+    SendJobPrompts prompts;
+    prompts.confirm = [guarded](QString title, QString message, QString confirmLabel, ConfirmType type) {
+        if (!guarded)
+            return declined();
+        ConfirmOptions options;
+        options.title = std::move(title);
+        options.type = type;
+        return showAppConfirm(guarded.data(), std::move(message), std::move(confirmLabel), i18n::tr(L("common.cancel")),
+                              options);
+    };
+    prompts.toast = [guarded](QString text) {
+        if (guarded)
+            showSnackBar(guarded.data(), text);
+    };
+    prompts.resend = [guarded](ResendRequest request) {
+        if (!guarded)
+            return notSent();
+        return showResendDialog(guarded.data(), std::move(request));
+    };
+    return prompts;
+}
+
+CampaignJobsScreen::CampaignJobsScreen(JobKind kind, realtime::Clock* clock, QWidget* parent)
+    : QWidget(parent), m_kind(kind), m_clock(clock), m_state(new CampaignJobsState(kind, sendJobDialogs(this), clock, this))
+{
+    setObjectName(L("campaignJobsScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    m_autoRefresh = new QCheckBox;
+    m_autoRefresh->setObjectName(L("autoRefresh"));
+    connect(m_autoRefresh, &QCheckBox::toggled, m_state, &CampaignJobsState::setAutoRefresh);
+    m_cards = new StatCardsRow(countCards(kind, m_state->counts()));
+    m_cards->setObjectName(L("jobCounts"));
+
+    EntityListViewOptions options = look(kind, this);
+    options.headerActions = {m_autoRefresh};
+    options.header = m_cards;
+    m_list = new EntityListView(m_state->list(), std::move(options), this);
+    column->addWidget(m_list);
+
+    connect(m_state, &CampaignJobsState::countsChanged, this, &CampaignJobsScreen::renderCounts);
+    connect(m_state, &CampaignJobsState::autoRefreshChanged, this, &CampaignJobsScreen::renderSwitch);
+    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &CampaignJobsScreen::relook);
+    // The buttons of the rows follow the user's rights.
+    connect(&AppState::instance(), &AppState::changed, this, &CampaignJobsScreen::relook);
+    // The accent card follows the theme.
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, &CampaignJobsScreen::renderCounts);
+    renderSwitch();
+}
+
+void CampaignJobsScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_state->start();
+}
+
+void CampaignJobsScreen::renderCounts()
+{
+    m_cards->setCards(countCards(m_kind, m_state->counts()));
+}
+
+void CampaignJobsScreen::renderSwitch()
+{
+    m_autoRefresh->setText(i18n::trM(L("mkt2.autoRefresh")));
+    const QSignalBlocker block(m_autoRefresh);
+    m_autoRefresh->setChecked(m_state->autoRefresh());
+}
+
+void CampaignJobsScreen::relook()
+{
+    m_state->relabel();
+    EntityListViewOptions next = look(m_kind, this);
+    EntityListViewOptions current = m_list->options();
+    current.title = next.title;
+    current.columns = next.columns;
+    m_list->setOptions(current);
+    renderCounts();
+    renderSwitch();
+}
+
+QCoro::Task<> CampaignJobsScreen::openDetail(QJsonObject job)
+{
+    QPointer<CampaignJobsScreen> self(this);
+    JobSheetDef def;
+    def.kind = m_kind;
+    def.jobId = asInt(job.value(QLatin1String("id")));
+    def.canManage = m_state->canManage();
+    def.autoRefresh = m_state->autoRefresh();
+    def.actions = m_state->sheetActions();
+    realtime::Clock* clock = m_clock;
+    ModalBuilder builder = [def, clock](ModalLayer&) -> QWidget* { return new JobDetailSheet(def, clock); };
+    ModalOptions options;
+    options.fillHeight = true;
+    options.maxWidth = kSheetWidth;
+    QCoro::Task<std::any> showing = showAppModalAny(this, std::move(builder), options);
+    co_await std::move(showing);
+    if (!self)
+        co_return;
+    QCoro::Task<> reloading = m_state->reloadQuietly();
+    co_await std::move(reloading);
+}
+
+}  // namespace orvo
