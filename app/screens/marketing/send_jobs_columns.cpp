@@ -32,10 +32,10 @@ struct ColumnSpec {
 QList<ColumnSpec> specs(JobKind kind)
 {
     const int first = kind == JobKind::sms ? 308 : 180;
-    QList<ColumnSpec> list = {{Column::first, kind == JobKind::sms ? 6 : 5, first}, {Column::campaign, 2, 96}};
+    QList<ColumnSpec> list = {{Column::first, kind == JobKind::sms ? 6 : 5, first}, {Column::campaign, 2, 110}};
     if (kind != JobKind::sms)
         list.append({Column::sender, 3, 140});
-    list += QList<ColumnSpec>{{Column::recipients, 2, 84},
+    list += QList<ColumnSpec>{{Column::recipients, 2, 104},
                               {Column::progress, 3, 116},
                               {Column::status, 2, 110},
                               {Column::created, 2, 104},

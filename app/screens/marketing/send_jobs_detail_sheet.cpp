@@ -10,6 +10,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/list/elided_button.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/load_state_view.h"
@@ -33,6 +34,9 @@ namespace orvo {
 using send_jobs::JobAction;
 
 namespace {
+
+// Narrower than this, the status and the id go under the title.
+constexpr int kNarrowWidth = 520;
 
 QLabel* label(const QString& text, qreal px, QWidget* parent, const char* name, int weight = -1)
 {
@@ -195,22 +199,46 @@ void JobDetailSheet::showEvent(QShowEvent* event)
     m_state->start();
 }
 
+void JobDetailSheet::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool narrow = width() < kNarrowWidth;
+    if (narrow == m_narrow)
+        return;
+    m_narrow = narrow;
+    (narrow ? m_headerLine : m_badgeLine)->removeWidget(m_badges);
+    if (narrow)
+        m_badgeLine->addWidget(m_badges);
+    else
+        m_headerLine->addWidget(m_badges, 0, Qt::AlignTop);
+}
+
 void JobDetailSheet::buildJobPart(QVBoxLayout* column)
 {
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(0, 0, 36, 0);
-    header->setSpacing(10);
+    // The status and the id stand beside the title, or under it in a narrow sheet.
+    m_headerLine = new QHBoxLayout;
+    m_headerLine->setContentsMargins(0, 0, 36, 0);
+    m_headerLine->setSpacing(10);
     m_title = label(QString(), 16, m_content, "jobTitle", QFont::Bold);
     m_title->setWordWrap(true);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    header->addWidget(m_title, 1);
-    m_pillSlot = new QWidget(m_content);
+    m_headerLine->addWidget(m_title, 1);
+    m_badges = new QWidget(m_content);
+    auto* badges = new QHBoxLayout(m_badges);
+    badges->setContentsMargins(0, 0, 0, 0);
+    badges->setSpacing(10);
+    m_pillSlot = new QWidget(m_badges);
     auto* pillLine = new QHBoxLayout(m_pillSlot);
     pillLine->setContentsMargins(0, 0, 0, 0);
-    header->addWidget(m_pillSlot, 0, Qt::AlignTop);
-    m_id = muted(label(QString(), 12, m_content, "jobId"));
-    header->addWidget(m_id, 0, Qt::AlignTop);
-    column->addLayout(header);
+    badges->addWidget(m_pillSlot);
+    m_id = muted(label(QString(), 12, m_badges, "jobId"));
+    badges->addWidget(m_id);
+    badges->addStretch(1);
+    m_headerLine->addWidget(m_badges, 0, Qt::AlignTop);
+    column->addLayout(m_headerLine);
+    m_badgeLine = new QHBoxLayout;
+    m_badgeLine->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_badgeLine);
     column->addWidget(ui::horizontalDivider(m_content));
 
     m_meta = new QGridLayout;
@@ -254,6 +282,7 @@ void JobDetailSheet::buildRecipientsPart(QVBoxLayout* column)
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     m_recipientsTitle = label(QString(), 14, m_content, "recipientsTitle", QFont::Bold);
+    m_recipientsTitle->setWordWrap(true);
     header->addWidget(m_recipientsTitle, 1);
     m_statusBox = new QComboBox(m_content);
     m_statusBox->setObjectName(L("recipientStatus"));
@@ -362,9 +391,11 @@ void JobDetailSheet::renderMeta(const QJsonObject& job)
         name->setFixedWidth(130);
         name->setWordWrap(true);
         m_meta->addWidget(name, i, 0, Qt::AlignTop);
-        QLabel* value = label(lines.at(i).second, 12.5, m_content, "metaValue");
-        value->setWordWrap(true);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // One line, cut with the whole text as its tool tip: an address does not break, and the
+        // sheet must fit the narrowest window.
+        auto* value = new ElidedLabel(lines.at(i).second, m_content);
+        value->setObjectName(L("metaValue"));
+        value->setFont(ui::sizedFont(value->font(), 12.5));
         m_meta->addWidget(value, i, 1, Qt::AlignTop);
     }
 }
@@ -391,10 +422,14 @@ void JobDetailSheet::renderBreakdown()
     }
 }
 
-QPushButton* JobDetailSheet::actionButton(JobAction action, QWidget* parent)
+ElidedButton* JobDetailSheet::actionButton(JobAction action, QWidget* parent)
 {
     const QJsonObject job = m_state->job().value_or(QJsonObject());
-    auto* button = new QPushButton(actionText(action, job, m_state->breakdown()), parent);
+    // A long caption is cut rather than widening a narrow sheet.
+    auto* button = new ElidedButton(parent);
+    // The flow gives it its whole caption's width when the line has it, else the line's.
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    button->setCaption(actionText(action, job, m_state->breakdown()));
     button->setObjectName(actionName(action));
     button->setAutoDefault(false);
     QString glyph;
@@ -442,7 +477,7 @@ void JobDetailSheet::renderActions()
     const QJsonObject job = m_state->job().value_or(QJsonObject());
     // A button whose action is still offered stays the same widget (its text may carry a new
     // count), so a refresh keeps the keyboard where it was; the others go.
-    QList<QPair<JobAction, QPushButton*>> kept;
+    QList<QPair<JobAction, ElidedButton*>> kept;
     for (const auto& [action, button] : std::as_const(m_actionButtons)) {
         if (actions.contains(action)) {
             kept.append({action, button});
@@ -455,13 +490,13 @@ void JobDetailSheet::renderActions()
         delete item;
     m_actionButtons.clear();
     for (JobAction action : actions) {
-        QPushButton* button = nullptr;
+        ElidedButton* button = nullptr;
         for (const auto& [keptAction, keptButton] : std::as_const(kept))
             if (keptAction == action)
                 button = keptButton;
         if (!button)
             button = actionButton(action, m_actionsBox);
-        button->setText(actionText(action, job, m_state->breakdown()));
+        button->setCaption(actionText(action, job, m_state->breakdown()));
         m_actionsFlow->addWidget(button);
         m_actionButtons.append({action, button});
     }

@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -16,6 +17,7 @@ class QVBoxLayout;
 
 namespace orvo {
 
+class ElidedButton;
 class FlowLayout;
 class JobProgressBar;
 class LoadStateView;
@@ -35,6 +37,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildJobPart(QVBoxLayout* column);
@@ -45,13 +48,17 @@ private:
     void renderActions();
     void renderRecipients();
     void relabel();
-    QPushButton* actionButton(send_jobs::JobAction action, QWidget* parent);
+    ElidedButton* actionButton(send_jobs::JobAction action, QWidget* parent);
 
     JobDetailSheetState* m_state;
     QStackedWidget* m_stack;
     LoadStateView* m_jobLoad;
     QWidget* m_content;
 
+    QHBoxLayout* m_headerLine = nullptr;
+    QHBoxLayout* m_badgeLine = nullptr;
+    QWidget* m_badges = nullptr;
+    bool m_narrow = false;
     QLabel* m_title = nullptr;
     QWidget* m_pillSlot = nullptr;
     Pill* m_pill = nullptr;
@@ -68,7 +75,7 @@ private:
     QLabel* m_errorBox = nullptr;
     QWidget* m_actionsBox = nullptr;
     FlowLayout* m_actionsFlow = nullptr;
-    QList<QPair<send_jobs::JobAction, QPushButton*>> m_actionButtons;
+    QList<QPair<send_jobs::JobAction, ElidedButton*>> m_actionButtons;
 
     QLabel* m_recipientsTitle = nullptr;
     QComboBox* m_statusBox = nullptr;

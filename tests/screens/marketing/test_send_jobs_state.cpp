@@ -290,10 +290,11 @@ private Q_SLOTS:
         test::runTask(state->retryJob(301));  // nothing failed there
         QCOMPARE(m_log->toasts.last(), QStringLiteral("The job has no failed recipients"));
 
-        // Declined: nothing is sent.
+        // Declined: nothing is sent (the refreshes of the actions before may still be coming).
         clearLog();
         test::runTask(state->cancelJob(305));
-        QVERIFY(test::requestLog(m_server).isEmpty());
+        QCOMPARE(m_log->asked.size(), 4);
+        QVERIFY(sent("POST", "/email-jobs/305/cancel").isEmpty());
     }
 
     // Without the manage right the server refuses, and the refusal is what the user reads.
@@ -364,6 +365,9 @@ private Q_SLOTS:
         m_log->resendAnswer = QJsonObject{{"success", true}, {"data", QJsonObject{{"quota_message", "Only 200 fit today's quota"}}}};
         test::runTask(state->openResend(row));
         QCOMPARE(m_log->toasts, QStringList{"Only 200 fit today's quota"});
+        // Its refresh, the counts then the page, ends before the next try.
+        QTRY_COMPARE(sent("GET", "/email-jobs").size(), 12);
+        QTRY_VERIFY(!state->list()->loading());
 
         clearLog();
         m_log->resendAnswer.reset();

@@ -66,7 +66,10 @@ def _mobile(i):
 
 
 def _email(first, last, i):
-    return "%s.%s%d@example.am" % (first.lower(), last.lower(), i)
+    """Addresses are Latin whatever script the name is written in."""
+    def part(name, fallback):
+        return name.lower() if name.isascii() else fallback
+    return "%s.%s%d@example.am" % (part(first, "client"), part(last, "am"), i)
 
 
 def _statuses(total, sent, failed, job_status):
