@@ -594,7 +594,8 @@ void EntityListView::render()
 
     const qint64 page = m_state->page();
     const qint64 pages = m_state->pages();
-    const bool loading = m_state->loading();
+    // A quiet refresh leaves the arrows as they are: one that has the keyboard keeps it.
+    const bool loading = m_state->loadingShown();
     m_pageBar->setVisible(query.paginated && pages > 1);
     m_pageLabel->setText(QStringLiteral("%1 %2 / %3%4%5")
                              .arg(i18n::tr(QStringLiteral("common.page")))
