@@ -324,6 +324,18 @@ private Q_SLOTS:
         QCOMPARE(sheet->findChild<QLabel*>("jobId")->text(), QStringLiteral("ID #%1").arg(id));
         const int rows = int(sheet->findChildren<QWidget*>("recipientRow").size());
         QCOMPARE(rows, int(sheet->state()->recipients().size()));
+        // From the dialog's close button, Tab runs through the buttons, then to the recipients'
+        // status selector and pager.
+        QStringList order;
+        QWidget* close = ModalLayer::topmost(window.get())->findChild<QWidget*>("modalCloseButton");
+        QVERIFY(close);
+        for (QWidget* w = close->nextInFocusChain(); w && w != close && order.size() < 50; w = w->nextInFocusChain())
+            if (sheet->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(sheet))
+                order.append(w->objectName());
+        QStringList expected = buttons + QStringList{"recipientStatus"};
+        if (pager)
+            expected += QStringList{"previousPage", "nextPage"};
+        QCOMPARE(order, expected);
         closeDialog(sheet);
         test::runTask(std::move(shown));
     }
