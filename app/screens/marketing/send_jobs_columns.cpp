@@ -4,6 +4,7 @@
 #include "i18n/marketing_table.h"
 #include "models/json_readers.h"
 #include "screens/marketing/send_jobs_progress_bar.h"
+#include "state/app_state.h"
 #include "theme/theme.h"
 #include "widgets/list/responsive_table_delegate.h"
 #include "widgets/ui_helpers.h"
@@ -97,7 +98,7 @@ void paintProgress(QPainter& painter, const QRect& rect, const QJsonObject& job)
                      int(Qt::AlignVCenter | Qt::AlignRight), percent);
 }
 
-QList<CellAction> actionsOf(const QJsonObject& job, bool canManage, const JobRowCallbacks& callbacks)
+QList<CellAction> actionsOf(JobKind kind, const QJsonObject& job, const JobRowCallbacks& callbacks)
 {
     const auto run = [](const std::function<void(const QJsonObject&)>& callback) {
         return [callback](const QJsonObject& row, QPoint) {
@@ -106,6 +107,7 @@ QList<CellAction> actionsOf(const QJsonObject& job, bool canManage, const JobRow
         };
     };
     QList<CellAction> actions = {{L("visibility"), i18n::tr(L("common.view")), run(callbacks.view), T::muted()}};
+    const bool canManage = AppState::instance().can(send_jobs::managePermission(kind));
     const send_jobs::RowActions offered = send_jobs::rowActions(job, canManage);
     if (offered.resend)
         actions.append({L("refresh"), i18n::trM(L("mkt2.resendCampaign")), run(callbacks.resend), T::accent()});
@@ -114,7 +116,7 @@ QList<CellAction> actionsOf(const QJsonObject& job, bool canManage, const JobRow
     return actions;
 }
 
-TableColumnDef columnOf(JobKind kind, Column column, bool canManage, const JobRowCallbacks& callbacks)
+TableColumnDef columnOf(JobKind kind, Column column, const JobRowCallbacks& callbacks)
 {
     TableColumnDef def;
     switch (column) {
@@ -153,9 +155,9 @@ TableColumnDef columnOf(JobKind kind, Column column, bool canManage, const JobRo
     case Column::actions:
         def.label = i18n::tr(L("common.actions"));
         def.numeric = true;
-        def.cell = [canManage, callbacks](const QJsonObject& job) {
+        def.cell = [kind, callbacks](const QJsonObject& job) {
             TableCell cell;
-            cell.actions = actionsOf(job, canManage, callbacks);
+            cell.actions = actionsOf(kind, job, callbacks);
             return cell;
         };
         break;
@@ -165,11 +167,11 @@ TableColumnDef columnOf(JobKind kind, Column column, bool canManage, const JobRo
 
 }  // namespace
 
-QList<TableColumnDef> jobColumns(JobKind kind, bool canManage, const JobRowCallbacks& callbacks)
+QList<TableColumnDef> jobColumns(JobKind kind, const JobRowCallbacks& callbacks)
 {
     QList<TableColumnDef> columns;
     for (const ColumnSpec& spec : specs(kind))
-        columns.append(columnOf(kind, spec.column, canManage, callbacks).withWidth(spec.base).withShare(spec.weight));
+        columns.append(columnOf(kind, spec.column, callbacks).withWidth(spec.base).withShare(spec.weight));
     return columns;
 }
 

@@ -23,8 +23,9 @@ struct JobRowCallbacks {
 inline constexpr int kJobTableMinWidth = 940;
 
 // The columns of `kind`'s table, labelled in the current language; the resend and delete
-// buttons only when `canManage`. Each column is at least its base width (together at least
-// kJobTableMinWidth) and takes its share of a wider table by its weight.
-QList<TableColumnDef> jobColumns(JobKind kind, bool canManage, const JobRowCallbacks& callbacks);
+// buttons only while the signed-in user holds the channel's manage right (read as each row is
+// drawn, so the list follows a change of the rights). Each column is at least its base width
+// (together at least kJobTableMinWidth) and takes its share of a wider table by its weight.
+QList<TableColumnDef> jobColumns(JobKind kind, const JobRowCallbacks& callbacks);
 
 }  // namespace orvo

@@ -8,7 +8,6 @@
 #include "screens/marketing/send_jobs_detail_sheet.h"
 #include "screens/marketing/send_jobs_resend.h"
 #include "screens/marketing/send_jobs_state.h"
-#include "state/app_state.h"
 #include "theme/theme.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
@@ -63,6 +62,8 @@ EntityListViewOptions look(JobKind kind, QPointer<CampaignJobsScreen> screen)
     // Always a table: the jobs are compared across their columns, so a narrow page scrolls the
     // table sideways instead of turning rows into cards.
     options.tableBreakpoint = 0;
+    options.striped = true;
+    options.stripeOpacity = 0.18;
     JobRowCallbacks callbacks;
     callbacks.view = [screen](const QJsonObject& job) {
         if (screen)
@@ -77,8 +78,7 @@ EntityListViewOptions look(JobKind kind, QPointer<CampaignJobsScreen> screen)
             return;
         spawn(deleteRow(screen->state(), asInt(job.value(QLatin1String("id")))));
     };
-    const bool canManage = screen && screen->state()->canManage();
-    options.columns = jobColumns(kind, canManage, callbacks);
+    options.columns = jobColumns(kind, callbacks);
     options.onRowTap = callbacks.view;
     options.onRefresh = [screen] {
         if (screen)
@@ -136,8 +136,6 @@ CampaignJobsScreen::CampaignJobsScreen(JobKind kind, realtime::Clock* clock, QWi
     connect(m_state, &CampaignJobsState::countsChanged, this, &CampaignJobsScreen::renderCounts);
     connect(m_state, &CampaignJobsState::autoRefreshChanged, this, &CampaignJobsScreen::renderSwitch);
     connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &CampaignJobsScreen::relook);
-    // The buttons of the rows follow the user's rights.
-    connect(&AppState::instance(), &AppState::changed, this, &CampaignJobsScreen::relook);
     // The accent card follows the theme.
     connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, &CampaignJobsScreen::renderCounts);
     renderSwitch();

@@ -46,7 +46,7 @@ protected:
 private:
     void renderCounts();
     void renderSwitch();
-    // The title, the chips and the columns in the current language and for the user's rights.
+    // The title, the chips and the columns in the current language.
     void relook();
 
     JobKind m_kind;

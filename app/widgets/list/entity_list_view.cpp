@@ -428,6 +428,8 @@ void EntityListView::buildRowsArea()
         ResponsiveTableOptions t;
         t.columns = m_options.columns;
         t.breakpoint = m_options.tableBreakpoint;
+        t.striped = m_options.striped;
+        t.stripeOpacity = m_options.stripeOpacity;
         t.mobileCardBuilder = [this](const QJsonObject& row, QWidget* parent) { return makeRowView(row, parent); };
         if (m_options.onRowTap) {
             t.onRowTap = [this](const QJsonObject& row) {
@@ -626,7 +628,8 @@ void EntityListView::setOptions(EntityListViewOptions options)
 {
     const bool rebuild = m_options.columns.isEmpty() != options.columns.isEmpty()
         || bool(m_options.onRowTap) != bool(options.onRowTap) || anySortKey(m_options.columns) != anySortKey(options.columns)
-        || m_options.tableBreakpoint != options.tableBreakpoint;
+        || m_options.tableBreakpoint != options.tableBreakpoint || m_options.striped != options.striped
+        || m_options.stripeOpacity != options.stripeOpacity;
     m_options = std::move(options);
     placeHeaderWidgets();
     if (rebuild)

@@ -9,12 +9,14 @@
 #include "fake_clock.h"
 #include "task_runner.h"
 
+#include "api/api_client.h"
 #include "screens/marketing/email_campaigns_screen.h"
 #include "screens/marketing/send_jobs_detail_sheet.h"
 #include "screens/marketing/send_jobs_resend.h"
 #include "screens/marketing/send_jobs_screen.h"
 #include "screens/marketing/send_jobs_state.h"
 #include "screens/marketing/sms_campaigns_screen.h"
+#include "state/app_state.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/list/entity_list_view.h"
@@ -25,6 +27,7 @@
 #include "widgets/views/stat_cards_row.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -114,6 +117,9 @@ private Q_SLOTS:
         QVERIFY(table);
         QTRY_COMPARE(table->currentLayout(), ResponsiveTable::Layout::dataTable);
         QCOMPARE(table->model()->columnCount(), columns);
+        // Every second row on the field colour at 18 %.
+        QVERIFY(table->options().striped);
+        QCOMPARE(table->options().stripeOpacity, 0.18);
         QScrollBar* sideways = table->dataTable()->horizontalScrollBar();
         QTRY_COMPARE(sideways->maximum() > 0, scrolls);
         // Never narrower than its columns' base widths.
@@ -167,6 +173,27 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(rowButtons(screen, 703), finished);  // completed
         QCOMPARE(rowButtons(screen, 701), running);   // processing
+    }
+
+    // The rights taken away while the page is shown: the rows lose their resend and delete.
+    void rowButtonsFollowTheRights()
+    {
+        QVERIFY(test::resetInEnglish(m_server, "jobsmanage@orvo.example", "jobsmanage1234"));
+        CampaignJobsScreen* screen = open(JobKind::sms);
+        QVERIFY(screen);
+        QCOMPARE(rowButtons(screen, 703).size(), 3);
+        QJsonObject answer = m_server.getJson("/api/v1/app/bootstrap", *ApiClient::instance().token());
+        QJsonObject data = answer.value("data").toObject();
+        QJsonArray kept;
+        for (const QJsonValue& held : data.value("permissions").toArray())
+            if (held.toString() != QLatin1String("sms_campaigns.manage"))
+                kept.append(held);
+        data.insert("permissions", kept);
+        answer.insert("data", data);
+        test::plantAnswer(m_server, "/app/bootstrap", answer);
+        test::runTask(AppState::instance().refreshBootstrap());
+        QCOMPARE(rowButtons(screen, 703), QStringList{"visibility"});
+        QVERIFY(!screen->state()->canManage());
     }
 
     // Send goes only with a text that is not blank; it sends the texts as typed to the job's
