@@ -27,6 +27,9 @@ namespace orvo {
 namespace {
 
 constexpr int kSheetWidth = 860;
+// Below this width the title, the switch and the refresh button do not share one line in every
+// language; the switch then takes a line of its own.
+constexpr int kSwitchBesideTitleWidth = 600;
 
 QString countText(const std::optional<qint64>& count)
 {
@@ -121,15 +124,26 @@ CampaignJobsScreen::CampaignJobsScreen(JobKind kind, realtime::Clock* clock, QWi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
 
+    // One switch beside the title, another on its own line for a narrow page; one is shown.
     m_autoRefresh = new QCheckBox;
     m_autoRefresh->setObjectName(L("autoRefresh"));
-    connect(m_autoRefresh, &QCheckBox::toggled, m_state, &CampaignJobsState::setAutoRefresh);
-    m_cards = new StatCardsRow(countCards(kind, m_state->counts()));
+    auto* header = new QWidget;
+    header->setObjectName(L("jobsHeader"));
+    auto* headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(0, 0, 0, 0);
+    headerColumn->setSpacing(12);
+    m_autoRefreshOwnLine = new QCheckBox(header);
+    m_autoRefreshOwnLine->setObjectName(L("autoRefreshOwnLine"));
+    headerColumn->addWidget(m_autoRefreshOwnLine, 0, Qt::AlignLeft);
+    for (QCheckBox* toggle : {m_autoRefresh, m_autoRefreshOwnLine})
+        connect(toggle, &QCheckBox::toggled, m_state, &CampaignJobsState::setAutoRefresh);
+    m_cards = new StatCardsRow(countCards(kind, m_state->counts()), header);
     m_cards->setObjectName(L("jobCounts"));
+    headerColumn->addWidget(m_cards);
 
     EntityListViewOptions options = look(kind, this);
     options.headerActions = {m_autoRefresh};
-    options.header = m_cards;
+    options.header = header;
     m_list = new EntityListView(m_state->list(), std::move(options), this);
     column->addWidget(m_list);
 
@@ -139,12 +153,39 @@ CampaignJobsScreen::CampaignJobsScreen(JobKind kind, realtime::Clock* clock, QWi
     // The accent card follows the theme.
     connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, &CampaignJobsScreen::renderCounts);
     renderSwitch();
+    placeSwitch();
+}
+
+QCheckBox* CampaignJobsScreen::autoRefreshSwitch() const
+{
+    return m_autoRefreshOwnLine->isVisibleTo(this) ? m_autoRefreshOwnLine : m_autoRefresh;
 }
 
 void CampaignJobsScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_state->start();
+}
+
+void CampaignJobsScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeSwitch();
+}
+
+void CampaignJobsScreen::placeSwitch()
+{
+    const bool ownLine = width() < kSwitchBesideTitleWidth;
+    QCheckBox* shown = ownLine ? m_autoRefreshOwnLine : m_autoRefresh;
+    QCheckBox* hidden = ownLine ? m_autoRefresh : m_autoRefreshOwnLine;
+    if (!hidden->isHidden() || shown->isHidden()) {
+        const bool hadFocus = hidden->hasFocus();
+        shown->show();
+        hidden->hide();
+        // The keyboard stays on the switch as it moves.
+        if (hadFocus)
+            shown->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void CampaignJobsScreen::renderCounts()
@@ -154,9 +195,11 @@ void CampaignJobsScreen::renderCounts()
 
 void CampaignJobsScreen::renderSwitch()
 {
-    m_autoRefresh->setText(i18n::trM(L("mkt2.autoRefresh")));
-    const QSignalBlocker block(m_autoRefresh);
-    m_autoRefresh->setChecked(m_state->autoRefresh());
+    for (QCheckBox* toggle : {m_autoRefresh, m_autoRefreshOwnLine}) {
+        toggle->setText(i18n::trM(L("mkt2.autoRefresh")));
+        const QSignalBlocker block(toggle);
+        toggle->setChecked(m_state->autoRefresh());
+    }
 }
 
 void CampaignJobsScreen::relook()

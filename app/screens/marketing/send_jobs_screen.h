@@ -36,16 +36,21 @@ public:
     CampaignJobsState* state() const { return m_state; }
     EntityListView* list() const { return m_list; }
     StatCardsRow* cards() const { return m_cards; }
+    // The auto-refresh switch the page shows now: beside the title, or on a line of its own
+    // above the counts when the page is too narrow for both.
+    QCheckBox* autoRefreshSwitch() const;
 
     // The detail sheet of `job`, over the window; the list reloads quietly once it closed.
     [[nodiscard]] QCoro::Task<> openDetail(QJsonObject job);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void renderCounts();
     void renderSwitch();
+    void placeSwitch();
     // The title, the chips and the columns in the current language.
     void relook();
 
@@ -55,6 +60,7 @@ private:
     EntityListView* m_list = nullptr;
     StatCardsRow* m_cards = nullptr;
     QCheckBox* m_autoRefresh = nullptr;
+    QCheckBox* m_autoRefreshOwnLine = nullptr;
 };
 
 }  // namespace orvo

@@ -10,6 +10,7 @@
 #include "task_runner.h"
 
 #include "api/api_client.h"
+#include "i18n/l10n.h"
 #include "screens/marketing/email_campaigns_screen.h"
 #include "screens/marketing/send_jobs_detail_sheet.h"
 #include "screens/marketing/send_jobs_resend.h"
@@ -127,6 +128,54 @@ private Q_SLOTS:
         for (int c = 0; c < columns; ++c)
             sum += table->dataTable()->columnWidth(c);
         QVERIFY2(sum >= 940, qPrintable(QString::number(sum)));
+    }
+
+    // The title, the switch and the refresh button share a line on a wide page; on the narrowest
+    // window the switch takes a line of its own, so the page fits in every language; both
+    // switches are one setting, and the keyboard stays on the switch when it moves.
+    void switchPlacement_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("ownLine");
+        QTest::newRow("Armenian, narrowest") << "hy" << 360 << true;
+        QTest::newRow("Russian, narrowest") << "ru" << 360 << true;
+        QTest::newRow("English, narrowest") << "en" << 360 << true;
+        QTest::newRow("Armenian, wide") << "hy" << 1300 << false;
+    }
+
+    void switchPlacement()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        QFETCH(bool, ownLine);
+        test::runTask(i18n::L10n::instance().setLanguage(language));
+        CampaignJobsScreen* screen = open(JobKind::email, width);
+        QVERIFY(screen);
+        auto* beside = screen->findChild<QCheckBox*>("autoRefresh");
+        auto* alone = screen->findChild<QCheckBox*>("autoRefreshOwnLine");
+        QVERIFY(beside && alone);
+        QCOMPARE(alone->isVisible(), ownLine);
+        QCOMPARE(beside->isVisible(), !ownLine);
+        QCOMPARE(screen->autoRefreshSwitch(), ownLine ? alone : beside);
+        QVERIFY2(screen->minimumSizeHint().width() <= width, qPrintable(QString::number(screen->minimumSizeHint().width())));
+
+        QCheckBox* shown = screen->autoRefreshSwitch();
+        shown->setFocus();
+        QTest::keyClick(shown, Qt::Key_Space);
+        QVERIFY(!screen->state()->autoRefresh());
+        QVERIFY(!beside->isChecked() && !alone->isChecked());
+        QVERIFY(!m_clock.pending(CampaignJobsState::kRefreshTimer));
+
+        // Widened or narrowed across the line: the other switch shows, with the keyboard on it.
+        m_window->resize(ownLine ? 1300 : 360, 860);
+        screen->resize(m_window->size());
+        QCheckBox* moved = screen->autoRefreshSwitch();
+        QVERIFY(moved != shown);
+        QVERIFY(moved->isVisible());
+        QVERIFY(moved->hasFocus());
+        QVERIFY(!moved->isChecked());
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
     }
 
     void countsAndPager()
@@ -264,7 +313,7 @@ private Q_SLOTS:
     {
         CampaignJobsScreen* screen = open(JobKind::email);
         QVERIFY(screen);
-        auto* toggle = screen->findChild<QCheckBox*>("autoRefresh");
+        QCheckBox* toggle = screen->autoRefreshSwitch();
         QVERIFY(toggle->isChecked());
         QTest::mouseClick(toggle, Qt::LeftButton);
         QVERIFY(!screen->state()->autoRefresh());

@@ -107,7 +107,7 @@ ORVO_SCREEN_PAGE("marketing-email-campaigns-narrow", [](const QString& dir, cons
     return renderJobList(dir, file, JobKind::email, QSize(700, 880));
 });
 ORVO_SCREEN_PAGE("marketing-email-campaigns-phone", [](const QString& dir, const QString& file) {
-    return renderJobList(dir, file, JobKind::email, QSize(390, 880));
+    return renderJobList(dir, file, JobKind::email, QSize(360, 880));
 });
 ORVO_SCREEN_PAGE("marketing-sms-campaigns", [](const QString& dir, const QString& file) {
     return renderJobList(dir, file, JobKind::sms, screens::kWindowSize);
@@ -119,7 +119,7 @@ ORVO_SCREEN_PAGE("marketing-email-campaigns-detail-dialog", [](const QString& di
     return renderJobDetail(dir, file, JobKind::email, 305, QSize(1100, 1000));
 });
 ORVO_SCREEN_PAGE("marketing-email-campaigns-detail-narrow", [](const QString& dir, const QString& file) {
-    return renderJobDetail(dir, file, JobKind::email, 305, QSize(390, 880));
+    return renderJobDetail(dir, file, JobKind::email, 305, QSize(360, 880));
 });
 ORVO_SCREEN_PAGE("marketing-sms-campaigns-detail-dialog", [](const QString& dir, const QString& file) {
     return renderJobDetail(dir, file, JobKind::sms, 703, QSize(1100, 1000), QStringLiteral("failed"));
