@@ -4,11 +4,13 @@
 
 #include "models/json_readers.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/views/snack_bar.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <QPushButton>
 #include <QString>
+#include <QtTest>
 
 namespace orvo::test {
 
@@ -19,6 +21,24 @@ W* inDialog(QWidget* window, const char* name)
 {
     ModalLayer* layer = ModalLayer::topmost(window);
     return layer ? layer->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// The dialog on top of `window` once it is another than `below` (nullptr: any); nullptr when none
+// came within five seconds.
+inline ModalLayer* awaitDialog(QWidget* window, ModalLayer* below = nullptr)
+{
+    (void)QTest::qWaitFor([&] {
+        ModalLayer* top = ModalLayer::topmost(window);
+        return top && top != below;
+    }, 5000);
+    ModalLayer* top = ModalLayer::topmost(window);
+    return top != below ? top : nullptr;
+}
+
+// The snack bar's text while one shows over `window`, else empty.
+inline QString snackText(QWidget* window)
+{
+    return SnackBarHost::of(window)->isShowing() ? SnackBarHost::of(window)->text() : QString();
 }
 
 // The button of the open dialog whose text is `text`.

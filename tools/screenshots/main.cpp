@@ -92,6 +92,26 @@ bool save(QWidget* widget, const QString& dir, const QString& file, QSize size)
     return ok;
 }
 
+bool shootPage(QWidget* page, const QString& dir, const QString& file, QSize size, const std::function<bool()>& loading,
+               const std::function<void()>& prepare)
+{
+    page->resize(size);
+    page->show();
+    QApplication::setActiveWindow(page);
+    for (int i = 0; i < 60 && loading && loading(); ++i)
+        settle(50);
+    settle(300);
+    if (prepare) {
+        prepare();
+        settle(700);
+    }
+    const bool ok = save(page, dir, file, size);
+    while (orvo::ModalLayer* layer = orvo::ModalLayer::topmost(page))
+        layer->closeWithoutValue();
+    settle(100);
+    return ok;
+}
+
 bool shootDialog(const QString& dir, const QString& file, QSize size, const std::function<QCoro::Task<>(QWidget*)>& open,
                  const std::function<void(orvo::ModalLayer*)>& adjust)
 {

@@ -116,14 +116,18 @@ def encode_sse(event=None, data=None, raw=None):
     return ("\n".join(lines) + "\n\n").encode("utf-8")
 
 
-def publish_sse(state, stream=None, event=None, data=None, raw=None, user_id=None, count=1):
-    """Queues an event on the open streams (one kind, or all); returns how many got it."""
+def publish_sse(state, stream=None, event=None, data=None, raw=None, user_id=None, count=1, audience=None):
+    """Queues an event on the open streams (one kind, or all); returns how many got it.
+    `audience`, a function of a user id, keeps the event from the streams of users it refuses
+    (those who may not see what the event is about)."""
     chunk = encode_sse(event, data, raw)
     reached = 0
     for entry in list(hub(state).streams):
         if stream and entry["stream"] != stream:
             continue
         if user_id is not None and entry["user_id"] != user_id:
+            continue
+        if audience is not None and not audience(entry["user_id"]):
             continue
         for _ in range(count):
             entry["queue"].put_nowait(chunk)
