@@ -10,6 +10,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/editors/elided_combo_box.h"
 #include "widgets/list/elided_button.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_layout.h"
@@ -284,8 +285,11 @@ void JobDetailSheet::buildRecipientsPart(QVBoxLayout* column)
     m_recipientsTitle = label(QString(), 14, m_content, "recipientsTitle", QFont::Bold);
     m_recipientsTitle->setWordWrap(true);
     header->addWidget(m_recipientsTitle, 1);
-    m_statusBox = new QComboBox(m_content);
+    // As wide as its longest status when there is room; in the narrowest window it gives way,
+    // its entry cut with "…" rather than pushing the sheet wider than the window.
+    m_statusBox = new ElidedComboBox(m_content);
     m_statusBox->setObjectName(L("recipientStatus"));
+    m_statusBox->setMinimumWidth(96);
     m_statusBox->setFrame(false);
     m_statusBox->addItem(QString());
     for (const QString& status : send_jobs::breakdownKeys())
