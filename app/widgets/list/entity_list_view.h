@@ -52,6 +52,11 @@ struct EntityListViewOptions {
     std::function<void(const QJsonObject&)> onRowTap;  // table rows
     std::function<QString(const QJsonObject&)> groupBy;  // plain rows: the group label of a row
     int tableBreakpoint = 760;           // the narrowest width of the rows area that gets a table
+    bool striped = false;                // the table's odd rows on the field colour at stripeOpacity
+    qreal stripeOpacity = 0.45;
+    // The refresh button and F5; the state's reload() when none (a page that reloads more than
+    // its list, say its counters too).
+    std::function<void()> onRefresh;
 };
 
 class EntityListView : public QWidget {
@@ -96,6 +101,7 @@ private:
     void placeHeaderWidgets();
     // Every text of the page's own in the current language.
     void relabel();
+    void refreshClicked();
 
     QWidget* makeRowView(const QJsonObject& row, QWidget* parent);
 
