@@ -44,6 +44,8 @@ struct EmailThread {
     static EmailThread fromJson(const QJsonObject& json);
     // The last sender's name, else address, else "?".
     QString senderLabel() const;
+
+    bool operator==(const EmailThread&) const = default;
 };
 
 // One message of a thread (its subject is the thread's).

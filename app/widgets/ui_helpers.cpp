@@ -6,9 +6,12 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+
+#include <algorithm>
 
 namespace orvo::ui {
 
@@ -19,6 +22,13 @@ QFont sizedFont(const QFont& base, qreal px, int weight)
     if (weight >= 0)
         font.setWeight(QFont::Weight(weight));
     return font;
+}
+
+QFont monoFont(const QFont& base, qreal px)
+{
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSizeF(sizedFont(base, px).pointSizeF());
+    return mono;
 }
 
 QLabel* plainLabel(const QString& text, QWidget* parent)
@@ -51,6 +61,14 @@ void nameButton(QPushButton* button, const QString& text, bool compact)
     button->setText(compact ? QString() : text);
     button->setToolTip(text);
     button->setAccessibleName(text);
+}
+
+QString fittedButtonText(const QPushButton* button, const QString& text, int width)
+{
+    const QFontMetrics metrics = button->fontMetrics();
+    // What the button needs beside its text: padding, border, icon and gap.
+    const int chrome = button->sizeHint().width() - metrics.horizontalAdvance(button->text());
+    return metrics.elidedText(text, Qt::ElideRight, std::max(1, width - chrome));
 }
 
 void replaceWidget(QBoxLayout* layout, QWidget*& slot, QWidget* next)

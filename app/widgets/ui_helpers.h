@@ -19,6 +19,8 @@ namespace orvo::ui {
 // `base` at `px` logical pixels (converted to points, as the style sheet does), with `weight`
 // when given.
 QFont sizedFont(const QFont& base, qreal px, int weight = -1);
+// The system's fixed-width font at `px` logical pixels (numbers, codes, addresses).
+QFont monoFont(const QFont& base, qreal px);
 
 // A label that shows `text` literally (never as rich text).
 QLabel* plainLabel(const QString& text, QWidget* parent);
@@ -32,6 +34,11 @@ QPushButton* textButton(const QString& text, const QString& objectName, QWidget*
 // Names `button` with `text`: as its label, or, when `compact` (a narrow window where labels would
 // crowd the row), only as its tool tip and accessible name, the icon standing alone.
 void nameButton(QPushButton* button, const QString& text, bool compact);
+
+// `text` as it fits on `button` when the button may be at most `width` wide (its padding and
+// icon taken off): whole, or cut with an ellipsis. The caller shows the whole text as the tool tip
+// when it was cut.
+QString fittedButtonText(const QPushButton* button, const QString& text, int width);
 
 // Puts `next` in `slot`'s place at the end of `layout`: the widget held before is deleted, and
 // `slot` then holds `next` (which may be null).

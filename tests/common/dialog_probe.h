@@ -1,14 +1,17 @@
 #pragma once
 
-// Small look-ups for tests that drive a dialog over a window and check server rows.
+// Small look-ups for tests that drive a list screen and the dialogs over its window and check
+// server rows.
 
 #include "models/json_readers.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/views/snack_bar.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <QPushButton>
 #include <QString>
+#include <QtTest>
 
 namespace orvo::test {
 
@@ -19,6 +22,24 @@ W* inDialog(QWidget* window, const char* name)
 {
     ModalLayer* layer = ModalLayer::topmost(window);
     return layer ? layer->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// The dialog on top of `window` once it is another than `below` (nullptr: any); nullptr when none
+// came within five seconds.
+inline ModalLayer* awaitDialog(QWidget* window, ModalLayer* below = nullptr)
+{
+    (void)QTest::qWaitFor([&] {
+        ModalLayer* top = ModalLayer::topmost(window);
+        return top && top != below;
+    }, 5000);
+    ModalLayer* top = ModalLayer::topmost(window);
+    return top != below ? top : nullptr;
+}
+
+// The snack bar's text while one shows over `window`, else empty.
+inline QString snackText(QWidget* window)
+{
+    return SnackBarHost::of(window)->isShowing() ? SnackBarHost::of(window)->text() : QString();
 }
 
 // The button of the open dialog whose text is `text`.
@@ -42,6 +63,17 @@ inline QJsonObject rowWithId(const QList<QJsonObject>& rows, qint64 id)
             return row;
     }
     return {};
+}
+
+// The screen `Screen` in `window`, shown, once its list holds rows (or after five seconds).
+template <typename Screen>
+Screen* shownScreen(QWidget* window)
+{
+    auto* screen = new Screen(window);
+    screen->resize(window->size());
+    screen->show();
+    (void)QTest::qWaitFor([screen] { return !screen->state()->list()->rows().isEmpty(); }, 5000);
+    return screen;
 }
 
 }  // namespace orvo::test

@@ -1,13 +1,20 @@
 #include "screens/marketing/viber_campaigns_screen.h"
 
-#include "widgets/views/placeholder_page.h"
+#include "screens/marketing/send_jobs_screen.h"
+
+#include <QVBoxLayout>
 
 namespace orvo {
 
-ViberCampaignsScreen::ViberCampaignsScreen(QWidget* parent) : QWidget(parent)
+ViberCampaignsScreen::ViberCampaignsScreen(QWidget* parent) : ViberCampaignsScreen(nullptr, parent) {}
+
+ViberCampaignsScreen::ViberCampaignsScreen(realtime::Clock* clock, QWidget* parent)
+    : QWidget(parent), m_jobs(new CampaignJobsScreen(JobKind::viber, clock, this))
 {
     setObjectName(QStringLiteral("viberCampaignsScreen"));
-    fillWithPlaceholder(this, QStringLiteral("nav.marketing.viber_campaigns"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_jobs);
 }
 
 }  // namespace orvo

@@ -4,6 +4,11 @@
 
 namespace orvo {
 
+namespace {
+// The padding on both sides and the gap after the icon.
+constexpr int kCaptionInset = 2 * 22 + 8;
+}  // namespace
+
 ElidedButton::ElidedButton(QWidget* parent) : QPushButton(parent)
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -21,6 +26,14 @@ QSize ElidedButton::minimumSizeHint() const
     return {80, QPushButton::minimumSizeHint().height()};
 }
 
+QSize ElidedButton::sizeHint() const
+{
+    QSize hint = QPushButton::sizeHint();
+    // The room elide() leaves for the caption, so that at this width nothing is cut.
+    hint.setWidth(std::max(hint.width(), fontMetrics().horizontalAdvance(m_caption) + kCaptionInset + iconSize().width() + 1));
+    return hint;
+}
+
 void ElidedButton::resizeEvent(QResizeEvent* event)
 {
     QPushButton::resizeEvent(event);
@@ -30,7 +43,7 @@ void ElidedButton::resizeEvent(QResizeEvent* event)
 void ElidedButton::elide()
 {
     // Room for the padding, the icon and its gap.
-    const int room = std::max(20, width() - 2 * 22 - iconSize().width() - 8);
+    const int room = std::max(20, width() - kCaptionInset - iconSize().width());
     setText(fontMetrics().elidedText(m_caption, Qt::ElideRight, room).replace(QLatin1Char('&'), QStringLiteral("&&")));
 }
 

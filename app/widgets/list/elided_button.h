@@ -12,6 +12,8 @@ public:
     void setCaption(const QString& caption);
     QString caption() const { return m_caption; }
     QSize minimumSizeHint() const override;
+    // As wide as the whole caption needs (a flow of buttons gives it that much when it can).
+    QSize sizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

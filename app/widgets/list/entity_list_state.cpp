@@ -33,8 +33,8 @@ EntityListState::EntityListState(EntityListStateOptions options, QObject* parent
     : QObject(parent), m_options(std::move(options)), m_filters(m_options.initialFilters)
 {
     m_searchDebounce.setSingleShot(true);
-    m_searchDebounce.setInterval(kSearchDebounceMs);
-    connect(&m_searchDebounce, &QTimer::timeout, this, [this] { requestLoad(1); });
+    m_searchDebounce.setInterval(m_options.searchPauseMs);
+    connect(&m_searchDebounce, &QTimer::timeout, this, &EntityListState::searchRested);
 }
 
 EntityListState::~EntityListState()
@@ -51,6 +51,8 @@ EntityListState::~EntityListState()
 void EntityListState::setOptions(EntityListStateOptions options)
 {
     m_options = std::move(options);
+    m_searchDebounce.setInterval(m_options.searchPauseMs);
+    applyLocalSearch();
     Q_EMIT optionsChanged();
 }
 
@@ -70,7 +72,7 @@ QueryMap EntityListState::queryFor(qint64 page) const
         query.insert(QStringLiteral("page"), QString::number(page));
         query.insert(QStringLiteral("limit"), QString::number(m_options.pageSize));
     }
-    if (m_options.searchable) {
+    if (m_options.searchable && !m_options.localSearch) {
         const QString text = m_searchText.trimmed();
         if (!text.isEmpty())
             query.insert(m_options.searchParam, text);
@@ -86,21 +88,26 @@ QueryMap EntityListState::queryFor(qint64 page) const
 
 // ----- loads -----------------------------------------------------------------------------------
 
-std::shared_ptr<detail::LoadWaiters> EntityListState::requestLoad(qint64 page)
+std::shared_ptr<detail::LoadWaiters> EntityListState::requestLoad(qint64 page, LoadMode mode)
 {
     // Before the page is first shown a change is only remembered: start() loads with it.
     if (!m_started)
         return nullptr;
+    const bool quiet = mode == LoadMode::quiet;
     if (m_loading) {
         // Remembered, not dropped: the latest request runs once the running load ends, with the
         // query of that moment, and the running load's answer is not applied. Whoever waits for
         // the running load waits for this one, so nobody sees rows of a query already replaced.
+        // It stays quiet only when what it replaces was quiet too: a load the user asked for
+        // shows how it ends.
+        m_pendingQuiet = quiet && (m_pendingPage ? m_pendingQuiet : m_quiet);
         m_loads.invalidate();
         m_pendingPage = page;
         return m_running;
     }
     m_running = std::make_shared<detail::LoadWaiters>();
     m_loading = true;
+    m_quiet = quiet;
     spawn(runLoads(page, m_running));
     return m_running;
 }
@@ -109,7 +116,7 @@ QCoro::Task<> EntityListState::runLoads(qint64 page, std::shared_ptr<detail::Loa
 {
     const LoadTicket self = m_loads.current();
     for (;;) {
-        QCoro::Task<> load = fetchPage(page);
+        QCoro::Task<> load = fetchPage(page, m_quiet);
         co_await std::move(load);
         if (!self.ownerAlive()) {
             waiters->finish();
@@ -119,11 +126,15 @@ QCoro::Task<> EntityListState::runLoads(qint64 page, std::shared_ptr<detail::Loa
             break;
         page = *m_pendingPage;
         m_pendingPage.reset();
+        m_quiet = m_pendingQuiet;
     }
     m_loading = false;
+    m_quiet = false;
     m_running.reset();
     Q_EMIT changed();
     waiters->finish();
+    if (self.ownerAlive())
+        Q_EMIT loadsEnded();
 }
 
 Paged<QJsonObject> EntityListState::readAnswer(const QJsonObject& answer) const
@@ -133,13 +144,13 @@ Paged<QJsonObject> EntityListState::readAnswer(const QJsonObject& answer) const
     return readPagedRows(answer, m_options.itemsKey);
 }
 
-QCoro::Task<> EntityListState::fetchPage(qint64 page)
+QCoro::Task<> EntityListState::fetchPage(qint64 page, bool quiet)
 {
     const LoadTicket latest = m_loads.begin();
     const bool further = m_options.append && page > 1;
     if (further)
         m_moreError.reset();
-    else
+    else if (!quiet)
         m_error.reset();
     Q_EMIT changed();
     try {
@@ -159,18 +170,26 @@ QCoro::Task<> EntityListState::fetchPage(qint64 page)
         if (!m_options.append && read.items.isEmpty() && page > 1 && read.pages >= 1 && read.pages < page
             && !m_pendingPage) {
             m_pendingPage = read.pages;
+            m_pendingQuiet = quiet;
             co_return;
         }
+        // A quiet refresh that brought the rows shown already redraws nothing.
+        const bool sameRows = quiet && !further && read.items == m_rows;
         if (further) {
             m_rows.append(read.items);
         } else {
             m_rows = std::move(read.items);
             m_moreError.reset();
         }
+        if (quiet)
+            m_error.reset();
         m_page = read.page;
         m_pages = read.pages;
         m_total = read.total;
-        Q_EMIT rowsChanged();
+        if (!sameRows) {
+            applyLocalSearch();
+            Q_EMIT rowsChanged();
+        }
         Q_EMIT changed();
         if (!latest.ownerAlive())
             co_return;
@@ -188,7 +207,7 @@ QCoro::Task<> EntityListState::fetchPage(qint64 page)
                 co_return;
         }
     } catch (const ApiException& e) {
-        if (!latest)
+        if (!latest || (quiet && !further))
             co_return;
         (further ? m_moreError : m_error) = e.error();
         Q_EMIT changed();
@@ -196,7 +215,7 @@ QCoro::Task<> EntityListState::fetchPage(qint64 page)
         // A malformed answer or a failing callback is shown like a failed request: the page
         // must not present rows that no longer match what the user asked for as if all was well.
         qWarning("orvo: list load failed: %s", e.what());
-        if (!latest)
+        if (!latest || (quiet && !further))
             co_return;
         (further ? m_moreError : m_error) = i18n::tr(QStringLiteral("common.loadFailed"));
         Q_EMIT changed();
@@ -229,12 +248,22 @@ void EntityListState::reload()
     requestLoad(m_options.append ? 1 : m_page);
 }
 
+QCoro::Task<> EntityListState::reloadPage(LoadMode mode)
+{
+    const std::shared_ptr<detail::LoadWaiters> waiters = requestLoad(m_options.append ? 1 : m_page, mode);
+    if (!waiters || waiters->isDone())
+        co_return;
+    auto finished = qCoro(waiters.get(), &detail::LoadWaiters::finished);
+    co_await finished;
+}
+
 void EntityListState::setSearchText(const QString& text)
 {
     if (text == m_searchText)
         return;
     m_searchText = text;
-    if (m_started)
+    // A local search rests before the rows follow it even before the first load.
+    if (m_started || m_options.localSearch)
         m_searchDebounce.start();
     Q_EMIT changed();
 }
@@ -244,11 +273,43 @@ void EntityListState::setSearchTextNow(const QString& text)
     m_searchDebounce.stop();
     m_searchText = text;
     Q_EMIT changed();
-    requestLoad(1);
+    if (m_options.localSearch)
+        applyLocalSearch();
+    else
+        requestLoad(1);
+}
+
+void EntityListState::searchRested()
+{
+    if (m_options.localSearch)
+        applyLocalSearch();
+    else
+        requestLoad(1);
+}
+
+void EntityListState::applyLocalSearch()
+{
+    const QString text = m_options.localSearch ? m_searchText.trimmed() : QString();
+    const bool same = text == m_localSearchText;
+    m_localSearchText = text;
+    if (!text.isEmpty()) {
+        m_visible.clear();
+        const LocalSearch matches = m_options.localSearch;
+        for (const QJsonObject& row : std::as_const(m_rows))
+            if (matches(row, text))
+                m_visible.append(row);
+    } else {
+        m_visible.clear();
+    }
+    // Called for new rows too, which announce themselves; only a change of the text is news here.
+    if (!same)
+        Q_EMIT rowsChanged();
 }
 
 void EntityListState::chooseFilter(std::optional<QString> value)
 {
+    if (m_options.chipToggles && value && value == m_filterValue)
+        value.reset();
     m_filterValue = std::move(value);
     Q_EMIT changed();
     requestLoad(1);

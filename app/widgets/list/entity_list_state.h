@@ -30,6 +30,14 @@ using ListFetcher = std::function<QCoro::Task<QJsonObject>(QString endpoint, Que
 [[nodiscard]] QCoro::Task<QJsonObject> fetchListFromServer(QString endpoint, QueryMap query);
 // Reads the rows and the paging of an answer of another shape than the paged rule's.
 using ListReader = std::function<Paged<QJsonObject>(const QJsonObject& answer)>;
+// Whether a loaded row holds the search text (trimmed, never empty) of a list that searches its
+// loaded page itself.
+using LocalSearch = std::function<bool(const QJsonObject& row, const QString& text)>;
+
+// How a load shows itself. A quiet one is a refresh nobody asked for (a timer, a dialog that
+// closed): no loading mark while it runs, and when it fails the rows and the error stay as they
+// were.
+enum class LoadMode { shown, quiet };
 
 // What a list asks for and how it reads the answers. Every list states `searchable` and
 // `paginated`.
@@ -41,8 +49,13 @@ struct EntityListStateOptions {
     std::function<std::optional<QueryMap>()> extraQuery;
     bool searchable = true;
     QString searchParam = QStringLiteral("search");
+    // When given, the search box filters the rows of the page loaded (visibleRows()) instead of
+    // asking the server: nothing is sent for it and a change of the text loads nothing.
+    LocalSearch localSearch;
+    int searchPauseMs = 400;             // the rest the search text takes before it is in force
     QList<ListFilter> quickFilters;      // the chips beside the search field
     QString filterParam = QStringLiteral("status");
+    bool chipToggles = false;            // choosing the chosen chip again goes back to all
     QList<FilterFieldDef> filterFields;  // the fields of the filter bar's panel
     FilterValues initialFilters;         // the filter values in force at the start
     bool paginated = true;
@@ -98,11 +111,15 @@ public:
 
     const QString& searchText() const { return m_searchText; }
     const QList<QJsonObject>& rows() const { return m_rows; }
+    // The rows the page shows: those of a local search in force, else every row loaded.
+    const QList<QJsonObject>& visibleRows() const { return m_localSearchText.isEmpty() ? m_rows : m_visible; }
     const SelectedIds& selectedIds() const { return m_selected; }
     qint64 page() const { return m_page; }
     qint64 pages() const { return m_pages; }
     qint64 total() const { return m_total; }
     bool loading() const { return m_loading; }
+    // A load runs that shows itself (not a quiet one).
+    bool loadingShown() const { return m_loading && !m_quiet; }
     const std::optional<QString>& error() const { return m_error; }
     const std::optional<QString>& filterValue() const { return m_filterValue; }
     const std::optional<QString>& sortKey() const { return m_sortKey; }
@@ -137,6 +154,9 @@ public:
     [[nodiscard]] QCoro::Task<> refresh();
     // The current page (refresh button, F5, retry).
     void reload();
+    // The current page, completing when that load has ended; a quiet load is not seen unless
+    // its rows differ (see LoadMode).
+    [[nodiscard]] QCoro::Task<> reloadPage(LoadMode mode = LoadMode::shown);
     // Restarts the search pause; page 1 is loaded once the text has rested for 400 ms.
     void setSearchText(const QString& text);
     // The search box's clear button: the text without a pause, page 1 at once.
@@ -190,18 +210,25 @@ Q_SIGNALS:
     void selectionChanged();
     void optionsChanged();
     void filtersChanged();
+    // A load (and those asked for while it ran) ended, whether it brought rows or failed.
+    void loadsEnded();
 
 private:
-    std::shared_ptr<detail::LoadWaiters> requestLoad(qint64 page);
+    std::shared_ptr<detail::LoadWaiters> requestLoad(qint64 page, LoadMode mode = LoadMode::shown);
     [[nodiscard]] QCoro::Task<> runLoads(qint64 page, std::shared_ptr<detail::LoadWaiters> waiters);
-    [[nodiscard]] QCoro::Task<> fetchPage(qint64 page);
+    [[nodiscard]] QCoro::Task<> fetchPage(qint64 page, bool quiet);
     Paged<QJsonObject> readAnswer(const QJsonObject& answer) const;
+    // The search text pause ended: a local search puts it in force, another loads page 1.
+    void searchRested();
+    void applyLocalSearch();
 
     EntityListStateOptions m_options;
     ListFetcher m_fetcher;
     QString m_searchText;
     FilterValues m_filters;
     QList<QJsonObject> m_rows;
+    QList<QJsonObject> m_visible;   // the rows a local search keeps
+    QString m_localSearchText;      // the trimmed local search in force
     SelectedIds m_selected;
     qint64 m_page = 1;
     qint64 m_pages = 1;
@@ -218,6 +245,8 @@ private:
     // meanwhile.
     std::shared_ptr<detail::LoadWaiters> m_running;
     std::optional<qint64> m_pendingPage;
+    bool m_quiet = false;         // the load running is quiet
+    bool m_pendingQuiet = false;  // the load asked for meanwhile is
     LoadGuard m_loads{this};  // a load asked for meanwhile makes the running one's answer stale
 };
 

@@ -100,7 +100,7 @@ EntityListView::EntityListView(EntityListState* state, EntityListViewOptions opt
     // The desktop's "pull down to reload".
     auto* reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
     reload->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(reload, &QShortcut::activated, state, &EntityListState::reload);
+    connect(reload, &QShortcut::activated, this, &EntityListView::refreshClicked);
     // The desktop's "find": the keyboard goes to the page's search field.
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setObjectName(QStringLiteral("findShortcut"));
@@ -137,6 +137,8 @@ void EntityListView::buildTitleRow(QVBoxLayout* column)
     m_titleRow->setSpacing(8);
     m_title = plainLabel(QString(), this, "pageTitle");
     m_title->setProperty("textStyle", QStringLiteral("appBarTitle"));
+    // A long title wraps rather than widening the page past the narrowest window.
+    m_title->setWordWrap(true);
     m_count = plainLabel(QString(), this, "count");
     m_count->setProperty("tone", QStringLiteral("muted"));
     QFont countFont = m_count->font();
@@ -147,7 +149,7 @@ void EntityListView::buildTitleRow(QVBoxLayout* column)
     m_titleRow->addWidget(m_count);
     m_titleRow->addStretch(1);
     m_refresh = iconButton("refreshButton", "refresh", this, 22);
-    connect(m_refresh, &QToolButton::clicked, m_state, &EntityListState::reload);
+    connect(m_refresh, &QToolButton::clicked, this, &EntityListView::refreshClicked);
     m_titleRow->addWidget(m_refresh);
     column->addLayout(m_titleRow);
 }
@@ -302,6 +304,14 @@ void EntityListView::buildCard(QVBoxLayout* column)
     column->addWidget(card, 1);
 }
 
+void EntityListView::refreshClicked()
+{
+    if (const auto onRefresh = m_options.onRefresh)
+        onRefresh();
+    else if (m_state)
+        m_state->reload();
+}
+
 void EntityListView::relabel()
 {
     m_refresh->setToolTip(i18n::tr(QStringLiteral("common.refresh")));
@@ -420,6 +430,8 @@ void EntityListView::buildRowsArea()
         ResponsiveTableOptions t;
         t.columns = m_options.columns;
         t.breakpoint = m_options.tableBreakpoint;
+        t.striped = m_options.striped;
+        t.stripeOpacity = m_options.stripeOpacity;
         t.mobileCardBuilder = [this](const QJsonObject& row, QWidget* parent) { return makeRowView(row, parent); };
         if (m_options.onRowTap) {
             t.onRowTap = [this](const QJsonObject& row) {
@@ -486,19 +498,19 @@ void EntityListView::renderRows()
     if (!m_state)
         return;
     m_rowChecks.clear();
-    const QList<QJsonObject>& rows = m_state->rows();
+    const QList<QJsonObject>& rows = m_state->visibleRows();
     if (m_table) {
         m_table->setRows(rows);
     } else if (m_rowList) {
         CardList::GroupLabel group;
         if (const auto groupBy = m_options.groupBy) {
             group = [this, groupBy](int index) {
-                const QList<QJsonObject>& current = m_state->rows();
+                const QList<QJsonObject>& current = m_state->visibleRows();
                 return index < current.size() ? groupBy(current.at(index)) : QString();
             };
         }
         m_rowList->setRows(int(rows.size()), [this](int index, QWidget* parent) -> QWidget* {
-            const QList<QJsonObject>& current = m_state->rows();
+            const QList<QJsonObject>& current = m_state->visibleRows();
             return index < current.size() ? makeRowView(current.at(index), parent) : nullptr;
         }, group);
     }
@@ -567,7 +579,7 @@ void EntityListView::render()
         m_chipButtons.at(i)->setChecked(on);
     }
 
-    const bool hasRows = !m_state->rows().isEmpty();
+    const bool hasRows = !m_state->visibleRows().isEmpty();
     const std::optional<QString>& error = m_state->error();
     if (error && !hasRows) {
         m_errorView->showError(*error);
@@ -582,11 +594,12 @@ void EntityListView::render()
     m_errorBand->setVisible(error && hasRows);
     m_errorBandText->setText(error.value_or(QString()));
     m_selectAllRow->setVisible(!m_tableMode && m_state->hasRowIds() && hasRows);
-    m_loadingBar->setActive(m_state->loading());
+    m_loadingBar->setActive(m_state->loadingShown());
 
     const qint64 page = m_state->page();
     const qint64 pages = m_state->pages();
-    const bool loading = m_state->loading();
+    // A quiet refresh leaves the arrows as they are: one that has the keyboard keeps it.
+    const bool loading = m_state->loadingShown();
     m_pageBar->setVisible(query.paginated && pages > 1);
     m_pageLabel->setText(QStringLiteral("%1 %2 / %3%4%5")
                              .arg(i18n::tr(QStringLiteral("common.page")))
@@ -613,11 +626,21 @@ void EntityListView::redrawRows()
     }
 }
 
+void EntityListView::relabelFrom(const EntityListViewOptions& next)
+{
+    EntityListViewOptions current = m_options;
+    current.title = next.title;
+    current.columns = next.columns;
+    current.rowBuilder = next.rowBuilder;
+    setOptions(std::move(current));
+}
+
 void EntityListView::setOptions(EntityListViewOptions options)
 {
     const bool rebuild = m_options.columns.isEmpty() != options.columns.isEmpty()
         || bool(m_options.onRowTap) != bool(options.onRowTap) || anySortKey(m_options.columns) != anySortKey(options.columns)
-        || m_options.tableBreakpoint != options.tableBreakpoint;
+        || m_options.tableBreakpoint != options.tableBreakpoint || m_options.striped != options.striped
+        || m_options.stripeOpacity != options.stripeOpacity;
     m_options = std::move(options);
     placeHeaderWidgets();
     if (rebuild)

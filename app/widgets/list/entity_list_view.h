@@ -52,6 +52,11 @@ struct EntityListViewOptions {
     std::function<void(const QJsonObject&)> onRowTap;  // table rows
     std::function<QString(const QJsonObject&)> groupBy;  // plain rows: the group label of a row
     int tableBreakpoint = 760;           // the narrowest width of the rows area that gets a table
+    bool striped = false;                // the table's odd rows on the field colour at stripeOpacity
+    qreal stripeOpacity = 0.45;
+    // The refresh button and F5; the state's reload() when none (a page that reloads more than
+    // its list, say its counters too).
+    std::function<void()> onRefresh;
 };
 
 class EntityListView : public QWidget {
@@ -66,6 +71,9 @@ public:
     const EntityListViewOptions& options() const { return m_options; }
     // A new look (other labels after a language change, other columns); the rows stay.
     void setOptions(EntityListViewOptions options);
+    // The title, columns and row builder of `next` (made again in another language), the rest of
+    // the options as they are (the header and its actions, taken over once, stay).
+    void relabelFrom(const EntityListViewOptions& next);
     // The rows drawn again from the options as they are: the table's cells, the narrow cards and
     // the plain rows (what they offer may depend on something else than the rows: the rights,
     // a run under way). The scroll position and the keyboard's row stay. The view does this
@@ -93,6 +101,7 @@ private:
     void placeHeaderWidgets();
     // Every text of the page's own in the current language.
     void relabel();
+    void refreshClicked();
 
     QWidget* makeRowView(const QJsonObject& row, QWidget* parent);
 

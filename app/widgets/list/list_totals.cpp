@@ -39,7 +39,7 @@ QCoro::Task<ListTotals> loadListTotals(ListTotalsOptions options)
         const QString name = options.counters.at(qsizetype(i)).name;
         try {
             const QJsonObject answer = co_await std::move(calls[i]);
-            read.totals.insert(name, readPagedRows(answer).total);
+            read.totals.insert(name, (options.reader ? options.reader(answer) : readPagedRows(answer)).total);
         } catch (const std::exception&) {
             read.failures.insert(name, failureText(std::current_exception()));
         }

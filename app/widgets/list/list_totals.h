@@ -40,6 +40,9 @@ struct ListTotalsOptions {
     QueryMap scope;                   // entries every counter's request carries
     QList<ListCounterDef> counters;
     ListFetcher fetcher;              // ApiClient::get when none (tests hand in a stand-in)
+    // Reads an answer's paging when the list answers in a shape of its own; a reader that throws
+    // puts the counter in `failures`. The paged rule when none.
+    ListReader reader;
 };
 
 // What the counters read.

@@ -9,10 +9,12 @@
 
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
+#include "utils/spawn.h"
 #include "widgets/list/entity_list_state.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -734,6 +736,118 @@ private Q_SLOTS:
         // The waiting refresh() is let go, and nothing touches the state that is gone.
         QTRY_VERIFY(watch->done);
         QCOMPARE(m_server->calls.size(), 1);
+    }
+
+    // A list that searches its loaded page: nothing is sent for the text, the rows shown follow
+    // it once it rested (trimmed, ignoring what the matcher ignores), and a new page is searched
+    // with the text in force.
+    void localSearchFiltersTheLoadedPage()
+    {
+        EntityListStateOptions o = baseOptions();
+        o.localSearch = [](const QJsonObject& row, const QString& text) {
+            return asString(row.value("name")).contains(text, Qt::CaseInsensitive);
+        };
+        o.searchPauseMs = 300;
+        o.pageSize = 20;
+        auto state = makeState(o);
+        state->start();
+        QCOMPARE(state->visibleRows().size(), 20);
+        QSignalSpy rowsShown(state.get(), &EntityListState::rowsChanged);
+        state->setSearchText(QStringLiteral(" row 1 "));
+        QVERIFY(state->searchPending());
+        QCOMPARE(state->visibleRows().size(), 20);  // the text has not rested yet
+        QTRY_COMPARE_WITH_TIMEOUT(rowIds(state->visibleRows()), (QList<qint64>{1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}), 2000);
+        QCOMPARE(rowsShown.size(), 1);
+        QCOMPARE(state->rows().size(), 20);  // the page itself is kept whole
+        QCOMPARE(m_server->calls.size(), 1);
+        QVERIFY(!m_server->lastQuery().contains("search"));
+
+        state->nextPage();
+        QCOMPARE(m_server->lastPage(), QStringLiteral("2"));
+        QVERIFY(!m_server->lastQuery().contains("search"));
+        QCOMPARE(state->rows().size(), 20);
+        QVERIFY(state->visibleRows().isEmpty());  // rows 21 to 40: none holds "row 1"
+        state->setSearchTextNow(QString());
+        QCOMPARE(state->visibleRows().size(), 20);
+        QCOMPARE(m_server->calls.size(), 2);
+    }
+
+    // With chip toggling the chosen chip chosen again means all; without it, it stays chosen.
+    void chosenChipAgain_data()
+    {
+        QTest::addColumn<bool>("toggles");
+        QTest::addColumn<bool>("chosenAfter");
+        QTest::newRow("toggles") << true << false;
+        QTest::newRow("stays") << false << true;
+    }
+
+    void chosenChipAgain()
+    {
+        QFETCH(bool, toggles);
+        QFETCH(bool, chosenAfter);
+        EntityListStateOptions o = baseOptions();
+        o.chipToggles = toggles;
+        auto state = makeState(o);
+        state->start();
+        state->chooseFilter(QStringLiteral("failed"));
+        QCOMPARE(m_server->lastQuery().value("status"), QStringLiteral("failed"));
+        state->chooseFilter(QStringLiteral("failed"));
+        QCOMPARE(state->filterValue().has_value(), chosenAfter);
+        QCOMPARE(m_server->lastQuery().contains("status"), chosenAfter);
+        QCOMPARE(m_server->lastPage(), QStringLiteral("1"));
+    }
+
+    // A quiet reload shows no loading mark, keeps rows and error when it fails, redraws nothing
+    // when it brings the same rows; every chain of loads ends with loadsEnded, failed or not.
+    void quietReload()
+    {
+        auto state = makeState();
+        QSignalSpy ended(state.get(), &EntityListState::loadsEnded);
+        state->start();
+        QCOMPARE(ended.size(), 1);
+        const QList<qint64> before = rowIds(state->rows());
+
+        m_server->hold = true;
+        QSignalSpy rowsShown(state.get(), &EntityListState::rowsChanged);
+        auto watch = std::make_shared<bool>(false);
+        [](QPointer<EntityListState> s, std::shared_ptr<bool> done) -> QCoro::Task<> {
+            QCoro::Task<> reload = s->reloadPage(LoadMode::quiet);
+            co_await std::move(reload);
+            *done = true;
+        }(state.get(), watch);
+        QVERIFY(state->loading());
+        QVERIFY(!state->loadingShown());
+        m_server->release();
+        QTRY_VERIFY(*watch);
+        QCOMPARE(rowsShown.size(), 0);  // the same rows again
+        QCOMPARE(ended.size(), 2);
+
+        m_server->hold = false;
+        m_server->queued = {FakeListServer::failure(QStringLiteral("Gateway timeout"))};
+        test::runTask(state->reloadPage(LoadMode::quiet));
+        QVERIFY(!state->error());
+        QCOMPARE(rowIds(state->rows()), before);
+        QCOMPARE(ended.size(), 3);
+
+        // A shown load asked for while a quiet one runs shows how it ends.
+        m_server->hold = true;
+        m_server->queued = {FakeListServer::answer(FakeListServer::pageAnswer(100, 1, 25)),
+                            FakeListServer::failure(QStringLiteral("Gateway timeout"))};
+        spawn(state->reloadPage(LoadMode::quiet));
+        QVERIFY(!state->loadingShown());
+        state->reload();
+        m_server->release();
+        QTRY_COMPARE(m_server->calls.size(), 5);
+        QVERIFY(state->loadingShown());
+        m_server->release();
+        QTRY_VERIFY(!state->loading());
+        QCOMPARE(state->error(), std::optional<QString>(QStringLiteral("Gateway timeout")));
+        QCOMPARE(ended.size(), 4);
+
+        // A quiet load that brings rows clears an error shown.
+        m_server->hold = false;
+        test::runTask(state->reloadPage(LoadMode::quiet));
+        QVERIFY(!state->error());
     }
 };
 

@@ -10,10 +10,12 @@
 #include "i18n/l10n.h"
 #include "models/json_readers.h"
 #include "theme/theme.h"
+#include "utils/spawn.h"
 #include "widgets/list/bulk_action_button.h"
 #include "widgets/list/chip_strip.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/filter_bar.h"
+#include "widgets/list/loading_bar.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/list/responsive_table_pane.h"
@@ -345,6 +347,45 @@ private Q_SLOTS:
         m_server->total = 20;
         view->state()->reload();
         QTRY_VERIFY(!bar->isVisible());
+    }
+
+    // A quiet reload shows no loading bar and leaves the arrows (and the keyboard on one) alone;
+    // the refresh button runs the page's own refresh when it has one; a local search shows the
+    // rows it keeps, and "No data" when it keeps none.
+    void quietReloadRefreshAndLocalSearch()
+    {
+        ListDecl options = tableOptions();
+        options.query.localSearch = [](const QJsonObject& row, const QString& text) {
+            return asString(row.value("name")).contains(text, Qt::CaseInsensitive);
+        };
+        int refreshes = 0;
+        options.look.onRefresh = [&refreshes] { ++refreshes; };
+        EntityListView* view = show(options);
+        QVERIFY(view);
+        auto* next = child<QToolButton>(view, "nextPage");
+        QApplication::setActiveWindow(view);
+        next->setFocus();
+        QTRY_VERIFY(next->hasFocus());
+        m_server->hold = true;
+        spawn(view->state()->reloadPage(LoadMode::quiet));
+        QVERIFY(view->state()->loading());
+        QVERIFY(!child<LoadingBar>(view, "loadingBar")->isActive());
+        QVERIFY(next->isEnabled());
+        QVERIFY(next->hasFocus());
+        m_server->hold = false;
+        m_server->release();
+        QTRY_VERIFY(!view->state()->loading());
+
+        const int loads = int(m_server->calls.size());
+        QTest::mouseClick(child<QToolButton>(view, "refreshButton"), Qt::LeftButton);
+        QCOMPARE(refreshes, 1);
+        QCOMPARE(int(m_server->calls.size()), loads);
+
+        view->state()->setSearchTextNow(QStringLiteral("row 2"));
+        QCOMPARE(view->table()->rows().size(), 7);  // rows 2 and 20 to 25
+        view->state()->setSearchTextNow(QStringLiteral("nothing like it"));
+        QCOMPARE(currentBody()->objectName(), QStringLiteral("emptyView"));
+        QCOMPARE(int(m_server->calls.size()), loads);
     }
 
     void selectionBarAndBulkActions()

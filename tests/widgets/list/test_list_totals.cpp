@@ -8,6 +8,7 @@
 
 #include "api/api_client.h"
 #include "i18n/i18n.h"
+#include "models/json_type_error.h"
 #include "widgets/list/list_totals.h"
 
 #include <QJsonArray>
@@ -112,6 +113,33 @@ private Q_SLOTS:
         QCOMPARE(totals.total("asked"), total < 0 ? std::nullopt : std::optional<qint64>(total));
         QCOMPARE(totals.failures.value("asked"), failure);
         QCOMPARE(totals.total("other"), std::optional<qint64>(4));  // never spoilt by its neighbour
+    }
+
+    // A list that answers in a shape of its own counts through its reader; a reader that throws
+    // leaves the counter unread, the others standing.
+    void readerOfAnotherShape()
+    {
+        FakeListServer server;
+        server.queued = {
+            FakeListServer::answer({{"success", true},
+                                    {"data", QJsonObject{{"jobs", QJsonArray{}}, {"pagination", QJsonObject{{"total", 9}}}}}}),
+            FakeListServer::answer({{"success", true}, {"data", QJsonObject{{"jobs", QJsonArray{}}}}})};
+        ListTotalsOptions options;
+        options.endpoint = QStringLiteral("/jobs");
+        options.counters = {{"all", {}}, {"failed", {{"status", "failed"}}}};
+        options.fetcher = server.fetcher();
+        options.reader = [](const QJsonObject& answer) {
+            const QJsonObject data = answer.value("data").toObject();
+            if (!data.value("pagination").isObject())
+                throw JsonTypeError("no paging");
+            Paged<QJsonObject> page;
+            page.total = data.value("pagination").toObject().value("total").toInt();
+            return page;
+        };
+        const ListTotals totals = test::runTask(loadListTotals(options));
+        QCOMPARE(totals.total("all"), std::optional<qint64>(9));
+        QCOMPARE(totals.total("failed"), std::nullopt);
+        QCOMPARE(totals.failures.value("failed"), i18n::tr(QStringLiteral("common.error")));
     }
 
     // On the wire: the requests are in the server's log together while their answers are held

@@ -242,7 +242,7 @@ async def send_viber(request):
     return await _phone_send(request, body, "viber")
 
 
-def _job_steps(total, failed, stuck):
+def job_steps(total, failed, stuck):
     """The job's statuses and counts over its next reads."""
     sent = total - failed
     halfway = {"status": "processing", "sent_count": sent // 2, "failed_count": failed // 2}
@@ -287,7 +287,7 @@ async def send_email(request):
            "user_name": ("%s %s" % (user.get("first_name") or "", user.get("last_name") or "")).strip(),
            "error_message": None, "subject_template": subject,
            "body_html_template": body.get("body_html"), "body_text_template": body.get("body_text"),
-           "_steps": _job_steps(len(people), failed, switches(state)["email_job"] == "stuck")}
+           "_steps": job_steps(len(people), failed, switches(state)["email_job"] == "stuck")}
     jobs.append(job)
     email_job_recipients_store(state)[job_id] = people
     sends_store(state).append({"channel": "email", "user_id": user["id"], "at": _now(), "body": body,
@@ -297,8 +297,17 @@ async def send_email(request):
 
 # ---- the e-mail job ----------------------------------------------------------------------------
 
-def _public(job):
-    return {k: v for k, v in job.items() if not k.startswith("_")}
+def public_record(record):
+    """A job or recipient as the service shows it: without the stand-in's own "_" keys."""
+    return {k: v for k, v in record.items() if not k.startswith("_")}
+
+
+BREAKDOWN_STATUSES = ("pending", "sending", "sent", "failed", "cancelled")
+
+
+def breakdown_of(people):
+    """A job's recipients counted by status, as numeric text (the service's database counts)."""
+    return {s: str(sum(1 for p in people if p.get("status") == s)) for s in BREAKDOWN_STATUSES}
 
 
 def _find_job(state, job_id):
@@ -308,8 +317,9 @@ def _find_job(state, job_id):
     return job
 
 
-def _advance(state, job):
-    """One read moves the job one step on; its recipients take their final status at the end."""
+def advance_job(job, people):
+    """One read moves a job with steps one step on; its recipients take their final status at the
+    end (a recipient without a planted "_error" is delivered)."""
     steps = job.get("_steps")
     if not steps:
         return
@@ -320,26 +330,35 @@ def _advance(state, job):
     if job["status"] == "processing":
         return  # stuck: it stays here
     job.pop("_steps")
-    for person in email_job_recipients_store(state).get(job["id"], []):
-        person["status"] = "failed" if person["_error"] else "sent"
-        person["last_error"] = person["_error"]
+    for person in people:
+        if person.get("status") in ("pending", "sending"):
+            error = person.get("_error")
+            person["status"] = "failed" if error else "sent"
+            person["last_error"] = error
 
 
+def _advance(state, job):
+    advance_job(job, email_job_recipients_store(state).get(job["id"], []))
+
+
+# The job history reads these too (areas/send_jobs.py): the job with its recipients' breakdown
+# inside, and its recipients.
 @routes.get(API + "/email-jobs/{job_id}")
-@requires_any(SEND, "email_campaigns.manage")
+@requires_any(SEND, "email_campaigns.view", "email_campaigns.manage")
 async def email_job(request):
     state = request.app["state"]
     job = _find_job(state, request.match_info["job_id"])
     _advance(state, job)
-    return ok(_public(job))
+    people = email_job_recipients_store(state).get(job["id"], [])
+    return ok(dict(public_record(job), breakdown=breakdown_of(people)))
 
 
 @routes.get(API + "/email-jobs/{job_id}/recipients")
-@requires_any(SEND, "email_campaigns.manage")
+@requires_any(SEND, "email_campaigns.view", "email_campaigns.manage")
 async def email_job_recipients(request):
     state = request.app["state"]
     job = _find_job(state, request.match_info["job_id"])
-    people = [_public(p) for p in email_job_recipients_store(state).get(job["id"], [])]
+    people = [public_record(p) for p in email_job_recipients_store(state).get(job["id"], [])]
     return RECIPIENTS.answer(request, people)
 
 

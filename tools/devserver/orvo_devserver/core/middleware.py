@@ -21,7 +21,9 @@ async def envelope_middleware(request, handler):
     state = request.app["state"]
     path = request.path
     if _logged(path):
-        entry = {"method": request.method, "path": path, "query": dict(request.query),
+        # The path as sent too: the decoded one cannot tell "/" from "%2F".
+        entry = {"method": request.method, "path": path, "raw_path": request.rel_url.raw_path,
+                 "query": dict(request.query),
                  "headers": {k: v for k, v in request.headers.items() if k.lower() in _LOGGED_HEADERS}}
         if request.content_type == "application/json" and request.body_exists:
             try:

@@ -3,6 +3,7 @@ channels (some inactive, some without "is_active", some without a category), a f
 e-mail send jobs, and the recipients the carriers and mail servers turn away."""
 from datetime import timedelta
 
+from . import send_jobs
 from .common import BASE_TIME, iso
 
 # Sendable e-mail accounts in all three owner groups, in the order the service lists them.
@@ -98,7 +99,8 @@ def email_templates():
 
 
 def email_jobs():
-    """Finished e-mail send jobs of the past weeks; new sends are added after them."""
+    """Finished e-mail send jobs of the past weeks and the job history's running one
+    (seed/send_jobs.py); new sends are added after them."""
     jobs = []
     shapes = [("Welcome to Ararat Trade", "Loyalty members", "completed", 120, 120, 0),
               ("What is new in February", "", "partial", 342, 331, 11),
@@ -115,9 +117,10 @@ def email_jobs():
             "subject_template": subject, "body_html_template": "<p>%s</p>" % subject,
             "body_text_template": subject,
         })
+    jobs.append(send_jobs.running_email_job())
     return jobs
 
 
 def email_job_recipients():
-    """The recipients of each job, by job id; the seeded jobs keep theirs out of sight."""
-    return {}
+    """The recipients of each job, by job id (those of the seeded jobs from seed/send_jobs.py)."""
+    return send_jobs.email_job_recipients(email_jobs())

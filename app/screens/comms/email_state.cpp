@@ -1,0 +1,161 @@
+#include "screens/comms/email_state.h"
+
+#include "api/api_exception.h"
+#include "screens/comms/email_api.h"
+#include "screens/comms/email_text.h"
+#include "services/realtime.h"
+#include "utils/spawn.h"
+
+#include <exception>
+
+namespace orvo {
+
+EmailState::EmailState(QObject* parent, realtime::Clock* clock)
+    : QObject(parent), m_clock(clock ? *clock : realtime::systemClock()),
+      m_searchDebounce(m_clock.createTimer(QStringLiteral("email-search"))),
+      m_refreshDebounce(m_clock.createTimer(QStringLiteral("email-refresh")))
+{
+    m_searchDebounce->onTimeout = [this] { spawn(load()); };
+    m_refreshDebounce->onTimeout = [this] { refreshAll(); };
+}
+
+EmailState::~EmailState()
+{
+    m_searchDebounce->stop();
+    m_refreshDebounce->stop();
+    if (m_sse)
+        m_sse->dispose();
+}
+
+void EmailState::start()
+{
+    spawn(load());
+    spawn(loadAccounts());
+    spawn(loadStats());
+    if (m_sse)
+        return;
+    m_sse = new SseConnection(QStringLiteral("/email/stream"), this, &m_clock);
+    connect(m_sse, &SseConnection::events, this, &EmailState::onStreamEvent);
+    m_sse->connect();
+}
+
+QList<EmailAccount> EmailState::senders() const
+{
+    return email_text::senders(m_accounts);
+}
+
+void EmailState::setSearchText(const QString& text)
+{
+    m_search = text;
+    m_searchDebounce->start(kSearchDelayMs);
+}
+
+void EmailState::setAccountFilter(std::optional<qint64> accountId)
+{
+    m_accountFilter = accountId;
+    spawn(load());
+}
+
+void EmailState::selectThread(const QString& threadId)
+{
+    if (m_selectedThreadId == threadId)
+        return;
+    m_selectedThreadId = threadId;
+    Q_EMIT selectionChanged();
+}
+
+std::optional<EmailThread> EmailState::selectedThread() const
+{
+    if (!m_selectedThreadId)
+        return std::nullopt;
+    for (const EmailThread& thread : m_threads) {
+        if (thread.threadId == *m_selectedThreadId)
+            return thread;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<> EmailState::load()
+{
+    const LoadTicket ticket = m_listLoads.begin();
+    m_loading = m_threads.isEmpty();
+    m_error.reset();
+    Q_EMIT listChanged();
+    QueryMap query = email_api::threadsQuery(m_search, m_accountFilter);
+    std::optional<QList<EmailThread>> rows;
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<QList<EmailThread>> call = email_api::threads(std::move(query));
+        rows = co_await std::move(call);
+    } catch (const ApiException& e) {
+        failure = e.error();
+    } catch (const std::exception& e) {
+        // An answer of another shape changes nothing but the spinner.
+        qWarning("orvo: e-mail thread list unreadable: %s", e.what());
+    }
+    if (!ticket)
+        co_return;
+    if (rows)
+        m_threads = std::move(*rows);
+    m_error = failure;
+    m_loading = false;
+    Q_EMIT listChanged();
+}
+
+QCoro::Task<> EmailState::loadStats()
+{
+    const LoadTicket ticket = m_statsLoads.begin();
+    std::optional<QJsonObject> stats;
+    try {
+        QCoro::Task<QJsonObject> call = email_api::stats();
+        stats = co_await std::move(call);
+    } catch (const std::exception&) {
+        // The counters are secondary: the last ones stay.
+    }
+    if (!ticket || !stats || *stats == m_stats)
+        co_return;
+    m_stats = std::move(*stats);
+    Q_EMIT statsChanged();
+}
+
+QCoro::Task<> EmailState::loadAccounts()
+{
+    const LoadTicket ticket = m_accountLoads.begin();
+    std::optional<QList<EmailAccount>> accounts;
+    try {
+        QCoro::Task<QList<EmailAccount>> call = email_api::accounts();
+        accounts = co_await std::move(call);
+    } catch (const std::exception&) {
+        // The mailbox list is secondary: the last one stays.
+    }
+    if (!ticket || !accounts)
+        co_return;
+    m_accounts = std::move(*accounts);
+    Q_EMIT accountsChanged();
+}
+
+void EmailState::refreshAll()
+{
+    spawn(load());
+    spawn(loadStats());
+}
+
+QCoro::Task<> EmailState::reloadAll()
+{
+    const LoadTicket alive = m_listLoads.current();
+    QCoro::Task<> list = load();
+    co_await std::move(list);
+    if (!alive.ownerAlive())
+        co_return;
+    QCoro::Task<> counters = loadStats();
+    co_await std::move(counters);
+}
+
+void EmailState::onStreamEvent(const SseEvent& event)
+{
+    if (event.name != QLatin1String("new_message") && event.name != QLatin1String("email_processed"))
+        return;
+    m_refreshDebounce->start(kRefreshDelayMs);
+}
+
+}  // namespace orvo

@@ -1,0 +1,63 @@
+#pragma once
+// One e-mail thread's messages without widgets, with what the thread view does to them: a new AI
+// look at the last received message, a link to a contact, an attachment saved to a file, and
+// what a reply starts with.
+#include "models/email.h"
+#include "screens/comms/email_text.h"
+#include "utils/load_guard.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace orvo {
+
+class ThreadViewState : public QObject {
+    Q_OBJECT
+public:
+    // `senders`: the mailboxes that could send when the view was made.
+    ThreadViewState(EmailThread thread, QList<EmailAccount> senders, QObject* parent = nullptr);
+
+    const EmailThread& thread() const { return m_thread; }
+    const QList<EmailAccount>& senders() const { return m_senders; }
+    bool loading() const { return m_loading; }
+    const std::optional<QString>& error() const { return m_error; }
+    const QList<EmailMessage>& messages() const { return m_messages; }
+
+    // The last received message: the one the AI looks at again; nothing when every loaded
+    // message is outbound.
+    const EmailMessage* lastInbound() const;
+    email_text::ReplyPrefill replyPrefill() const;
+
+    // The messages; `loaded` follows every successful load.
+    [[nodiscard]] QCoro::Task<> load();
+    // Each reports through `message` (done, or the failure's text).
+    [[nodiscard]] QCoro::Task<> reprocessAi();
+    [[nodiscard]] QCoro::Task<> linkContact(qint64 contactId, QString contactName);
+    // Attachment `index` of the message `messageId`, saved where the user chooses under the
+    // attachment's own name (reduced to a safe base name).
+    [[nodiscard]] QCoro::Task<> downloadAttachment(qint64 messageId, int index);
+
+Q_SIGNALS:
+    void changed();
+    void loaded();
+    // A text for the snack bar.
+    void message(const QString& text);
+
+private:
+    EmailThread m_thread;
+    QList<EmailAccount> m_senders;
+    bool m_loading = true;
+    std::optional<QString> m_error;
+    QList<EmailMessage> m_messages;
+    LoadGuard m_loads{this};
+};
+
+// The name an attachment is saved under: its "filename" reduced to a safe base name, else
+// "attachment".
+QString attachmentFileName(const QJsonObject& attachment);
+
+}  // namespace orvo
