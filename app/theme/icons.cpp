@@ -30,6 +30,14 @@ QHash<QString, QPixmap>& cache()
     return c;
 }
 
+// The glyphs' shapes, by name, size and pixel ratio, without a colour: a theme change colours them
+// again instead of drawing every glyph anew.
+QHash<QString, QImage>& shapes()
+{
+    static QHash<QString, QImage> c;
+    return c;
+}
+
 void watchThemeChanges()
 {
     static bool connected = false;
@@ -88,7 +96,7 @@ const QRawFont* rawFont()
 
 // The glyph drawn as the text `name` in the icon font, through its ligatures; the way when the
 // font file or the code-point list is missing.
-void renderAsText(QPixmap& pm, const QString& name, const QColor& colour, int size)
+void renderAsText(QPaintDevice& pm, const QString& name, const QColor& colour, int size)
 {
     QFont font(fontFamily());
     font.setPixelSize(size);
@@ -102,11 +110,13 @@ void renderAsText(QPixmap& pm, const QString& name, const QColor& colour, int si
     p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, name);
 }
 
-QPixmap render(const QString& name, const QColor& colour, int size, qreal dpr)
+// The glyph in opaque white: its coverage, for colouring.
+QImage renderShape(const QString& name, int size, qreal dpr)
 {
-    QPixmap pm(QSize(size, size) * dpr);
+    QImage pm(QSize(size, size) * dpr, QImage::Format_ARGB32_Premultiplied);
     pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);
+    const QColor colour(Qt::white);
     const QRawFont* base = rawFont();
     const char32_t code = codepoints().value(name);
     if (!base || !code) {
@@ -133,6 +143,32 @@ QPixmap render(const QString& name, const QColor& colour, int size, qreal dpr)
     p.setPen(colour);
     p.drawGlyphRun(QPointF(0, 0), run);
     return pm;
+}
+
+// `shape` in `colour`: the colour where the glyph covers, at the coverage's opacity.
+QPixmap coloured(const QImage& shape, const QColor& colour)
+{
+    QImage out(shape.size(), QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(shape.devicePixelRatio());
+    out.fill(colour);
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    p.drawImage(0, 0, shape);
+    p.end();
+    return QPixmap::fromImage(std::move(out));
+}
+
+QPixmap render(const QString& name, const QColor& colour, int size, qreal dpr)
+{
+    const QString key = QStringLiteral("%1|%2|%3").arg(name).arg(size).arg(dpr);
+    auto& known = shapes();
+    auto it = known.constFind(key);
+    if (it == known.constEnd()) {
+        if (known.size() >= kCacheLimit)
+            known.clear();
+        it = known.insert(key, renderShape(name, size, dpr));
+    }
+    return coloured(*it, colour);
 }
 
 class GlyphIconEngine : public QIconEngine {

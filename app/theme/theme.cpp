@@ -1,13 +1,15 @@
 #include "theme/theme.h"
 
+#include "theme/app_style.h"
 #include "theme/icons.h"
-#include "theme/style_sheet.h"
 #include "theme/theme_fade_overlay.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBackingStore>
 #include <QComboBox>
 #include <QEvent>
+#include <QImage>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
@@ -70,6 +72,8 @@ QPalette buildPalette(const ThemePalette& p)
     pal.setColor(QPalette::LinkVisited, p.accentDark);
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         pal.setColor(QPalette::Disabled, role, p.muted);
+    // A disabled field's hint is fainter than its text.
+    pal.setColor(QPalette::Disabled, QPalette::PlaceholderText, withAlpha(p.muted, 128 / 255.0));
     pal.setColor(QPalette::Disabled, QPalette::Highlight, p.border);
     return pal;
 }
@@ -80,8 +84,12 @@ AppTheme buildTheme()
     AppTheme theme;
     theme.scheme = colorScheme();
     theme.palette = buildPalette(T::palette());
-    theme.styleSheet = buildStyleSheet(T::palette(), theme.scheme);
     return theme;
+}
+
+AppStyle* appStyle()
+{
+    return qobject_cast<AppStyle*>(QApplication::style());
 }
 
 bool wantsClickCursor(QWidget* w)
@@ -124,6 +132,27 @@ bool fadeCandidate(const QWidget* w)
         return false;
     const Qt::WindowType type = w->windowType();
     return type == Qt::Window || type == Qt::Dialog;
+}
+
+// What `window` shows now. The backing store already holds it, drawn for the last frame; copying
+// it spares drawing the whole window once more (a third of a theme switch). Where the platform
+// keeps no picture of its own, the window is drawn anew.
+QPixmap shownLook(QWidget* window)
+{
+    if (QBackingStore* store = window->backingStore()) {
+        QPaintDevice* device = store->paintDevice();
+        if (device && device->devType() == QInternal::Image) {
+            const auto* image = static_cast<const QImage*>(device);
+            const qreal ratio = image->devicePixelRatio();
+            const QRect shown(QPoint(0, 0), window->size() * ratio);
+            if (image->rect().contains(shown)) {
+                QPixmap look = QPixmap::fromImage(image->copy(shown));
+                look.setDevicePixelRatio(ratio);
+                return look;
+            }
+        }
+    }
+    return window->grab();
 }
 
 }  // namespace
@@ -217,23 +246,35 @@ void applyAppTheme(const QString& name, bool animate)
     }
     loadAppFonts();
     installClickCursor();
-    // One base style everywhere, so the sheet looks the same on every desktop.
-    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The program's own style (over Fusion, so it looks the same on every desktop), installed
+    // once; it polishes every widget that exists and every one made later.
+    const bool first = !appStyle();
+    if (first)
+        QApplication::setStyle(new AppStyle);
 
     // The old look of each window is taken before anything changes.
     QList<QPair<QPointer<QWidget>, QPixmap>> snapshots;
     if (animate) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (fadeCandidate(w))
-                snapshots.append({QPointer<QWidget>(w), w->grab()});
+                snapshots.append({QPointer<QWidget>(w), shownLook(w)});
         }
     }
 
     const AppTheme theme = buildAppThemeNamed(name);
     appliedName() = T::name();
+    // The palette reaches every widget; the colours the style set on some of them (surfaces, list
+    // rows, coloured labels) follow, and one repaint shows the style's own drawing in the new
+    // colours.
     QApplication::setPalette(theme.palette);
-    app->setStyleSheet(theme.styleSheet);
+    // The toolkit hands the new palette to the windows through posted events; now, so that the
+    // change is complete when this returns.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
+    if (!first) {
+        appStyle()->refreshColours();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->update();
+    }
     Q_EMIT ThemeNotifier::instance().themeChanged(T::name());
 
     for (const auto& [window, snapshot] : snapshots) {
@@ -246,8 +287,9 @@ void resetThemeForTesting()
 {
     tokens() = Tokens{};
     appliedName().clear();
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        app->setStyleSheet(QString());
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        if (appStyle())
+            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         QApplication::setPalette(QPalette());
     }
 }
@@ -261,6 +303,7 @@ ThemeNotifier& ThemeNotifier::instance()
 void setStyleProperty(QWidget* widget, const char* name, const QVariant& value)
 {
     widget->setProperty(name, value);
+    // The style reads the look when it polishes.
     QStyle* style = widget->style();
     style->unpolish(widget);
     style->polish(widget);

@@ -2,15 +2,18 @@
 
 // Colour themes, the process-wide colour tokens and the application style built from them.
 //
-// Views read the tokens (`T::bg()`, `T::accent()`, ...) when they draw; the toolkit's palette and
-// the one application style sheet are generated from the same tokens, so both kinds of drawing
-// follow the theme. Screens never call setStyleSheet: they pick a look through the dynamic
-// properties below (set with setStyleProperty, which re-polishes) and the generated sheet styles
-// them.
+// Views read the tokens (`T::bg()`, `T::accent()`, ...) when they draw; the toolkit's palette is
+// generated from the same tokens and the application style (app_style.h) draws every control from
+// them, so both kinds of drawing follow the theme. Screens never call setStyleSheet: they pick a
+// look through the dynamic properties below (set with setStyleProperty, which re-polishes) and
+// the style draws it.
 //
-// Style properties the sheet knows:
+// Style properties the style knows:
 //   QPushButton  variant = (unset: filled) | "text" | "outlined" | "danger" | "success" | "fab"
+//                tone = "danger"              (with "text" or "outlined") a destructive action
+//                tint = "blue" | "green" | "amber" | "indigo"   (with "outlined") a tool-bar tint
 //   QLineEdit    variant = "search"           compact 30-high search box
+//   QLineEdit, QTextEdit, QPlainTextEdit  invalid = true   red border
 //   QPushButton, QToolButton  chip = true     stadium-shaped filter chip; checkable → selected tint
 //   QToolButton  (unset)                      flat icon button with a hover tint
 //   QWidget      surface = "page" | "sidebar" | "card" | "dialog" | "sheet" | "snackbar" | "field"
@@ -118,10 +121,9 @@ struct ColorScheme {
 // The scheme of the current tokens.
 ColorScheme colorScheme();
 
-// What the application is styled with: a palette, one style sheet and the colour roles.
+// What the application is styled with besides the style itself: a palette and the colour roles.
 struct AppTheme {
     QPalette palette;
-    QString styleSheet;
     ColorScheme scheme;
 };
 
@@ -131,21 +133,21 @@ AppTheme buildAppThemeNamed(const QString& name);
 // Length of the cross-fade of a theme change.
 inline constexpr int kThemeFadeMs = 200;
 
-// Builds the theme `name`, installs its palette and style sheet on the application (every open
-// window re-styles), and announces the change through ThemeNotifier. With `animate`, each visible
-// top-level window cross-fades from its old look over kThemeFadeMs; the call itself returns at
-// once. Loads the application fonts and installs the click cursor on first use.
+// Builds the theme `name`, installs its palette on the application (with the application style on
+// first use; every open window repaints in the new colours), and announces the change through
+// ThemeNotifier. With `animate`, each visible top-level window cross-fades from its old look over
+// kThemeFadeMs; the call itself returns at once. Loads the application fonts and installs the
+// click cursor on first use.
 void applyAppTheme(const QString& name, bool animate);
 
 // The name of the theme applyAppTheme last installed; empty before the first call.
 QString appliedThemeName();
 
 // Tests: the tokens back to their start (the "dark" palette), no theme applied, and the
-// application's palette and style sheet back to the toolkit's own.
+// application's palette and style back to the toolkit's own.
 void resetThemeForTesting();
 
-// Announces theme changes to views that draw from the tokens outside the style sheet (icons,
-// painted widgets).
+// Announces theme changes to views that draw from the tokens themselves (icons, painted widgets).
 class ThemeNotifier : public QObject {
     Q_OBJECT
 public:
@@ -158,8 +160,8 @@ private:
     ThemeNotifier() = default;
 };
 
-// Sets a style property on `widget` and re-polishes it so that the style sheet's selectors see
-// the new value at once.
+// Sets a style property on `widget` and re-polishes it so that the style draws the new look at
+// once.
 void setStyleProperty(QWidget* widget, const char* name, const QVariant& value);
 
 // The mouse cursor of a clickable control: the arrow while disabled, the pointing hand otherwise.

@@ -5,14 +5,21 @@
 //    from the click to the settled frame: page built, answer read, rows painted, no paint
 //    pending. It also counts how often the rows of each of the table's panes were painted on
 //    the way;
-//  - the first switch to a language whose texts were not read yet.
+//  - the first switch to a language whose texts were not read yet;
+//  - a theme switch as the title bar's theme menu makes it, with the shell and "contacts-all"
+//    open, from the choice to the settled frame.
 //
 //   bench_shell [repeats]
+//   bench_shell --profile open|theme    one page open (100 rows) or one theme switch, inside
+//                                       profiledRun, for valgrind --tool=callgrind
+//                                       --collect-atstart=no --toggle-collect=profiledRun
 //
-// Prints medians in milliseconds. Targets: the switch and 100 rows within one 16 ms frame,
-// 1,000 rows within two (33 ms).
+// Prints medians in milliseconds. Targets: the switches and 100 rows within one 16 ms frame,
+// 1,000 rows within two (33 ms); bench/run-all sets the page figures beside the bare Qt page
+// (bench_bare_page) of the same run.
 
 #include "app_fixture.h"
+#include "frame_settle.h"
 #include "task_runner.h"
 
 #include "api/api_client.h"
@@ -28,13 +35,11 @@
 #include "widgets/list/entity_list_state.h"
 #include "widgets/views/spinner.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QHash>
 #include <QJsonArray>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 
 using namespace orvo;
@@ -47,82 +52,6 @@ bool isSpinner(QObject* object)
         if (qobject_cast<Spinner*>(o))
             return true;
     return false;
-}
-
-// Counts what the event loop still had to do: paints, relayouts and update requests.
-class WorkCounter : public QObject {
-public:
-    int work = 0;
-    QHash<QObject*, int> viewportPaints;  // paints of item views' viewports, while counting them
-    bool countViewports = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // A spinner turns for as long as something loads elsewhere; its frames are not the
-        // page's work.
-        if (!watched->isWidgetType() || isSpinner(watched))
-            return false;
-        switch (event->type()) {
-        case QEvent::Paint:
-            // The rows (and a header's labels) are drawn on the views' viewports; the scroll bars'
-            // containers beside them are not rows.
-            if (countViewports) {
-                const auto* view = qobject_cast<QAbstractItemView*>(watched->parent());
-                if (view && view->viewport() == watched)
-                    ++viewportPaints[watched];
-            }
-            ++work;
-            break;
-        case QEvent::UpdateRequest:
-        case QEvent::LayoutRequest:
-        case QEvent::Resize:
-        case QEvent::Polish:
-            ++work;
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-};
-
-// Runs the event loop until two passes in a row find nothing to paint or lay out: the frame
-// that the last change asked for is on screen. Returns the time when the last busy pass ended.
-qint64 settle(WorkCounter& counter, const QElapsedTimer& clock)
-{
-    qint64 lastBusy = clock.nsecsElapsed();
-    QElapsedTimer cap;
-    cap.start();
-    for (int quiet = 0; quiet < 2 && cap.elapsed() < 3000;) {
-        const int before = counter.work;
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (counter.work == before) {
-            ++quiet;
-        } else {
-            quiet = 0;
-            lastBusy = clock.nsecsElapsed();
-        }
-    }
-    return lastBusy;
-}
-
-// Runs the event loop until it has found nothing to do for `quietMs`: the answers that a page
-// asked the stand-in for have arrived and been shown, as on a page the user has looked at a while.
-void settleFully(WorkCounter& counter, int quietMs)
-{
-    QElapsedTimer cap;
-    cap.start();
-    QElapsedTimer quiet;
-    quiet.start();
-    while (quiet.elapsed() < quietMs && cap.elapsed() < 5000) {
-        const int before = counter.work;
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (counter.work != before)
-            quiet.restart();
-    }
 }
 
 const char* const kFirst[] = {"Անի", "Armen", "Lilit", "Davit", "Ольга", "Ivan", "Sona", "Tigran"};
@@ -156,11 +85,10 @@ QCoro::Task<QJsonObject> fromServer(QString endpoint, QueryMap query)
     co_return answer;
 }
 
-double medianOf(QList<double> values)
+// What a profile measures, in a function of its own that callgrind can count alone.
+__attribute__((noinline)) double profiledRun(const std::function<double()>& run)
 {
-    std::sort(values.begin(), values.end());
-    const auto n = values.size();
-    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+    return run();
 }
 
 // The page on show (a page left is deleted later, so it may still be around, hidden).
@@ -179,7 +107,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    const bool profile = argc > 2 && qstrcmp(argv[1], "--profile") == 0;
+    const QByteArray profiled = profile ? QByteArray(argv[2]) : QByteArray();
+    const int repeats = !profile && argc > 1 ? std::max(1, atoi(argv[1])) : 15;
 
     test::DevServer server;
     if (!server.start()) {
@@ -193,6 +123,8 @@ int main(int argc, char** argv)
     test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
 
     WorkCounter counter;
+    // A spinner turns for as long as something loads elsewhere; its frames are not the page's work.
+    counter.ignore = isSpinner;
     app.installEventFilter(&counter);
     QElapsedTimer clock;
     clock.start();
@@ -216,13 +148,20 @@ int main(int argc, char** argv)
 
     // Opening once fills the caches a first visit fills (definitions, choices), as for a user
     // who has been at work for a while; then every open builds the page afresh.
-    const auto openContacts = [&](int rows, QHash<QObject*, int>* paints) {
+    // Back on the dashboard, settled, with the list's answer of `rows` rows waiting.
+    const auto backToDashboard = [&](int rows) {
         waiting = contactsAnswer(rows);
         shell->state().open(QStringLiteral("dashboard"));
-        settleFully(counter, 100);
+        // Under a profiler everything is slower: the dashboard's answers take longer to arrive and
+        // to be shown.
+        if (profile)
+            settleFully(counter, 3000, 120000);
+        else
+            settleFully(counter, 100);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        counter.viewportPaints.clear();
-        counter.countViewports = paints != nullptr;
+    };
+    // The timed part: from the click on "contacts-all" to the settled frame.
+    const auto openFromDashboard = [&](int rows) {
         const qint64 start = clock.nsecsElapsed();
         shell->state().open(QStringLiteral("contacts-all"));
         // The program's event loop deletes the page left as soon as the click is handled; this
@@ -230,19 +169,37 @@ int main(int argc, char** argv)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QElapsedTimer cap;
         cap.start();
+        // (A profile waits rather than spins, so that it counts the work and not the waiting.)
         while ((!contactsPage(&root) || contactsPage(&root)->state()->list()->rows().size() != rows) && cap.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QCoreApplication::processEvents(profile ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
         if (cap.elapsed() >= 5000)
             std::fprintf(stderr, "the contact list did not show its %d rows (it has %d, loading %d)\n", rows,
                          contactsPage(&root) ? int(contactsPage(&root)->state()->list()->rows().size()) : -1,
                          contactsPage(&root) ? int(contactsPage(&root)->state()->list()->loading()) : -1);
         const qint64 end = settle(counter, clock);
+        return double(end - start) / 1e6;
+    };
+    const auto openContacts = [&](int rows, QHash<QObject*, int>* paints) {
+        backToDashboard(rows);
+        counter.viewportPaints.clear();
+        counter.countViewports = paints != nullptr;
+        const double ms = openFromDashboard(rows);
         counter.countViewports = false;
         if (paints)
             *paints = counter.viewportPaints;
-        return double(end - start) / 1e6;
+        return ms;
     };
+    if (profiled == "open") {
+        openContacts(100, nullptr);
+        openContacts(100, nullptr);
+        backToDashboard(100);
+        std::printf("profiled open: %.1f ms\n", profiledRun([&openFromDashboard] { return openFromDashboard(100); }));
+        EntityListState::setDefaultFetcherForTesting({});
+        return 0;
+    }
     for (int rows : {100, 1000}) {
+        if (profile)
+            break;
         openContacts(rows, nullptr);
         QList<double> times;
         QHash<QObject*, int> paints;
@@ -254,6 +211,37 @@ int main(int argc, char** argv)
         std::printf("open contacts-all, %4d rows: median %.1f ms over %d runs (slowest %.1f); paints per table pane %d\n", rows,
                     medianOf(times), repeats, *std::max_element(times.begin(), times.end()), most);
     }
+
+    // The theme switch on the contact list's page, through the signed-in state as the theme menu
+    // does it (the window cross-fades; the figure is the frame in the new colours under the fade).
+    openContacts(100, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QStringList themes{QStringLiteral("dark"), QStringLiteral("light"), QStringLiteral("nord"), QStringLiteral("sand")};
+    for (const QString& theme : themes) {
+        test::runTask(AppState::instance().setTheme(theme));
+        settleFully(counter, 300);
+    }
+    if (profiled == "theme") {
+        const auto once = [&counter, &clock, &themes] {
+            const qint64 start = clock.nsecsElapsed();
+            test::runTask(AppState::instance().setTheme(themes.at(0)));
+            return double(settle(counter, clock) - start) / 1e6;
+        };
+        std::printf("profiled theme switch: %.1f ms\n", profiledRun(once));
+        EntityListState::setDefaultFetcherForTesting({});
+        return 0;
+    }
+    QList<double> themeSwitches;
+    for (int i = 0; i < repeats; ++i) {
+        const qint64 start = clock.nsecsElapsed();
+        test::runTask(AppState::instance().setTheme(themes.at(i % themes.size())));
+        const qint64 end = settle(counter, clock);
+        themeSwitches << double(end - start) / 1e6;
+        // The cross-fade ends before the next choice, as for a user.
+        settleFully(counter, 300);
+    }
+    std::printf("theme switch (shell, contacts-all): median %.1f ms over %d runs (slowest %.1f)\n", medianOf(themeSwitches), repeats,
+                *std::max_element(themeSwitches.begin(), themeSwitches.end()));
 
     // The language switch on the contact list's page. The page left for it is gone first, as it
     // is once the program's event loop runs (this loop never returns to one).

@@ -32,7 +32,7 @@ inline const QString kDemoPassword = QStringLiteral("demo1234");
 
 // Puts every process-wide piece of the library back to how a fresh process has it: the
 // desktop integration, the team-chat socket, the signed-in state, the server client, the language
-// and translation tables, the theme (tokens, palette, style sheet), the default locale and the
+// and translation tables, the theme (tokens, palette, style), the default locale and the
 // server origin. Registers a fresh fake of every platform service (so the preferences and the
 // secure store start empty) and returns them.
 //

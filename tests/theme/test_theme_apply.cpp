@@ -105,9 +105,11 @@ private Q_SLOTS:
     void animatedChangeCrossFadesVisibleWindows()
     {
         QWidget shown;
+        shown.setAutoFillBackground(true);
         shown.resize(200, 120);
         shown.show();
         QVERIFY(QTest::qWaitForWindowExposed(&shown));
+        const QColor oldLook = shown.palette().color(QPalette::Window);
         QWidget hidden;
         hidden.resize(200, 120);
 
@@ -115,6 +117,7 @@ private Q_SLOTS:
         // The call returned at once: the old look lies over the window and fades out later.
         QCOMPARE(overlaysOf(&shown).size(), 1);
         QCOMPARE(overlaysOf(&shown).first()->geometry(), shown.rect());
+        QCOMPARE(overlaysOf(&shown).first()->grab().toImage().pixelColor(100, 60), oldLook);
         QVERIFY(overlaysOf(&hidden).isEmpty());
         QCOMPARE(shown.palette().color(QPalette::Window), colourOf("ocean", &ThemePalette::bg));
 

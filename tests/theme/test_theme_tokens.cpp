@@ -1,23 +1,12 @@
-// The theme table, the token switch, the colour roles and the generated style sheet.
+// The theme table, the token switch and the colour roles.
 
 #include "app_fixture.h"
 
 #include "theme/theme.h"
 
-#include <QRegularExpression>
 #include <QtTest>
 
 using namespace orvo;
-
-namespace {
-
-// A colour as the style sheet writes it: "#RRGGBB".
-QString hexOf(const QColor& colour)
-{
-    return colour.name(QColor::HexRgb).toUpper();
-}
-
-}  // namespace
 
 class ThemeTokensTest : public QObject {
     Q_OBJECT
@@ -149,55 +138,6 @@ private Q_SLOTS:
         QCOMPARE(theme.palette.color(QPalette::WindowText), T::text());
         QCOMPARE(theme.palette.color(QPalette::Highlight), T::accent());
         QCOMPARE(theme.palette.color(QPalette::PlaceholderText), T::muted());
-    }
-
-    void styleSheetFollowsTheTheme()
-    {
-        const QString light = buildAppThemeNamed(QStringLiteral("light")).styleSheet;
-        const QString nord = buildAppThemeNamed(QStringLiteral("nord")).styleSheet;
-        QVERIFY(!light.isEmpty());
-        QVERIFY(light != nord);
-        const QString lightAccent = hexOf(themeByName(QStringLiteral("light")).palette.accent);
-        const QString nordAccent = hexOf(themeByName(QStringLiteral("nord")).palette.accent);
-        QVERIFY(light.contains(lightAccent));
-        QVERIFY(!light.contains(nordAccent));
-        QVERIFY(nord.contains(nordAccent));
-        for (const QString& sheet : {light, nord}) {
-            // Every placeholder was filled in.
-            QVERIFY2(!sheet.contains(QLatin1Char('@')), qPrintable(sheet.mid(sheet.indexOf(QLatin1Char('@')), 40)));
-            QVERIFY(!sheet.contains(QLatin1String("%ARROW%")));
-            QCOMPARE(sheet.count(QLatin1Char('{')), sheet.count(QLatin1Char('}')));
-        }
-    }
-
-    void styleSheetSizes()
-    {
-        const QString sheet = buildAppThemeNamed(QStringLiteral("light")).styleSheet;
-        // Filled buttons: 22 × 15 inside, radius 9; text buttons 16 × 12; inputs radius 9; chips
-        // stadium-shaped; cards radius 12 with a border; dialogs 14; menus 10.
-        const auto ruleOf = [&sheet](const QString& selector) {
-            const qsizetype at = sheet.indexOf(selector + QLatin1String(" {"));
-            if (at < 0)
-                return QString();
-            return sheet.mid(at, sheet.indexOf(QLatin1Char('}'), at) - at);
-        };
-        const QString filled = ruleOf(QStringLiteral("QPushButton"));
-        QVERIFY(filled.contains(QLatin1String("padding: 15px 22px")));
-        QVERIFY(filled.contains(QLatin1String("border-radius: 9px")));
-        QVERIFY(filled.contains(QStringLiteral("color: ") + hexOf(QColor(kOnAccentRgb))));
-        QVERIFY(ruleOf(QStringLiteral("QPushButton[variant=\"text\"]")).contains(QLatin1String("padding: 12px 16px")));
-        QVERIFY(ruleOf(QStringLiteral("QWidget[surface=\"card\"]")).contains(QLatin1String("border-radius: 12px")));
-        QVERIFY(ruleOf(QStringLiteral("QWidget[surface=\"dialog\"]")).contains(QLatin1String("border-radius: 14px")));
-        QVERIFY(ruleOf(QStringLiteral("QMenu")).contains(QLatin1String("border-radius: 10px")));
-        // Amber at 10 % behind a warning, at 50 % around it.
-        const QString warning = ruleOf(QStringLiteral("QWidget[surface=\"warningTint\"]"));
-        QVERIFY2(warning.contains(QLatin1String("background: rgba(245, 158, 11, 26)")), qPrintable(warning));
-        QVERIFY2(warning.contains(QLatin1String("border: 1px solid rgba(245, 158, 11, 128)")), qPrintable(warning));
-        // 13.5 logical pixels, whatever the screen's density.
-        const QRegularExpression pt(QStringLiteral("font-size: ([0-9.]+)pt"));
-        const auto m = pt.match(filled);
-        QVERIFY(m.hasMatch());
-        QCOMPARE(m.captured(1).toDouble(), logicalPxToPt(13.5));
     }
 };
 

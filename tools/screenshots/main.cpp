@@ -1,7 +1,7 @@
 // Renders pages of the program offscreen into PNG files, with the platform services replaced by
 // in-memory ones so that nothing of the user's own settings or keyring is touched.
 //
-//   orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--group NAME ...] [page ...]
+//   orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--group NAME ...] [--layout] [page ...]
 //
 // No page: all of them. --group (repeatable) keeps the pages of pages/NAME.cpp, and of the pages
 // named, those in the groups given. With --theme (repeatable) every page is rendered once per theme, into
@@ -11,6 +11,11 @@
 // "manager", "sales", "viewer"; "demo" by default) and --lang renders in "hy", "en" or "ru"; both
 // add their value to the file names (<page>-<user>-<lang>[-<theme>].png). Without --lang pages are
 // drawn in English, whatever language a sign-in brings along, so that a run reads the same anywhere.
+// Every warning the toolkit or the program prints while the pages are drawn counts: the run then
+// fails, so that the set of pages stays free of them.
+// --layout writes beside each picture <file>.layout.txt: every shown widget of the page with its
+// place, size hints, size limits and font, one a line, so that two builds can be compared for
+// changes of size that a picture hides (tools/compare-screens reads them).
 
 #include "screens.h"
 
@@ -26,7 +31,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTextStream>
 #include <QEventLoop>
 #include <QJsonObject>
 #include <QTimer>
@@ -48,6 +55,77 @@ QString& languageSlot()
     static QString code;
     return code;
 }
+
+bool& layoutSlot()
+{
+    static bool on = false;
+    return on;
+}
+
+QString sizeText(QSize s)
+{
+    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+}
+
+void writeTree(QTextStream& out, QWidget* root, QWidget* w, int depth)
+{
+    const QRect at(w->mapTo(root, QPoint(0, 0)), w->size());
+    out << QString(depth * 2, QLatin1Char(' ')) << w->metaObject()->className();
+    if (!w->objectName().isEmpty())
+        out << '#' << w->objectName();
+    out << ' ' << at.x() << ',' << at.y() << ' ' << sizeText(at.size()) << " hint " << sizeText(w->sizeHint()) << " min-hint "
+        << sizeText(w->minimumSizeHint());
+    if (w->minimumSize() != QSize(0, 0))
+        out << " min " << sizeText(w->minimumSize());
+    if (w->maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
+        out << " max " << sizeText(w->maximumSize());
+    const QMargins m = w->contentsMargins();
+    if (!m.isNull())
+        out << " margins " << m.left() << ',' << m.top() << ',' << m.right() << ',' << m.bottom();
+    out << " font " << w->font().pointSizeF() << '/' << w->font().weight() << '\n';
+    for (QObject* child : w->children()) {
+        auto* cw = qobject_cast<QWidget*>(child);
+        if (cw && cw->isVisible() && !cw->isWindow())
+            writeTree(out, root, cw, depth + 1);
+    }
+}
+
+}  // namespace
+
+void writeLayout(QWidget* root, const QString& dir, const QString& file)
+{
+    if (!layoutSlot())
+        return;
+    QFile f(QDir(dir).filePath(file + QStringLiteral(".layout.txt")));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream out(&f);
+    writeTree(out, root, root, 0);
+}
+
+namespace {
+
+QtMessageHandler& nextHandler()
+{
+    static QtMessageHandler next = nullptr;
+    return next;
+}
+
+int& warningCount()
+{
+    static int count = 0;
+    return count;
+}
+
+void countWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    // The run's own environment (no runtime folder outside the test runner) is not a page's fault.
+    if (type != QtDebugMsg && type != QtInfoMsg && !message.startsWith(QLatin1String("QStandardPaths:")))
+        ++warningCount();
+    if (QtMessageHandler next = nextHandler())
+        next(type, context, message);
+}
+
 }  // namespace
 
 QString user() { return userSlot(); }
@@ -100,6 +178,7 @@ bool save(QWidget* widget, const QString& dir, const QString& file, QSize size)
     settle();
     const QString path = QDir(dir).filePath(file + QStringLiteral(".png"));
     const bool ok = widget->grab().save(path);
+    writeLayout(widget, dir, file);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
     return ok;
 }
@@ -210,7 +289,7 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--group NAME ...] [page ...]\n");
+        std::fprintf(stderr, "usage: orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--group NAME ...] [--layout] [page ...]\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -231,6 +310,8 @@ int main(int argc, char* argv[])
                 return 2;
             }
             themes << name;
+        } else if (arg == QLatin1String("--layout")) {
+            screens::layoutSlot() = true;
         } else if (arg == QLatin1String("--group")) {
             if (++i >= argc) {
                 std::fprintf(stderr, "--group needs a group name\n");
@@ -264,6 +345,8 @@ int main(int argc, char* argv[])
         }
     }
 
+    // Counted after the platform's own noise is dropped.
+    screens::nextHandler() = qInstallMessageHandler(screens::countWarnings);
     orvo::test::filterPlatformNoise();
     orvo::platform::Registry::registerPreferences(std::make_unique<orvo::platform::MemoryPreferenceStore>());
     orvo::platform::Registry::registerSecureStore(std::make_unique<orvo::platform::MemorySecureStore>());
@@ -298,5 +381,7 @@ int main(int argc, char* argv[])
         }
     }
     orvo::platform::Registry::reset();
-    return failures == 0 ? 0 : 1;
+    if (screens::warningCount() > 0)
+        std::fprintf(stderr, "%d warnings while drawing the pages\n", screens::warningCount());
+    return failures == 0 && screens::warningCount() == 0 ? 0 : 1;
 }

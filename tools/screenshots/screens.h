@@ -87,7 +87,10 @@ std::unique_ptr<QWidget> hostPage(QSize size = kWindowSize);
 // active.
 std::unique_ptr<QWidget> hostScreen(QWidget* screen, QSize size = kWindowSize);
 
-// Shows `widget` at `size`, lets it settle and writes it to <dir>/<file>.png.
+// With --layout, writes the widget tree under `root` to <dir>/<file>.layout.txt; nothing otherwise.
+void writeLayout(QWidget* root, const QString& dir, const QString& file);
+
+// Shows `widget` at `size`, lets it settle and writes it to <dir>/<file>.png (and its layout).
 bool save(QWidget* widget, const QString& dir, const QString& file, QSize size = kWindowSize);
 
 // Shows `page` at `size` as the active window, waits (up to 3 s) while `loading` says it is still

@@ -102,7 +102,7 @@ QCoro::Task<> pushKeeper(QWidget* context, std::shared_ptr<bool> done)
     *done = true;
 }
 
-// Counts the style changes a widget is told of: each one restyles it from the style sheet.
+// Counts the style changes a widget is told of: each one would style it again.
 class StyleChangeCounter : public QObject {
 public:
     int count = 0;
@@ -302,14 +302,15 @@ private Q_SLOTS:
         QCOMPARE(m_shell->state().page(), QStringLiteral("main"));
     }
 
-    // A page is built inside the shell's page area, so its widgets are styled once where they are
-    // shown; a screen made alone is still moved there (and then styled again).
+    // A page is built inside the shell's page area, where it is shown; a screen made alone is
+    // still moved there. Either way its widgets are styled once: the application style does not
+    // style a widget again when it moves.
     void pagesAreBuiltWhereTheyAreShown_data()
     {
         QTest::addColumn<bool>("usesParent");
         QTest::addColumn<int>("styleChanges");
         QTest::newRow("built inside") << true << 0;
-        QTest::newRow("built alone") << false << 1;
+        QTest::newRow("built alone") << false << 0;
     }
 
     void pagesAreBuiltWhereTheyAreShown()

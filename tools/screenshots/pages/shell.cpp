@@ -73,6 +73,7 @@ bool saveWithPopup(QWidget* shell, QWidget* anchor, QWidget* popup, const QStrin
     popup->grab().save(QDir(dir).filePath(file + QStringLiteral("-popup.png")));
     const QString path = QDir(dir).filePath(file + QStringLiteral(".png"));
     const bool ok = picture.save(path);
+    screens::writeLayout(shell, dir, file);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
     return ok;
 }

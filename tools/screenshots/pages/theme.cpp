@@ -1,4 +1,4 @@
-// Every look of the generated style sheet on one page, to judge a theme at a glance.
+// Every look of the application style on one page, to judge a theme at a glance.
 
 #include "screens.h"
 
