@@ -1,6 +1,7 @@
 #pragma once
 
-// Small look-ups for tests that drive a dialog over a window and check server rows.
+// Small look-ups for tests that drive a dialog over a window and check server rows: the dialog
+// opened and its children.
 
 #include "models/json_readers.h"
 #include "widgets/dialogs/modal_layer.h"
@@ -9,6 +10,7 @@
 #include <QList>
 #include <QPushButton>
 #include <QString>
+#include <QtTest>
 
 namespace orvo::test {
 
@@ -32,6 +34,18 @@ inline QPushButton* dialogButton(QWidget* window, const QString& text)
             return button;
     }
     return nullptr;
+}
+
+// The dialog on top of `window` once it is another than `below` (nullptr: any); nullptr when none
+// came within five seconds.
+inline ModalLayer* awaitDialog(QWidget* window, ModalLayer* below = nullptr)
+{
+    (void)QTest::qWaitFor([&] {
+        ModalLayer* top = ModalLayer::topmost(window);
+        return top && top != below;
+    }, 5000);
+    ModalLayer* top = ModalLayer::topmost(window);
+    return top != below ? top : nullptr;
 }
 
 // The row whose "id" reads as `id`; an empty object when none does.

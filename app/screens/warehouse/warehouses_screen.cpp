@@ -138,12 +138,7 @@ EntityListViewOptions WarehousesScreen::columnsAndRows()
 void WarehousesScreen::relabel()
 {
     // Cells and rows read the language when drawn; the labels made once are made again.
-    EntityListViewOptions next = columnsAndRows();
-    EntityListViewOptions current = m_list->options();
-    current.title = next.title;
-    current.columns = next.columns;
-    current.rowBuilder = next.rowBuilder;
-    m_list->setOptions(current);
+    m_list->setRowsLook(columnsAndRows());
     if (m_add)
         m_add->setText(i18n::tr(L("common.add")));
     renderCards();

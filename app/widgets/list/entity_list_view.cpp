@@ -620,12 +620,25 @@ void EntityListView::setOptions(EntityListViewOptions options)
         || m_options.tableBreakpoint != options.tableBreakpoint;
     m_options = std::move(options);
     placeHeaderWidgets();
-    if (rebuild)
+    if (rebuild) {
         buildRowsArea();
-    else if (m_table)
+    } else if (m_table) {
         m_table->setColumns(m_options.columns);
+        // The cards are drawn by the row builder, which may show other texts or actions now.
+        m_table->redrawRows();
+    }
     render();
     renderSelection();
+}
+
+void EntityListView::setRowsLook(const EntityListViewOptions& next)
+{
+    EntityListViewOptions look = m_options;
+    look.title = next.title;
+    look.columns = next.columns;
+    look.rowBuilder = next.rowBuilder;
+    look.onRowTap = next.onRowTap;
+    setOptions(std::move(look));
 }
 
 }  // namespace orvo

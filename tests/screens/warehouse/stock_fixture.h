@@ -1,9 +1,10 @@
 #pragma once
 
-// What the warehouse screen tests share: a screen shown in a window once its rows are there, the
-// dialog opened over a window, and the snack bar's text.
+// What the warehouse screen tests share: a screen shown in a window once its rows are there and
+// the snack bar's text (the dialog opened over a window is in dialog_probe.h).
 
-#include "widgets/dialogs/modal_layer.h"
+#include "dialog_probe.h"
+
 #include "widgets/views/snack_bar.h"
 
 #include <QtTest>
@@ -19,18 +20,6 @@ Screen* shownScreen(QWidget* window)
     screen->show();
     (void)QTest::qWaitFor([screen] { return !screen->state()->list()->rows().isEmpty(); }, 5000);
     return screen;
-}
-
-// The dialog on top of `window` once it is another than `below` (nullptr: any); nullptr when none
-// came within five seconds.
-inline ModalLayer* awaitDialog(QWidget* window, ModalLayer* below = nullptr)
-{
-    (void)QTest::qWaitFor([&] {
-        ModalLayer* top = ModalLayer::topmost(window);
-        return top && top != below;
-    }, 5000);
-    ModalLayer* top = ModalLayer::topmost(window);
-    return top != below ? top : nullptr;
 }
 
 // The snack bar's text while one shows over `window`, else empty.
