@@ -143,33 +143,45 @@ CampaignFormDialog::CampaignFormDialog(CampaignFormState* state, QWidget* parent
     m_end = dateBox(L("endDate"), m_endText, this);
     column->addLayout(pair(captioned(i18n::tr(L("camp.start")), m_start), captioned(i18n::tr(L("camp.end")), m_end)));
 
-    // The audience and goal inputs, each bound to its member of the state.
-    const auto text = [this](const QString& name, QString* member, bool numeric) {
-        QLineEdit* field = lineField(name, *member, numeric, this);
-        connect(field, &QLineEdit::textEdited, this, [member](const QString& typed) { *member = typed; });
-        return field;
+    // The audience and goal inputs, each bound to its member of the state, made in reading order
+    // (the order of Tab).
+    struct Input {
+        QString caption;
+        QString name;
+        QString* member;
+    };
+    const auto field = [this](const Input& input, bool numeric) {
+        QLineEdit* edit = lineField(input.name, *input.member, numeric, this);
+        QString* member = input.member;
+        connect(edit, &QLineEdit::textEdited, this, [member](const QString& typed) { *member = typed; });
+        return captioned(input.caption, edit);
+    };
+    const auto twoFields = [&field](const Input& left, const Input& right, bool numeric) {
+        QVBoxLayout* first = field(left, numeric);
+        QVBoxLayout* second = field(right, numeric);
+        return pair(first, second);
     };
     column->addSpacing(6);
     column->addWidget(sectionTitle(i18n::trM(L("mkt2.audience")), this));
-    column->addLayout(pair(captioned(i18n::trM(L("mkt2.age")), text(L("audAge"), &state->audAge, false)),
-                           captioned(i18n::trM(L("mkt2.gender")), text(L("audGender"), &state->audGender, false))));
-    QVBoxLayout* interests = captioned(i18n::trM(L("mkt2.interests")), text(L("audInterests"), &state->audInterests, false));
+    column->addLayout(twoFields({i18n::trM(L("mkt2.age")), L("audAge"), &state->audAge},
+                                {i18n::trM(L("mkt2.gender")), L("audGender"), &state->audGender}, false));
+    QVBoxLayout* interests = field({i18n::trM(L("mkt2.interests")), L("audInterests"), &state->audInterests}, false);
     QLabel* hint = ui::plainLabel(i18n::trM(L("mkt2.interestsHint")), this);
     hint->setProperty("tone", L("muted"));
     hint->setFont(ui::sizedFont(hint->font(), 11.5));
     interests->addWidget(hint);
     column->addLayout(interests);
-    column->addLayout(pair(captioned(i18n::trM(L("mkt2.location")), text(L("audLocation"), &state->audLocation, false)),
-                           captioned(i18n::trM(L("mkt2.language")), text(L("audLanguage"), &state->audLanguage, false))));
+    column->addLayout(twoFields({i18n::trM(L("mkt2.location")), L("audLocation"), &state->audLocation},
+                                {i18n::trM(L("mkt2.language")), L("audLanguage"), &state->audLanguage}, false));
 
     column->addSpacing(6);
     column->addWidget(sectionTitle(i18n::trM(L("mkt2.goals")), this));
-    column->addLayout(pair(captioned(i18n::trM(L("mkt2.reach")), text(L("goalReach"), &state->goalReach, true)),
-                           captioned(i18n::trM(L("mkt2.conversions")), text(L("goalConversions"), &state->goalConversions, true))));
-    column->addLayout(pair(captioned(i18n::trM(L("mkt2.clicks")), text(L("goalClicks"), &state->goalClicks, true)),
-                           captioned(i18n::trM(L("mkt2.impressions")), text(L("goalImpressions"), &state->goalImpressions, true))));
-    column->addLayout(pair(captioned(i18n::trM(L("mkt2.engagementRate")) + L(" %"), text(L("goalEngagement"), &state->goalEngagement, true)),
-                           captioned(i18n::trM(L("mkt2.roi")) + L(" %"), text(L("goalRoi"), &state->goalRoi, true))));
+    column->addLayout(twoFields({i18n::trM(L("mkt2.reach")), L("goalReach"), &state->goalReach},
+                                {i18n::trM(L("mkt2.conversions")), L("goalConversions"), &state->goalConversions}, true));
+    column->addLayout(twoFields({i18n::trM(L("mkt2.clicks")), L("goalClicks"), &state->goalClicks},
+                                {i18n::trM(L("mkt2.impressions")), L("goalImpressions"), &state->goalImpressions}, true));
+    column->addLayout(twoFields({i18n::trM(L("mkt2.engagementRate")) + L(" %"), L("goalEngagement"), &state->goalEngagement},
+                                {i18n::trM(L("mkt2.roi")) + L(" %"), L("goalRoi"), &state->goalRoi}, true));
 
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& typed) { m_state->name = typed; });
     connect(m_budget, &QLineEdit::textEdited, this, [this](const QString& typed) { m_state->budget = typed; });

@@ -295,6 +295,25 @@ private Q_SLOTS:
         QCOMPARE(posts.last().value("body").toObject().value("target_audience").toObject(), QJsonObject({{"age", "30+"}}));
     }
 
+    // The form opens on its name; Tab walks its fields in reading order, then Cancel and Save.
+    void formTabOrder()
+    {
+        CampaignsScreen* screen = shown();
+        spawn(screen->form(std::nullopt));
+        ModalLayer* layer = test::awaitDialog(m_window.get());
+        QVERIFY(layer);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("campaignName"));
+        QStringList walked{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 19; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked.append(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(walked, (QStringList{"campaignName", "description", "campaignType", "campaignStatus", "budget",
+                                      "startDate", "endDate", "audAge", "audGender", "audInterests", "audLocation",
+                                      "audLanguage", "goalReach", "goalConversions", "goalClicks", "goalImpressions",
+                                      "goalEngagement", "goalRoi", "cancel", "save"}));
+    }
+
     // Editing loads the campaign first and PUTs to its address; keys the form does not edit go
     // back unchanged.
     void editSendsTheUneditedKeysBack()
