@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,10 +37,12 @@ namespace orvo {
 namespace {
 
 constexpr int kTileWidth = 128;
+constexpr int kMinTileWidth = 96;
 constexpr int kTileRadius = 10;
 constexpr int kTileIcon = 20;
 constexpr int kTilePadding = 10;
 constexpr int kTileGap = 8;
+constexpr int kTileTextInset = 6;
 constexpr int kInfoLines = 3;
 constexpr int kMaxWidth = 720;
 const QColor kSparkle = QColor(kSecondaryRgb);
@@ -76,6 +79,22 @@ QStringList wrappedLines(const QString& text, const QFont& font, int width, int 
     return out;
 }
 
+// The label's font: 11.5 semi-bold, a little smaller when one of its words would not fit the
+// tile's width (long Armenian and Russian words), so that words are not broken.
+QFont labelFont(const QString& label, const QFont& base, int tileWidth)
+{
+    const int width = tileWidth - 2 * kTileTextInset;
+    QFont font;
+    for (qreal size = 11.5; size >= 9.0; size -= 0.5) {
+        font = ui::sizedFont(base, size, QFont::DemiBold);
+        const QFontMetrics metrics(font);
+        const QStringList words = label.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (std::all_of(words.cbegin(), words.cend(), [&](const QString& w) { return metrics.horizontalAdvance(w) <= width; }))
+            break;
+    }
+    return font;
+}
+
 // A press of Generate; the view closes its dialog on the state's saved().
 [[nodiscard]] QCoro::Task<> runGenerate(QPointer<AiGenerateState> state)
 {
@@ -96,9 +115,20 @@ public:
         setCheckable(true);
         setAccessibleName(m_label);
         setToolTip(m_label);
-        m_font = ui::sizedFont(font(), 11.5, QFont::DemiBold);
+        setTileWidth(kTileWidth);
+        // Two lines of the largest label font, whatever font a narrower tile takes.
         const int lineHeight = QFontMetrics(m_font).lineSpacing();
-        setFixedSize(kTileWidth, kTilePadding + kTileIcon + 6 + 2 * lineHeight + kTilePadding);
+        setFixedHeight(kTilePadding + kTileIcon + 6 + 2 * lineHeight + kTilePadding);
+    }
+
+    void setTileWidth(int width)
+    {
+        if (width == this->width() && m_fontWidth == width)
+            return;
+        m_fontWidth = width;
+        m_font = labelFont(m_label, font(), width);
+        setFixedWidth(width);
+        update();
     }
 
 protected:
@@ -125,11 +155,11 @@ protected:
                      icons::pixmap(m_def.icon, tone, kTileIcon));
         p.setFont(m_font);
         p.setPen(chosen ? T::text() : T::muted());
-        const int textWidth = width() - 2 * 8;
+        const int textWidth = width() - 2 * kTileTextInset;
         const int lineHeight = QFontMetrics(m_font).lineSpacing();
         int y = kTilePadding + kTileIcon + 6;
         for (const QString& line : wrappedLines(m_label, m_font, textWidth, 2)) {
-            p.drawText(QRect(8, y, textWidth, lineHeight), Qt::AlignHCenter | Qt::AlignVCenter, line);
+            p.drawText(QRect(kTileTextInset, y, textWidth, lineHeight), Qt::AlignHCenter | Qt::AlignVCenter, line);
             y += lineHeight;
         }
     }
@@ -138,6 +168,45 @@ private:
     AiTileDef m_def;
     QString m_label;
     QFont m_font;
+    int m_fontWidth = 0;
+};
+
+// The tiles' row: 128-wide tiles, narrowed in a narrow dialog so that two still stand side by side.
+class TileFlow : public QWidget {
+public:
+    explicit TileFlow(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(L("aiTiles"));
+        m_flow = new FlowLayout(this, kTileGap, kTileGap);
+        m_flow->setContentsMargins(0, 0, 0, 0);
+    }
+
+    void add(AiTile* tile)
+    {
+        m_flow->addWidget(tile);
+        m_tiles.append(tile);
+    }
+
+    // The width of each tile in a row `width` wide.
+    static int tileWidthFor(int width)
+    {
+        if (width >= 2 * kTileWidth + kTileGap)
+            return kTileWidth;
+        return std::max(kMinTileWidth, (width - kTileGap) / 2);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        const int tileWidth = tileWidthFor(event->size().width());
+        for (AiTile* tile : std::as_const(m_tiles))
+            tile->setTileWidth(tileWidth);
+    }
+
+private:
+    FlowLayout* m_flow;
+    QList<AiTile*> m_tiles;
 };
 
 }  // namespace
@@ -268,10 +337,7 @@ AiGenerateView::AiGenerateView(AiGenerateState* state, QString title, QString su
     subtitleLabel->setProperty("tone", L("muted"));
     column->addWidget(subtitleLabel);
 
-    auto* tiles = new QWidget(this);
-    tiles->setObjectName(L("aiTiles"));
-    auto* flow = new FlowLayout(tiles, kTileGap, kTileGap);
-    flow->setContentsMargins(0, 0, 0, 0);
+    auto* tiles = new TileFlow(this);
     for (int i = 0; i < state->tiles().size(); ++i) {
         auto* tile = new AiTile(state->tiles().at(i), state->labelOf(i), tiles);
         const QString key = state->tiles().at(i).key;
@@ -279,7 +345,7 @@ AiGenerateView::AiGenerateView(AiGenerateState* state, QString title, QString su
             m_state->choose(key);
             render();  // the tile toggled itself; the state says which is chosen
         });
-        flow->addWidget(tile);
+        tiles->add(tile);
         m_tiles.append(tile);
     }
     column->addWidget(tiles);

@@ -96,24 +96,36 @@ ORVO_SCREEN_PAGE("marketing-campaigns-form-narrow-dialog", [](const QString& dir
     return shootCampaigns(dir, file, kCampaignsNarrow, [](CampaignsScreen* page) { spawn(page->form(std::nullopt)); });
 });
 
+namespace {
+
+// The AI dialog with a category chosen, wishes typed and a refusal shown.
+void refusedGeneration(CampaignsScreen* page)
+{
+    spawn(page->aiGenerate());
+    screens::settle(300);
+    ModalLayer* layer = ModalLayer::topmost(page);
+    if (!layer)
+        return;
+    if (auto* tile = layer->findChild<QAbstractButton*>(QStringLiteral("aiTile_loyalty_program")))
+        tile->click();
+    if (auto* info = layer->findChild<QPlainTextEdit*>(QStringLiteral("aiInfo")))
+        info->setPlainText(QStringLiteral("Double points for members in April; mention the mobile app."));
+    screens::failNext(QStringLiteral("/marketing-posts/campaigns/generate-ai"), 1,
+                      QStringLiteral("The AI service is busy. Try again in a minute."));
+    if (auto* generate = layer->findChild<QPushButton*>(QStringLiteral("aiGenerate"))) {
+        generate->setFocus(Qt::TabFocusReason);
+        generate->click();
+    }
+    for (int i = 0; i < 40 && !layer->findChild<QWidget*>(QStringLiteral("aiError"))->isVisible(); ++i)
+        screens::settle(50);
+}
+
+}  // namespace
+
 ORVO_SCREEN_PAGE("marketing-campaigns-ai-dialog", [](const QString& dir, const QString& file) {
-    return shootCampaigns(dir, file, screens::kWindowSize, [](CampaignsScreen* page) {
-        spawn(page->aiGenerate());
-        screens::settle(300);
-        ModalLayer* layer = ModalLayer::topmost(page);
-        if (!layer)
-            return;
-        if (auto* tile = layer->findChild<QAbstractButton*>(QStringLiteral("aiTile_loyalty_program")))
-            tile->click();
-        if (auto* info = layer->findChild<QPlainTextEdit*>(QStringLiteral("aiInfo")))
-            info->setPlainText(QStringLiteral("Double points for members in April; mention the mobile app."));
-        screens::failNext(QStringLiteral("/marketing-posts/campaigns/generate-ai"), 1,
-                          QStringLiteral("The AI service is busy. Try again in a minute."));
-        if (auto* generate = layer->findChild<QPushButton*>(QStringLiteral("aiGenerate"))) {
-            generate->setFocus(Qt::TabFocusReason);
-            generate->click();
-        }
-        for (int i = 0; i < 40 && !layer->findChild<QWidget*>(QStringLiteral("aiError"))->isVisible(); ++i)
-            screens::settle(50);
-    });
+    return shootCampaigns(dir, file, screens::kWindowSize, refusedGeneration);
+});
+
+ORVO_SCREEN_PAGE("marketing-campaigns-ai-narrow-dialog", [](const QString& dir, const QString& file) {
+    return shootCampaigns(dir, file, kCampaignsNarrow, refusedGeneration);
 });
