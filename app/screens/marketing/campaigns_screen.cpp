@@ -10,7 +10,6 @@
 #include "screens/marketing/campaign_view_sheet.h"
 #include "screens/marketing/campaigns_state.h"
 #include "screens/marketing/marketing_api.h"
-#include "state/app_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "utils/spawn.h"
@@ -23,6 +22,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/ai_generate_modal.h"
 #include "widgets/views/clickable_row.h"
+#include "widgets/views/follow_rights.h"
 #include "widgets/views/saving_form_view.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/stat_cards_row.h"
@@ -130,8 +130,9 @@ CampaignsScreen::CampaignsScreen(QWidget* parent) : QWidget(parent), m_state(new
 
     connect(m_state, &CampaignsState::countsChanged, this, &CampaignsScreen::renderCounts);
     connect(m_state, &CampaignsState::typeFilterChanged, this, &CampaignsScreen::renderTypes);
-    // The rights are read at every build: a new bootstrap record redraws the actions.
-    connect(&AppState::instance(), &AppState::changed, this, &CampaignsScreen::relook);
+    // The list draws its rows again by itself after a change of the rights; the header buttons
+    // follow here.
+    followRights(this, [this] { relabel(); });
     connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, [this] {
         m_state->relabel();
         relook();
@@ -143,24 +144,29 @@ EntityListViewOptions CampaignsScreen::look()
 {
     EntityListViewOptions o;
     o.title = i18n::tr(L("nav.marketing.campaigns"));
-    const CampaignRights rights = CampaignRights::current();
     QPointer<CampaignsScreen> self(this);
-    QList<CellAction> actions{{L("visibility"), i18n::tr(L("common.view")), [self](const QJsonObject& row, QPoint) {
-                                   if (self)
-                                       spawn(self->view(row));
-                               }, std::nullopt}};
-    if (rights.edit) {
-        actions.append({L("edit"), i18n::tr(L("common.edit")), [self](const QJsonObject& row, QPoint) {
-                            if (self)
-                                spawn(self->form(row));
-                        }, std::nullopt});
-    }
-    if (rights.remove) {
-        actions.append({L("delete_outline"), i18n::tr(L("common.delete")), [self](const QJsonObject& row, QPoint) {
-                            if (self)
-                                spawn(self->remove(row));
-                        }, std::nullopt});
-    }
+    // The row's buttons are read from the rights when the row is drawn (the list draws its rows
+    // again after a change of the rights).
+    const auto actionsOf = [self](const QJsonObject&) {
+        const CampaignRights rights = CampaignRights::current();
+        QList<CellAction> actions{{L("visibility"), i18n::tr(L("common.view")), [self](const QJsonObject& row, QPoint) {
+                                       if (self)
+                                           spawn(self->view(row));
+                                   }, std::nullopt}};
+        if (rights.edit) {
+            actions.append({L("edit"), i18n::tr(L("common.edit")), [self](const QJsonObject& row, QPoint) {
+                                if (self)
+                                    spawn(self->form(row));
+                            }, std::nullopt});
+        }
+        if (rights.remove) {
+            actions.append({L("delete_outline"), i18n::tr(L("common.delete")), [self](const QJsonObject& row, QPoint) {
+                                if (self)
+                                    spawn(self->remove(row));
+                            }, std::nullopt});
+        }
+        return actions;
+    };
     using namespace columns;
     TableColumnDef name = text(i18n::tr(L("common.name")), [](const QJsonObject& r) { return campaigns::nameOf(r); }, Tone::bold);
     TableColumnDef type = text(i18n::tr(L("common.type")), L("campaign_type"));
@@ -173,7 +179,7 @@ EntityListViewOptions CampaignsScreen::look()
     TableColumnDef status;
     status.label = i18n::tr(L("common.status"));
     status.cell = [](const QJsonObject& r) { return TableCell::pillOf(statusPillStyle(campaigns::statusOf(r))); };
-    TableColumnDef actionColumn = columns::actions(actions);
+    TableColumnDef actionColumn = columns::actions(actionsOf, 3);
     actionColumn.label = i18n::tr(L("common.actions"));
     o.columns = {name.withShare(3), type.withShare(1), date.withShare(2), amount.withShare(2), status.withShare(1),
                  actionColumn};
