@@ -148,6 +148,8 @@ void AppShell::showPage()
         m_screen->deleteLater();
     }
     m_screen = next;
+    // A page is made after the assistant, which stays last in the Tab order all the same.
+    m_aiOverlay->keepLastInTabOrder();
 }
 
 void AppShell::menu()

@@ -121,7 +121,11 @@ private Q_SLOTS:
             QCOMPARE(p.categoryName, std::optional<QString>(QStringLiteral("Tea")));
             QVERIFY(!p.isActive);
         }
-        const QJsonObject last = test::requestsTo(m_server, QStringLiteral("/api/v1/products")).last();
+        // The counters ask for one row each and may land after the list's own request.
+        QJsonObject last;
+        for (const QJsonObject& request : test::requestsTo(m_server, QStringLiteral("/api/v1/products")))
+            if (request.value("query").toObject().value("limit").toString() != QStringLiteral("1"))
+                last = request;
         QCOMPARE(last.value("query").toObject().value("category_id").toString(), QStringLiteral("2"));
         QCOMPARE(last.value("query").toObject().value("is_active").toString(), QStringLiteral("false"));
     }

@@ -54,10 +54,12 @@ private Q_SLOTS:
         TasksScreen* screen = shown(window.get(), TaskView::all);
         // The counts are in too: their cards make the page taller.
         QTRY_VERIFY(!screen->state()->list()->rows().isEmpty() && screen->state()->counts());
+        // With the bar always shown its width no longer depends on how tall the rows make the page,
+        // so the layout cannot flip between two widths while the window settles.
+        auto* scroll = screen->findChild<QScrollArea*>(QStringLiteral("tasksScroll"));
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         screen->resize(width + 48, 900);  // the page's side margins are 24
-        // A page taller than the window scrolls, and its scroll bar takes its width from the rows.
-        const int bar = screen->findChild<QScrollArea*>(QStringLiteral("tasksScroll"))->verticalScrollBar()->sizeHint().width();
-        QTRY_VERIFY(screen->table()->width() == width || screen->table()->width() == width - bar);
+        QTRY_VERIFY(screen->table()->width() < width);
         screen->resize(width + 48 + (width - screen->table()->width()), 900);
         QTRY_COMPARE(screen->table()->width(), width);
         QTRY_COMPARE(screen->table()->currentLayout(), layout);
