@@ -24,7 +24,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QTextLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -93,6 +95,16 @@ QFont labelFont(const QString& label, const QFont& base, int tileWidth)
             break;
     }
     return font;
+}
+
+// The scroll area `widget` lies in; null when none.
+QScrollArea* enclosingScrollArea(QWidget* widget)
+{
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(w))
+            return area;
+    }
+    return nullptr;
 }
 
 // A press of Generate; the view closes its dialog on the state's saved().
@@ -418,6 +430,16 @@ void AiGenerateView::render()
         QWidget* focused = QApplication::focusWidget();
         if (!focused || !isAncestorOf(focused))
             m_generate->setFocus(Qt::OtherFocusReason);
+    }
+    // In a short window the error line pushes Generate below the visible part. The focus moving
+    // to it scrolls only in the active window, and before the line is laid out; so once the
+    // layout has taken the line in, the dialog scrolls until Generate, and the error above it,
+    // are seen (the user may have been in another window while the AI worked).
+    if (wasBusy && !busy && isVisible()) {
+        QTimer::singleShot(0, this, [this] {
+            if (QScrollArea* area = enclosingScrollArea(this))
+                area->ensureWidgetVisible(m_generate, 0, 8);
+        });
     }
 }
 

@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QToolButton>
 #include <QtTest>
@@ -54,9 +56,10 @@ class AiGenerateModalTest : public QObject {
     ModalLayer* m_layer = nullptr;
 
     // Opens the dialog over a fresh window; false when it did not appear.
-    bool open(const QString& endpoint = kCampaignsAi, const QString& bodyKey = QStringLiteral("category"))
+    bool open(const QString& endpoint = kCampaignsAi, const QString& bodyKey = QStringLiteral("category"),
+              QSize window = {900, 800})
     {
-        m_window = test::makeWindow({900, 800});
+        m_window = test::makeWindow(window);
         m_outcome = std::make_shared<Outcome>();
         spawn(openInto(m_window.get(), endpoint, bodyKey, campaignAiTiles(), m_outcome));
         m_layer = ModalLayer::topmost(m_window.get());
@@ -179,6 +182,33 @@ private Q_SLOTS:
         QCOMPARE(m_outcome->answer->value("data").toObject().value("campaign_name").toString(),
                  QStringLiteral("Tell us what you think"));
         QCOMPARE(posts(kCampaignsAi).size(), 2);
+    }
+
+    // In a narrow window the dialog scrolls. A failure that arrives while the user is in another
+    // window still leaves the error and Generate in sight.
+    void failureInANarrowWindowIsInSight()
+    {
+        test::plantAnswer(m_server, QStringLiteral("/api/v1") + kCampaignsAi,
+                          {{"success", false}, {"error", "The AI service is busy. Try again in a minute, please."}}, 503);
+        test::controlOk(m_server, "delay-next", {{"path", kCampaignsAi}, {"ms", 300}});
+        QVERIFY(open(kCampaignsAi, QStringLiteral("category"), {380, 880}));
+        auto* area = m_layer->findChild<QScrollArea*>(QStringLiteral("modalScroll"));
+        QVERIFY(area);
+        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+        clickTile("flash_sale");
+        auto* generate = child<QPushButton>("aiGenerate");
+        QTest::mouseClick(generate, Qt::LeftButton);
+        QVERIFY(state()->busy());
+        QApplication::setActiveWindow(nullptr);
+        area->verticalScrollBar()->setValue(0);
+        auto* error = child<QLabel>("aiError");
+        QTRY_VERIFY(error->isVisibleTo(m_layer));
+        const auto inSight = [area](QWidget* w) {
+            const QRect shown(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+            return area->viewport()->rect().contains(shown);
+        };
+        QTRY_VERIFY(inSight(generate));
+        QVERIFY(inSight(error));
     }
 
     // While the request runs: Escape, a click outside, the header's close button and a close
