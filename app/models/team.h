@@ -47,6 +47,8 @@ struct LocationPhone {
     static LocationPhone fromJson(const QJsonObject& json);
     // "phone_number", "phone_type", "extension" (only when not empty), "is_primary"; never the id.
     QJsonObject toJson() const;
+
+    bool operator==(const LocationPhone&) const = default;
 };
 
 struct LocationItem {
@@ -71,6 +73,8 @@ struct LocationItem {
     // Address lines, city and country that are set, joined with ", ".
     QString address() const;
     bool hasCoords() const;
+
+    bool operator==(const LocationItem&) const = default;
 };
 
 }  // namespace orvo

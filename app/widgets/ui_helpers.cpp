@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include <algorithm>
+
 namespace orvo::ui {
 
 QFont sizedFont(const QFont& base, qreal px, int weight)
@@ -51,6 +53,14 @@ void nameButton(QPushButton* button, const QString& text, bool compact)
     button->setText(compact ? QString() : text);
     button->setToolTip(text);
     button->setAccessibleName(text);
+}
+
+QString fittedButtonText(const QPushButton* button, const QString& text, int width)
+{
+    const QFontMetrics metrics = button->fontMetrics();
+    // What the button needs beside its text: padding, border, icon and gap.
+    const int chrome = button->sizeHint().width() - metrics.horizontalAdvance(button->text());
+    return metrics.elidedText(text, Qt::ElideRight, std::max(1, width - chrome));
 }
 
 void replaceWidget(QBoxLayout* layout, QWidget*& slot, QWidget* next)

@@ -33,6 +33,11 @@ QPushButton* textButton(const QString& text, const QString& objectName, QWidget*
 // crowd the row), only as its tool tip and accessible name, the icon standing alone.
 void nameButton(QPushButton* button, const QString& text, bool compact);
 
+// `text` as it fits on `button` when the button may be at most `width` wide (its padding and
+// icon taken off): whole, or cut with an ellipsis. The caller shows the whole text as the tool tip
+// when it was cut.
+QString fittedButtonText(const QPushButton* button, const QString& text, int width);
+
 // Puts `next` in `slot`'s place at the end of `layout`: the widget held before is deleted, and
 // `slot` then holds `next` (which may be null).
 void replaceWidget(QBoxLayout* layout, QWidget*& slot, QWidget* next);

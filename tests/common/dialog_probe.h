@@ -1,10 +1,10 @@
 #pragma once
 
-// Small look-ups for tests that drive a dialog over a window and check server rows: the dialog
-// opened and its children.
+// Small look-ups for tests that drive a dialog over a window and check server rows.
 
 #include "models/json_readers.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/views/snack_bar.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -23,6 +23,24 @@ W* inDialog(QWidget* window, const char* name)
     return layer ? layer->findChild<W*>(QString::fromLatin1(name)) : nullptr;
 }
 
+// The dialog on top of `window` once it is another than `below` (nullptr: any); nullptr when none
+// came within five seconds.
+inline ModalLayer* awaitDialog(QWidget* window, ModalLayer* below = nullptr)
+{
+    (void)QTest::qWaitFor([&] {
+        ModalLayer* top = ModalLayer::topmost(window);
+        return top && top != below;
+    }, 5000);
+    ModalLayer* top = ModalLayer::topmost(window);
+    return top != below ? top : nullptr;
+}
+
+// The snack bar's text while one shows over `window`, else empty.
+inline QString snackText(QWidget* window)
+{
+    return SnackBarHost::of(window)->isShowing() ? SnackBarHost::of(window)->text() : QString();
+}
+
 // The button of the open dialog whose text is `text`.
 inline QPushButton* dialogButton(QWidget* window, const QString& text)
 {
@@ -34,18 +52,6 @@ inline QPushButton* dialogButton(QWidget* window, const QString& text)
             return button;
     }
     return nullptr;
-}
-
-// The dialog on top of `window` once it is another than `below` (nullptr: any); nullptr when none
-// came within five seconds.
-inline ModalLayer* awaitDialog(QWidget* window, ModalLayer* below = nullptr)
-{
-    (void)QTest::qWaitFor([&] {
-        ModalLayer* top = ModalLayer::topmost(window);
-        return top && top != below;
-    }, 5000);
-    ModalLayer* top = ModalLayer::topmost(window);
-    return top != below ? top : nullptr;
 }
 
 // The row whose "id" reads as `id`; an empty object when none does.

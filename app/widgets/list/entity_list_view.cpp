@@ -137,6 +137,8 @@ void EntityListView::buildTitleRow(QVBoxLayout* column)
     m_titleRow->setSpacing(8);
     m_title = plainLabel(QString(), this, "pageTitle");
     m_title->setProperty("textStyle", QStringLiteral("appBarTitle"));
+    // A long title wraps rather than widening the page past the narrowest window.
+    m_title->setWordWrap(true);
     m_count = plainLabel(QString(), this, "count");
     m_count->setProperty("tone", QStringLiteral("muted"));
     QFont countFont = m_count->font();

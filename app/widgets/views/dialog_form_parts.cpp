@@ -4,6 +4,7 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
+#include "widgets/views/flow_layout.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -14,19 +15,29 @@ namespace orvo {
 DialogButtons addDialogButtons(QBoxLayout* column, QWidget* form, const DialogButtonsOptions& options)
 {
     DialogButtons buttons;
-    auto* row = new QHBoxLayout;
-    if (options.spacing >= 0)
-        row->setSpacing(options.spacing);
-    row->addStretch(1);
     buttons.cancel = ui::textButton(i18n::tr(QStringLiteral("common.cancel")), options.cancelName, form);
     const QString mainText = options.mainText.isEmpty() ? i18n::tr(QStringLiteral("common.save")) : options.mainText;
     buttons.main = new BusyButton(mainText, 16, form);
     buttons.main->setObjectName(options.mainName);
     buttons.main->setDefault(true);
     markMainButton(buttons.main);
-    row->addWidget(buttons.cancel);
-    row->addWidget(buttons.main);
-    column->addLayout(row);
+    if (options.wrap) {
+        auto* host = new QWidget(form);
+        auto* flow = new FlowLayout(host, options.spacing >= 0 ? options.spacing : column->spacing(), 8);
+        flow->setContentsMargins(0, 0, 0, 0);
+        flow->setAlignment(Qt::AlignRight);
+        flow->addWidget(buttons.cancel);
+        flow->addWidget(buttons.main);
+        column->addWidget(host);
+    } else {
+        auto* row = new QHBoxLayout;
+        if (options.spacing >= 0)
+            row->setSpacing(options.spacing);
+        row->addStretch(1);
+        row->addWidget(buttons.cancel);
+        row->addWidget(buttons.main);
+        column->addLayout(row);
+    }
     QObject::connect(buttons.cancel, &QPushButton::clicked, form, [form] { requestCloseDialog(form); });
     return buttons;
 }

@@ -20,6 +20,9 @@ struct DialogButtonsOptions {
     QString mainName = QStringLiteral("save");
     QString cancelName = QStringLiteral("cancel");
     int spacing = -1;  // between the two buttons; -1: the spacing of the column they end
+    // The main button goes onto a line of its own, at the right, where the two do not fit side by
+    // side (long labels in a narrow window).
+    bool wrap = false;
 };
 
 struct DialogButtons {

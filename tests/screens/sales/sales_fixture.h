@@ -4,6 +4,7 @@
 // the configured statuses, what it was sent, and driving a form in its dialog.
 
 #include "app_fixture.h"
+#include "dialog_probe.h"
 #include "task_runner.h"
 
 #include "api/api_client.h"
@@ -96,12 +97,6 @@ inline void typeInto(QLineEdit* edit, const QString& text)
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
-}
-
-// The snack bar's text while one shows over `window`, else empty.
-inline QString snackText(QWidget* window)
-{
-    return SnackBarHost::of(window)->isShowing() ? SnackBarHost::of(window)->text() : QString();
 }
 
 }  // namespace orvo::test

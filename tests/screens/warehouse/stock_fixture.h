@@ -1,10 +1,11 @@
 #pragma once
 
-// What the warehouse screen tests share: a screen shown in a window once its rows are there and
-// the snack bar's text (the dialog opened over a window is in dialog_probe.h).
+// What the warehouse screen tests share: a screen shown in a window once its rows are there (the
+// dialog opened over a window and the snack bar's text come from dialog_probe.h).
 
 #include "dialog_probe.h"
 
+#include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QtTest>
@@ -20,12 +21,6 @@ Screen* shownScreen(QWidget* window)
     screen->show();
     (void)QTest::qWaitFor([screen] { return !screen->state()->list()->rows().isEmpty(); }, 5000);
     return screen;
-}
-
-// The snack bar's text while one shows over `window`, else empty.
-inline QString snackText(QWidget* window)
-{
-    return SnackBarHost::of(window)->isShowing() ? SnackBarHost::of(window)->text() : QString();
 }
 
 }  // namespace orvo::test

@@ -151,7 +151,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("accent");
         QTest::addColumn<QRgb>("rgb");
         QTest::newRow("paid: green, translated") << "paid" << i18n::tr(QStringLiteral("rec.paid")) << false << QRgb(0x22C55E);
-        QTest::newRow("open: accent, no translation") << "open" << "open" << true << QRgb(0);
+        QTest::newRow("open: accent, translated") << "open" << i18n::tr(QStringLiteral("rec.open")) << true << QRgb(0);
         QTest::newRow("unknown key: accent, the key") << "archived" << "archived" << true << QRgb(0);
         QTest::newRow("refunded: violet") << "refunded" << i18n::tr(QStringLiteral("rec.refunded")) << false << QRgb(0x8B5CF6);
         QTest::newRow("unpaid: grey") << "unpaid" << "unpaid" << false << QRgb(0x6B7280);

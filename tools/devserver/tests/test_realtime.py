@@ -107,8 +107,8 @@ class SeededAccountsTest(AreaTestCase):
 
     def test_existing_accounts_keep_their_ids_and_order(self):
         from orvo_devserver.seed import session
-        # Accounts added since in the areas' own ranges (ids from 100) may follow in any number.
-        self.assertEqual([(u["id"], u["email"].split("@")[0]) for u in session.users() if u["id"] < 100], [
+        # Areas add accounts after these; the ones from before the ranges come first, unchanged.
+        self.assertEqual([(u["id"], u["email"].split("@")[0]) for u in session.users()][:11], [
             (1, "demo"), (2, "manager"), (3, "viewer"), (4, "sales"), (5, "autoedit"), (6, "autodelete"),
             (22, "leadedit"), (23, "archiveview"), (7, "refview"), (8, "refedit"), (24, "storekeeper")])
         self.assertEqual([w["id"] for w in session.workers()], [1, 2, 3])

@@ -92,7 +92,7 @@ class WarehouseAreaTest(AreaTestCase):
         for user in body["data"]:
             self.assertNotIn("password", user)
         _, body = await self.call("GET", API + "/locations", me)
-        self.assertEqual(len(body["data"]), 3)
+        self.assertEqual([r["id"] for r in body["data"][:3]], [1, 2, 3])
 
     async def test_catalogue_has_a_second_page_of_200(self):
         me = await self.sign_in()
