@@ -293,7 +293,8 @@ void CampaignsScreen::placeActions()
             button->setVisible(shown);
         }
     }
-    // In a narrow window the title wraps rather than pushing the refresh button out.
+    // In a narrow window the title wraps rather than pushing the refresh button out; in a wide
+    // one it keeps its one line (a wrapping label asks for less width than its text needs).
     if (auto* title = m_list->findChild<QLabel*>(L("pageTitle")))
         title->setWordWrap(narrow);
     const bool any = CampaignRights::current().create;

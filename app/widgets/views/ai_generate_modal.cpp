@@ -363,7 +363,9 @@ AiGenerateView::AiGenerateView(AiGenerateState* state, QString title, QString su
     column->addWidget(tiles);
 
     QLabel* infoCaption = ui::plainLabel(i18n::trM(L("mkt2.additionalInfo")), this);
+    infoCaption->setObjectName(L("aiInfoCaption"));
     infoCaption->setProperty("tone", L("muted"));
+    infoCaption->setWordWrap(true);  // a long caption would widen the dialog past a narrow window
     column->addSpacing(4);
     column->addWidget(infoCaption);
     m_info = new QPlainTextEdit(this);

@@ -137,9 +137,12 @@ private Q_SLOTS:
                 spawn(screen->aiGenerate());
             ModalLayer* layer = test::awaitDialog(m_window.get());
             QVERIFY(layer);
+            // The content fits what shows it (the scroll area's viewport or the panel), so that
+            // nothing of it is cut at the right.
             QWidget* content = layer->content();
-            QVERIFY2(content->minimumSizeHint().width() <= content->width(),
-                     qPrintable(QStringLiteral("%1 > %2").arg(content->minimumSizeHint().width()).arg(content->width())));
+            QWidget* frame = content->parentWidget();
+            QTRY_VERIFY2(content->width() <= frame->width(),
+                         qPrintable(QStringLiteral("%1 > %2").arg(content->width()).arg(frame->width())));
             QVERIFY(layer->panel()->geometry().right() < 360);
             layer->closeWithoutValue();
             QTRY_VERIFY(!ModalLayer::topmost(m_window.get()));
