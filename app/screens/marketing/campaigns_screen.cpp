@@ -281,9 +281,17 @@ void CampaignsScreen::resizeEvent(QResizeEvent* event)
     placeActions();
 }
 
+void CampaignsScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    placeActions();
+}
+
 void CampaignsScreen::placeActions()
 {
-    const bool narrow = width() < kCompactWidth;
+    // Until it is shown the page has no width of its own yet; laid out narrow, it asks no more
+    // than the narrowest window of whoever places it.
+    const bool narrow = !isVisible() || width() < kCompactWidth;
     QWidget* home = narrow ? m_narrowActions : m_wideActions;
     if (m_ai->parentWidget() != home) {
         auto* row = qobject_cast<QHBoxLayout*>(home->layout());

@@ -89,9 +89,10 @@ QFont labelFont(const QString& label, const QFont& base, int tileWidth)
     QFont font;
     for (qreal size = 11.5; size >= 9.0; size -= 0.5) {
         font = ui::sizedFont(base, size, QFont::DemiBold);
-        const QFontMetrics metrics(font);
+        // Measured as the painter lays the lines out (fractional advances), with a pixel to spare.
+        const QFontMetricsF metrics(font);
         const QStringList words = label.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (std::all_of(words.cbegin(), words.cend(), [&](const QString& w) { return metrics.horizontalAdvance(w) <= width; }))
+        if (std::all_of(words.cbegin(), words.cend(), [&](const QString& w) { return metrics.horizontalAdvance(w) + 1 <= width; }))
             break;
     }
     return font;

@@ -126,6 +126,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, lang);
         test::runTask(i18n::L10n::instance().setLanguage(lang));
+        {
+            // Made and not yet placed, the page already asks for no more than the narrowest width
+            // (a window laid out around it would otherwise widen).
+            CampaignsScreen fresh;
+            QVERIFY2(fresh.minimumSizeHint().width() <= 360, qPrintable(QString::number(fresh.minimumSizeHint().width())));
+        }
         CampaignsScreen* screen = shown({360, 700});
         QTRY_VERIFY(screen->findChild<QWidget*>(QStringLiteral("campaignCard")));
         QVERIFY2(screen->minimumSizeHint().width() <= 360, qPrintable(QString::number(screen->minimumSizeHint().width())));

@@ -118,6 +118,7 @@ void refusedGeneration(CampaignsScreen* page)
     }
     for (int i = 0; i < 40 && !layer->findChild<QWidget*>(QStringLiteral("aiError"))->isVisible(); ++i)
         screens::settle(50);
+    screens::settle(100);  // the dialog scrolls to the error once it is laid out
 }
 
 }  // namespace
