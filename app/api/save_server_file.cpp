@@ -32,7 +32,8 @@ QCoro::Task<SavedServerFile> saveServerFile(QString path, SaveServerFileOptions 
     if (failure || !download)
         co_return SavedServerFile{std::nullopt, failureText(failure)};
 
-    const QString name = proposedFileName(options.suggestedName, download->filename, options.fallbackName);
+    const QString name = options.nameFor ? proposedFileName(options.nameFor(*download), std::nullopt, options.fallbackName)
+                                         : proposedFileName(options.suggestedName, download->filename, options.fallbackName);
     std::optional<QString> saved;
     try {
         QCoro::Task<std::optional<QString>> saving = saveBytesAs(options.title, name, options.filters, download->bytes);

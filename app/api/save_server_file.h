@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace orvo {
@@ -42,6 +43,10 @@ struct SaveServerFileOptions {
     // server gave the file, then `fallbackName`. Every one of them goes through safeFileName.
     QString suggestedName;
     QString fallbackName = QStringLiteral("download");
+    // When given, the name made from the file once it is in (its content type, the name the
+    // server gave it) is proposed instead of `suggestedName` and the server's name; it is reduced
+    // the same way, with `fallbackName` behind it.
+    std::function<QString(const RawDownload& file)> nameFor;
     // The save dialog's file types ("CSV (*.csv)"); none: any.
     QStringList filters;
     // The caller's ticket: once the download is in, the dialog opens only while its owner still

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -21,6 +22,13 @@ QFont sizedFont(const QFont& base, qreal px, int weight)
     if (weight >= 0)
         font.setWeight(QFont::Weight(weight));
     return font;
+}
+
+QFont monoFont(const QFont& base, qreal px)
+{
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSizeF(sizedFont(base, px).pointSizeF());
+    return mono;
 }
 
 QLabel* plainLabel(const QString& text, QWidget* parent)

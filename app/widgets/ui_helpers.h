@@ -19,6 +19,8 @@ namespace orvo::ui {
 // `base` at `px` logical pixels (converted to points, as the style sheet does), with `weight`
 // when given.
 QFont sizedFont(const QFont& base, qreal px, int weight = -1);
+// The system's fixed-width font at `px` logical pixels (numbers, codes, addresses).
+QFont monoFont(const QFont& base, qreal px);
 
 // A label that shows `text` literally (never as rich text).
 QLabel* plainLabel(const QString& text, QWidget* parent);

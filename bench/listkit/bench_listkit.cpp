@@ -7,6 +7,8 @@
 // Prints medians in milliseconds. Targets: 100 rows under one 16 ms frame, 1,000 rows under
 // 50 ms, no scrolling frame over 16 ms.
 
+#include "../frame_stats.h"
+
 #include "models/json_readers.h"
 #include "platform/platform.h"
 #include "theme/theme.h"
@@ -134,31 +136,8 @@ ResponsiveTableOptions tableOptions(bool frozen)
     return o;
 }
 
-struct Stats {
-    double median = 0;
-    double p99 = 0;
-    double max = 0;
-};
-
-Stats stats(QList<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    Stats s;
-    if (samples.isEmpty())
-        return s;
-    s.median = samples.at(samples.size() / 2);
-    s.p99 = samples.at(std::min<qsizetype>(samples.size() - 1, samples.size() * 99 / 100));
-    s.max = samples.last();
-    return s;
-}
-
-double msSince(const QElapsedTimer& t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
-
 // The table alone: setRows, then one synchronous paint of the window.
-Stats firstPaintTable(int rowCount, int repeats, QSize size)
+bench::Stats firstPaintTable(int rowCount, int repeats, QSize size)
 {
     QWidget window;
     window.resize(size);
@@ -179,10 +158,10 @@ Stats firstPaintTable(int rowCount, int repeats, QSize size)
         table->setRows(sets.at(i));
         window.repaint();
         if (i >= 2)  // the first runs warm what every table warms once (glyphs, icons)
-            samples.append(msSince(t));
+            samples.append(bench::msSince(t));
         QCoreApplication::processEvents();
     }
-    return stats(samples);
+    return bench::stats(samples);
 }
 
 // The whole list page: the answer arrives, the state reads it and the page paints.
@@ -191,7 +170,7 @@ QCoro::Task<QJsonObject> answerNow(QJsonObject envelope)
     co_return envelope;
 }
 
-Stats firstPaintPage(int rowCount, int repeats, QSize size, bool narrow)
+bench::Stats firstPaintPage(int rowCount, int repeats, QSize size, bool narrow)
 {
     QList<QJsonObject> answers;
     for (int i = 0; i < repeats + 2; ++i) {
@@ -227,14 +206,14 @@ Stats firstPaintPage(int rowCount, int repeats, QSize size, bool narrow)
         page.state()->reload();  // the answer is at hand: the load completes inside this call
         page.repaint();
         if (i >= 2)
-            samples.append(msSince(t));
+            samples.append(bench::msSince(t));
         QCoreApplication::processEvents();
     }
-    return stats(samples);
+    return bench::stats(samples);
 }
 
 // Every frame of scrolling from the top of 10,000 rows to the bottom, three rows a step.
-Stats scrolling(int rowCount, QSize size, bool frozen)
+bench::Stats scrolling(int rowCount, QSize size, bool frozen)
 {
     QWidget window;
     window.resize(size);
@@ -254,16 +233,10 @@ Stats scrolling(int rowCount, QSize size, bool frozen)
         bar->setValue(value);
         // Only what the scroll left to paint, as the event loop would.
         QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
-        samples.append(msSince(t));
+        samples.append(bench::msSince(t));
         QCoreApplication::processEvents();
     }
-    return stats(samples);
-}
-
-void report(const char* name, const Stats& s)
-{
-    std::printf("%-44s median %7.2f ms   p99 %7.2f ms   max %7.2f ms\n", name, s.median, s.p99, s.max);
-    std::fflush(stdout);
+    return bench::stats(samples);
 }
 
 }  // namespace
@@ -277,13 +250,13 @@ int main(int argc, char* argv[])
     const int repeats = argc > 1 ? std::max(3, atoi(argv[1])) : 31;
     const QSize window(1440, 880);
 
-    report("table, 100 rows x 8 columns, first paint", firstPaintTable(100, repeats, window));
-    report("table, 1,000 rows x 8 columns, first paint", firstPaintTable(1000, repeats, window));
-    report("list page, 100 rows arrive and paint", firstPaintPage(100, repeats, window, false));
-    report("list page, 1,000 rows arrive and paint", firstPaintPage(1000, repeats, window, false));
-    report("list page narrow (cards), 100 rows", firstPaintPage(100, repeats, window, true));
-    report("scrolling 10,000 rows, per frame", scrolling(10000, window, false));
-    report("scrolling 10,000 rows, three panes, per frame", scrolling(10000, window, true));
+    bench::report("table, 100 rows x 8 columns, first paint", firstPaintTable(100, repeats, window));
+    bench::report("table, 1,000 rows x 8 columns, first paint", firstPaintTable(1000, repeats, window));
+    bench::report("list page, 100 rows arrive and paint", firstPaintPage(100, repeats, window, false));
+    bench::report("list page, 1,000 rows arrive and paint", firstPaintPage(1000, repeats, window, false));
+    bench::report("list page narrow (cards), 100 rows", firstPaintPage(100, repeats, window, true));
+    bench::report("scrolling 10,000 rows, per frame", scrolling(10000, window, false));
+    bench::report("scrolling 10,000 rows, three panes, per frame", scrolling(10000, window, true));
     platform::Registry::reset();
     return 0;
 }

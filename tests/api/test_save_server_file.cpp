@@ -131,6 +131,38 @@ private Q_SLOTS:
         QVERIFY(sent.first().value(L("headers")).toObject().value(L("Authorization")).toString().startsWith(L("Bearer ")));
     }
 
+    // A name made from the file that came: it sees the content type and the server's name, and
+    // what it gives is reduced like any other (the fallback behind it).
+    void nameMadeFromTheFile_data()
+    {
+        QTest::addColumn<QString>("cd");
+        QTest::addColumn<QString>("made");  // "%type" (the subtype) and "%server" stand for what came
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("from the content type") << "attachment; filename=\"orders.csv\"" << "call_7.%type" << "call_7.csv";
+        QTest::newRow("the server's name passed on") << "attachment; filename=\"../orders.csv\"" << "%server" << "orders.csv";
+        QTest::newRow("reduced, the fallback behind") << "" << "../" << "export.csv";
+    }
+    void nameMadeFromTheFile()
+    {
+        QFETCH(QString, cd);
+        QFETCH(QString, made);
+        QFETCH(QString, proposed);
+        m_fakes.fileDialogs->nextSave.clear();
+        SaveServerFileOptions options;
+        if (!cd.isEmpty())
+            options.query = QueryMap{{L("cd"), cd}};
+        options.suggestedName = L("ignored.txt");
+        options.fallbackName = L("export.csv");
+        options.nameFor = [made](const RawDownload& file) {
+            QString name = made;
+            name.replace(L("%type"), file.contentType.value_or(QString()).section(QLatin1Char(';'), 0, 0).section(QLatin1Char('/'), 1));
+            return name.replace(L("%server"), file.filename.value_or(QString()));
+        };
+        const SavedServerFile saved = test::runTask(saveServerFile(L("/files/download"), options));
+        QVERIFY(!saved.failure);
+        QCOMPARE(m_fakes.fileDialogs->lastSuggestedName, proposed);
+    }
+
     void cancelledDialogWritesNothing()
     {
         m_fakes.fileDialogs->nextSave.clear();

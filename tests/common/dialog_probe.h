@@ -1,6 +1,7 @@
 #pragma once
 
-// Small look-ups for tests that drive a dialog over a window and check server rows.
+// Small look-ups for tests that drive a list screen and the dialogs over its window and check
+// server rows.
 
 #include "models/json_readers.h"
 #include "widgets/dialogs/modal_layer.h"
@@ -62,6 +63,17 @@ inline QJsonObject rowWithId(const QList<QJsonObject>& rows, qint64 id)
             return row;
     }
     return {};
+}
+
+// The screen `Screen` in `window`, shown, once its list holds rows (or after five seconds).
+template <typename Screen>
+Screen* shownScreen(QWidget* window)
+{
+    auto* screen = new Screen(window);
+    screen->resize(window->size());
+    screen->show();
+    (void)QTest::qWaitFor([screen] { return !screen->state()->list()->rows().isEmpty(); }, 5000);
+    return screen;
 }
 
 }  // namespace orvo::test

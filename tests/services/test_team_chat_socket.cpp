@@ -4,6 +4,7 @@
 
 #include "app_fixture.h"
 #include "fake_clock.h"
+#include "socket_probe.h"
 #include "task_runner.h"
 
 #include "api/api_client.h"
@@ -16,20 +17,12 @@
 
 using namespace orvo;
 
-namespace {
-
-struct Received {
-    QString name;
-    QJsonObject payload;
-};
-
-}  // namespace
-
 class TeamChatSocketTest : public QObject {
     Q_OBJECT
     test::DevServer m_server;
     std::unique_ptr<test::FakeClock> m_clock;
-    QList<Received> m_events;
+    test::SocketProbe m_probe{m_server};
+    QList<test::SocketProbe::Event>& m_events = m_probe.events;
 
     ApiClient& api() { return ApiClient::instance(); }
     TeamChatSocket& socket() { return TeamChatSocket::instance(); }
@@ -42,29 +35,13 @@ class TeamChatSocketTest : public QObject {
     // A fresh socket instance; on the fake clock when `fake`, else on the real one.
     void freshSocket(bool fake)
     {
+        m_probe.stop();
         m_clock = fake ? std::make_unique<test::FakeClock>() : nullptr;
         TeamChatSocket::resetForTesting(m_clock.get());
-        m_events.clear();
-        QObject::connect(&socket(), &TeamChatSocket::events, &socket(), [this](const QString& name, const QJsonObject& payload) {
-            m_events.append({name, payload});
-        });
+        m_probe.follow();
     }
-    // Connects and waits until the server has confirmed the connection and "ready" has arrived.
-    void connectAndWait()
-    {
-        socket().connect();
-        QTRY_VERIFY(socket().connected());
-        QTRY_VERIFY(!m_events.isEmpty());
-        QCOMPARE(m_events.first().name, QString("ready"));
-    }
-    // Emits an event to the demo user followed by a marker, and waits for the marker.
-    void emitAndSettle(const QJsonObject& body)
-    {
-        control("socket-emit", body);
-        control("socket-emit", {{"event", "presence"}, {"data", QJsonObject{{"marker", true}}}, {"user_id", 1}});
-        QTRY_VERIFY(!m_events.isEmpty() && m_events.last().payload.value("marker").toBool());
-        m_events.removeLast();
-    }
+    void connectAndWait() { m_probe.connectAndWait(); }
+    void emitAndSettle(const QJsonObject& body) { m_probe.emitAndSettle(body); }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
@@ -80,6 +57,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        m_probe.stop();
         TeamChatSocket::resetForTesting();
         m_clock.reset();
     }

@@ -30,6 +30,7 @@
 #include <QEventLoop>
 #include <QJsonObject>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -81,6 +82,17 @@ std::unique_ptr<QWidget> hostPage(QSize size)
     return page;
 }
 
+std::unique_ptr<QWidget> hostScreen(QWidget* screen, QSize size)
+{
+    std::unique_ptr<QWidget> page = hostPage(size);
+    auto* layout = new QVBoxLayout(page.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    screen->setParent(page.get());
+    layout->addWidget(screen);
+    screen->show();
+    return page;
+}
+
 bool save(QWidget* widget, const QString& dir, const QString& file, QSize size)
 {
     widget->resize(size);
@@ -89,6 +101,26 @@ bool save(QWidget* widget, const QString& dir, const QString& file, QSize size)
     const QString path = QDir(dir).filePath(file + QStringLiteral(".png"));
     const bool ok = widget->grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+bool shootPage(QWidget* page, const QString& dir, const QString& file, QSize size, const std::function<bool()>& loading,
+               const std::function<void()>& prepare)
+{
+    page->resize(size);
+    page->show();
+    QApplication::setActiveWindow(page);
+    for (int i = 0; i < 60 && loading && loading(); ++i)
+        settle(50);
+    settle(300);
+    if (prepare) {
+        prepare();
+        settle(700);
+    }
+    const bool ok = save(page, dir, file, size);
+    while (orvo::ModalLayer* layer = orvo::ModalLayer::topmost(page))
+        layer->closeWithoutValue();
+    settle(100);
     return ok;
 }
 

@@ -83,8 +83,18 @@ void dropPlantedFailures(const QString& path);
 // shows), to open dialogs over.
 std::unique_ptr<QWidget> hostPage(QSize size = kWindowSize);
 
+// A page surface holding `screen` as the shell's content area holds it, shown at `size` and
+// active.
+std::unique_ptr<QWidget> hostScreen(QWidget* screen, QSize size = kWindowSize);
+
 // Shows `widget` at `size`, lets it settle and writes it to <dir>/<file>.png.
 bool save(QWidget* widget, const QString& dir, const QString& file, QSize size = kWindowSize);
+
+// Shows `page` at `size` as the active window, waits (up to 3 s) while `loading` says it is still
+// loading, lets `prepare` work on it (open a dialog, scroll), saves the picture and closes every
+// dialog left open over it.
+bool shootPage(QWidget* page, const QString& dir, const QString& file, QSize size, const std::function<bool()>& loading,
+               const std::function<void()>& prepare = {});
 
 // Signs in, opens a dialog over an empty page of `size` with `open`, lets its loads arrive, lets
 // `adjust` work on it (scroll it, wait for a state), saves the picture, then closes it.

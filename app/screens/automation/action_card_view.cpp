@@ -15,7 +15,6 @@
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/snack_bar.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,13 +44,6 @@ KindLook kindLook(const AutActionCardState& state)
     if (state.type() == QLatin1String("update_field"))
         return {QStringLiteral("edit"), QColor(kWarningRgb)};
     return {QStringLiteral("settings"), QColor(kWarningRgb)};
-}
-
-QFont monoFont(const QFont& base, qreal px)
-{
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(ui::sizedFont(base, px).pointSizeF());
-    return mono;
 }
 
 QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent)
@@ -179,7 +171,7 @@ void AutActionCard::rebuild()
                                           content);
         assignment->setObjectName(QStringLiteral("actionAssignment"));
         assignment->setProperty("tone", QStringLiteral("muted"));
-        assignment->setFont(monoFont(assignment->font(), 12.5));
+        assignment->setFont(ui::monoFont(assignment->font(), 12.5));
         assignment->setWordWrap(true);
         assignment->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(assignment);
@@ -257,7 +249,7 @@ QWidget* AutActionCard::buildHint(const QStringList& names, QWidget* parent) con
     for (const QString& name : names) {
         auto* chip = new TintChip(QStringLiteral("{{") + name + QStringLiteral("}}"), QString(), violet, chips);
         chip->setObjectName(QStringLiteral("varChip"));
-        chip->setTextFont(monoFont(chip->font(), 11.5));
+        chip->setTextFont(ui::monoFont(chip->font(), 11.5));
         flow->addWidget(chip);
     }
     column->addWidget(chips);

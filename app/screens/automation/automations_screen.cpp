@@ -246,12 +246,7 @@ AutomationsScreen::AutomationsScreen(QWidget* parent)
 
 void AutomationsScreen::relabel()
 {
-    EntityListViewOptions next = look(this, {});
-    EntityListViewOptions current = m_list->options();
-    current.title = next.title;
-    current.columns = next.columns;
-    current.rowBuilder = next.rowBuilder;
-    m_list->setOptions(current);
+    m_list->relabelFrom(look(this, {}));
     if (auto* create = findChild<QPushButton*>(QStringLiteral("automationsAiCreate")))
         create->setText(i18n::tr(QStringLiteral("auto.aiCreate")));
 }

@@ -238,7 +238,7 @@ QWidget* CampaignsScreen::card(const QJsonObject& row, QWidget* parent)
 
 void CampaignsScreen::relook()
 {
-    m_list->setRowsLook(look());
+    m_list->relabelFrom(look());
     relabel();
 }
 

@@ -138,7 +138,7 @@ EntityListViewOptions WarehousesScreen::columnsAndRows()
 void WarehousesScreen::relabel()
 {
     // Cells and rows read the language when drawn; the labels made once are made again.
-    m_list->setRowsLook(columnsAndRows());
+    m_list->relabelFrom(columnsAndRows());
     if (m_add)
         m_add->setText(i18n::tr(L("common.add")));
     renderCards();

@@ -615,6 +615,15 @@ void EntityListView::redrawRows()
     }
 }
 
+void EntityListView::relabelFrom(const EntityListViewOptions& next)
+{
+    EntityListViewOptions current = m_options;
+    current.title = next.title;
+    current.columns = next.columns;
+    current.rowBuilder = next.rowBuilder;
+    setOptions(std::move(current));
+}
+
 void EntityListView::setOptions(EntityListViewOptions options)
 {
     const bool rebuild = m_options.columns.isEmpty() != options.columns.isEmpty()
@@ -631,16 +640,6 @@ void EntityListView::setOptions(EntityListViewOptions options)
     }
     render();
     renderSelection();
-}
-
-void EntityListView::setRowsLook(const EntityListViewOptions& next)
-{
-    EntityListViewOptions look = m_options;
-    look.title = next.title;
-    look.columns = next.columns;
-    look.rowBuilder = next.rowBuilder;
-    look.onRowTap = next.onRowTap;
-    setOptions(std::move(look));
 }
 
 }  // namespace orvo

@@ -66,9 +66,9 @@ public:
     const EntityListViewOptions& options() const { return m_options; }
     // A new look (other labels after a language change, other columns); the rows stay.
     void setOptions(EntityListViewOptions options);
-    // The title, columns, row builder and row tap of `next` (made again after a change of
-    // language or rights); the header, its actions and the rest of the look stay.
-    void setRowsLook(const EntityListViewOptions& next);
+    // The title, columns and row builder of `next` (made again in another language), the rest of
+    // the options as they are (the header and its actions, taken over once, stay).
+    void relabelFrom(const EntityListViewOptions& next);
     // The rows drawn again from the options as they are: the table's cells, the narrow cards and
     // the plain rows (what they offer may depend on something else than the rows: the rights,
     // a run under way). The scroll position and the keyboard's row stay. The view does this

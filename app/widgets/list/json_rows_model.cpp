@@ -92,6 +92,16 @@ void JsonRowsModel::setRows(QList<QJsonObject> rows)
     endResetModel();
 }
 
+void JsonRowsModel::appendRows(const QList<QJsonObject>& more)
+{
+    if (more.isEmpty())
+        return;
+    const int first = int(m_rows.size());
+    beginInsertRows({}, first, first + int(more.size()) - 1);
+    m_rows.append(more);
+    endInsertRows();
+}
+
 void JsonRowsModel::setSelection(RowIdFn rowId, std::optional<SelectedIds> selected)
 {
     const bool wasOn = selectionOn();

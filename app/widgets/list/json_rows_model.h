@@ -122,6 +122,8 @@ public:
 
     void setColumns(QList<TableColumnDef> columns);
     void setRows(QList<QJsonObject> rows);
+    // `more` rows after the last (a further page): the rows before stay as they are in the views.
+    void appendRows(const QList<QJsonObject>& more);
     // Selection is on when both are given: a leading column of check boxes appears.
     void setSelection(RowIdFn rowId, std::optional<SelectedIds> selected);
     void setMaySelect(RowPredicate maySelect);

@@ -333,6 +333,26 @@ void ResponsiveTable::setRows(QList<QJsonObject> rows)
     layOutPanesNow();
 }
 
+void ResponsiveTable::appendRows(const QList<QJsonObject>& more)
+{
+    if (more.isEmpty())
+        return;
+    const int before = m_model->rowCount();
+    m_model->appendRows(more);
+    // The natural widths come from the first rows only: rows past them change no width.
+    if (before < kMeasuredRows)
+        m_widthsDirty = true;
+    if (m_layout == Layout::narrow && !m_cardsDirty)
+        m_cards->appendRows(int(more.size()));
+    else
+        m_cardsDirty = true;
+    if (m_layout == Layout::dataTable && m_widthsDirty)
+        applyDataTableWidths();
+    else if (m_layout == Layout::threePane)
+        applyThreePane();
+    layOutPanesNow();
+}
+
 void ResponsiveTable::setColumns(QList<TableColumnDef> columns)
 {
     m_options.columns = columns;

@@ -70,6 +70,9 @@ public:
     ~ResponsiveTable() override;
 
     void setRows(QList<QJsonObject> rows);
+    // `more` rows after the last (a further page of a list that grows at its end): the rows
+    // shown stay where they are, with the scroll position and the keyboard's row.
+    void appendRows(const QList<QJsonObject>& more);
     void setColumns(QList<TableColumnDef> columns);
     // The ids selected (owned by the caller; handed in again after every change).
     void setSelectedIds(std::optional<SelectedIds> ids);

@@ -7,6 +7,7 @@
 #include "widgets/views/key_ring.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -20,8 +21,6 @@ namespace orvo {
 
 namespace {
 
-// Views made at once, and at each step of scrolling towards rows without views.
-constexpr int kBuildStep = 40;
 // How close to the end (in pixels) counts as being at the end.
 constexpr int kEndSlack = 4;
 
@@ -97,7 +96,7 @@ void CardList::setRows(int count, Builder builder, GroupLabel group)
     m_holdRow = false;
     m_anchor = nullptr;
     m_anchorOffset = 0;
-    const int first = std::min(m_count, kBuildStep);
+    const int first = std::min(m_count, firstBuild());
     if (m_atEnd) {
         m_first = m_count - first;
         buildBelow(first);
@@ -128,7 +127,7 @@ void CardList::prependRows(int count)
         m_keyRow += count;
     setFocusPolicy(Qt::StrongFocus);
     if (m_entries.isEmpty()) {
-        const int first = std::min(m_count, kBuildStep);
+        const int first = std::min(m_count, firstBuild());
         m_first = m_atEnd ? m_count - first : 0;
         buildBelow(first);
         keepPlace();
@@ -153,7 +152,7 @@ void CardList::appendRows(int count)
     setFocusPolicy(Qt::StrongFocus);
     if (m_atEnd && m_first + builtCount() == oldCount) {
         if (m_entries.isEmpty())
-            m_first = std::max(0, m_count - kBuildStep);
+            m_first = std::max(0, m_count - firstBuild());
         buildBelow(m_count - (m_first + builtCount()));
         keepPlace();
         return;
@@ -315,6 +314,22 @@ bool CardList::atEnd() const
     return bar->value() >= bar->maximum() - kEndSlack;
 }
 
+void CardList::showRowAt(int index, int offset)
+{
+    if (index < 0 || index >= m_count)
+        return;
+    buildThrough(index);
+    // The rows are laid out and the scroll range follows them now: a range that shrinks moves
+    // the view as it goes, which the list would take for the reader scrolling.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_pinnedToEnd = false;
+    if (!m_atEnd)
+        m_holdRow = true;
+    m_anchor = rowView(index);
+    m_anchorOffset = offset;
+    keepPlace();
+}
+
 void CardList::noteScroll()
 {
     m_pinnedToEnd = m_atEnd && atEnd();
@@ -365,9 +380,9 @@ void CardList::buildNearEdges()
     const QScrollBar* bar = verticalScrollBar();
     const int reach = viewport()->height();
     if (m_first + builtCount() < m_count && bar->value() >= bar->maximum() - reach)
-        buildBelow(kBuildStep);
+        buildBelow(m_buildStep);
     if (m_first > 0 && bar->value() <= reach)
-        buildAbove(kBuildStep);
+        buildAbove(m_buildStep);
 }
 
 QWidget* CardList::makeSeparator(int index)
@@ -378,7 +393,7 @@ QWidget* CardList::makeSeparator(int index)
             return new GroupHeaderBand(label, m_content);
         return ui::horizontalDivider(m_content);
     }
-    return index > 0 ? ui::horizontalDivider(m_content) : nullptr;
+    return index > 0 && m_dividers ? ui::horizontalDivider(m_content) : nullptr;
 }
 
 QWidget* CardList::makeView(int index)
@@ -444,6 +459,36 @@ void CardList::buildAbove(int count)
     // The row that was first was made as the top of the list: its band or divider follows the row
     // now above it.
     replaceSeparator(oldFirst);
+    dropFarBelow();
+}
+
+void CardList::dropFarBelow()
+{
+    if (m_maxViews <= 0)
+        return;
+    // Only views well below what the viewport shows go (the keyboard's row too: it is made again
+    // when the keyboard moves); they are made again when the reader scrolls back down to them.
+    // Nothing above them moves, so the reader's place stays.
+    const int limit = verticalScrollBar()->value() + 2 * viewport()->height();
+    bool dropped = false;
+    while (builtCount() > m_maxViews) {
+        const Entry last = m_entries.last();
+        if (last.view->y() <= limit || last.view == m_anchor)
+            break;
+        m_entries.removeLast();
+        for (QWidget* w : {last.separator, last.view}) {
+            if (!w)
+                continue;
+            m_column->removeWidget(w);
+            w->hide();
+            w->deleteLater();
+        }
+        dropped = true;
+    }
+    // What went below may weigh as much as what came above: the content may keep its height, so
+    // no resize puts the reader's row back. Once the rows are laid out, it goes back here.
+    if (dropped)
+        QMetaObject::invokeMethod(this, &CardList::keepPlace, Qt::QueuedConnection);
 }
 
 void CardList::resizeEvent(QResizeEvent* event)

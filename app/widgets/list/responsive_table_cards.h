@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScrollArea>
 
+#include <algorithm>
 #include <functional>
 
 class QVBoxLayout;
@@ -34,6 +35,19 @@ public:
     // Opens at the end instead of the top (set before the first setRows).
     void setOpensAtEnd(bool atEnd);
     bool opensAtEnd() const { return m_atEnd; }
+    // Without dividers the rows follow one another directly (rows that draw their own gaps, such
+    // as the bubbles of a conversation). Set before the first setRows; on by default.
+    void setDividers(bool dividers) { m_dividers = dividers; }
+    // How many views are made at once, and at each step of scrolling towards rows without views
+    // (40 by default; rows that cost more to make take fewer a step, so no frame waits for them).
+    void setBuildStep(int rows) { m_buildStep = std::max(1, rows); }
+    // How many views setRows makes at once, when that differs from a step of scrolling (enough to
+    // fill the viewport, while each step stays small); 0 (the default): one build step.
+    void setFirstBuild(int rows) { m_firstBuild = std::max(0, rows); }
+    // At most this many views exist while the reader goes up a long list: the views farthest
+    // below the viewport go as earlier ones are made (a conversation read back over thousands of
+    // messages), and are made again on the way down. 0 (the default): views stay once made.
+    void setMaxViews(int views) { m_maxViews = std::max(0, views); }
 
     // Replaces the rows; the views of the first rows (of the last rows when it opens at its end)
     // are made at once, and the list shows its top (its end).
@@ -62,6 +76,11 @@ public:
     int firstVisibleRow() const;
     // The list shows its end (a list that opens at its end then follows rows added there).
     bool atEnd() const;
+    // Makes the views through row `index` and shows it `offset` pixels below the top of the
+    // viewport, where it stays while the rows are laid out (after setRows: the row the reader had
+    // before the rows were replaced). A list read from its end stops following its end until the
+    // reader scrolls there again.
+    void showRowAt(int index, int offset);
 
     // Makes the views of every row (tests, screenshots).
     void buildAll();
@@ -98,6 +117,8 @@ private:
     void buildThrough(int index);
     void buildBelow(int count);
     void buildAbove(int count);
+    void dropFarBelow();
+    int firstBuild() const { return m_firstBuild > 0 ? m_firstBuild : m_buildStep; }
     void buildNearEdges();
     QWidget* makeSeparator(int index);
     QWidget* makeView(int index);
@@ -119,6 +140,10 @@ private:
     KeyRing* m_ring;
     int m_keyRow = -1;
     bool m_atEnd = false;
+    bool m_dividers = true;
+    int m_buildStep = 40;
+    int m_firstBuild = 0;
+    int m_maxViews = 0;
     // What keepPlace restores: the end, or the row at the top and its distance from the top.
     bool m_pinnedToEnd = false;
     bool m_holdRow = false;  // a list that opens at its top holds its row after prependRows

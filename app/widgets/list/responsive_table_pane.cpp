@@ -54,6 +54,7 @@ TablePane::TablePane(Role role, JsonRowsModel* model, QWidget* parent)
             m_keyRow = m_model->rowCount() - 1;
         takeFocus();
     });
+    connect(model, &QAbstractItemModel::rowsInserted, this, takeFocus);
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);

@@ -32,6 +32,11 @@ CardGrid::CardGrid(CardGridOptions options, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
+    if (m_options.fitHeight) {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setFixedHeight(0);
+    }
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CardGrid::placeCards);
 }
 
@@ -116,6 +121,17 @@ void CardGrid::ensureCardVisible(int index)
         return;
     const QRect r = cardRect(index);
     const int room = kRingOutset + 1;
+    if (m_options.fitHeight) {
+        for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
+            auto* page = qobject_cast<QScrollArea*>(above);
+            if (!page || !page->widget() || !page->widget()->isAncestorOf(m_content))
+                continue;
+            const QPoint centre = m_content->mapTo(page->widget(), r.center());
+            page->ensureVisible(centre.x(), centre.y(), r.width() / 2 + room, r.height() / 2 + room);
+            return;
+        }
+        return;
+    }
     ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + room, r.height() / 2 + room);
 }
 
@@ -174,13 +190,15 @@ void CardGrid::relayout(bool place)
     const int width = viewport()->width();
     const QMargins& margins = m_options.margins;
     const int inner = std::max(0, width - margins.left() - margins.right());
-    m_columns = columnsFor(inner, m_options);
+    m_columns = m_options.columnsRule ? std::max(1, m_options.columnsRule(width)) : columnsFor(inner, m_options);
     const int spacing = std::max(0, m_options.spacing);
     m_cardWidth = std::max(1, (inner - (m_columns - 1) * spacing) / m_columns);
     measureHeight();
     const int rows = rowCount();
     const int height = rows == 0 ? 0 : margins.top() + margins.bottom() + rows * m_cardHeight + (rows - 1) * spacing;
     m_content->resize(width, height);
+    if (m_options.fitHeight && this->height() != height)
+        setFixedHeight(height);
     // The range now, not when the scroll area next looks: a kept scroll position is set at once.
     QScrollBar* bar = verticalScrollBar();
     bar->setRange(0, std::max(0, m_content->height() - viewport()->height()));

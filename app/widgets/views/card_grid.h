@@ -27,6 +27,11 @@ struct CardGridOptions {
     int spacing = 12;        // between cards, across and down
     int maxColumns = 0;      // 0: as many as fit
     QMargins margins{3, 3, 3, 3};  // room for the keyboard's ring around the outer cards
+    // When given, the columns for the grid's whole width, instead of as many as fit.
+    std::function<int(int width)> columnsRule;
+    // The grid is as high as its cards and never scrolls itself: for grids stacked on a page that
+    // scrolls. The page's scroll area then brings the keyboard's card into view.
+    bool fitHeight = false;
 };
 
 class CardGrid : public QScrollArea {

@@ -38,6 +38,15 @@ void SegmentedSwitch::setIconNames(const QStringList& names)
     update();
 }
 
+void SegmentedSwitch::setLabels(const QStringList& labels)
+{
+    if (labels.size() != m_labels.size() || labels == m_labels)
+        return;
+    m_labels = labels;
+    updateGeometry();
+    update();
+}
+
 void SegmentedSwitch::setCurrentIndex(int index)
 {
     if (index < 0 || index >= count() || index == m_current)

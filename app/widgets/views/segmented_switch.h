@@ -17,6 +17,8 @@ public:
     // Leading icons (Material Icons names), one per segment; an empty name draws none.
     void setIconNames(const QStringList& names);
     QStringList labels() const { return m_labels; }
+    // New texts for the same segments (a language change); the choice stays.
+    void setLabels(const QStringList& labels);
     int count() const { return int(m_labels.size()); }
 
     int currentIndex() const { return m_current; }

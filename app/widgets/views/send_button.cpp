@@ -14,6 +14,14 @@ SendButton::SendButton(int diameter, int iconSize, QWidget* parent) : PaintedBut
     setFixedSize(diameter, diameter);
 }
 
+void SendButton::setIconName(const QString& name)
+{
+    if (name == m_iconName)
+        return;
+    m_iconName = name;
+    update();
+}
+
 void SendButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -32,7 +40,7 @@ void SendButton::paintEvent(QPaintEvent*)
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
     p.drawPixmap(QRect((width() - m_iconSize) / 2, (height() - m_iconSize) / 2, m_iconSize, m_iconSize),
-                 icons::pixmap(QStringLiteral("send"), QColor(kOnAccentRgb), m_iconSize));
+                 icons::pixmap(m_iconName, QColor(kOnAccentRgb), m_iconSize));
 }
 
 }  // namespace orvo

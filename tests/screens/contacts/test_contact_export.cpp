@@ -2,6 +2,7 @@
 // fields, quoting and the spreadsheet formula rule) and the save with its three outcomes.
 
 #include "app_fixture.h"
+#include "dialog_probe.h"
 #include "task_runner.h"
 
 #include "i18n/l10n.h"
@@ -24,12 +25,7 @@ Contact contact(const char* json)
     return Contact::fromJson(QJsonDocument::fromJson(QByteArray(json)).object());
 }
 
-// The text of the snack bar shown over `window`; empty when none shows.
-QString snackText(QWidget* window)
-{
-    SnackBarHost* host = SnackBarHost::of(window);
-    return host->isShowing() ? host->text() : QString();
-}
+using test::snackText;
 
 const QByteArray kBom("\xEF\xBB\xBF");
 const QByteArray kEnglishHeader("\"First name\",\"Last name\",\"Mobile\",\"Phone\",\"Email\",\"Company\",\"Type\",\"Status\"");

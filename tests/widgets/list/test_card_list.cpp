@@ -232,6 +232,130 @@ private Q_SLOTS:
         QCOMPARE(textOf(list, 6), QStringLiteral("Message 11"));
         QCOMPARE(bands(), (QStringList{"Day 0", "Day 1", "Day 2", "Day 3"}));
     }
+
+    // Rows replaced while the reader was up in the list: the row read before shows where it was,
+    // and the list no longer follows its end until the reader scrolls there.
+    void replacedRowsKeepTheRowRead_data()
+    {
+        QTest::addColumn<bool>("atEnd");
+        QTest::newRow("read from the end") << true;
+        QTest::newRow("read from the top") << false;
+    }
+    void replacedRowsKeepTheRowRead()
+    {
+        QFETCH(bool, atEnd);
+        Rows rows = Rows::numbered(300);
+        CardList list;
+        QVERIFY(show(list, rows, atEnd));
+        settle();
+        QScrollBar* bar = list.verticalScrollBar();
+        bar->setValue(atEnd ? bar->maximum() - 2500 : 2500);
+        settle();
+        const int row = list.firstVisibleRow();
+        const QString text = textOf(list, row);
+        const int at = shownAt(list, row);
+
+        // Twenty rows fewer above it: the same row is now twenty places earlier.
+        Rows fewer;
+        fewer.ids = rows.ids.mid(20);
+        list.setRows(int(fewer.ids.size()), fewer.builder());
+        list.showRowAt(row - 20, at);
+        settle();
+        QCOMPARE(textOf(list, row - 20), text);
+        QTRY_COMPARE(shownAt(list, row - 20), at);
+        QVERIFY(!list.atEnd());
+        if (!atEnd)
+            return;
+        // Rows added at the end no longer pull the view along.
+        fewer.ids.append(301);
+        list.appendRows(1);
+        settle();
+        QCOMPARE(shownAt(list, row - 20), at);
+    }
+
+    // Without dividers the rows follow one another directly.
+    void withoutDividers()
+    {
+        const Rows rows = Rows::numbered(5);
+        CardList list;
+        list.setDividers(false);
+        QVERIFY(show(list, rows, true));
+        settle();
+        for (int i = 1; i < 5; ++i)
+            QCOMPARE(list.rowView(i)->y(), list.rowView(i - 1)->geometry().bottom() + 1);
+        CardList divided;
+        QVERIFY(show(divided, rows, true));
+        settle();
+        QVERIFY(divided.rowView(1)->y() > divided.rowView(0)->geometry().bottom() + 1);
+    }
+
+    // The first views fill the viewport at once; scrolling back then makes a few at a time.
+    void firstBuildThenSmallSteps()
+    {
+        const Rows rows = Rows::numbered(600);
+        CardList list;
+        list.setFirstBuild(30);
+        list.setBuildStep(5);
+        list.setOpensAtEnd(true);
+        list.setRows(600, rows.builder());
+        QCOMPARE(list.builtCount(), 30);
+        QCOMPARE(list.firstBuilt(), 570);
+        list.resize(400, 500);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        settle();
+        QScrollBar* bar = list.verticalScrollBar();
+        int built = list.builtCount();
+        int steps = 0;
+        for (int guard = 0; guard < 400 && steps < 4; ++guard) {
+            bar->setValue(std::max(0, bar->value() - 40));
+            settle();
+            if (list.builtCount() == built)
+                continue;
+            QCOMPARE(list.builtCount() - built, 5);
+            built = list.builtCount();
+            ++steps;
+        }
+        QCOMPARE(steps, 4);
+    }
+
+    // With a bound on the views, reading a long list back from its end keeps only the views near
+    // the reader: the farthest below go as earlier ones are made, what the reader sees never
+    // moves, and the views come back on the way down.
+    void boundedViewsWhileReadingBack()
+    {
+        Rows rows = Rows::numbered(600);
+        CardList list;
+        list.setBuildStep(10);
+        list.setMaxViews(60);
+        QVERIFY(show(list, rows, true));
+        settle();
+        QScrollBar* bar = list.verticalScrollBar();
+        int most = 0;
+        for (int guard = 0; guard < 2000 && !(bar->value() == 0 && list.firstBuilt() == 0); ++guard) {
+            const int row = list.firstVisibleRow();
+            const int at = shownAt(list, row);
+            const int step = std::min(40, bar->value());
+            bar->setValue(bar->value() - step);
+            settle();
+            // The row moved by what the wheel moved, nothing else.
+            QCOMPARE(shownAt(list, row), at + step);
+            most = std::max(most, list.builtCount());
+        }
+        QCOMPARE(list.firstBuilt(), 0);
+        QVERIFY2(most <= 60 + 10, qPrintable(QString::number(most)));
+        QCOMPARE(textOf(list, 0), QString("Message 1"));
+        // Back to the end: the views there are made again, and the end is in view.
+        for (int guard = 0; guard < 4000 && !list.rowView(599); ++guard) {
+            bar->setValue(bar->value() + 200);
+            settle();
+        }
+        QVERIFY(list.rowView(599));
+        bar->setValue(bar->maximum());
+        settle();
+        QVERIFY(list.atEnd());
+        QCOMPARE(textOf(list, 599), QString("Message 600"));
+    }
 };
 
 QTEST_MAIN(CardListTest)

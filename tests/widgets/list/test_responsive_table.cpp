@@ -725,6 +725,52 @@ private Q_SLOTS:
         QCOMPARE(cards->builtCount(), 500);
         QCOMPARE(qobject_cast<QLabel*>(cards->rowView(499))->text(), QStringLiteral("Customer 500"));
     }
+
+    // A further page joins the rows shown: the reader stays where they were, in either layout,
+    // and the new rows are there to scroll to.
+    void appendedRowsKeepThePlace_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("cards") << 400;
+        QTest::newRow("data table") << 900;
+    }
+    void appendedRowsKeepThePlace()
+    {
+        QFETCH(int, width);
+        Calls calls;
+        ResponsiveTable table(options(&calls, columns(2), false));
+        table.setRows(makeRows(25));
+        table.resize(width, 400);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const bool narrow = table.currentLayout() == ResponsiveTable::Layout::narrow;
+        QCOMPARE(narrow, width < 760);
+        QAbstractScrollArea* area = narrow ? static_cast<QAbstractScrollArea*>(table.cards()) : table.dataTable();
+        QScrollBar* bar = area->verticalScrollBar();
+        for (int i = 0; i < 20 && bar->value() < bar->maximum(); ++i) {
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+        }
+        const int before = bar->value();
+        QVERIFY(before > 0);
+
+        QList<QJsonObject> more = makeRows(50).mid(25);
+        table.appendRows(more);
+        QCoreApplication::processEvents();
+        QCOMPARE(table.rows().size(), 50);
+        QCOMPARE(asInt(table.rows().last().value("id")), 50);
+        QCOMPARE(bar->value(), before);
+        QTRY_VERIFY(bar->maximum() > before);
+        QCOMPARE(bar->value(), before);
+        if (narrow) {
+            QCOMPARE(table.cards()->rowCount(), 50);
+            for (int i = 0; i < 50 && table.cards()->builtCount() < 50; ++i) {
+                bar->setValue(bar->maximum());
+                QCoreApplication::processEvents();
+            }
+            QCOMPARE(qobject_cast<QLabel*>(table.cards()->rowView(49))->text(), QStringLiteral("Customer 50"));
+        }
+    }
 };
 
 QTEST_MAIN(ResponsiveTableTest)

@@ -100,6 +100,50 @@ class SocketMembershipTest(AreaTestCase):
         self.assertEqual([t["conversation_id"] for t in typing], [9])
         self.assertEqual((typing[0]["user_id"], typing[0]["first_name"]), (3, "Mariam"))
 
+    async def test_presence_reaches_the_other_clients(self):
+        demo, demo_got = await self.connect()
+        viewer, viewer_got = await self.connect("viewer@orvo.example", "viewer1234")
+        await self.settle(demo)
+        await self.settle(viewer)
+        self.assertIn(("presence", {"user_id": 3, "status": "online"}), demo_got)
+        self.assertFalse([data for event, data in viewer_got if event == "presence"])
+        self.assertEqual(self.app["state"].stores["team_chat"]["presence"][3], "online")
+        del demo_got[:]
+        await viewer.disconnect()
+        for _ in range(50):
+            if ("presence", {"user_id": 3, "status": "offline"}) in demo_got:
+                break
+            await asyncio.sleep(0.05)
+        self.assertIn(("presence", {"user_id": 3, "status": "offline"}), demo_got)
+        self.assertEqual(self.app["state"].stores["team_chat"]["presence"][3], "offline")
+
+    async def test_writes_reach_the_room_and_new_conversations_their_members(self):
+        demo, demo_got = await self.connect()
+        sales, sales_got = await self.connect("sales@orvo.example", "sales1234")
+        demo_headers = await self.sign_in()
+        status, body = await self.call("POST", "/api/v1/team-chat/conversations/11/messages", demo_headers,
+                                       json={"body": "Բարեւ <b>բոլորին</b>"})
+        self.assertEqual(status, 201)
+        message_id = body["data"]["id"]
+        await self.settle(sales)
+        new = [data for event, data in sales_got if event == "message:new"]
+        self.assertEqual(len(new), 1)
+        self.assertEqual(new[0]["conversation_id"], 11)
+        self.assertEqual((new[0]["message"]["id"], new[0]["message"]["body"], new[0]["message"]["first_name"]),
+                         (message_id, "Բարեւ <b>բոլորին</b>", "Anna"))
+
+        # A new group: its members hear of it in their own rooms, others nothing.
+        del demo_got[:], sales_got[:]
+        viewer, viewer_got = await self.connect("viewer@orvo.example", "viewer1234")
+        status, body = await self.call("POST", "/api/v1/team-chat/conversations", demo_headers,
+                                       json={"type": "group", "name": "Pricing", "user_ids": [4]})
+        self.assertEqual(status, 201)
+        created = body["data"]["id"]
+        for client in (demo, sales, viewer):
+            await self.settle(client)
+        for got, expected in ((demo_got, [created]), (sales_got, [created]), (viewer_got, [])):
+            self.assertEqual([d["conversation_id"] for e, d in got if e == "conversation:created"], expected)
+
 
 class SeededAccountsTest(AreaTestCase):
     """The accounts come from one file per area, each in its own id range; the accounts there were

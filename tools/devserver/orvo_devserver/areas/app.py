@@ -3,6 +3,7 @@ from aiohttp import web
 
 from ..core import API, current_user, ok, public_user, signed_in
 from .contacts import statuses_store
+from .roles import permissions_of
 
 API_VERSION = "1.14.0"
 
@@ -14,10 +15,7 @@ routes = web.RouteTableDef()
 async def bootstrap(request):
     state = request.app["state"]
     user = current_user(request)
-    if user.get("role") == "author":
-        permissions = state.company["all_permissions"]
-    else:
-        permissions = user.get("permissions", [])
+    permissions = permissions_of(state, user)
     return ok({
         "user": public_user(user),
         "company": {k: state.company[k] for k in ("company_name", "logo_url")},

@@ -5,8 +5,9 @@ import datetime
 
 from aiohttp import web
 
-from ..core import API, ApiError, Listing, ok, read_json, signed_in
+from ..core import API, ApiError, Listing, current_user, ok, read_json, signed_in
 from ..seed import notifications as seed
+from .team_chat import unread_total
 
 routes = web.RouteTableDef()
 control_routes = web.RouteTableDef()
@@ -68,7 +69,10 @@ async def delete_notification(request):
 @routes.get(API + "/team-chat/unread-count")
 @signed_in
 async def team_chat_unread(request):
-    return ok(total=notifications_store(request.app["state"])["team_chat_total"])
+    """The unread messages of the user's conversations, unless test control set a total."""
+    state = request.app["state"]
+    total = notifications_store(state)["team_chat_total"]
+    return ok(total=unread_total(state, current_user(request)["id"]) if total is None else total)
 
 
 @control_routes.post("/__control/add-notification")
@@ -98,6 +102,7 @@ async def set_notifications(request):
 
 @control_routes.post("/__control/team-chat-total")
 async def set_team_chat_total(request):
+    """{"total"}: the unread total from now on; {"total": null} counts the conversations again."""
     body = await read_json(request)
     notifications_store(request.app["state"])["team_chat_total"] = body.get("total", 0)
     return ok()

@@ -64,9 +64,19 @@ class Hub:
             self.sio.enter_room(sid, f"conversation:{conversation_id}")
         # Sent before the connection is confirmed, as the hosted service does.
         await self.sio.emit("ready", {"user_id": user["id"]}, to=sid)
+        await self._presence(user["id"], "online", skip_sid=sid)
 
     async def on_disconnect(self, sid):
-        self.clients.pop(sid, None)
+        client = self.clients.pop(sid, None)
+        if client and not any(c["user_id"] == client["user_id"] for c in self.clients.values()):
+            await self._presence(client["user_id"], "offline")
+
+    async def _presence(self, user_id, status, skip_sid=None):
+        """Tells the other clients that a user came or went (their last socket closed)."""
+        store = _chat_store(self.state)
+        if isinstance(store, dict):
+            store.setdefault("presence", {})[user_id] = status
+        await self.sio.emit("presence", {"user_id": user_id, "status": status}, skip_sid=skip_sid)
 
     def _record(self, sid, event, data):
         client = self.clients.get(sid)
@@ -116,14 +126,18 @@ def encode_sse(event=None, data=None, raw=None):
     return ("\n".join(lines) + "\n\n").encode("utf-8")
 
 
-def publish_sse(state, stream=None, event=None, data=None, raw=None, user_id=None, count=1):
-    """Queues an event on the open streams (one kind, or all); returns how many got it."""
+def publish_sse(state, stream=None, event=None, data=None, raw=None, user_id=None, count=1, audience=None):
+    """Queues an event on the open streams (one kind, or all); returns how many got it.
+    `audience`, a function of a user id, keeps the event from the streams of users it refuses
+    (those who may not see what the event is about)."""
     chunk = encode_sse(event, data, raw)
     reached = 0
     for entry in list(hub(state).streams):
         if stream and entry["stream"] != stream:
             continue
         if user_id is not None and entry["user_id"] != user_id:
+            continue
+        if audience is not None and not audience(entry["user_id"]):
             continue
         for _ in range(count):
             entry["queue"].put_nowait(chunk)
@@ -145,9 +159,14 @@ def _member_ids(conversation):
     return {m for m in members if isinstance(m, int)}
 
 
+def _chat_store(state):
+    """What team chat keeps (seeded on first use, shared with its endpoints)."""
+    return state.store("team_chat", team_chat_seed.store)
+
+
 def _conversations(state):
-    """The conversations team chat keeps (seeded on first use, shared with its endpoints)."""
-    store = state.store("team_chat", team_chat_seed.store)
+    """The conversations team chat keeps."""
+    store = _chat_store(state)
     if not isinstance(store, dict):
         return []
     return [c for c in store.get("conversations", []) if isinstance(c, dict)]

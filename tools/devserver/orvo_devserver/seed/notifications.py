@@ -60,5 +60,6 @@ def scheduled():
 
 
 def store():
-    """What the notifications area keeps: its rows and the team-chat unread total."""
-    return {"items": notifications(), "scheduled": scheduled() + scheduled_actions(), "team_chat_total": 2}
+    """What the notifications area keeps: its rows and the team-chat unread total (None: counted
+    from the conversations)."""
+    return {"items": notifications(), "scheduled": scheduled() + scheduled_actions(), "team_chat_total": None}

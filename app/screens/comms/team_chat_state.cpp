@@ -1,0 +1,429 @@
+#include "screens/comms/team_chat_state.h"
+
+#include "api/api_exception.h"
+#include "models/json_readers.h"
+#include "screens/comms/comms_api.h"
+#include "services/realtime.h"
+#include "services/realtime_clock.h"
+#include "state/app_state.h"
+#include "utils/spawn.h"
+
+namespace orvo {
+
+namespace {
+
+const QStringList& messageEvents()
+{
+    static const QStringList names{QStringLiteral("message:new"), QStringLiteral("message:edited"),
+                                   QStringLiteral("message:deleted"), QStringLiteral("message:reaction")};
+    return names;
+}
+
+const QStringList& listEvents()
+{
+    static const QStringList names{QStringLiteral("message:read"), QStringLiteral("conversation:updated"),
+                                   QStringLiteral("conversation:bump"), QStringLiteral("conversation:left"),
+                                   QStringLiteral("member:left")};
+    return names;
+}
+
+}  // namespace
+
+TeamChatState::TeamChatState(QObject* parent, realtime::Clock* clock) : QObject(parent)
+{
+    realtime::Clock& time = clock ? *clock : realtime::systemClock();
+    m_pollTimer = time.createTimer(QStringLiteral("tc-poll"));
+    m_refreshTimer = time.createTimer(QStringLiteral("tc-list-refresh"));
+    m_typingClearTimer = time.createTimer(QStringLiteral("tc-typing-clear"));
+    m_pollTimer->onTimeout = [this] { pollTick(); };
+    m_refreshTimer->onTimeout = [this] { onRefreshTimer(); };
+    m_typingClearTimer->onTimeout = [this] { clearTyping(); };
+}
+
+// The socket stays connected: it belongs to the program. The timers go with their owners.
+TeamChatState::~TeamChatState() = default;
+
+void TeamChatState::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    spawn(loadConversations());
+    spawn(loadUsers());
+    m_pollTimer->start(kPollMs);
+    TeamChatSocket& socket = TeamChatSocket::instance();
+    socket.connect();
+    connect(&socket, &TeamChatSocket::events, this, &TeamChatState::onSocketEvent);
+}
+
+qint64 TeamChatState::ownUserId()
+{
+    const std::optional<Bootstrap>& record = AppState::instance().bootstrap();
+    return record ? record->user.id : -1;
+}
+
+std::optional<qint64> TeamChatState::selectedId() const
+{
+    if (!m_active)
+        return std::nullopt;
+    return chatRecordId(m_active);
+}
+
+void TeamChatState::setTab(int tab)
+{
+    if (m_tab == tab)
+        return;
+    m_tab = tab;
+    Q_EMIT tabChanged();
+}
+
+void TeamChatState::setSearch(const QString& text)
+{
+    if (m_search == text)
+        return;
+    m_search = text;
+    Q_EMIT searchChanged();
+}
+
+ChatRecords TeamChatState::filteredConversations() const
+{
+    return filterChatConversations(m_conversations, m_search);
+}
+
+ChatRecords TeamChatState::filteredUsers() const
+{
+    return filterChatUsers(m_users, m_search);
+}
+
+std::optional<QString> TeamChatState::typingText() const
+{
+    if (!m_active)
+        return std::nullopt;
+    return chatTypingText(m_typing.value(chatRecordId(m_active)));
+}
+
+void TeamChatState::setComposer(const ComposerText& composer)
+{
+    if (m_composer == composer)
+        return;
+    m_composer = composer;
+    Q_EMIT composerChanged();
+}
+
+void TeamChatState::setSending(bool sending)
+{
+    if (m_sending == sending)
+        return;
+    m_sending = sending;
+    Q_EMIT composeChanged();
+}
+
+void TeamChatState::setUploading(bool uploading)
+{
+    if (m_uploading == uploading)
+        return;
+    m_uploading = uploading;
+    Q_EMIT composeChanged();
+}
+
+void TeamChatState::setReplyTo(ChatRecord message)
+{
+    m_replyTo = std::move(message);
+    if (m_replyTo)
+        m_editing.reset();
+    Q_EMIT composeChanged();
+}
+
+void TeamChatState::setEditing(ChatRecord message)
+{
+    m_editing = std::move(message);
+    if (m_editing)
+        m_replyTo.reset();
+    Q_EMIT composeChanged();
+}
+
+void TeamChatState::setPendingAttachments(ChatRecords attachments)
+{
+    m_pendingAttachments = std::move(attachments);
+    Q_EMIT composeChanged();
+}
+
+void TeamChatState::setPendingContacts(ChatRecords contacts)
+{
+    m_pendingContacts = std::move(contacts);
+    Q_EMIT composeChanged();
+}
+
+void TeamChatState::cancelCompose()
+{
+    m_replyTo.reset();
+    m_editing.reset();
+    Q_EMIT composeChanged();
+    setComposer({});
+}
+
+void TeamChatState::removeAttachment(const ChatRecord& attachment)
+{
+    if (m_pendingAttachments.removeOne(attachment))
+        Q_EMIT composeChanged();
+}
+
+void TeamChatState::removeContact(const ChatRecord& contact)
+{
+    if (m_pendingContacts.removeOne(contact))
+        Q_EMIT composeChanged();
+}
+
+QCoro::Task<> TeamChatState::loadConversations(bool silent)
+{
+    if (!silent && !m_loading) {
+        m_loading = true;
+        Q_EMIT loadStateChanged();
+    }
+    const LoadTicket ticket = m_conversationLoads.begin();
+    std::optional<QJsonObject> answer;
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<QJsonObject> call = comms_api::chatConversations();
+        answer = co_await std::move(call);
+    } catch (const ApiException& e) {
+        failure = e.error();
+    }
+    // A newer load answers for the list, its spinner and its error.
+    if (!ticket)
+        co_return;
+    if (!answer) {
+        // A silent load shows nothing, unless the page has nothing else to show yet.
+        if (!silent || m_loading) {
+            m_error = failure;
+            m_loading = false;
+            Q_EMIT loadStateChanged();
+        }
+        co_return;
+    }
+    m_conversations = chatRecordsOf(*answer);
+    if (m_active) {
+        const qint64 open = chatRecordId(m_active);
+        for (const ChatRecord& record : std::as_const(m_conversations)) {
+            if (chatRecordId(record) == open) {
+                m_active = record;
+                break;
+            }
+        }
+    }
+    const bool stateChanged = m_error || m_loading;
+    m_error.reset();
+    m_loading = false;
+    Q_EMIT conversationsChanged();
+    if (stateChanged)
+        Q_EMIT loadStateChanged();
+}
+
+QCoro::Task<> TeamChatState::loadUsers()
+{
+    const LoadTicket ticket = m_userLoads.begin();
+    QJsonObject answer;
+    try {
+        QCoro::Task<QJsonObject> call = comms_api::chatUsers();
+        answer = co_await std::move(call);
+    } catch (const ApiException&) {
+        co_return;  // the people stay as they were
+    }
+    if (!ticket)
+        co_return;
+    m_users = chatRecordsOf(answer);
+    Q_EMIT usersChanged();
+}
+
+void TeamChatState::select(ChatRecord conversation)
+{
+    m_active = std::move(conversation);
+    m_messages.clear();
+    ++m_messagesGeneration;
+    m_hasMore = true;
+    m_replyTo.reset();
+    m_editing.reset();
+    m_pendingAttachments.clear();
+    // A load of the conversation left behind must not land here.
+    m_messageLoads.invalidate();
+    Q_EMIT activeChanged();
+    Q_EMIT conversationsChanged();
+    Q_EMIT messagesReplaced(true);
+    Q_EMIT composeChanged();
+    Q_EMIT typingChanged();
+    spawn(loadMessages());
+}
+
+void TeamChatState::closeConversation()
+{
+    if (!m_active)
+        return;
+    m_active.reset();
+    m_messageLoads.invalidate();
+    Q_EMIT activeChanged();
+    Q_EMIT conversationsChanged();
+    Q_EMIT typingChanged();
+}
+
+bool TeamChatState::viewAtEnd() const
+{
+    const std::optional<ScrollPosition> at = m_scrollReader ? m_scrollReader() : std::nullopt;
+    return !at || at->offset > at->maximum - kEndSlack;
+}
+
+QCoro::Task<> TeamChatState::loadMessages(bool silent)
+{
+    if (!m_active)
+        co_return;
+    const ChatRecord record = m_active;
+    const LoadTicket ticket = m_messageLoads.begin();
+    QJsonObject answer;
+    try {
+        QCoro::Task<QJsonObject> call = comms_api::chatMessages(chatRecordId(record));
+        answer = co_await std::move(call);
+    } catch (const ApiException&) {
+        co_return;
+    }
+    // Only for the very record still open, and only the latest of overlapping reloads.
+    if (!ticket || m_active != record)
+        co_return;
+    ChatRecords rows = chatRecordsOf(answer);
+    const bool atEnd = viewAtEnd();
+    const bool countChanged = rows.size() != m_messages.size();
+    m_messages = std::move(rows);
+    ++m_messagesGeneration;
+    m_hasMore = m_messages.size() >= kPageSize;
+    Q_EMIT messagesReplaced(!silent || (countChanged && atEnd));
+    co_await markRead();
+}
+
+QCoro::Task<> TeamChatState::markRead()
+{
+    const ChatRecord record = m_active;
+    if (!record || m_messages.isEmpty() || asInt(record->value(QStringLiteral("unread_count"))) == 0)
+        co_return;
+    const LoadTicket alive = m_lifetime.current();
+    const qint64 upTo = chatRecordId(m_messages.last());
+    try {
+        QCoro::Task<QJsonObject> call = comms_api::markChatRead(chatRecordId(record), upTo);
+        co_await std::move(call);
+    } catch (const ApiException&) {
+        co_return;
+    }
+    if (!alive.ownerAlive())
+        co_return;
+    record->insert(QStringLiteral("unread_count"), 0);
+    Q_EMIT conversationsChanged();
+}
+
+void TeamChatState::setScrollReader(std::function<std::optional<ScrollPosition>()> reader)
+{
+    m_scrollReader = std::move(reader);
+}
+
+void TeamChatState::onScroll()
+{
+    const std::optional<ScrollPosition> at = m_scrollReader ? m_scrollReader() : std::nullopt;
+    if (at && at->offset < kTopSlack && !m_loadingOlder && m_hasMore && !m_messages.isEmpty())
+        spawn(loadOlder());
+}
+
+QCoro::Task<> TeamChatState::loadOlder()
+{
+    if (!m_active || m_messages.isEmpty())
+        co_return;
+    const ChatRecord record = m_active;
+    const quint64 generation = m_messagesGeneration;
+    const LoadTicket alive = m_lifetime.current();
+    m_loadingOlder = true;
+    Q_EMIT loadingOlderChanged();
+    std::optional<QJsonObject> answer;
+    try {
+        QCoro::Task<QJsonObject> call = comms_api::chatMessages(chatRecordId(record), chatRecordId(m_messages.first()));
+        answer = co_await std::move(call);
+    } catch (const ApiException&) {
+    }
+    if (!alive.ownerAlive())
+        co_return;
+    // Put in front only of the messages it was asked for: a reload that replaced them meanwhile
+    // holds the newest page, which this page does not join.
+    if (answer && m_active == record && m_messagesGeneration == generation) {
+        ChatRecords older = chatRecordsOf(*answer);
+        const int count = int(older.size());
+        m_hasMore = count >= kPageSize;
+        m_messages = older + m_messages;
+        Q_EMIT messagesPrepended(count);
+    }
+    m_loadingOlder = false;
+    Q_EMIT loadingOlderChanged();
+}
+
+void TeamChatState::pollTick()
+{
+    m_pollTimer->start(kPollMs);
+    if (TeamChatSocket::instance().connected())
+        return;
+    spawn(loadConversations(true));
+    if (m_active)
+        spawn(loadMessages(true));
+}
+
+void TeamChatState::refreshConversationsSoon()
+{
+    m_refreshTimer->start(kRefreshDelayMs);
+}
+
+void TeamChatState::onRefreshTimer()
+{
+    spawn(loadConversations(true));
+}
+
+void TeamChatState::onSocketEvent(const QString& name, const QJsonObject& payload)
+{
+    const qint64 conversationId = asInt(payload.value(QStringLiteral("conversation_id")));
+    if (messageEvents().contains(name)) {
+        if (m_active && chatRecordId(m_active) == conversationId)
+            spawn(loadMessages(true));
+        refreshConversationsSoon();
+    } else if (listEvents().contains(name)) {
+        refreshConversationsSoon();
+    } else if (name == QLatin1String("conversation:created")) {
+        refreshConversationsSoon();
+        TeamChatSocket::instance().subscribe(conversationId);
+    } else if (name == QLatin1String("presence")) {
+        const qint64 userId = asInt(payload.value(QStringLiteral("user_id")));
+        const QString status = asString(payload.value(QStringLiteral("status")));
+        for (const ChatRecord& user : std::as_const(m_users)) {
+            if (chatRecordId(user) == userId)
+                user->insert(QStringLiteral("presence_status"), status);
+        }
+        Q_EMIT usersChanged();
+    } else if (name == QLatin1String("typing")) {
+        const qint64 userId = asInt(payload.value(QStringLiteral("user_id")));
+        if (userId == ownUserId())
+            return;
+        TypingMarks& marks = m_typing[conversationId];
+        const auto it = std::find_if(marks.begin(), marks.end(), [userId](const auto& m) { return m.first == userId; });
+        if (payload.value(QStringLiteral("is_typing")).toBool(false)) {
+            const QString firstName = asString(payload.value(QStringLiteral("first_name")));
+            if (it == marks.end())
+                marks.append({userId, firstName});
+            else
+                it->second = firstName;
+        } else if (it != marks.end()) {
+            marks.erase(it);
+        }
+        m_typingClearTimer->start(kTypingClearMs);
+        Q_EMIT typingChanged();
+    }
+}
+
+void TeamChatState::clearTyping()
+{
+    if (m_typing.isEmpty())
+        return;
+    m_typing.clear();
+    Q_EMIT typingChanged();
+}
+
+}  // namespace orvo

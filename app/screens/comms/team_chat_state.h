@@ -1,0 +1,192 @@
+#pragma once
+
+// Team chat without widgets: the user's conversations, the team (the people tab), the open
+// conversation and its messages page by page, the read mark, the live events of the program's
+// team-chat socket with a 10 s poll while it is down, the typing marks of others, the search of
+// both tabs, and what the composer holds. The page (TeamChatScreen) and its views read it and call
+// its operations; it tells them what changed through one signal per part, so that only that part
+// is rebuilt.
+
+#include "screens/comms/team_chat_rules.h"
+#include "utils/load_guard.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvo {
+
+namespace realtime {
+class Clock;
+class Timer;
+}  // namespace realtime
+
+class TeamChatState : public QObject {
+    Q_OBJECT
+public:
+    // Where the message list stands: its scroll offset (0 at the top, the oldest message) and the
+    // largest offset it can take.
+    struct ScrollPosition {
+        int offset = 0;
+        int maximum = 0;
+    };
+
+    static constexpr int kPageSize = 50;
+    static constexpr int kPollMs = 10000;
+    static constexpr int kRefreshDelayMs = 400;
+    static constexpr int kTypingClearMs = 4000;
+    // The reader is "at the end" closer than this to it, and near the top closer than this.
+    static constexpr int kEndSlack = 80;
+    static constexpr int kTopSlack = 60;
+
+    // `clock` (tests) must outlive the state; the system clock by default.
+    explicit TeamChatState(QObject* parent = nullptr, realtime::Clock* clock = nullptr);
+    ~TeamChatState() override;
+
+    // The visit begins: the conversations (with the spinner) and the team load, the poll starts,
+    // the socket is asked to connect and its events are followed. Once; later calls do nothing.
+    void start();
+
+    const ChatRecords& conversations() const { return m_conversations; }
+    const ChatRecords& users() const { return m_users; }
+    // 0 the conversations, 1 the people.
+    int tab() const { return m_tab; }
+    void setTab(int tab);
+    // The open conversation: after a list reload that holds its id, that reload's record.
+    const ChatRecord& activeConversation() const { return m_active; }
+    std::optional<qint64> selectedId() const;
+    // The open conversation's messages, oldest first.
+    const ChatRecords& messages() const { return m_messages; }
+    // Counts every replacement of the messages (opening, reloading), not growth at the top.
+    quint64 messagesGeneration() const { return m_messagesGeneration; }
+    // The first conversation load runs (the page shows its spinner).
+    bool loading() const { return m_loading; }
+    bool loadingOlder() const { return m_loadingOlder; }
+    bool hasMore() const { return m_hasMore; }
+    // The failure of the first conversation load, until a load succeeds.
+    const std::optional<QString>& error() const { return m_error; }
+
+    const QString& search() const { return m_search; }
+    void setSearch(const QString& text);
+    ChatRecords filteredConversations() const;
+    ChatRecords filteredUsers() const;
+    // The typing line of the open conversation.
+    std::optional<QString> typingText() const;
+    const QMap<qint64, TypingMarks>& typingByConversation() const { return m_typing; }
+    // The signed-in user's id; -1 without one.
+    static qint64 ownUserId();
+
+    // What the composer holds and what waits to be sent with it. The operations that send and
+    // collect them set them through the setters.
+    const ComposerText& composer() const { return m_composer; }
+    void setComposer(const ComposerText& composer);
+    bool sending() const { return m_sending; }
+    bool uploading() const { return m_uploading; }
+    const ChatRecord& replyTo() const { return m_replyTo; }
+    const ChatRecord& editing() const { return m_editing; }
+    const ChatRecords& pendingAttachments() const { return m_pendingAttachments; }
+    const ChatRecords& pendingContacts() const { return m_pendingContacts; }
+    void setSending(bool sending);
+    void setUploading(bool uploading);
+    // Replying and editing exclude each other: setting one clears the other.
+    void setReplyTo(ChatRecord message);
+    void setEditing(ChatRecord message);
+    void setPendingAttachments(ChatRecords attachments);
+    void setPendingContacts(ChatRecords contacts);
+    // The composer's banner closed: neither reply nor edit, and an empty composer.
+    void cancelCompose();
+    void removeAttachment(const ChatRecord& attachment);
+    void removeContact(const ChatRecord& contact);
+
+    // Reloads the conversations; only the latest load's answer is used. Never throws.
+    [[nodiscard]] QCoro::Task<> loadConversations(bool silent = false);
+    [[nodiscard]] QCoro::Task<> loadUsers();
+    // Opens `conversation` (one of conversations()) and loads its newest page.
+    void select(ChatRecord conversation);
+    // Nothing open any more (the narrow page's back arrow, leaving a group).
+    void closeConversation();
+    // The newest page of the open conversation; with `silent`, no jump to the end unless the
+    // reader was there and the count changed. Never throws.
+    [[nodiscard]] QCoro::Task<> loadMessages(bool silent = false);
+    // The page before the oldest loaded message, put in front. Never throws.
+    [[nodiscard]] QCoro::Task<> loadOlder();
+    [[nodiscard]] QCoro::Task<> markRead();
+    // The message list moved: near the top it asks for the older page.
+    void onScroll();
+    // How the message list stands now; nothing before it has a scroll position.
+    void setScrollReader(std::function<std::optional<ScrollPosition>()> reader);
+
+    // One event of the socket.
+    void onSocketEvent(const QString& name, const QJsonObject& payload);
+    // The conversation list reloads (silently) once the events stop for kRefreshDelayMs.
+    void refreshConversationsSoon();
+
+Q_SIGNALS:
+    // loading() or error() changed.
+    void loadStateChanged();
+    // The conversation rows changed: the list, a record in place (an unread count), the open one.
+    void conversationsChanged();
+    void usersChanged();
+    void tabChanged();
+    void searchChanged();
+    // A conversation was opened or closed.
+    void activeChanged();
+    // The messages were replaced; with `toEnd` the list shows its newest message after the next
+    // frame, else it keeps the message being read where it is.
+    void messagesReplaced(bool toEnd);
+    // `count` older messages came in front.
+    void messagesPrepended(int count);
+    void loadingOlderChanged();
+    // Sending, uploading, the reply or edit target or the pending items changed.
+    void composeChanged();
+    // The composer's text or selection changed (also through the program).
+    void composerChanged();
+    void typingChanged();
+    // A text for the snack bar.
+    void message(const QString& text);
+
+private:
+    void pollTick();
+    void onRefreshTimer();
+    void clearTyping();
+    bool viewAtEnd() const;
+
+    ChatRecords m_conversations;
+    ChatRecords m_users;
+    int m_tab = 0;
+    ChatRecord m_active;
+    ChatRecords m_messages;
+    quint64 m_messagesGeneration = 0;
+    bool m_loading = true;
+    bool m_loadingOlder = false;
+    bool m_hasMore = true;
+    std::optional<QString> m_error;
+    QString m_search;
+    QMap<qint64, TypingMarks> m_typing;
+
+    ComposerText m_composer;
+    bool m_sending = false;
+    bool m_uploading = false;
+    ChatRecord m_replyTo;
+    ChatRecord m_editing;
+    ChatRecords m_pendingAttachments;
+    ChatRecords m_pendingContacts;
+
+    bool m_started = false;
+    std::function<std::optional<ScrollPosition>()> m_scrollReader;
+    LoadGuard m_conversationLoads{this};
+    LoadGuard m_userLoads{this};
+    LoadGuard m_messageLoads{this};
+    LoadGuard m_lifetime{this};  // only ever asked whether the state still exists
+    std::unique_ptr<realtime::Timer> m_pollTimer;
+    std::unique_ptr<realtime::Timer> m_refreshTimer;
+    std::unique_ptr<realtime::Timer> m_typingClearTimer;
+};
+
+}  // namespace orvo

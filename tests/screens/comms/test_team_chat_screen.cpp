@@ -1,0 +1,150 @@
+// The team-chat page against the stand-in: two panes from a window 920 wide, one below; the
+// narrow page's list, conversation and back arrow; the search that filters both tabs; and what
+// the composer's field tells the page.
+
+#include "team_chat_fixture.h"
+
+#include "screens/comms/team_chat_composer.h"
+#include "screens/comms/team_chat_conversation_list.h"
+#include "screens/comms/team_chat_conversation_row.h"
+#include "screens/comms/team_chat_pane.h"
+#include "screens/comms/team_chat_people_list.h"
+#include "screens/comms/team_chat_screen.h"
+#include "widgets/dialogs/back_button.h"
+#include "widgets/list/responsive_table_cards.h"
+#include "widgets/views/load_state_view.h"
+#include "widgets/views/segmented_switch.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace orvo;
+
+class TeamChatScreenTest : public QObject {
+    Q_OBJECT
+    test::DevServer m_server;
+
+    // The page in a window `width` wide, its lists loaded.
+    std::pair<std::unique_ptr<QWidget>, TeamChatScreen*> shown(int width)
+    {
+        auto window = test::makeWindow({width, 760});
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* screen = new TeamChatScreen(window.get());
+        layout->addWidget(screen);
+        window->resize(width, 760);
+        screen->show();
+        [&] {
+            QTRY_COMPARE(screen->loadState()->isVisible(), false);
+            QTRY_VERIFY(!screen->state().users().isEmpty());
+        }();
+        return {std::move(window), screen};
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
+    void init() { QVERIFY(test::freshTeamChat(m_server)); }
+    void cleanup() { TeamChatSocket::resetForTesting(); }
+
+    // Both panes from a window 920 wide; below it one card: the list, or the open conversation.
+    void twoPanesFrom920_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("twoPanes");
+        QTest::newRow("919") << 919 << false;
+        QTest::newRow("920") << 920 << true;
+        QTest::newRow("360") << 360 << false;
+    }
+    void twoPanesFrom920()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, twoPanes);
+        auto [window, screen] = shown(width);
+        QCOMPARE(screen->isTwoPane(), twoPanes);
+        QVERIFY(screen->listCard()->isVisible());
+        QCOMPARE(screen->paneCard()->isVisible(), twoPanes);
+        if (twoPanes)
+            QCOMPARE(screen->listCard()->width(), TeamChatScreen::kColumnWidth);
+        QVERIFY(screen->width() <= width);
+
+        // Opening a conversation from its row.
+        ConversationRow* row = screen->conversationList()->rowOf(test::kBigGroup);
+        QVERIFY(row);
+        QTest::mouseClick(row, Qt::LeftButton);
+        QTRY_COMPARE(screen->pane()->messages().size(), 50);
+        QVERIFY(screen->paneCard()->isVisible());
+        QCOMPARE(screen->listCard()->isVisible(), twoPanes);
+        QCOMPARE(screen->narrowBar()->isVisible(), !twoPanes);
+        QVERIFY(screen->pane()->isVisible());
+        QVERIFY(row->isSelected() || !twoPanes);
+        if (twoPanes)
+            return;
+        QCOMPARE(screen->narrowBar()->findChild<QLabel*>("chatNarrowTitle")->text(), QString("All hands"));
+        screen->narrowBar()->findChild<BackButton*>()->click();
+        QVERIFY(!screen->state().activeConversation());
+        QVERIFY(screen->listCard()->isVisible());
+        QVERIFY(!screen->paneCard()->isVisible());
+
+        // Widening the window shows both again, the list as it was.
+        screen->state().select(test::conversationOf(screen->state(), test::kIvanChat));
+        window->resize(1200, 760);
+        QTRY_VERIFY(screen->isTwoPane());
+        QVERIFY(screen->listCard()->isVisible() && screen->paneCard()->isVisible());
+        QVERIFY(!screen->narrowBar()->isVisible());
+    }
+
+    // One search text filters both tabs and stays when the tab changes.
+    void searchFiltersBothTabs()
+    {
+        auto [window, screen] = shown(1200);
+        QTest::keyClicks(screen->searchField(), "ship");  // only in a preview of the seed
+        QTRY_COMPARE(screen->conversationList()->conversations().size(), 0);
+        screen->searchField()->clear();
+        QTest::keyClicks(screen->searchField(), "Emily");
+        QCOMPARE(screen->conversationList()->conversations().size(), 1);
+        screen->tabs()->setCurrentIndex(1);
+        QCOMPARE(screen->state().tab(), 1);
+        QVERIFY(screen->peopleList()->isVisible());
+        QCOMPARE(screen->peopleList()->users().size(), 1);
+        QCOMPARE(screen->searchField()->text(), QString("Emily"));
+        screen->searchField()->clear();
+        QCOMPARE(screen->peopleList()->users().size(), 7);
+    }
+
+    // What the user does in the composer's field reaches the page's composer.
+    void composerReachesThePage()
+    {
+        auto [window, screen] = shown(1200);
+        screen->state().select(test::conversationOf(screen->state(), test::kIvanChat));
+        QTRY_VERIFY(!screen->pane()->messages().isEmpty());
+        QLineEdit* field = screen->pane()->composer()->field();
+        field->setFocus();
+        QTest::keyClicks(field, "Barev");
+        QCOMPARE(screen->state().composer().text, QString("Barev"));
+        QTest::keyClick(field, Qt::Key_Left);
+        QCOMPARE(screen->state().composer().selectionEnd, 4);
+        // The page's own change shows in the field.
+        screen->state().cancelCompose();
+        QCOMPARE(field->text(), QString());
+    }
+
+    // The failed first load shows its message in place of the panes, with Retry.
+    void firstLoadFailure()
+    {
+        test::plantAnswer(m_server, "/team-chat/conversations", {{"success", false}, {"error", "Chat is resting"}}, 503);
+        auto window = test::makeWindow({1200, 760});
+        auto* screen = new TeamChatScreen(window.get());
+        screen->resize(1200, 760);
+        screen->show();
+        QTRY_COMPARE(screen->loadState()->state(), LoadState::error);
+        QCOMPARE(screen->loadState()->text(), QString("Chat is resting"));
+        screen->loadState()->retryButton()->click();
+        QTRY_VERIFY(!screen->loadState()->isVisible());
+        QVERIFY(!screen->conversationList()->conversations().isEmpty());
+    }
+};
+
+QTEST_MAIN(TeamChatScreenTest)
+#include "test_team_chat_screen.moc"

@@ -1,0 +1,508 @@
+// Team chat's state against the stand-in, with the program's real team-chat socket: what live
+// events reload (and how the list reload waits for the end of a burst), typing marks and presence,
+// the poll while the socket is down, pages of older messages, the read mark, and answers that
+// arrive late or for a conversation no longer open. The page's timers run on a fake clock; the
+// socket keeps the real one.
+
+#include "fake_clock.h"
+#include "socket_probe.h"
+#include "team_chat_fixture.h"
+
+#include "api/api_client.h"
+#include "state/app_state.h"
+
+#include <QSignalSpy>
+
+using namespace orvo;
+
+class TeamChatStateTest : public QObject {
+    Q_OBJECT
+    test::DevServer m_server;
+    std::unique_ptr<test::FakeClock> m_clock;
+    test::SocketProbe m_probe{m_server};
+
+    QJsonObject control(const QString& what, const QJsonObject& body = {}) { return test::controlOk(m_server, what, body); }
+    int gets(const QString& path) { return test::countSent(m_server, QStringLiteral("GET"), path); }
+    int messageGets(qint64 conversation) { return gets(test::messagesPath(conversation)); }
+
+    // The page's state on the fake clock, its lists loaded; with `connected`, the socket too.
+    std::unique_ptr<TeamChatState> started(bool connected = true)
+    {
+        auto state = std::make_unique<TeamChatState>(nullptr, m_clock.get());
+        state->start();
+        [&] {
+            QTRY_VERIFY(!state->loading());
+            QTRY_VERIFY(!state->users().isEmpty());
+            if (connected)
+                QTRY_VERIFY(TeamChatSocket::instance().connected());
+        }();
+        return state;
+    }
+    // Opens conversation `id` and waits for its newest page.
+    void open(TeamChatState& state, qint64 id)
+    {
+        const ChatRecord record = test::conversationOf(state, id);
+        QVERIFY(record);
+        QSignalSpy replaced(&state, &TeamChatState::messagesReplaced);
+        state.select(record);
+        QTRY_COMPARE(replaced.size(), 2);  // emptied at once, then the page
+    }
+    // A scroll position for the state to read: `offset` from the top of a list `maximum` long.
+    static void scrollAt(TeamChatState& state, int offset, int maximum = 5000)
+    {
+        state.setScrollReader([offset, maximum] { return std::optional<TeamChatState::ScrollPosition>({offset, maximum}); });
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
+    void init()
+    {
+        QVERIFY(test::freshTeamChat(m_server));
+        m_clock = std::make_unique<test::FakeClock>();
+        m_probe.follow();
+    }
+    void cleanup()
+    {
+        m_probe.stop();
+        TeamChatSocket::resetForTesting();
+        m_clock.reset();
+    }
+
+    // Three messages from Emily into the open conversation: three silent reloads of it at once,
+    // and one reload of the list 400 ms after the last of them.
+    void burstOfMessages()
+    {
+        auto state = started();
+        open(*state, test::kEmilyChat);
+        control("clear-requests");
+        const QString emily = test::tokenOf(m_server, QStringLiteral("emily"));
+        for (const char* text : {"One", "Two", "Three"})
+            test::postAs(m_server, emily, test::messagesPath(test::kEmilyChat), {{"body", QString::fromUtf8(text)}});
+        QTRY_COMPARE(m_probe.named("message:new").size(), 3);
+        QTRY_COMPARE(messageGets(test::kEmilyChat), 3);
+        QTRY_COMPARE(state->messages().last()->value("body").toString(), QString("Three"));
+        // The list waits for the events to stop.
+        QCOMPARE(m_clock->starts("tc-list-refresh"), (QList<int>{400, 400, 400}));
+        test::settleRequests(m_server);
+        QCOMPARE(gets("/team-chat/conversations"), 0);
+        m_clock->advance(399);
+        test::settleRequests(m_server);
+        QCOMPARE(gets("/team-chat/conversations"), 0);
+        m_clock->advance(1);
+        QTRY_COMPARE(gets("/team-chat/conversations"), 1);
+        QCOMPARE(messageGets(test::kEmilyChat), 3);
+        QTRY_COMPARE(test::conversationOf(*state, test::kEmilyChat)->value("last_message_preview").toString(), QString("Three"));
+    }
+
+    // Which events reload the open conversation's messages; every one of them reloads the list.
+    void eventsThatReload_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<qint64>("conversation");
+        QTest::addColumn<bool>("messages");
+        QTest::newRow("new, open") << "message:new" << test::kIvanChat << true;
+        QTest::newRow("edited, open") << "message:edited" << test::kIvanChat << true;
+        QTest::newRow("deleted, open") << "message:deleted" << test::kIvanChat << true;
+        QTest::newRow("reaction, open") << "message:reaction" << test::kIvanChat << true;
+        QTest::newRow("new, another") << "message:new" << test::kBigGroup << false;
+        QTest::newRow("read, open") << "message:read" << test::kIvanChat << false;
+        QTest::newRow("bump") << "conversation:bump" << test::kIvanChat << false;
+        QTest::newRow("updated") << "conversation:updated" << test::kIvanChat << false;
+        QTest::newRow("left") << "conversation:left" << test::kIvanChat << false;
+        QTest::newRow("member left") << "member:left" << test::kIvanChat << false;
+    }
+    void eventsThatReload()
+    {
+        QFETCH(QString, event);
+        QFETCH(qint64, conversation);
+        QFETCH(bool, messages);
+        auto state = started();
+        open(*state, test::kIvanChat);
+        control("clear-requests");
+        m_probe.emitAndSettle({{"event", event}, {"data", QJsonObject{{"conversation_id", conversation}}}, {"user_id", 1}});
+        if (messages)
+            QTRY_COMPARE(messageGets(test::kIvanChat), 1);
+        test::settleRequests(m_server);
+        QCOMPARE(messageGets(test::kIvanChat), messages ? 1 : 0);
+        QCOMPARE(messageGets(test::kBigGroup), 0);
+        QVERIFY(m_clock->pending("tc-list-refresh"));
+        m_clock->advance(TeamChatState::kRefreshDelayMs);
+        QTRY_COMPARE(gets("/team-chat/conversations"), 1);
+    }
+
+    // A conversation made by a colleague: the list reloads, and the page follows its events.
+    void newConversationIsFollowed()
+    {
+        auto state = started();
+        const QString ivan = test::tokenOf(m_server, QStringLiteral("ivan"));
+        const QJsonObject made = test::postAs(m_server, ivan, QStringLiteral("/team-chat/conversations"),
+                                              {{"type", "group"}, {"name", "Поставщики"}, {"user_ids", QJsonArray{1, 803}}});
+        const qint64 id = made.value("data").toObject().value("id").toInteger();
+        QVERIFY(id > 0);
+        QTRY_COMPARE(m_probe.named("conversation:created").size(), 1);
+        QTRY_VERIFY([&] {
+            for (const QJsonValue& r : control("socket-received").value("data").toArray()) {
+                const QJsonObject sent = r.toObject();
+                if (sent.value("event").toString() == "subscribe" && sent.value("data").toObject().value("conversation_id").toInteger() == id)
+                    return true;
+            }
+            return false;
+        }());
+        m_clock->advance(TeamChatState::kRefreshDelayMs);
+        QTRY_VERIFY(test::conversationOf(*state, id));
+        // Its messages now reach the page.
+        test::postAs(m_server, ivan, test::messagesPath(id), {{"body", "Привет"}});
+        QTRY_VERIFY(!m_probe.named("message:new").isEmpty());
+        QCOMPARE(m_probe.named("message:new").first().value("conversation_id").toInteger(), id);
+    }
+
+    // Typing marks: others' only, in the order they began, all gone 4 s after the last event;
+    // an explicit stop removes one at once.
+    void typingMarks()
+    {
+        auto state = started();
+        open(*state, test::kBigGroup);
+        QSignalSpy typing(state.get(), &TeamChatState::typingChanged);
+        const auto type = [&](qint64 user, const char* name, bool on) {
+            m_probe.emitAndSettle({{"event", "typing"},
+                                   {"data", QJsonObject{{"conversation_id", test::kBigGroup}, {"user_id", user},
+                                                        {"first_name", QString::fromUtf8(name)}, {"is_typing", on}}},
+                                   {"user_id", 1}});
+        };
+        type(802, "Ольга", true);
+        type(1, "Anna", true);  // the user's own: nothing
+        QCOMPARE(state->typingText(), std::optional<QString>("Ольга is typing…"));
+        m_clock->advance(3000);
+        type(803, "Emily", true);
+        QCOMPARE(state->typingText(), std::optional<QString>("Ольга, Emily is typing…"));
+        m_clock->advance(3999);
+        QVERIFY(state->typingText().has_value());
+        m_clock->advance(1);
+        QCOMPARE(state->typingText(), std::nullopt);
+        QVERIFY(state->typingByConversation().isEmpty());
+
+        type(802, "Ольга", true);
+        type(803, "Emily", true);
+        type(802, "Ольга", false);
+        QCOMPARE(state->typingText(), std::optional<QString>("Emily is typing…"));
+        // "is_typing" as text is not a start.
+        m_probe.emitAndSettle({{"event", "typing"},
+                               {"data", QJsonObject{{"conversation_id", test::kBigGroup}, {"user_id", 804}, {"first_name", "James"}, {"is_typing", "true"}}},
+                               {"user_id", 1}});
+        QCOMPARE(state->typingText(), std::optional<QString>("Emily is typing…"));
+        QVERIFY(typing.size() >= 7);
+        // The marks of a conversation show in that one only.
+        state->select(test::conversationOf(*state, test::kIvanChat));
+        QCOMPARE(state->typingText(), std::nullopt);
+    }
+
+    // Without a signed-in user (own id -1) every typing event is shown.
+    void typingWithoutUser()
+    {
+        test::runTask(AppState::instance().logout());
+        QCOMPARE(TeamChatState::ownUserId(), qint64(-1));
+        TeamChatState state(nullptr, m_clock.get());
+        state.select(makeChatRecord({{"id", 5}}));
+        state.onSocketEvent(QStringLiteral("typing"), {{"conversation_id", 5}, {"user_id", 1}, {"first_name", "Anna"}, {"is_typing", true}});
+        QCOMPARE(state.typingText(), std::optional<QString>("Anna is typing…"));
+    }
+
+    void presenceUpdatesPeople()
+    {
+        auto state = started();
+        QSignalSpy people(state.get(), &TeamChatState::usersChanged);
+        m_probe.emitAndSettle({{"event", "presence"}, {"data", QJsonObject{{"user_id", 801}, {"status", "away"}}}, {"user_id", 1}});
+        for (const ChatRecord& user : state->users()) {
+            const QString expected = asInt(user->value("id")) == 801 ? "away" : user->value("presence_status").toString();
+            QCOMPARE(user->value("presence_status").toString(), expected);
+        }
+        QCOMPARE(chatPresenceOf(*state->users().at(3)), QString("away"));
+        QVERIFY(people.size() >= 1);
+    }
+
+    // The poll asks nothing while the socket is connected; while it is down it reloads the list
+    // and the open conversation on every tick.
+    void pollOnlyWhileDown()
+    {
+        {
+            auto state = started();
+            open(*state, test::kEmilyChat);
+            control("clear-requests");
+            m_clock->advance(TeamChatState::kPollMs);
+            m_clock->advance(TeamChatState::kPollMs);
+            test::settleRequests(m_server);
+            QCOMPARE(gets("/team-chat/conversations"), 0);
+            QCOMPARE(messageGets(test::kEmilyChat), 0);
+            QCOMPARE(m_clock->starts("tc-poll").size(), 3);
+        }
+        TeamChatSocket::resetForTesting();
+        control("realtime-reset");
+        control("socket-refuse", {{"how", "http"}, {"count", 1000}});
+        auto state = started(false);
+        open(*state, test::kIvanChat);
+        QVERIFY(!TeamChatSocket::instance().connected());
+        control("clear-requests");
+        m_clock->advance(TeamChatState::kPollMs - 1);
+        test::settleRequests(m_server);
+        QCOMPARE(gets("/team-chat/conversations"), 0);
+        m_clock->advance(1);
+        QTRY_COMPARE(gets("/team-chat/conversations"), 1);
+        QTRY_COMPARE(messageGets(test::kIvanChat), 1);
+        m_clock->advance(TeamChatState::kPollMs);
+        QTRY_COMPARE(gets("/team-chat/conversations"), 2);
+        QTRY_COMPARE(messageGets(test::kIvanChat), 2);
+        // Nothing open: only the list.
+        state->closeConversation();
+        m_clock->advance(TeamChatState::kPollMs);
+        QTRY_COMPARE(gets("/team-chat/conversations"), 3);
+        test::settleRequests(m_server);
+        QCOMPARE(messageGets(test::kIvanChat), 2);
+        control("realtime-reset");
+    }
+
+    // Pages of 50: the older page is asked for with the oldest id near the top only, comes in
+    // front (the view is told how many), and an answer of fewer than 50 ends the paging.
+    void olderPages()
+    {
+        auto state = started();
+        open(*state, test::kBigGroup);
+        QCOMPARE(state->messages().size(), 50);
+        QVERIFY(state->hasMore());
+        QSignalSpy prepended(state.get(), &TeamChatState::messagesPrepended);
+        control("clear-requests");
+        scrollAt(*state, TeamChatState::kTopSlack);
+        state->onScroll();
+        test::settleRequests(m_server);
+        QCOMPARE(messageGets(test::kBigGroup), 0);
+
+        const QList<qint64> newest = test::messageIds(*state);
+        scrollAt(*state, TeamChatState::kTopSlack - 1);
+        state->onScroll();
+        QVERIFY(state->loadingOlder());
+        state->onScroll();  // one at a time
+        QTRY_VERIFY(!state->loadingOlder());
+        const QList<QJsonObject> asked = test::sent(m_server, "GET", test::messagesPath(test::kBigGroup));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().value("query").toObject(), (QJsonObject{{"before_id", QString::number(newest.first())}}));
+        QCOMPARE(prepended.size(), 1);
+        QCOMPARE(prepended.first().first().toInt(), 50);
+        QCOMPARE(test::messageIds(*state).mid(50), newest);
+        QVERIFY(state->hasMore());
+
+        state->onScroll();
+        QTRY_COMPARE(state->messages().size(), 130);
+        QTRY_VERIFY(!state->loadingOlder());
+        QVERIFY(!state->hasMore());
+        const QList<qint64> all = test::messageIds(*state);
+        QVERIFY(std::is_sorted(all.begin(), all.end()));
+        QCOMPARE(QSet<qint64>(all.begin(), all.end()).size(), 130);
+        control("clear-requests");
+        state->onScroll();
+        test::settleRequests(m_server);
+        QCOMPARE(messageGets(test::kBigGroup), 0);
+    }
+
+    void shortFirstPageEndsPaging()
+    {
+        auto state = started();
+        const QJsonObject page = fetchPage(test::kBigGroup);
+        QJsonArray rows = page.value("data").toArray();
+        while (rows.size() > 49)
+            rows.removeFirst();
+        test::plantAnswer(m_server, test::messagesPath(test::kBigGroup), {{"success", true}, {"data", rows}});
+        open(*state, test::kBigGroup);
+        QCOMPARE(state->messages().size(), 49);
+        QVERIFY(!state->hasMore());
+        control("clear-requests");
+        scrollAt(*state, 0);
+        state->onScroll();
+        test::settleRequests(m_server);
+        QCOMPARE(messageGets(test::kBigGroup), 0);
+    }
+
+    // The read mark: only for a conversation with unread messages and loaded messages, up to the
+    // newest loaded one; the row loses its count at once.
+    void readMark()
+    {
+        auto state = started();
+        const ChatRecord group = test::conversationOf(*state, test::kBigGroup);
+        QCOMPARE(asInt(group->value("unread_count")), 3);
+        QSignalSpy rows(state.get(), &TeamChatState::conversationsChanged);
+        open(*state, test::kBigGroup);
+        QTRY_COMPARE(test::countSent(m_server, "POST", "/team-chat/conversations/11/read"), 1);
+        const QJsonObject read = test::sent(m_server, "POST", "/team-chat/conversations/11/read").first();
+        QCOMPARE(read.value("body").toObject(), (QJsonObject{{"up_to_message_id", test::messageIds(*state).last()}}));
+        QTRY_COMPARE(asInt(group->value("unread_count")), 0);
+        QVERIFY(rows.size() >= 2);
+
+        // Nothing unread: no mark.
+        open(*state, test::kEmilyChat);
+        // Unread, but no messages loaded: no mark.
+        const ChatRecord empty = test::conversationOf(*state, test::kEmptyGroup);
+        empty->insert("unread_count", 3);
+        open(*state, test::kEmptyGroup);
+        QVERIFY(state->messages().isEmpty());
+        test::settleRequests(m_server);
+        QCOMPARE(test::countSent(m_server, "POST", "/team-chat/conversations/13/read"), 0);
+        QCOMPARE(test::countSent(m_server, "POST", "/team-chat/conversations/15/read"), 0);
+        QCOMPARE(asInt(empty->value("unread_count")), 3);
+    }
+
+    // The page's answer for a conversation is used only while that very record is open: not
+    // after another one was opened, nor after a list reload put a fresh record of it in place.
+    void answersForAnotherRecordAreDropped_data()
+    {
+        QTest::addColumn<bool>("reloadList");
+        QTest::newRow("another conversation opened") << false;
+        QTest::newRow("list reloaded meanwhile") << true;
+    }
+    void answersForAnotherRecordAreDropped()
+    {
+        QFETCH(bool, reloadList);
+        auto state = started();
+        control("delay-next", {{"ms", 600}, {"path", test::messagesPath(test::kIvanChat)}});
+        const ChatRecord ivan = test::conversationOf(*state, test::kIvanChat);
+        state->select(ivan);
+        QTRY_COMPARE(messageGets(test::kIvanChat), 1);
+        if (reloadList) {
+            test::runTask(state->loadConversations(true));
+            QCOMPARE(asInt(state->activeConversation()->value("id")), test::kIvanChat);
+            QVERIFY(state->activeConversation() != ivan);
+        } else {
+            open(*state, test::kEmilyChat);
+        }
+        QSignalSpy replaced(state.get(), &TeamChatState::messagesReplaced);
+        QTest::qWait(900);
+        QCOMPARE(replaced.size(), 0);
+        if (reloadList)
+            QVERIFY(state->messages().isEmpty());
+        else
+            QCOMPARE(state->messages().size(), 3);
+    }
+
+    // Overlapping list loads: the latest request's answer stands, even when the earlier one
+    // arrives after it.
+    void overlappingListLoads()
+    {
+        auto state = started();
+        control("clear-requests");
+        control("delay-next", {{"ms", 500}, {"path", "/team-chat/conversations"}});
+        test::plantAnswer(m_server, "/team-chat/conversations",
+                          {{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 99}, {"display_name", "Latest"}}}}});
+        QCoro::Task<> first = state->loadConversations(true);
+        QTRY_COMPARE(gets("/team-chat/conversations"), 1);
+        QCoro::Task<> second = state->loadConversations(true);
+        test::runTask(std::move(second));
+        test::runTask(std::move(first));
+        QCOMPARE(state->conversations().size(), 1);
+        QCOMPARE(state->conversations().first()->value("display_name").toString(), QString("Latest"));
+    }
+
+    // A list that no longer holds the open conversation keeps it open with its old record.
+    void openConversationOutlivesTheList()
+    {
+        auto state = started();
+        open(*state, test::kIvanChat);
+        const ChatRecord ivan = state->activeConversation();
+        test::plantAnswer(m_server, "/team-chat/conversations", {{"success", true}, {"data", QJsonArray{}}});
+        test::runTask(state->loadConversations(true));
+        QVERIFY(state->conversations().isEmpty());
+        QCOMPARE(state->activeConversation(), ivan);
+    }
+
+    // An older page that comes back after a reload replaced the messages is not put in front of
+    // them: a message arrived meanwhile, and the newest page no longer begins where the older one
+    // ends.
+    void olderPageAfterReload()
+    {
+        auto state = started();
+        open(*state, test::kBigGroup);
+        control("delay-next", {{"ms", 700}, {"path", test::messagesPath(test::kBigGroup)}});
+        scrollAt(*state, 0);
+        state->onScroll();
+        QVERIFY(state->loadingOlder());
+        const QString ivan = test::tokenOf(m_server, QStringLiteral("ivan"));
+        test::postAs(m_server, ivan, test::messagesPath(test::kBigGroup), {{"body", "Ещё одно"}});
+        test::runTask(state->loadMessages(true));
+        QTRY_VERIFY(!state->loadingOlder());
+        // Exactly the newest page: no older page in front of it, with a gap where the message
+        // that left the page was.
+        QList<qint64> newest;
+        for (const QJsonValue& m : fetchPage(test::kBigGroup).value("data").toArray())
+            newest << m.toObject().value("id").toInteger();
+        QCOMPARE(test::messageIds(*state), newest);
+        QCOMPARE(state->messages().last()->value("body").toString(), QString("Ещё одно"));
+    }
+
+    // A silent reload jumps to the end only when the reader is near it and something came in.
+    void silentReloadKeepsTheReader_data()
+    {
+        QTest::addColumn<int>("fromEnd");
+        QTest::addColumn<bool>("newMessage");
+        QTest::addColumn<bool>("toEnd");
+        QTest::newRow("200 px above the end, one more") << 200 << true << false;
+        QTest::newRow("50 px above the end, one more") << 50 << true << true;
+        QTest::newRow("50 px above the end, nothing new") << 50 << false << false;
+    }
+    void silentReloadKeepsTheReader()
+    {
+        QFETCH(int, fromEnd);
+        QFETCH(bool, newMessage);
+        QFETCH(bool, toEnd);
+        auto state = started();
+        open(*state, test::kIvanChat);
+        scrollAt(*state, 5000 - fromEnd, 5000);
+        if (newMessage)
+            test::postAs(m_server, test::tokenOf(m_server, "ivan"), test::messagesPath(test::kIvanChat), {{"body", "+1"}});
+        QSignalSpy replaced(state.get(), &TeamChatState::messagesReplaced);
+        test::runTask(state->loadMessages(true));
+        QTRY_COMPARE(replaced.size(), 1);
+        QCOMPARE(replaced.first().first().toBool(), toEnd);
+    }
+
+    // The first load's failure shows until a silent load succeeds; silent failures show nothing.
+    void firstLoadFailure()
+    {
+        test::plantAnswer(m_server, "/team-chat/conversations", {{"success", false}, {"error", "Chat is resting"}}, 503);
+        TeamChatState state(nullptr, m_clock.get());
+        state.start();
+        QTRY_VERIFY(!state.loading());
+        QCOMPARE(state.error(), std::optional<QString>("Chat is resting"));
+        test::plantAnswer(m_server, "/team-chat/conversations", {{"success", false}, {"error", "Still resting"}}, 503);
+        test::runTask(state.loadConversations(true));
+        QCOMPARE(state.error(), std::optional<QString>("Chat is resting"));
+        test::runTask(state.loadConversations(true));
+        QCOMPARE(state.error(), std::nullopt);
+        QVERIFY(!state.conversations().isEmpty());
+    }
+
+    // Opening a conversation keeps the composer's text and the contacts to share, and forgets
+    // the reply or edit target and the attachments.
+    void selectKeepsTheComposer()
+    {
+        auto state = started();
+        open(*state, test::kIvanChat);
+        state->setComposer({"Draft", 5, 5});
+        state->setPendingContacts({makeChatRecord({{"id", 1003}})});
+        state->setPendingAttachments({makeChatRecord({{"name", "a.pdf"}})});
+        state->setReplyTo(state->messages().first());
+        QVERIFY(!state->editing());
+        state->setEditing(state->messages().last());
+        QVERIFY(!state->replyTo());
+        open(*state, test::kEmilyChat);
+        QCOMPARE(state->composer().text, QString("Draft"));
+        QCOMPARE(state->pendingContacts().size(), 1);
+        QVERIFY(state->pendingAttachments().isEmpty());
+        QVERIFY(!state->replyTo() && !state->editing());
+        state->setReplyTo(state->messages().first());
+        state->cancelCompose();
+        QVERIFY(!state->replyTo());
+        QCOMPARE(state->composer(), ComposerText{});
+    }
+
+private:
+    QJsonObject fetchPage(qint64 conversation) { return test::runTask(ApiClient::instance().get(test::messagesPath(conversation))); }
+};
+
+QTEST_MAIN(TeamChatStateTest)
+#include "test_team_chat_state.moc"
