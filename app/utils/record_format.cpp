@@ -11,6 +11,11 @@ namespace orvo {
 
 QString money(double value, const QString& currency, int decimals)
 {
+    return groupedNumber(value, decimals) + QLatin1Char(' ') + currency;
+}
+
+QString groupedNumber(double value, int decimals)
+{
     if (!std::isfinite(value))
         value = 0.0;
     QString digits = QString::number(std::abs(value), 'f', decimals);
@@ -21,7 +26,7 @@ QString money(double value, const QString& currency, int decimals)
         digits.insert(at, QLatin1Char(','));
     if (negative)
         digits.prepend(QLatin1Char('-'));
-    return digits + QLatin1Char(' ') + currency;
+    return digits;
 }
 
 QString money(const QJsonValue& value, const QString& currency) { return money(asDouble(value), currency); }

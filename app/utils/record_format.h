@@ -24,6 +24,10 @@ QString money(const QJsonValue& value, const QString& currency = kDefaultCurrenc
 QString money(const QJsonValue& value, const QJsonValue& currency);
 // With `decimals` other than two: money(1499.6, "AMD", 0) is "1,500 AMD".
 QString money(double value, const QString& currency = kDefaultCurrency, int decimals = 2);
+// The number of a money text without its currency: `value` with `decimals` decimals and ","
+// before every group of three digits of the whole part (groupedNumber(1234567.5, 2) is
+// "1,234,567.50"); a value that is not finite counts as 0, and one that rounds to zero has no sign.
+QString groupedNumber(double value, int decimals);
 
 // The texts of `record`'s two keys (absent values are empty; nothing is trimmed), the non-empty
 // ones joined by one blank; `fallback` when both are empty.

@@ -643,10 +643,13 @@ void EntityListView::setOptions(EntityListViewOptions options)
         || m_options.stripeOpacity != options.stripeOpacity;
     m_options = std::move(options);
     placeHeaderWidgets();
-    if (rebuild)
+    if (rebuild) {
         buildRowsArea();
-    else if (m_table)
+    } else if (m_table) {
         m_table->setColumns(m_options.columns);
+        // The cards are drawn by the row builder, which may show other texts or actions now.
+        m_table->redrawRows();
+    }
     render();
     renderSelection();
 }
