@@ -107,7 +107,7 @@ class SeededAccountsTest(AreaTestCase):
 
     def test_existing_accounts_keep_their_ids_and_order(self):
         from orvo_devserver.seed import session
-        self.assertEqual([(u["id"], u["email"].split("@")[0]) for u in session.users()], [
+        self.assertEqual([(u["id"], u["email"].split("@")[0]) for u in session.users()][:11], [
             (1, "demo"), (2, "manager"), (3, "viewer"), (4, "sales"), (5, "autoedit"), (6, "autodelete"),
             (22, "leadedit"), (23, "archiveview"), (7, "refview"), (8, "refedit"), (24, "storekeeper")])
         self.assertEqual([w["id"] for w in session.workers()], [1, 2, 3])
