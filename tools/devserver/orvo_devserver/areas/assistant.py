@@ -210,9 +210,10 @@ async def reject_batch(request):
 
 @control_routes.post("/__control/assistant-reset")
 async def reset_assistant(request):
-    """The seeded conversations again, no batches; the change history as seeded."""
-    request.app["state"].stores.pop("assistant", None)
-    request.app["state"].stores.pop("change_batches", None)
+    """The seeded conversations again, no batches; the change history and the records that
+    batches change (contacts, products, payments, tasks, the company's users) as seeded."""
+    for store in ("assistant", "change_batches", "contacts", "products", "sales_transactions", "tasks", "company_users"):
+        request.app["state"].stores.pop(store, None)
     return _answer()
 
 
