@@ -19,7 +19,6 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QToolButton>
-#include <QUrlQuery>
 
 using namespace orvo;
 
@@ -27,21 +26,6 @@ namespace {
 
 const QString kList = QStringLiteral("/api/v1/change-batches");
 const QString kStats = QStringLiteral("/api/v1/change-batches/stats");
-
-QMap<QString, QString> queryOf(const QJsonObject& request)
-{
-    QMap<QString, QString> query;
-    const QJsonValue raw = request.value(QStringLiteral("query"));
-    if (raw.isObject()) {
-        const QJsonObject object = raw.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            query.insert(it.key(), it.value().isArray() ? it.value().toArray().first().toString() : it.value().toString());
-    } else {
-        for (const auto& [key, value] : QUrlQuery(raw.toString()).queryItems(QUrl::FullyDecoded))
-            query.insert(key, value);
-    }
-    return query;
-}
 
 QStringList labelTexts(QWidget* from, const QString& name)
 {
@@ -103,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(screen->cards()->cards().size(), 4);
         QCOMPARE(screen->cards()->cards().at(0).value, QStringLiteral("40"));
         QCOMPARE(screen->state()->list()->rows().size(), 25);
-        QCOMPARE(queryOf(test::requestsTo(m_server, kList).first()), (QMap<QString, QString>{{"page", "1"}, {"limit", "25"}}));
+        QCOMPARE(test::queryOf(test::requestsTo(m_server, kList).first()), (QMap<QString, QString>{{"page", "1"}, {"limit", "25"}}));
 
         screen->state()->list()->goToPage(2);
         QTRY_COMPARE(screen->state()->list()->page(), 2);
@@ -113,7 +97,7 @@ private Q_SLOTS:
         failed->click();
         QTRY_COMPARE(test::requestsTo(m_server, kStats).size(), 4);
         const QList<QJsonObject> pages = test::requestsTo(m_server, kList);
-        QCOMPARE(queryOf(pages.last()), (QMap<QString, QString>{{"page", "1"}, {"limit", "25"}, {"status", "failed"}}));
+        QCOMPARE(test::queryOf(pages.last()), (QMap<QString, QString>{{"page", "1"}, {"limit", "25"}, {"status", "failed"}}));
         QVERIFY(!screen->state()->list()->rows().isEmpty());
         for (const QJsonObject& row : screen->state()->list()->rows())
             QCOMPARE(row.value(QStringLiteral("status")).toString(), QStringLiteral("failed"));
@@ -139,7 +123,7 @@ private Q_SLOTS:
         screen->state()->list()->setSearchTextNow(QStringLiteral("green teas"));
         QTRY_VERIFY(!screen->state()->list()->loading());
         QTRY_COMPARE(test::requestsTo(m_server, kList).size(), 2);
-        QCOMPARE(queryOf(test::requestsTo(m_server, kList).last()).value(QStringLiteral("search")), QStringLiteral("green teas"));
+        QCOMPARE(test::queryOf(test::requestsTo(m_server, kList).last()).value(QStringLiteral("search")), QStringLiteral("green teas"));
     }
 
     // Batch 40: its record, the counters, the five items; the new user's secrets are masked in
