@@ -153,6 +153,13 @@ QLineEdit[variant="search"] {
     border-radius: 8px;
     font-size: @pt(12.5);
 }
+/* A dense single-line field inside a row (28 high). */
+QLineEdit[variant="dense"] {
+    padding: 0px 8px;
+    min-height: 0px;
+    border-radius: 7px;
+    font-size: @pt(13);
+}
 QComboBox::drop-down {
     subcontrol-origin: padding;
     subcontrol-position: center right;

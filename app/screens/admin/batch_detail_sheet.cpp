@@ -20,10 +20,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace orvo {
 
@@ -69,6 +75,47 @@ private:
     int m_radius;
 };
 
+// Read-only, selectable monospace text in an input's frame on the field colour, broken anywhere
+// when a word is wider than the box (the bound values are one long word), as high as its lines.
+class CodeText : public QTextEdit {
+public:
+    CodeText(const QString& text, QWidget* parent) : QTextEdit(parent)
+    {
+        setReadOnly(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        setPlainText(text);
+        QTextCursor all(document());
+        all.select(QTextCursor::Document);
+        QTextCharFormat look;
+        look.setFont(monospace(font(), 12));
+        all.mergeCharFormat(look);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTextEdit::resizeEvent(event);
+        fit();
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QTextEdit::showEvent(event);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        document()->setTextWidth(viewport()->width());
+        const int wanted = int(std::ceil(document()->size().height())) + (height() - viewport()->height());
+        if (wanted != height())
+            setFixedHeight(wanted);
+    }
+};
+
 QLabel* mutedLabel(const QString& text, qreal px, QWidget* parent)
 {
     auto* label = ui::plainLabel(text, parent);
@@ -87,29 +134,56 @@ QLabel* sectionTitle(const QString& title, QWidget* parent)
     return label;
 }
 
-QWidget* kvRow(const QString& key, const QString& value, QWidget* parent)
-{
-    auto* row = new QWidget(parent);
-    row->setObjectName(QStringLiteral("kvRow"));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(10);
-    auto* name = mutedLabel(key, 12, row);
-    name->setObjectName(QStringLiteral("kvKey"));
-    name->setFont(monospace(name->font(), 12));
-    name->setFixedWidth(150);
-    name->setWordWrap(true);
-    name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    line->addWidget(name, 0, Qt::AlignTop);
-    auto* text = ui::plainLabel(value.isEmpty() ? QStringLiteral("null") : value, row);
-    text->setObjectName(QStringLiteral("kvValue"));
-    text->setWordWrap(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (value.contains(QLatin1Char('\n')))
-        text->setFont(monospace(text->font(), 12));
-    line->addWidget(text, 1);
-    return row;
-}
+// A key in a 150 wide column (less in a narrow sheet) and its value beside it, taking the rest.
+class KvRow : public QWidget {
+public:
+    static constexpr int kKeyWidth = 150;
+    static constexpr int kGap = 10;
+
+    KvRow(const QString& key, const QString& value, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("kvRow"));
+        m_key = mutedLabel(key, 12, this);
+        m_key->setObjectName(QStringLiteral("kvKey"));
+        m_key->setFont(monospace(m_key->font(), 12));
+        m_key->setWordWrap(true);
+        m_key->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_value = ui::plainLabel(value.isEmpty() ? QStringLiteral("null") : value, this);
+        m_value->setObjectName(QStringLiteral("kvValue"));
+        m_value->setWordWrap(true);
+        m_value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        if (value.contains(QLatin1Char('\n')))
+            m_value->setFont(monospace(m_value->font(), 12));
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int key = keyWidth(width);
+        return std::max(m_key->heightForWidth(key), m_value->heightForWidth(std::max(1, width - key - kGap)));
+    }
+    QSize sizeHint() const override { return {kKeyWidth * 2, heightForWidth(kKeyWidth * 2)}; }
+    QSize minimumSizeHint() const override { return {80, m_key->fontMetrics().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        const int key = keyWidth(width());
+        m_key->setGeometry(0, 0, key, height());
+        m_value->setGeometry(key + kGap, 0, std::max(1, width() - key - kGap), height());
+    }
+
+private:
+    static int keyWidth(int width) { return std::min(kKeyWidth, width * 2 / 5); }
+
+    QLabel* m_key;
+    QLabel* m_value;
+};
 
 void addRows(QVBoxLayout* column, const QString& title, const Rows& rows, QWidget* parent)
 {
@@ -117,23 +191,19 @@ void addRows(QVBoxLayout* column, const QString& title, const Rows& rows, QWidge
         return;
     column->addWidget(sectionTitle(title, parent));
     for (const auto& [key, value] : rows)
-        column->addWidget(kvRow(key, value, parent));
+        column->addWidget(new KvRow(key, value, parent));
 }
 
 // The statement that ran, selectable and read-only, with a button that copies it.
 QWidget* codeBlock(const QString& text, QWidget* parent)
 {
-    auto* box = new Box([] { return T::field(); }, [] { return T::border(); }, 8, parent);
+    auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("sqlBlock"));
     auto* line = new QHBoxLayout(box);
-    line->setContentsMargins(10, 8, 6, 8);
-    line->setSpacing(6);
-    auto* code = ui::plainLabel(text, box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    auto* code = new CodeText(text, box);
     code->setObjectName(QStringLiteral("sqlText"));
-    code->setFont(monospace(code->font(), 12));
-    code->setWordWrap(true);
-    code->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    code->setFocusPolicy(Qt::StrongFocus);
     line->addWidget(code, 1);
     auto* copy = new QToolButton(box);
     copy->setObjectName(QStringLiteral("copySql"));
@@ -220,23 +290,21 @@ private:
 
 QWidget* itemCard(const QJsonObject& item, QWidget* parent)
 {
-    auto* holder = new QWidget(parent);
-    holder->setObjectName(QStringLiteral("batchItem"));
-    auto* line = new QHBoxLayout(holder);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(10);
-    line->addWidget(new IndexBadge(int(asInt(item.value(QStringLiteral("item_index")))) + 1, holder), 0, Qt::AlignTop);
-    auto* card = new ExpandableCard(asString(item.value(QStringLiteral("action")), QStringLiteral("—")), nullptr, holder);
+    auto* card = new ExpandableCard(asString(item.value(QStringLiteral("action")), QStringLiteral("—")), nullptr, parent);
     card->setObjectName(QStringLiteral("batchItemCard"));
+    card->setLeading(new IndexBadge(int(asInt(item.value(QStringLiteral("item_index")))) + 1, card));
+    auto* pill = statusPill(statusOf(item), card);
+    pill->setObjectName(QStringLiteral("itemStatus"));
+    card->setTrailing(pill);
+    // A long action or description wraps instead of widening a narrow sheet.
+    card->setTextsWrap(true);
+    if (auto* title = card->findChild<QLabel*>(QStringLiteral("expandableTitle")))
+        title->setFont(monospace(ui::sizedFont(title->font(), 14, QFont::Bold), 13));
     const QString subtitle = itemSubtitle(item);
     if (!subtitle.isEmpty())
         card->setSubtitle(subtitle);
     card->setBody(itemBody(item, card));
-    line->addWidget(card, 1);
-    auto* pill = statusPill(statusOf(item), holder);
-    pill->setObjectName(QStringLiteral("itemStatus"));
-    line->addWidget(pill, 0, Qt::AlignTop);
-    return holder;
+    return card;
 }
 
 QWidget* counter(const QString& label, qint64 count, const QColor& colour, QWidget* parent)

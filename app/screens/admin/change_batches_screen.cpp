@@ -41,6 +41,33 @@ QString createdText(const QJsonObject& batch)
     return at ? i18n::fmtShortDateTime(*at) : QString();
 }
 
+// A title of at most two lines, the second ending in an ellipsis when cut; the whole text is the
+// tool tip then.
+class TwoLineTitle : public QLabel {
+public:
+    TwoLineTitle(const QString& text, QWidget* parent) : QLabel(parent), m_full(text)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setText(text);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        const QString shown = elideToLines(m_full, font(), width(), 2);
+        if (shown != text()) {
+            setText(shown);
+            setToolTip(shown == m_full ? QString() : m_full);
+        }
+    }
+
+private:
+    QString m_full;
+};
+
 QList<StatCard> statCards(const QJsonObject& stats)
 {
     const auto value = [&stats](const char* key) { return QString::number(asInt(stats.value(QLatin1String(key)))); };
@@ -72,12 +99,9 @@ QWidget* batchRow(const QJsonObject& batch, QWidget* parent)
     line->addWidget(mark, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* heading = ui::plainLabel(title(batch), row);
+    auto* heading = new TwoLineTitle(title(batch), row);
     heading->setObjectName(QStringLiteral("batchTitle"));
-    heading->setWordWrap(true);
     heading->setFont(ui::sizedFont(heading->font(), 14, QFont::DemiBold));
-    // Two lines at most.
-    heading->setMaximumHeight(heading->fontMetrics().lineSpacing() * 2 + 2);
     texts->addWidget(heading);
     QString counts = change_batches::countsLine(batch);
     const QString when = createdText(batch);

@@ -91,7 +91,8 @@ AiChatOverlay::AiChatOverlay(QWidget* parent)
     });
     connect(m_state, &AiChatOverlayState::windowChanged, this, &AiChatOverlay::follow);
     connect(m_state, &AiChatOverlayState::focusInputRequested, this, [this] {
-        if (m_window->isVisible())
+        // The execution dialog keeps the keyboard while it is shown.
+        if (m_window->isVisible() && !m_state->execDialogOpen())
             m_window->footer()->focusInput();
     });
     connect(m_state, &AiChatOverlayState::notice, this, [this](const QString& text) { showSnackBar(this, text); });

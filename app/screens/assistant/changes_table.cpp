@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -31,6 +32,8 @@ namespace orvo::assistant {
 namespace {
 
 const QString kDescription = QStringLiteral("description");
+// Narrower than this, an item's edit puts the description's head above the field.
+constexpr int kInlineEditWidth = 240;
 
 // A small bold label on a rounded background: an action's badge, or the muted chip of an entity
 // type (no colours given: the muted text on the field colour, following the theme).
@@ -69,6 +72,35 @@ private:
     std::optional<QColor> m_background;
 };
 
+// A holder as high as its wrapped content needs at its width, whatever share its column's layout
+// would give it by size hints.
+class FitHeight : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        fit();
+    }
+    bool event(QEvent* event) override
+    {
+        const bool done = QWidget::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            fit();
+        return done;
+    }
+
+private:
+    void fit()
+    {
+        const int needed = heightForWidth(width());
+        if (needed > 0 && needed != minimumHeight())
+            setMinimumHeight(needed);
+    }
+};
+
 // The edit field: Escape abandons the edit (and goes no further), Enter and leaving it save.
 class ChangeEdit : public QLineEdit {
 public:
@@ -102,10 +134,10 @@ protected:
     }
 };
 
-class ChangesTable : public QWidget {
+class ChangesTable : public FitHeight {
 public:
     ChangesTable(AiChatOverlayState& state, const QJsonObject& batch, QWidget* parent)
-        : QWidget(parent), m_state(&state), m_items(batch.value(QStringLiteral("items")).toArray())
+        : FitHeight(parent), m_state(&state), m_items(batch.value(QStringLiteral("items")).toArray())
     {
         setObjectName(QStringLiteral("changesTable"));
         setProperty("batchId", batch.value(QStringLiteral("batch_id")).toVariant());
@@ -147,7 +179,7 @@ public:
             number->setObjectName(QStringLiteral("changeNumber"));
             number->setProperty("tone", QStringLiteral("muted"));
             line->addWidget(number, 0, Qt::AlignTop);
-            row.textHolder = new QWidget(this);
+            row.textHolder = new FitHeight(this);
             row.textLayout = new QHBoxLayout(row.textHolder);
             row.textLayout->setContentsMargins(0, 0, 0, 0);
             row.textLayout->setSpacing(6);
@@ -247,6 +279,9 @@ private:
         const QJsonObject item = m_items.at(position).toObject();
         const QString description = asString(item.value(kDescription));
         if (m_editing == position) {
+            // In a narrow bubble the head stands above the field, which then has the whole width.
+            row.textLayout->setDirection(row.textHolder->width() < kInlineEditWidth ? QBoxLayout::TopToBottom
+                                                                                     : QBoxLayout::LeftToRight);
             if (!m_editPrefix.isEmpty()) {
                 auto* head = new ElidedLabel(m_editPrefix, row.textHolder);
                 head->setObjectName(QStringLiteral("changeEditPrefix"));
@@ -257,6 +292,7 @@ private:
             auto* field = new ChangeEdit(m_editText, row.textHolder);
             field->setObjectName(QStringLiteral("changeEdit"));
             field->setFixedHeight(28);
+            field->setProperty("variant", QStringLiteral("dense"));
             field->setAccessibleName(description);
             field->onSave = [this, field] { saveEdit(field->text()); };
             field->onAbandon = [this] { endEdit(); };
@@ -265,6 +301,7 @@ private:
             field->setFocus(Qt::OtherFocusReason);
             return;
         }
+        row.textLayout->setDirection(QBoxLayout::LeftToRight);
         if (!isEditable(item)) {
             auto* text = ui::plainLabel(description, row.textHolder);
             text->setObjectName(QStringLiteral("changeDescription"));

@@ -26,7 +26,7 @@ constexpr int kIconSize = 20;
 QWidget* statusIcon(const QString& status, QWidget* parent)
 {
     if (status == QLatin1String("running")) {
-        auto* ring = new Spinner(parent, kIconSize - 4);
+        auto* ring = new Spinner(parent, kIconSize);
         ring->setObjectName(QStringLiteral("execRunning"));
         return ring;
     }

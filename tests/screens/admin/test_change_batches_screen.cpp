@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QTextEdit>
 #include <QToolButton>
 
 using namespace orvo;
@@ -145,7 +146,10 @@ private Q_SLOTS:
         QVERIFY(!values.join(QLatin1Char(' ')).contains(QStringLiteral("Welcome-2025")));
         QVERIFY(!values.join(QLatin1Char(' ')).contains(QStringLiteral("inv_8f2c1d9a")));
         QVERIFY(!values.join(QLatin1Char(' ')).contains(QStringLiteral("ak_live")));
-        const QStringList sql = labelTexts(user, QStringLiteral("sqlText"));
+        QStringList sql;
+        for (const QTextEdit* code : user->findChildren<QTextEdit*>(QStringLiteral("sqlText")))
+            sql << code->toPlainText();
+        QVERIFY(user->findChild<QTextEdit*>(QStringLiteral("sqlText"))->isReadOnly());
         QCOMPARE(sql.size(), 1);
         QVERIFY(sql.first().startsWith(QStringLiteral("INSERT INTO users")));
         QVERIFY(sql.first().contains(QStringLiteral("\n-- Params: {")));
