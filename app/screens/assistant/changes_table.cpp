@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orvo::assistant {
@@ -128,9 +129,14 @@ protected:
     void focusOutEvent(QFocusEvent* event) override
     {
         QLineEdit::focusOutEvent(event);
-        // A press beside the field: the edit is saved. The field's own removal does not count.
-        if (onSave && isVisible())
-            onSave();
+        // A press beside the field saves the edit; another window taking the keyboard does not.
+        // The save runs once the press is handled, never while the table is being torn down.
+        if (!onSave || event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+            return;
+        QTimer::singleShot(0, this, [this] {
+            if (onSave)
+                onSave();
+        });
     }
 };
 
@@ -294,7 +300,11 @@ private:
             field->setFixedHeight(28);
             field->setProperty("variant", QStringLiteral("dense"));
             field->setAccessibleName(description);
-            field->onSave = [this, field] { saveEdit(field->text()); };
+            field->onSave = [this, field] {
+                // Only while it is the open edit: a late save of a replaced field does nothing.
+                if (m_field == field)
+                    saveEdit(field->text());
+            };
             field->onAbandon = [this] { endEdit(); };
             m_field = field;
             row.textLayout->addWidget(field, 1);
@@ -362,6 +372,7 @@ private:
             return;
         const int position = *m_editing;
         m_editing.reset();
+        m_field = nullptr;
         renderText(position);
         // The keyboard stays on the row that was edited.
         if (QWidget* tap = m_rows.at(position).textHolder->findChild<ClickableRow*>())
