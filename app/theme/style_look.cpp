@@ -126,6 +126,7 @@ quint64 pack(const Look& l)
     put(l.hoverable, 1);
     put(l.invalid, 1);
     put(l.search, 1);
+    put(l.dense, 1);
     put(l.inNotice, 1);
     put(1, 1);
     return v;
@@ -151,6 +152,7 @@ Look unpack(quint64 v)
     l.hoverable = take(1);
     l.invalid = take(1);
     l.search = take(1);
+    l.dense = take(1);
     l.inNotice = take(1);
     return l;
 }
@@ -176,6 +178,7 @@ Look readLook(const QWidget* w)
         if (name == "variant") {
             const QString v = text();
             look.search = v == QLatin1String("search");
+            look.dense = v == QLatin1String("dense");
             look.variant = pick(v, kVariants, Variant::filled);
         } else if (name == "tone") {
             look.tone = pick(text(), kTones, Tone::none);
@@ -201,7 +204,7 @@ Look readLook(const QWidget* w)
     if (look.kind != Kind::pushButton)
         look.variant = Variant::filled, look.tint = Tint::none;
     if (look.kind != Kind::lineEdit)
-        look.search = false;
+        look.search = look.dense = false;
     if (look.kind != Kind::pushButton && look.kind != Kind::toolButton)
         look.chip = false;
     if (look.kind != Kind::label) {
@@ -317,7 +320,7 @@ SizeLimits sizeLimits(const Look& l)
     case Kind::lineEdit:
     case Kind::spinBox:
     case Kind::comboBox:
-        s.contentMinHeight = l.search ? 0 : 18;
+        s.contentMinHeight = l.search || l.dense ? 0 : 18;
         break;
     default:
         break;
@@ -347,7 +350,7 @@ std::optional<FontSpec> fontSpec(const Look& l)
             return FontSpec{12.5, QFont::Normal};
         break;
     case Kind::lineEdit:
-        return FontSpec{l.search ? 12.5 : 14, 0};
+        return FontSpec{l.search ? 12.5 : l.dense ? 13 : 14, 0};
     case Kind::spinBox:
     case Kind::comboBox:
     case Kind::textEdit:

@@ -61,6 +61,7 @@ struct Look {
     bool hoverable = false;
     bool invalid = false;
     bool search = false;       // the compact search field
+    bool dense = false;        // a single-line field inside a row (28 high)
     bool inNotice = false;     // a label inside a snack bar or a banner: plain text colour
 
     bool operator==(const Look&) const = default;

@@ -213,6 +213,9 @@ Box controlBox(const Look& l, QStyle::State state)
         if (l.search) {
             b.radius = 8;
             b.padding = QMargins(2, 0, 8, 0);
+        } else if (l.dense) {
+            b.radius = 7;
+            b.padding = QMargins(8, 0, 8, 0);
         }
         break;
     case Kind::textEdit:

@@ -17,6 +17,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QUrlQuery>
 #include <QtTest>
 
 namespace orvo::test {
@@ -171,6 +172,21 @@ QList<QJsonObject> requestsTo(DevServer& server, const QString& path)
             found.append(entry);
     }
     return found;
+}
+
+QMap<QString, QString> queryOf(const QJsonObject& request)
+{
+    QMap<QString, QString> query;
+    const QJsonValue raw = request.value(QStringLiteral("query"));
+    if (raw.isObject()) {
+        const QJsonObject object = raw.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            query.insert(it.key(), it.value().isArray() ? it.value().toArray().first().toString() : it.value().toString());
+    } else {
+        for (const auto& [key, value] : QUrlQuery(raw.toString()).queryItems(QUrl::FullyDecoded))
+            query.insert(key, value);
+    }
+    return query;
 }
 
 QList<QJsonObject> sent(DevServer& server, const QString& method, const QString& path)

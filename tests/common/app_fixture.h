@@ -18,6 +18,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -65,6 +66,9 @@ void plantAnswer(DevServer& server, const QString& path, const QJsonObject& body
 QList<QJsonObject> requestLog(DevServer& server);
 // Those whose path is exactly `path` ("/api/v1/app/bootstrap", "/uploads/products/2.jpg").
 QList<QJsonObject> requestsTo(DevServer& server, const QString& path);
+
+// The query of a logged request as key to value (a repeated key gives its first value).
+QMap<QString, QString> queryOf(const QJsonObject& request);
 
 // The requests of `method` to `path` under the interface ("/contacts"), oldest first.
 QList<QJsonObject> sent(DevServer& server, const QString& method, const QString& path);

@@ -5,6 +5,7 @@
 #include "models/json_readers.h"
 #include "screens/assistant/ai_chat_overlay_state.h"
 #include "screens/assistant/assistant_api.h"
+#include "screens/assistant/exec_run.h"
 #include "utils/ordered_json.h"
 
 #include <algorithm>
@@ -47,6 +48,81 @@ void AiChatOverlayState::setItemSelected(int index, bool selected)
     Q_EMIT selectionChanged();
 }
 
+void AiChatOverlayState::setAllSelected(bool selected)
+{
+    QSet<int> next;
+    if (selected && m_pending) {
+        for (const QJsonValue& item : m_pending->value(QStringLiteral("items")).toArray())
+            next.insert(itemIndex(item.toObject().value(QStringLiteral("index"))));
+    }
+    if (next == m_selected)
+        return;
+    m_selected = next;
+    Q_EMIT selectionChanged();
+}
+
+void AiChatOverlayState::setPendingItem(int position, const QJsonObject& item)
+{
+    if (!m_pending)
+        return;
+    const QJsonValue batchId = m_pending->value(QStringLiteral("batch_id"));
+    const auto replaced = [&](QJsonObject batch) {
+        QJsonArray items = batch.value(QStringLiteral("items")).toArray();
+        if (position >= 0 && position < items.size())
+            items.replace(position, item);
+        batch.insert(QStringLiteral("items"), items);
+        return batch;
+    };
+    m_pending = replaced(*m_pending);
+    for (AiChatMessage& message : m_messages) {
+        if (message.pendingChanges && message.pendingChanges->value(QStringLiteral("batch_id")) == batchId)
+            message.pendingChanges = replaced(*message.pendingChanges);
+    }
+}
+
+namespace {
+
+// The results of an execute answer, each with the item's description where the server left it
+// out; throws when the answer is malformed.
+QJsonArray readResults(const QJsonObject& answer, const QJsonArray& items)
+{
+    const QJsonValue list = answer.value(QStringLiteral("results"));
+    if (!list.isArray() && !list.isUndefined() && !list.isNull())
+        throw std::runtime_error("results is not a list");
+    QJsonArray read;
+    for (const QJsonValue& element : list.toArray()) {
+        if (!element.isObject())
+            throw std::runtime_error("a result is not a map");
+        QJsonObject result = element.toObject();
+        const QJsonValue description = result.value(QStringLiteral("description"));
+        if (description.isUndefined() || description.isNull()) {
+            const int index = AiChatOverlayState::itemIndex(result.value(QStringLiteral("index")));
+            const auto item = std::find_if(items.begin(), items.end(), [index](const QJsonValue& v) {
+                return AiChatOverlayState::itemIndex(v.toObject().value(QStringLiteral("index"))) == index;
+            });
+            result.insert(QStringLiteral("description"),
+                          item == items.end() ? QJsonValue(QJsonValue::Null) : item->toObject().value(QStringLiteral("description")));
+        }
+        read.append(result);
+    }
+    return read;
+}
+
+}  // namespace
+
+QString assistant::execSummary(const QJsonArray& results)
+{
+    int succeeded = 0;
+    int failed = 0;
+    for (const QJsonValue& result : results) {
+        const QString status = asString(result.toObject().value(QStringLiteral("status")));
+        succeeded += status == QLatin1String("success");
+        failed += status == QLatin1String("failed");
+    }
+    return QString::number(results.size()) + QStringLiteral(" — ") + QString::number(succeeded) + QStringLiteral(" ✓  ")
+           + QString::number(failed) + QStringLiteral(" ✗");
+}
+
 QCoro::Task<> AiChatOverlayState::applyChanges()
 {
     if (!m_pending)
@@ -62,6 +138,22 @@ QCoro::Task<> AiChatOverlayState::applyChanges()
     // The tables go at once: the batch cannot be applied or rejected twice.
     clearChangeTables();
     setBusy(true);
+    const quint64 heldPending = m_pendingSerial;
+    const quint64 heldBusy = m_busySerial;
+
+    QHash<int, ExecItemStatus> statuses;
+    for (const QJsonValue& item : items) {
+        const int index = itemIndex(item.toObject().value(QStringLiteral("index")));
+        statuses.insert(index, chosen.contains(index)
+                                   ? ExecItemStatus{QStringLiteral("running"), i18n::tr(QStringLiteral("ai.execRunning"))}
+                                   : ExecItemStatus{QStringLiteral("skipped"), i18n::tr(QStringLiteral("ai.execSkipped"))});
+    }
+    if (m_run)
+        m_run->deleteLater();
+    m_run = new ExecRun(items, statuses, this);
+    QPointer<ExecRun> run = m_run;
+    setExecDialogOpen(true);
+    Q_EMIT execStarted(run);
 
     QJsonArray indices;
     for (int index : chosen)
@@ -79,47 +171,46 @@ QCoro::Task<> AiChatOverlayState::applyChanges()
     body.insert(QStringLiteral("session_uuid"), m_sessionUuid ? QJsonValue(*m_sessionUuid) : QJsonValue(QJsonValue::Null));
     body.insert(QStringLiteral("params_overrides"), overrides);
 
+    // The outcome belongs to this conversation: a closed window still gets it, a new or another
+    // conversation does not.
     const LoadTicket ticket = m_conversation.current();
     std::optional<QJsonArray> results;
+    QString failure = i18n::tr(QStringLiteral("ai.applyError"));
     try {
         auto call = assistant::executeBatch(std::move(body));
         const QJsonObject answer = co_await std::move(call);
-        const QJsonValue list = answer.value(QStringLiteral("results"));
-        if (!list.isArray() && !list.isUndefined() && !list.isNull())
-            throw std::runtime_error("results is not a list");
-        QJsonArray read;
-        for (const QJsonValue& element : list.toArray()) {
-            if (!element.isObject())
-                throw std::runtime_error("a result is not a map");
-            QJsonObject result = element.toObject();
-            const QJsonValue description = result.value(QStringLiteral("description"));
-            if (description.isUndefined() || description.isNull()) {
-                const int index = itemIndex(result.value(QStringLiteral("index")));
-                const auto item = std::find_if(items.begin(), items.end(), [index](const QJsonValue& v) {
-                    return itemIndex(v.toObject().value(QStringLiteral("index"))) == index;
-                });
-                result.insert(QStringLiteral("description"),
-                              item == items.end() ? QJsonValue(QJsonValue::Null) : item->toObject().value(QStringLiteral("description")));
-            }
-            read.append(result);
-        }
-        results = read;
+        results = readResults(answer, items);
+    } catch (const ApiException& e) {
+        if (!e.error().isEmpty())
+            failure = e.error();
     } catch (...) {
-        // Told below as the general failure to apply.
+        // Told as the general failure to apply.
     }
     if (!ticket)
         co_return;
     if (results) {
+        if (run) {
+            for (const QJsonValue& value : *results) {
+                const QJsonObject result = value.toObject();
+                run->setStatus(itemIndex(result.value(QStringLiteral("index"))),
+                               {asString(result.value(QStringLiteral("status"))), asString(result.value(QStringLiteral("message")))});
+            }
+            run->setSummary(assistant::execSummary(*results));
+        }
         AiChatMessage shown;
         shown.execResults = *results;
         appendMessage(std::move(shown));
         appendHistory(QStringLiteral("model"), assistant::execResultLine(*results));
         scrollToBottom();
     } else {
+        if (run)
+            run->setSummary(failure);
         appendBot(i18n::tr(QStringLiteral("ai.applyError")));
     }
-    m_pending.reset();
-    setBusy(false);
+    if (m_pending && m_pendingSerial == heldPending)
+        m_pending.reset();
+    if (m_busy && m_busySerial == heldBusy)
+        setBusy(false);
 }
 
 QCoro::Task<> AiChatOverlayState::rejectChanges()

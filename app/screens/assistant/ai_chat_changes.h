@@ -19,6 +19,8 @@ namespace assistant {
 // "Applied changes (2 succeeded, 1 failed, 1 skipped)": the successes always, failures and
 // skipped items only when there are any.
 QString execResultLine(const QJsonArray& results);
+// The execution dialog's summary: "3 — 2 ✓  1 ✗".
+QString execSummary(const QJsonArray& results);
 
 // The change table of `batch` under its message: the items with their selection in `state`, and
 // the buttons that apply or reject the batch.

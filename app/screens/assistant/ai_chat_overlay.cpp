@@ -5,6 +5,9 @@
 #include "screens/assistant/chat_footer.h"
 #include "screens/assistant/chat_header.h"
 #include "screens/assistant/chat_window.h"
+#include "screens/assistant/exec_dialog.h"
+#include "screens/assistant/exec_run.h"
+#include "utils/spawn.h"
 #include "widgets/views/snack_bar.h"
 
 #include "i18n/l10n.h"
@@ -53,6 +56,17 @@ void collectTabStops(QWidget* widget, QList<QWidget*>& stops)
     }
 }
 
+// The execution dialog for `run`; while it is shown a click beside the assistant does not close it.
+[[nodiscard]] QCoro::Task<> followExecDialog(QPointer<AiChatOverlay> overlay, QPointer<ExecRun> run)
+{
+    if (!overlay)
+        co_return;
+    auto shown = showExecDialog(overlay.data(), run);
+    co_await std::move(shown);
+    if (overlay)
+        overlay->state().setExecDialogOpen(false);
+}
+
 }  // namespace
 
 AiChatOverlay::AiChatOverlay(QWidget* parent)
@@ -77,10 +91,12 @@ AiChatOverlay::AiChatOverlay(QWidget* parent)
     });
     connect(m_state, &AiChatOverlayState::windowChanged, this, &AiChatOverlay::follow);
     connect(m_state, &AiChatOverlayState::focusInputRequested, this, [this] {
-        if (m_window->isVisible())
+        // The execution dialog keeps the keyboard while it is shown.
+        if (m_window->isVisible() && !m_state->execDialogOpen())
             m_window->footer()->focusInput();
     });
     connect(m_state, &AiChatOverlayState::notice, this, [this](const QString& text) { showSnackBar(this, text); });
+    connect(m_state, &AiChatOverlayState::execStarted, this, [this](ExecRun* run) { spawn(followExecDialog(this, run)); });
 
     for (auto signal : {&AiChatOverlayState::messagesReset, &AiChatOverlayState::messageAppended,
                         &AiChatOverlayState::filesChanged, &AiChatOverlayState::sessionsChanged,

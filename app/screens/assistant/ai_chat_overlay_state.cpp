@@ -162,6 +162,8 @@ void AiChatOverlayState::setExecDialogOpen(bool open)
 
 void AiChatOverlayState::setBusy(bool busy)
 {
+    if (busy)
+        ++m_busySerial;
     if (m_busy == busy)
         return;
     m_busy = busy;
@@ -397,6 +399,7 @@ void AiChatOverlayState::takeAnswer(const QJsonObject& answer)
         // Only the newest batch shows a change table.
         dropPending();
         m_pending = pending;
+        ++m_pendingSerial;
         m_selected.clear();
         for (const QJsonValue& item : batchItems(pending))
             m_selected.insert(itemIndex(item.toObject().value(QStringLiteral("index"))));

@@ -5,6 +5,7 @@
 // the saved conversations of the panel, and the input's text. The overlay's views follow its
 // signals; its operations are what the views' controls call.
 
+#include "screens/assistant/exec_run.h"
 #include "utils/load_guard.h"
 
 #include <QCoroTask>
@@ -13,6 +14,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QRect>
 #include <QSet>
 #include <QSize>
@@ -134,6 +136,13 @@ public:
     const std::optional<QJsonObject>& pending() const { return m_pending; }
     const QSet<int>& selected() const { return m_selected; }
     void setItemSelected(int index, bool selected);
+    // Every item selected (or none).
+    void setAllSelected(bool selected);
+    // A corrected item at `position` of the pending batch (and of the message showing it), so
+    // that applying sends what the table shows; the table is not rebuilt.
+    void setPendingItem(int position, const QJsonObject& item);
+    // The execution the dialog follows, while the state keeps it (the latest one).
+    ExecRun* lastRun() const { return m_run; }
     // The index of a batch item as an integer (a number without its fraction, a numeric text;
     // 0 for anything else).
     static int itemIndex(const QJsonValue& index);
@@ -174,6 +183,9 @@ Q_SIGNALS:
     void scrollToBottomRequested();
     // A short message for the snack bar.
     void notice(const QString& text);
+    // Applying began: the view opens the execution dialog on `run` and clears execDialogOpen
+    // when it closes.
+    void execStarted(ExecRun* run);
 
 private:
     void setBusy(bool busy);
@@ -208,6 +220,11 @@ private:
     std::optional<QPointF> m_dragOffset;
     QString m_input;
     int m_nextFileId = 1;
+    // Bumped by every new pending batch and every start of busy work, so that an apply that ends
+    // clears only what it still holds.
+    quint64 m_pendingSerial = 0;
+    quint64 m_busySerial = 0;
+    QPointer<ExecRun> m_run;
     // The conversation's generation: a new conversation and a loaded one begin a new one; the
     // outcome of applying a batch of an older one changes nothing.
     LoadGuard m_conversation{this};

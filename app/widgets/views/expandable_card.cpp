@@ -25,6 +25,7 @@ ExpandableCard::ExpandableCard(const QString& title, QWidget* body, QWidget* par
     connect(header, &ClickableRow::activated, this, &ExpandableCard::toggle);
     m_header = header;
     auto* row = new QHBoxLayout(header);
+    m_headerRow = row;
     row->setContentsMargins(14, 12, 12, 12);
     row->setSpacing(12);
     m_icon = new QLabel(header);
@@ -37,6 +38,7 @@ ExpandableCard::ExpandableCard(const QString& title, QWidget* body, QWidget* par
     m_title->setFont(ui::sizedFont(m_title->font(), 14.5, QFont::DemiBold));
     texts->addWidget(m_title);
     m_subtitle = ui::plainLabel(QString(), header);
+    m_subtitle->setObjectName(QStringLiteral("expandableSubtitle"));
     m_subtitle->setProperty("tone", QStringLiteral("muted"));
     m_subtitle->setFont(ui::sizedFont(m_subtitle->font(), 12.5));
     m_subtitle->hide();
@@ -58,6 +60,26 @@ ExpandableCard::ExpandableCard(const QString& title, QWidget* body, QWidget* par
 }
 
 void ExpandableCard::setTitle(const QString& title) { m_title->setText(title); }
+
+void ExpandableCard::setLeading(QWidget* widget)
+{
+    widget->setParent(m_header);
+    m_headerRow->insertWidget(m_headerRow->indexOf(m_icon) + 1, widget, 0, Qt::AlignTop);
+}
+
+void ExpandableCard::setTrailing(QWidget* widget)
+{
+    widget->setParent(m_header);
+    m_headerRow->insertWidget(m_headerRow->indexOf(m_chevron), widget, 0, Qt::AlignVCenter);
+}
+
+void ExpandableCard::setTextsWrap(bool wrap)
+{
+    for (QLabel* label : {m_title, m_subtitle}) {
+        label->setWordWrap(wrap);
+        label->setSizePolicy(wrap ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+}
 
 void ExpandableCard::setSubtitle(const QString& subtitle)
 {

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QString>
 
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -22,6 +23,12 @@ public:
     void setIconName(const QString& iconName);
     // The title's colour variant ("danger", "muted", ...; empty: the normal text colour).
     void setTitleTone(const QString& tone);
+    // A widget of the caller's at the start of the header (instead of the icon) and one before the
+    // chevron (a status pill, say); owned from now on.
+    void setLeading(QWidget* widget);
+    void setTrailing(QWidget* widget);
+    // The title and subtitle wrap instead of keeping one line (a card in a narrow column).
+    void setTextsWrap(bool wrap);
     // A card that cannot open shows only its header, without the chevron, and takes no focus.
     void setExpandable(bool expandable);
     bool isExpandable() const { return m_expandable; }
@@ -44,6 +51,7 @@ private:
     QLabel* m_title;
     QLabel* m_subtitle;
     QLabel* m_chevron;
+    QHBoxLayout* m_headerRow;
     QWidget* m_bodyHolder;
     QVBoxLayout* m_bodyLayout;
     QWidget* m_body = nullptr;

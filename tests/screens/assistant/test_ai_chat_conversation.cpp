@@ -283,7 +283,7 @@ private Q_SLOTS:
             // Results without a description take their item's.
             QCOMPARE(results->at(0).toObject().value(QStringLiteral("description")).toString(),
                      QStringLiteral("New customer: Lilit Sargsyan +37499112233"));
-            QCOMPARE(textOf(m_state->history().last()), QStringLiteral("Applied changes (5 succeeded, 1 failed)"));
+            QCOMPARE(textOf(m_state->history().last()), QStringLiteral("Applied changes (6 succeeded)"));
             QCOMPARE(textOf(m_state->history().at(m_state->history().size() - 2)), typed.trimmed());
         } else {
             QCOMPARE(chatBodies().size(), sentBefore + 1);

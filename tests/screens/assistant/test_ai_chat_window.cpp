@@ -302,8 +302,13 @@ private Q_SLOTS:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         QStringList expected{"historyButton", "newChatButton", "fullscreenButton", "closeButton"};
-        for (int i = 0; i < 6; ++i)
+        // The texts of the items whose correction reaches the server can be edited from the keyboard.
+        expected << "selectAllChanges";
+        for (int i = 0; i < 6; ++i) {
             expected << "changeSelected";
+            if (i < 3)
+                expected << "changeEditable";
+        }
         expected << "applyChanges" << "rejectChanges" << "attachButton" << "chatInput" << "sendButton" << "aiLauncher";
         QCOMPARE(names, expected);
         QTest::keyClick(m_pageButton, Qt::Key_Tab);

@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
-#include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -34,21 +33,6 @@ namespace {
 const QString kRunsPath = QStringLiteral("/api/v1/automations/runs");
 const QString kStatsPath = QStringLiteral("/api/v1/automations/runs/stats");
 
-// The query of a logged request as key to value.
-QMap<QString, QString> queryOf(const QJsonObject& request)
-{
-    QMap<QString, QString> query;
-    const QJsonValue raw = request.value(QStringLiteral("query"));
-    if (raw.isObject()) {
-        const QJsonObject object = raw.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            query.insert(it.key(), it.value().isArray() ? it.value().toArray().first().toString() : it.value().toString());
-    } else {
-        for (const auto& [key, value] : QUrlQuery(raw.toString()).queryItems(QUrl::FullyDecoded))
-            query.insert(key, value);
-    }
-    return query;
-}
 
 QJsonObject json(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
 
@@ -85,8 +69,8 @@ private Q_SLOTS:
         startLog(state);
         const QList<QJsonObject> pages = test::requestsTo(m_server, kRunsPath);
         QCOMPARE(pages.size(), 1);
-        QCOMPARE(queryOf(pages.first()), (QMap<QString, QString>{{"page", "1"}, {"limit", "25"}}));
-        QCOMPARE(queryOf(test::requestsTo(m_server, kStatsPath).first()), (QMap<QString, QString>{}));
+        QCOMPARE(test::queryOf(pages.first()), (QMap<QString, QString>{{"page", "1"}, {"limit", "25"}}));
+        QCOMPARE(test::queryOf(test::requestsTo(m_server, kStatsPath).first()), (QMap<QString, QString>{}));
         QCOMPARE(state.list()->rows().size(), 25);
         QCOMPARE(state.list()->total(), 34);
         QTRY_COMPARE(state.totals().totalRuns, 34);
@@ -126,12 +110,12 @@ private Q_SLOTS:
             QCOMPARE(test::requestsTo(m_server, kStatsPath).size(), 2);
         }
         QCOMPARE(state.query(), expected);
-        const QMap<QString, QString> totalsQuery = queryOf(test::requestsTo(m_server, kStatsPath).last());
+        const QMap<QString, QString> totalsQuery = test::queryOf(test::requestsTo(m_server, kStatsPath).last());
         QCOMPARE(totalsQuery, expected);
         QMap<QString, QString> pageQuery = expected;
         pageQuery.insert(QStringLiteral("page"), QStringLiteral("1"));
         pageQuery.insert(QStringLiteral("limit"), QStringLiteral("25"));
-        QCOMPARE(queryOf(test::requestsTo(m_server, kRunsPath).last()), pageQuery);
+        QCOMPARE(test::queryOf(test::requestsTo(m_server, kRunsPath).last()), pageQuery);
         // The cards describe every filtered run, not the page.
         QTRY_COMPARE(state.totals().totalRuns, state.list()->total());
     }
@@ -142,8 +126,8 @@ private Q_SLOTS:
         startLog(state);
         state.list()->nextPage();
         QTRY_COMPARE(test::requestsTo(m_server, kStatsPath).size(), 2);
-        QCOMPARE(queryOf(test::requestsTo(m_server, kRunsPath).last()).value(QStringLiteral("page")), QStringLiteral("2"));
-        QCOMPARE(queryOf(test::requestsTo(m_server, kStatsPath).last()), (QMap<QString, QString>{}));
+        QCOMPARE(test::queryOf(test::requestsTo(m_server, kRunsPath).last()).value(QStringLiteral("page")), QStringLiteral("2"));
+        QCOMPARE(test::queryOf(test::requestsTo(m_server, kStatsPath).last()), (QMap<QString, QString>{}));
         QCOMPARE(state.list()->rows().size(), 9);
     }
 
@@ -152,12 +136,12 @@ private Q_SLOTS:
         AutomationRunsState state;
         startLog(state);
         test::runTask(state.setDay(QDate(2025, 3, 3)));
-        QVERIFY(queryOf(test::requestsTo(m_server, kRunsPath).last()).contains(QStringLiteral("date")));
+        QVERIFY(test::queryOf(test::requestsTo(m_server, kRunsPath).last()).contains(QStringLiteral("date")));
         QSignalSpy dayChanged(&state, &AutomationRunsState::dayChanged);
         test::runTask(state.setDay(std::nullopt));
         QCOMPARE(dayChanged.count(), 1);
-        QVERIFY(!queryOf(test::requestsTo(m_server, kRunsPath).last()).contains(QStringLiteral("date")));
-        QVERIFY(!queryOf(test::requestsTo(m_server, kStatsPath).last()).contains(QStringLiteral("date")));
+        QVERIFY(!test::queryOf(test::requestsTo(m_server, kRunsPath).last()).contains(QStringLiteral("date")));
+        QVERIFY(!test::queryOf(test::requestsTo(m_server, kStatsPath).last()).contains(QStringLiteral("date")));
         QCOMPARE(state.list()->total(), 34);
     }
 
@@ -169,7 +153,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!state.ruleOptions().isEmpty());
         const QList<QJsonObject> asked = test::requestsTo(m_server, QStringLiteral("/api/v1/automations"));
         QCOMPARE(asked.size(), 1);
-        QCOMPARE(queryOf(asked.first()), (QMap<QString, QString>{{"limit", "100"}}));
+        QCOMPARE(test::queryOf(asked.first()), (QMap<QString, QString>{{"limit", "100"}}));
         QCOMPARE(state.ruleOptions().first().label, QStringLiteral("Birthday greeting SMS"));
         QCOMPARE(state.ruleOptions().first().value, QStringLiteral("1"));
         // A rule without a name is offered as "—"; the filter field offers the same choices.
@@ -250,7 +234,7 @@ private Q_SLOTS:
                           Qt::LeftButton);
         const QString today = QDate::currentDate().toString(Qt::ISODate);
         QTRY_COMPARE(day->text(), today);
-        QTRY_COMPARE(queryOf(test::requestsTo(m_server, kRunsPath).last()).value(QStringLiteral("date")), today);
+        QTRY_COMPARE(test::queryOf(test::requestsTo(m_server, kRunsPath).last()).value(QStringLiteral("date")), today);
     }
 
     void historyChips()

@@ -81,11 +81,55 @@ class AssistantAreaTest(AreaTestCase):
                                        json={"batch_id": batch["batch_id"], "selected_indices": [0, 3]})
         self.assertEqual(status, 200)
         self.assertEqual([r["status"] for r in body["results"]],
-                         ["success", "skipped", "skipped", "failed", "skipped", "skipped"])
+                         ["success", "skipped", "skipped", "success", "skipped", "skipped"])
         status, _ = await self.call("POST", CHAT + "/reject-batch", me, json={"batch_id": batch["batch_id"]})
         self.assertEqual(status, 409)
         status, _ = await self.call("POST", CHAT + "/reject-batch", me, json={"batch_id": newer["batch_id"]})
         self.assertEqual(status, 200)
+        _, page = await self.call("GET", "/api/v1/change-batches", me, params={"status": "rejected"})
+        self.assertEqual([r["ai_message"] for r in page["data"]][:1],
+                         ["I prepared 6 changes. Check them and apply the ones you want."])
+
+    async def test_a_run_takes_the_request_as_untrusted(self):
+        """Only selected items run, each with its own permission; an override counts only for a
+        selected item and its action's correctable keys; the record keeps the statement apart from
+        its bound values, secrets masked."""
+        manager = await self.sign_in("manager@orvo.example", "manager1234")
+        me = await self.sign_in()
+        _, answer = await self.call("POST", CHAT + "/message", manager, json={"message": "Please add them"})
+        batch = answer["pending_changes"]
+        overrides = {
+            "0": {"first_name": "Ani", "last_name": "Hovhannisyan", "company_id": 99, "contact_type": "admin"},
+            "1": {"product_name": "Forged name"},
+            "3": {"task_id": 1},
+        }
+        body = {"batch_id": batch["batch_id"], "selected_indices": [0, 3, 77], "session_uuid": None,
+                "params_overrides": overrides}
+        status, run = await self.call("POST", CHAT + "/execute-batch", manager, json=body)
+        self.assertEqual(status, 200)
+        by_index = {r["index"]: (r["status"], r["message"]) for r in run["results"]}
+        self.assertEqual(by_index[0], ("success", "Customer created"))
+        self.assertEqual(by_index[1][0], "skipped")
+        self.assertEqual(by_index[3], ("failed", "No permission"))
+        self.assertNotIn(77, by_index)
+
+        _, page = await self.call("GET", "/api/v1/change-batches", me, params={"limit": 1})
+        record = page["data"][0]
+        self.assertEqual((record["status"], record["success_items"], record["failed_items"], record["skipped_items"]),
+                         ("partial", 1, 1, 4))
+        _, detail = await self.call("GET", "/api/v1/change-batches/%d/items" % record["id"], me)
+        items = {i["item_index"]: i for i in detail["items"]}
+        created = items[0]
+        self.assertEqual((created["params"]["first_name"], created["params"]["last_name"]), ("Ani", "Hovhannisyan"))
+        self.assertNotIn("company_id", created["params"])
+        self.assertNotIn("contact_type", created["params"])
+        self.assertNotIn("?", "".join(str(v) for v in created["sql_params"]))
+        self.assertIn("VALUES (?, ?, ?, ?, ?, ?)", created["sql_executed"])
+        self.assertIn("Ani", created["sql_params"])
+        self.assertEqual(items[1]["params"]["product_name"], "Arabica 1 kg")
+        self.assertEqual(items[3]["params"], {"task_id": 904})
+        self.assertEqual(items[3]["sql_executed"], "")
+        self.assertEqual(items[4]["params"]["password"], "••••••")
 
     async def test_other_answers(self):
         me = await self.sign_in()

@@ -1,7 +1,8 @@
 // The AI assistant over the dashboard: the launcher alone, the floating window with a formatted
 // reply, its table, attachment chips and the typing dots of the next answer, a proposed batch of
 // changes with the results of actions already run, the window filling a narrow application
-// window, and the saved-conversation panel.
+// window, and the saved-conversation panel. Then a batch with one item's text being corrected,
+// the execution dialog while it runs and once done, and a results message with a failure.
 
 #include "screens.h"
 
@@ -13,14 +14,19 @@
 #include "platform/platform.h"
 #include "screens/assistant/ai_chat_overlay.h"
 #include "screens/assistant/ai_chat_overlay_state.h"
+#include "screens/assistant/exec_run.h"
 #include "screens/shell/app_shell.h"
 #include "screens/shell/app_shell_state.h"
 #include "state/app_state.h"
 #include "utils/spawn.h"
+#include "widgets/dialogs/modal_layer.h"
+#include "widgets/views/clickable_row.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -50,7 +56,8 @@ QStringList attachableFiles(const QTemporaryDir& dir, const QStringList& names)
 // The program's root view showing the dashboard at `size`, with the assistant's state handed to
 // `prepare`, then saved.
 bool renderAssistant(const QString& dir, const QString& file, QSize size,
-                     const std::function<void(AiChatOverlayState&)>& prepare)
+                     const std::function<void(AiChatOverlayState&)>& prepare,
+                     const std::function<void(AiChatOverlay&)>& adjust = {})
 {
     if (!screens::signIn())
         return false;
@@ -64,7 +71,14 @@ bool renderAssistant(const QString& dir, const QString& file, QSize size,
     AiChatOverlayState& state = shell->aiChatOverlay()->state();
     prepare(state);
     screens::settle(400);
+    if (adjust) {
+        adjust(*shell->aiChatOverlay());
+        screens::settle(300);
+    }
     const bool ok = screens::save(root.get(), dir, file, size);
+    if (ModalLayer* layer = ModalLayer::topmost(root.get()))
+        layer->closeWithoutValue();
+    screens::settle();
     state.close();
     return ok;
 }
@@ -82,6 +96,48 @@ void startSlowQuestion(AiChatOverlayState& state, const QString& text)
                                {{QStringLiteral("ms"), 4000}, {QStringLiteral("path"), QStringLiteral("/chat/message")}});
     state.setInput(text);
     spawn(state.send());
+}
+
+// The customer item's text opened for a correction, the field holding a changed name.
+void editFirstItem(AiChatOverlay& overlay)
+{
+    if (auto* row = overlay.findChild<ClickableRow*>(QStringLiteral("changeEditable"))) {
+        Q_EMIT row->activated();
+        screens::settle();
+        if (auto* field = overlay.findChild<QLineEdit*>(QStringLiteral("changeEdit")))
+            field->setText(QStringLiteral("Ani Hovhannisyan +37491123456 ani.h@mail.am"));
+    }
+}
+
+// The stand-in's next execution answer: the customer made, the payment refused, the rest skipped.
+void plantMixedOutcome()
+{
+    const auto result = [](int index, const char* status, const char* message) {
+        return QJsonObject{{QStringLiteral("index"), index}, {QStringLiteral("status"), QString::fromLatin1(status)},
+                           {QStringLiteral("message"), QString::fromLatin1(message)}};
+    };
+    const QJsonArray results{result(0, "success", "Customer created"), result(1, "success", "Product updated"),
+                             result(2, "failed", "Contact not found"), result(3, "skipped", "Not selected"),
+                             result(4, "skipped", "Not selected"), result(5, "success", "18 in stock")};
+    screens::server()->control(QStringLiteral("fail-next"),
+                               {{QStringLiteral("path"), QStringLiteral("/chat/execute-batch")}, {QStringLiteral("status"), 200},
+                                {QStringLiteral("body"), QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("results"), results}}}});
+}
+
+void proposeAndApply(AiChatOverlayState& state, bool wait)
+{
+    state.openChat();
+    say(state, QStringLiteral("Add the new customer from the fair"));
+    state.setItemSelected(3, false);
+    state.setItemSelected(4, false);
+    if (wait) {
+        plantMixedOutcome();
+        test::runTask(state.applyChanges());
+    } else {
+        screens::server()->control(QStringLiteral("delay-next"),
+                                   {{QStringLiteral("ms"), 6000}, {QStringLiteral("path"), QStringLiteral("/chat/execute-batch")}});
+        spawn(state.applyChanges());
+    }
 }
 
 }  // namespace
@@ -123,5 +179,42 @@ ORVO_SCREEN_PAGE("assistant-sessions", [](const QString& dir, const QString& fil
         state.openChat();
         test::runTask(state.loadSession(QStringLiteral("6f1c2a9e-0b4d-4c51-9a3e-1d2f3a4b5c01")));
         test::runTask(state.openSessions());
+    });
+});
+
+ORVO_SCREEN_PAGE("assistant-batch-edit", [](const QString& dir, const QString& file) {
+    return renderAssistant(dir, file, screens::kWindowSize, [](AiChatOverlayState& state) {
+        state.openChat();
+        say(state, QStringLiteral("Add the new customer from the fair"));
+    }, editFirstItem);
+});
+
+ORVO_SCREEN_PAGE("assistant-batch-edit-narrow", [](const QString& dir, const QString& file) {
+    return renderAssistant(dir, file, kNarrow, [](AiChatOverlayState& state) {
+        state.openChat();
+        say(state, QStringLiteral("Add the new customer from the fair"));
+    }, editFirstItem);
+});
+
+ORVO_SCREEN_PAGE("assistant-exec-running", [](const QString& dir, const QString& file) {
+    return renderAssistant(dir, file, screens::kWindowSize, [](AiChatOverlayState& state) { proposeAndApply(state, false); });
+});
+
+ORVO_SCREEN_PAGE("assistant-exec-done", [](const QString& dir, const QString& file) {
+    return renderAssistant(dir, file, screens::kWindowSize, [](AiChatOverlayState& state) { proposeAndApply(state, true); });
+});
+
+ORVO_SCREEN_PAGE("assistant-exec-results", [](const QString& dir, const QString& file) {
+    return renderAssistant(dir, file, kNarrow, [](AiChatOverlayState& state) { proposeAndApply(state, true); },
+                           [](AiChatOverlay& overlay) {
+                               if (ModalLayer* layer = ModalLayer::topmost(overlay.window()))
+                                   layer->closeWithoutValue();
+                           });
+});
+
+ORVO_SCREEN_PAGE("assistant-batch-narrow", [](const QString& dir, const QString& file) {
+    return renderAssistant(dir, file, kNarrow, [](AiChatOverlayState& state) {
+        state.openChat();
+        say(state, QStringLiteral("Add the new customer from the fair"));
     });
 });

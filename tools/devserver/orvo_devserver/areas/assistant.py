@@ -11,13 +11,19 @@ that answers by the words of the message:
   attached files.
 
 Every turn is stored in its conversation, per user; another user's conversation is not found.
-Nothing sent is ever run: a batch's execution only reports per item."""
+A proposed batch is recorded in the change history (areas/change_batches.py) as pending. Its
+execution takes the request as untrusted: only the selected items run, with the proposed
+parameters and, for those items, the client's text for the keys their action lets a person correct
+(areas/_batch_actions.py); each item needs its permission. Nothing sent is ever run as SQL."""
 import copy
+from datetime import datetime, timezone
 
 from aiohttp import web
 
 from ..core import ApiError, current_user, dumps, read_json, signed_in
 from ..seed import assistant as seed
+from . import _batch_actions as actions
+from .change_batches import record_proposal, record_rejection, record_run
 from .files import file_parts
 
 routes = web.RouteTableDef()
@@ -129,9 +135,12 @@ async def message(request):
     elif words & {"add", "create", "change"}:
         batch_id = _next_id(store, "batch")
         items = seed.change_items()
-        store["batches"][batch_id] = {"user_id": user["id"], "items": items, "state": "pending",
-                                      "session_uuid": conversation["session_uuid"]}
         reply = "<p>I prepared <b>%d changes</b>. Check them and apply the ones you want.</p>" % len(items)
+        said = "I prepared %d changes. Check them and apply the ones you want." % len(items)
+        record_id = record_proposal(request.app["state"], user, said, items, conversation["session_uuid"],
+                                    datetime.now(timezone.utc))
+        store["batches"][batch_id] = {"user_id": user["id"], "items": items, "state": "pending",
+                                      "session_uuid": conversation["session_uuid"], "record_id": record_id}
         keys["pending_changes"] = {"batch_id": batch_id, "items": copy.deepcopy(items)}
     elif "report" in words:
         reply = "<p>I ran the report actions for you.</p>"
@@ -155,26 +164,38 @@ async def _pending_batch(request):
     return body, batch
 
 
+def _selected(body, batch):
+    selected = body.get("selected_indices")
+    if not isinstance(selected, list) or not all(isinstance(i, int) and not isinstance(i, bool) for i in selected):
+        raise ApiError(400, "selected_indices must be a list of integers", "VALIDATION_ERROR")
+    return set(selected) & {item["index"] for item in batch["items"]}
+
+
 @routes.post(CHAT + "/execute-batch")
 @signed_in
 async def execute_batch(request):
     body, batch = await _pending_batch(request)
-    selected = body.get("selected_indices")
-    if not isinstance(selected, list) or not all(isinstance(i, int) for i in selected):
-        raise ApiError(400, "selected_indices must be a list of integers", "VALIDATION_ERROR")
+    selected = _selected(body, batch)
+    overrides = body.get("params_overrides")
+    if not isinstance(overrides, dict):
+        overrides = {}
+    state = request.app["state"]
+    user = current_user(request)
     batch["state"] = "executed"
-    batch["overrides"] = body.get("params_overrides")
-    results = []
+    results, runs = [], []
     for item in batch["items"]:
         if item["index"] not in selected:
+            # An unselected item runs with nothing the client sent for it.
             results.append({"index": item["index"], "status": "skipped", "message": "Not selected",
                             "action": item["action"]})
-        elif item["action"] == "delete_task":
-            results.append({"index": item["index"], "status": "failed", "message": "Task not found",
-                            "action": item["action"]})
-        else:
-            results.append({"index": item["index"], "status": "success", "message": "Done",
-                            "action": item["action"]})
+            runs.append(("skipped", "Not selected", item.get("params"), None))
+            continue
+        params = actions.effective_params(item, overrides.get(str(item["index"])))
+        outcome = actions.run(state, user, item, params)
+        results.append({"index": item["index"], "status": outcome.status, "message": outcome.message,
+                        "action": item["action"]})
+        runs.append((outcome.status, outcome.message, params, outcome))
+    record_run(state, batch["record_id"], runs, datetime.now(timezone.utc))
     return _answer(results=results)
 
 
@@ -183,17 +204,20 @@ async def execute_batch(request):
 async def reject_batch(request):
     _, batch = await _pending_batch(request)
     batch["state"] = "rejected"
+    record_rejection(request.app["state"], batch["record_id"])
     return _answer()
 
 
 @control_routes.post("/__control/assistant-reset")
 async def reset_assistant(request):
-    """The seeded conversations again, no batches."""
-    request.app["state"].stores.pop("assistant", None)
+    """The seeded conversations again, no batches; the change history and the records that
+    batches change (contacts, products, payments, tasks, the company's users) as seeded."""
+    for store in ("assistant", "change_batches", "contacts", "products", "sales_transactions", "tasks", "company_users"):
+        request.app["state"].stores.pop(store, None)
     return _answer()
 
 
 @control_routes.post("/__control/assistant-batches")
 async def batches(request):
-    """Every batch with what was done with it: {batch id: {"state", "items", "overrides"}}."""
+    """Every batch with what was done with it: {batch id: {"state", "items", "record_id"}}."""
     return _answer(data=assistant_store(request.app["state"])["batches"])

@@ -89,7 +89,7 @@ def change_items():
          "params": {"product_id": 12, "product_name": "Arabica 1 kg"},
          "description": "Rename product: Arabica 1 kg"},
         {"index": 2, "action": "create_transaction", "entity_type": "transaction",
-         "params": {"contact_id": 3, "amount": 45000, "currency": "AMD", "description": "Advance for order 1042"},
+         "params": {"contact_id": 1001, "amount": 45000, "currency": "AMD", "description": "Advance for order 1042"},
          "description": "New payment: Advance for order 1042"},
         {"index": 3, "action": "delete_task", "entity_type": "task", "params": {"task_id": 904},
          "description": "Delete the task \"Call the supplier\""},
