@@ -221,6 +221,10 @@ QWidget[surface="snackbar"] QLabel { color: @text; }
 /* A one-line notice across the window. */
 QWidget[surface="banner"] { background: @warning/16; border-bottom: 1px solid @warning/40; }
 QWidget[surface="banner"] QLabel { color: @text; }
+/* Texts and buttons on a coloured band of fixed colours (the live-call card's header). */
+QWidget[surface="colourBand"] QLabel { color: #FFFFFF; }
+QWidget[surface="colourBand"] QToolButton:hover { background: rgba(255, 255, 255, 40); }
+QWidget[surface="colourBand"] QToolButton:focus { background: rgba(255, 255, 255, 50); border: 2px solid #FFFFFF; padding: 4px; }
 
 QFrame[divider="horizontal"] { background: @border; border: none; min-height: 1px; max-height: 1px; }
 QFrame[divider="vertical"] { background: @border; border: none; min-width: 1px; max-width: 1px; }
