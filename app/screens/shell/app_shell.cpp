@@ -72,9 +72,9 @@ AppShell::AppShell(AppState& app, QWidget* parent, realtime::Clock* clock)
     // Layers, bottom to top: the drawer (when built), then the two overlays.
     m_callOverlay = new ActiveCallOverlay(m_clock, this);
     m_aiOverlay = new AiChatOverlay(this);
-    // The assistant's launcher stands over the call card's bottom-right corner.
-    m_callOverlay->setCornerClearance(AiChatOverlayState::kEdge + AiChatOverlayState::kLauncherSize
-                                      + 2 * AiLauncher::kShadowMargin + 8);
+    // The assistant's launcher has the bottom-right corner: the call card stands above it.
+    m_callOverlay->setBottomClearance(AiChatOverlayState::kEdge + AiChatOverlayState::kLauncherSize
+                                      + AiLauncher::kShadowMargin + 12);
 
     connect(m_titleBar, &TitleBar::searchRequested, m_state, &AppShellState::globalSearch);
     connect(m_titleBar, &TitleBar::contactsRequested, this, [this] { m_state->open(QStringLiteral("contacts-all")); });

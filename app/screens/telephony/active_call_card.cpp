@@ -10,6 +10,7 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/card_shadow.h"
+#include "widgets/views/flow_layout.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/pill.h"
 
@@ -21,7 +22,8 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,7 +43,11 @@ const std::pair<QColor, QColor> kBands[] = {
     {QColor(0x3B82F6), QColor(0x6366F1)},
     {QColor(0x6B7280), QColor(0x4B5563)},
 };
-const QColor kBadgeText(0x92400E);
+// The new-lead badge: amber, darker on light themes and lighter on dark ones.
+QColor badgeColour()
+{
+    return T::isDark() ? QColor(0xFBBF24) : QColor(0x92400E);
+}
 
 bool mayComment()
 {
@@ -145,7 +151,7 @@ ActiveCallCard::ActiveCallCard(ActiveCallOverlayState& state, QWidget* parent) :
     nameFont.setPointSizeF(nameFont.pointSizeF() + 2);
     m_name->setFont(nameFont);
     nameRow->addWidget(m_name, 1);
-    m_badge = new Pill(i18n::tr(L("call.newLead")), kBadgeText, false, this);
+    m_badge = new Pill(i18n::tr(L("call.newLead")), badgeColour(), false, this);
     m_badge->setObjectName(L("callNewLead"));
     nameRow->addWidget(m_badge, 0, Qt::AlignVCenter);
     body->addLayout(nameRow);
@@ -178,15 +184,15 @@ ActiveCallCard::ActiveCallCard(ActiveCallOverlayState& state, QWidget* parent) :
     m_comment->setTabChangesFocus(true);
     m_commentLabel->setBuddy(m_comment);
     body->addWidget(m_comment);
-    connect(m_comment, &QPlainTextEdit::textChanged, this, [this] {
-        m_state.setComment(m_serial, m_comment->toPlainText());
-        fitComment();
-    });
+    connect(m_comment, &QPlainTextEdit::textChanged, this, [this] { m_state.setComment(m_serial, m_comment->toPlainText()); });
+    connect(m_comment->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &ActiveCallCard::fitComment);
+    fitComment();
 
     m_buttons = new QWidget(this);
-    auto* buttonRow = new QHBoxLayout(m_buttons);
+    // In the narrowest window Save goes under "Open contact" rather than cutting either.
+    auto* buttonRow = new FlowLayout(m_buttons, 8, 8);
     buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->setSpacing(8);
     m_open = new QPushButton(this);
     m_open->setObjectName(L("callOpenContact"));
     m_open->setProperty("variant", L("outlined"));
@@ -195,7 +201,6 @@ ActiveCallCard::ActiveCallCard(ActiveCallOverlayState& state, QWidget* parent) :
     m_save = new BusyButton(QString(), 16, this);
     m_save->setObjectName(L("callSave"));
     buttonRow->addWidget(m_save);
-    buttonRow->addStretch(1);
     body->addWidget(m_buttons);
 
     m_more = new QLabel(this);
@@ -210,13 +215,8 @@ ActiveCallCard::ActiveCallCard(ActiveCallOverlayState& state, QWidget* parent) :
     connect(m_save, &QPushButton::clicked, this, [this] { Q_EMIT saveRequested(m_serial); });
     followRights(this, [this] { render(); });
     connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &ActiveCallCard::render);
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, &ActiveCallCard::render);
     render();
-}
-
-void ActiveCallCard::setButtonClearance(int px)
-{
-    m_buttonClearance = std::max(0, px);
-    m_buttons->layout()->setContentsMargins(0, 0, m_buttonClearance, 0);
 }
 
 void ActiveCallCard::render()
@@ -247,9 +247,9 @@ void ActiveCallCard::render()
     const QString name = entry->contactName();
     m_name->setFullText(name.isEmpty() ? i18n::tr(L("call.unknown")) : name);
     const QString badge = i18n::tr(L("call.newLead"));
-    if (m_badge->label() != badge) {
-        // A pill keeps its label: another language takes a new one in the same place.
-        Pill* renamed = new Pill(badge, kBadgeText, false, this);
+    if (m_badge->label() != badge || m_badge->colour() != badgeColour()) {
+        // A pill keeps its label and colour: another language or theme takes a new one in its place.
+        Pill* renamed = new Pill(badge, badgeColour(), false, this);
         renamed->setObjectName(m_badge->objectName());
         delete m_nameRow->replaceWidget(m_badge, renamed);
         delete m_badge;
@@ -273,7 +273,6 @@ void ActiveCallCard::render()
         m_serial = entry->serial;
         const QSignalBlocker quiet(m_comment);
         m_comment->setPlainText(entry->comment);
-        fitComment();
     }
     m_comment->setReadOnly(false);
     m_comment->setEnabled(!entry->saved);
@@ -302,11 +301,13 @@ void ActiveCallCard::renderTime()
 
 void ActiveCallCard::fitComment()
 {
-    const QFontMetrics metrics(m_comment->font());
-    const int lines = std::clamp(int(m_comment->document()->size().height()), kMinCommentLines, kMaxCommentLines);
-    const QMargins frame = m_comment->contentsMargins();
-    const int margin = int(m_comment->document()->documentMargin() * 2);
-    m_comment->setFixedHeight(lines * metrics.lineSpacing() + margin + frame.top() + frame.bottom() + 2);
+    // As tall as its wrapped lines, from two to five; beyond five it scrolls.
+    m_comment->ensurePolished();
+    const int lines = std::clamp(int(m_comment->document()->documentLayout()->documentSize().height()),
+                                 kMinCommentLines, kMaxCommentLines);
+    const int frame = m_comment->height() - m_comment->viewport()->height();
+    const int text = lines * QFontMetrics(m_comment->font()).lineSpacing() + int(2 * m_comment->document()->documentMargin());
+    m_comment->setFixedHeight(text + std::max(frame, 2 * m_comment->frameWidth()));
 }
 
 void ActiveCallCard::paintEvent(QPaintEvent*)

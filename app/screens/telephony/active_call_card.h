@@ -33,10 +33,6 @@ public:
 
     // The entry shown (0: none).
     qint64 serial() const { return m_serial; }
-    // Keeps the right end of the button row this far from the card's right edge (something stands
-    // over the card's bottom-right corner).
-    void setButtonClearance(int px);
-
     // Draws the shown entry again; the comment field is refilled only when another entry comes up,
     // so what is being typed, the cursor and the focus stay.
     void render();
@@ -81,7 +77,6 @@ private:
     BusyButton* m_save;
     QWidget* m_buttons;
     QLabel* m_more;
-    int m_buttonClearance = 0;
     // 0 incoming, 1 outgoing, 2 ended: the header's colours.
     int m_tone = 0;
 };

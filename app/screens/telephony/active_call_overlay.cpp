@@ -64,9 +64,11 @@ QRect ActiveCallOverlay::cardRect() const
     return m_card->geometry().adjusted(margin, margin, -margin, -margin);
 }
 
-void ActiveCallOverlay::setCornerClearance(int px)
+void ActiveCallOverlay::setBottomClearance(int px)
 {
-    m_card->setButtonClearance(px - kEdge - ActiveCallCard::kPadding);
+    m_bottom = std::max(int(kEdge), px);
+    if (isVisible())
+        place();
 }
 
 void ActiveCallOverlay::follow()
@@ -96,8 +98,8 @@ void ActiveCallOverlay::place()
     layout->activate();
     const int wanted = layout->hasHeightForWidth() ? layout->totalHeightForWidth(outerWidth) : layout->totalSizeHint().height();
     const int outerHeight = std::min(wanted, height());
-    // Its right and bottom edges 24 from the area's; it never rises above the area's top.
-    const int top = std::max(0, height() - kEdge + margin - outerHeight);
+    // Its right edge 24 from the area's, its bottom as far as told; never above the area's top.
+    const int top = std::max(0, height() - m_bottom + margin - outerHeight);
     m_card->setGeometry(width() - kEdge + margin - outerWidth, top, outerWidth, outerHeight);
     setMask(QRegion(m_card->geometry()));
 }

@@ -15,7 +15,8 @@ class Clock;
 // The live call panel. The shell keeps one, for as long as the user is signed in, as a child of
 // its window area above the pages and pushed pages and below AiChatOverlay. The overlay covers
 // that area and follows its size, but shows and takes the mouse only on its card, 24 from the
-// right and bottom edges; while there is no call to show it is hidden.
+// right and bottom edges (or above what stands in that corner); while there is no call to show it
+// is hidden.
 class ActiveCallOverlay : public QWidget {
     Q_OBJECT
 public:
@@ -32,9 +33,10 @@ public:
     // Where the card stands (without its shadow), in the overlay's coordinates.
     QRect cardRect() const;
 
-    // Something of this size stands over the area's bottom-right corner (the assistant's
-    // launcher): the card's buttons keep clear of it.
-    void setCornerClearance(int px);
+    // Something stands in the area's bottom-right corner up to `px` from the bottom (the
+    // assistant's launcher): the card stands above it instead of under it.
+    void setBottomClearance(int px);
+    int bottomEdge() const { return m_bottom; }
 
     // The card's actions, entry by entry (the card's buttons run them).
     [[nodiscard]] QCoro::Task<> closeEntry(qint64 serial);
@@ -51,6 +53,7 @@ private:
     realtime::Clock& m_clock;
     ActiveCallOverlayState* m_state;
     ActiveCallCard* m_card;
+    int m_bottom = kEdge;
 };
 
 }  // namespace orvo

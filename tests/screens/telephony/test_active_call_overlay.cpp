@@ -12,6 +12,8 @@
 #include "task_runner.h"
 
 #include "nav/page_table.h"
+#include "screens/assistant/ai_chat_overlay.h"
+#include "screens/assistant/ai_launcher.h"
 #include "screens/sales/customer_detail_screen.h"
 #include "screens/sales/customer_detail_state.h"
 #include "screens/shell/app_shell.h"
@@ -288,10 +290,11 @@ private Q_SLOTS:
         QCOMPARE(textOf(card, "callNumber"), L("+37410222333"));
         QCOMPARE(textOf(card, "callName"), L("Unknown"));  // a name without a contact
         QCOMPARE(textOf(card, "callMore"), L("+1 more call(s)"));
-        // 24 from the right and bottom of the shell, taking the mouse only there.
+        // 24 from the right of the shell, above the assistant's launcher, taking the mouse only there.
         const QRect at = overlay()->cardRect();
         QCOMPARE(overlay()->width() - at.right() - 1, ActiveCallOverlay::kEdge);
-        QCOMPARE(overlay()->height() - at.bottom() - 1, ActiveCallOverlay::kEdge);
+        QCOMPARE(overlay()->height() - at.bottom() - 1, overlay()->bottomEdge());
+        QVERIFY(!at.intersects(m_shell->aiChatOverlay()->launcher()->geometry()));
         QCOMPARE(at.width(), ActiveCallCard::kWidth);
         QVERIFY(!overlay()->mask().contains(QPoint(10, 10)));
         QVERIFY(overlay()->mask().contains(at.center()));
@@ -452,10 +455,14 @@ private Q_SLOTS:
     {
         QFETCH(bool, overlayGoes);
         auto owner = std::make_unique<QWidget>();
+        owner->resize(700, 600);
         auto* view = new ActiveCallOverlay(m_clock, owner.get());
+        owner->show();
         ActiveCallOverlayState& state = view->state();
         state.handleEvent(callEvent(L("call_new"), live(42, {{"call_status", "completed"}})));
         const qint64 serial = state.shown()->serial;
+        // Without anything in the corner: 24 from the right and the bottom.
+        QCOMPARE(view->cardRect().bottomRight() + QPoint(1, 1), QPoint(700 - 24, 600 - 24));
         state.setComment(serial, L("Late"));
         test::controlOk(m_server, L("delay-next"), {{"ms", 300}, {"path", "/calls/42/comment"}});
         QCoro::Task<> saving = state.saveComment(serial);
