@@ -425,6 +425,25 @@ private Q_SLOTS:
         // Closing it during those 900 ms instead would remove it once; the timer then finds nothing.
     }
 
+    // Closed during the 900 ms after its save, a card goes once; its timer then takes no other.
+    void closedAfterSave()
+    {
+        showShell();
+        ActiveCallOverlayState& state = overlayState();
+        state.handleEvent(callEvent(L("call_new"), live(43)));
+        state.handleEvent(callEvent(L("call_new"), live(42)));
+        overlay()->card()->commentField()->setPlainText(L("Done"));
+        QTest::mouseClick(overlay()->card()->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(state.shown()->saved);
+        m_clock.advance(300);
+        QTest::mouseClick(overlay()->card()->closeButton(), Qt::LeftButton);  // saved: nothing to ask
+        QVERIFY(!ModalLayer::topmost(m_shell.get()));
+        QCOMPARE(idsOf(state), QList<qint64>{43});
+        m_clock.advance(600);
+        QCOMPARE(idsOf(state), QList<qint64>{43});
+        QCOMPARE(overlay()->card()->commentField()->toPlainText(), QString());
+    }
+
     // A failed save: the message in the snack bar, the comment kept, Save offered again.
     void failedSaveKeepsTheComment()
     {
