@@ -11,6 +11,8 @@
 #include "fake_clock.h"
 #include "task_runner.h"
 
+#include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "nav/page_table.h"
 #include "screens/assistant/ai_chat_overlay.h"
 #include "screens/assistant/ai_launcher.h"
@@ -29,6 +31,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/busy_button.h"
+#include "widgets/views/pill.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QLabel>
@@ -302,6 +305,21 @@ private Q_SLOTS:
         QTest::mouseClick(card->closeButton(), Qt::LeftButton);
         QVERIFY(state.entries().empty());
         QVERIFY(!overlay()->isVisible());
+    }
+
+    // Another language redraws the card in it, the typed comment kept.
+    void followsTheLanguage()
+    {
+        showShell();
+        overlayState().handleEvent(callEvent(L("call_new"), live(5, {{"call_status", "busy"}})));
+        ActiveCallCard* card = overlay()->card();
+        card->commentField()->setPlainText(L("Note"));
+        test::runTask(i18n::L10n::instance().setLanguage(L("hy")));
+        QCOMPARE(textOf(card, "callTitle"), i18n::tr(L("call.callEnded")));
+        QCOMPARE(textOf(card, "callStatus"), i18n::tr(L("call.busy")));
+        QVERIFY(textOf(card, "callTitle") != L("Call ended"));
+        QCOMPARE(card->findChild<Pill*>(L("callNewLead"))->label(), i18n::tr(L("call.newLead")));
+        QCOMPARE(card->commentField()->toPlainText(), L("Note"));
     }
 
     // What is typed stays while the card redraws (ticks, updates of the call), and each call keeps
