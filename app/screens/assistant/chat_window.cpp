@@ -11,6 +11,7 @@
 #include "theme/theme.h"
 #include "utils/spawn.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/card_shadow.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/flow_layout.h"
 
@@ -21,25 +22,6 @@
 #include <QVBoxLayout>
 
 namespace orvo {
-
-namespace {
-
-// The soft shadow under the floating card: layers that widen and fade, a little lower than it.
-void paintShadow(QPainter& p, const QRectF& card, qreal radius)
-{
-    constexpr int kLayers = 12;
-    constexpr qreal kOpacity = 0.35;
-    p.setPen(Qt::NoPen);
-    for (int i = kLayers; i >= 1; --i) {
-        const qreal spread = i;
-        QColor shade(0, 0, 0);
-        shade.setAlphaF(kOpacity * 0.16 * (1.0 - qreal(i) / (kLayers + 1)));
-        p.setBrush(shade);
-        p.drawRoundedRect(card.adjusted(-spread, -spread + 3, spread, spread + 3), radius + spread, radius + spread);
-    }
-}
-
-}  // namespace
 
 ChatWindow::ChatWindow(AiChatOverlayState& state, QWidget* parent) : QWidget(parent), m_state(state)
 {
@@ -139,7 +121,7 @@ void ChatWindow::paintEvent(QPaintEvent*)
     const QRectF card = QRectF(rect()).adjusted(margin + 0.5, margin + 0.5, -margin - 0.5, -margin - 0.5);
     const qreal radius = m_floating ? kRadius : 0;
     if (m_floating)
-        paintShadow(p, card, radius);
+        paintCardShadow(p, card, radius);
     p.setPen(QPen(T::border(), 1));
     p.setBrush(T::card());
     p.drawRoundedRect(card, radius, radius);

@@ -3,6 +3,8 @@
 #include "i18n/i18n.h"
 #include "platform/platform.h"
 #include "screens/assistant/ai_chat_overlay.h"
+#include "screens/assistant/ai_chat_overlay_state.h"
+#include "screens/assistant/ai_launcher.h"
 #include "screens/shell/app_shell_state.h"
 #include "screens/shell/bootstrap_notice.h"
 #include "screens/shell/drawer.h"
@@ -70,6 +72,9 @@ AppShell::AppShell(AppState& app, QWidget* parent, realtime::Clock* clock)
     // Layers, bottom to top: the drawer (when built), then the two overlays.
     m_callOverlay = new ActiveCallOverlay(m_clock, this);
     m_aiOverlay = new AiChatOverlay(this);
+    // The assistant's launcher has the bottom-right corner: the call card stands above it.
+    m_callOverlay->setBottomClearance(AiChatOverlayState::kEdge + AiChatOverlayState::kLauncherSize
+                                      + AiLauncher::kShadowMargin + 12);
 
     connect(m_titleBar, &TitleBar::searchRequested, m_state, &AppShellState::globalSearch);
     connect(m_titleBar, &TitleBar::contactsRequested, this, [this] { m_state->open(QStringLiteral("contacts-all")); });

@@ -75,6 +75,12 @@ QCoro::Task<QJsonObject> linkContact(qint64 id, qint64 contactId)
     return ApiClient::instance().post(callPath(id, QStringLiteral("/link-contact")), body);
 }
 
+QCoro::Task<QJsonObject> commentOnCall(qint64 id, QString comment)
+{
+    const QJsonObject body{{QStringLiteral("comment"), comment}};
+    return ApiClient::instance().post(callPath(id, QStringLiteral("/comment")), body);
+}
+
 QCoro::Task<QJsonObject> createTask(qint64 id, OrderedJsonObject body)
 {
     return ApiClient::instance().post(callPath(id, QStringLiteral("/create-task")), std::move(body));

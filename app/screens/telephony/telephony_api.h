@@ -35,6 +35,8 @@ QString exportPath();
 [[nodiscard]] QCoro::Task<QJsonObject> linkContact(qint64 id, qint64 contactId);
 [[nodiscard]] QCoro::Task<QJsonObject> createTask(qint64 id, OrderedJsonObject body);
 [[nodiscard]] QCoro::Task<QJsonObject> deleteCall(qint64 id);
+// A note about the call, filed with its contact (a caller who is none yet becomes a lead).
+[[nodiscard]] QCoro::Task<QJsonObject> commentOnCall(qint64 id, QString comment);
 
 // "calls-2025-03-07.csv" for 7 March 2025: the export's name when the server gives none.
 QString exportFileName(const QDate& day);

@@ -1,5 +1,6 @@
 """The calls area: the seeded log, its filters and own-calls scope, the statistics, the export with
-and without a file name, recordings, the changes with their rights, and the PBX account list.
+and without a file name, recordings, the changes with their rights, comments on a call, the PBX
+account list and the PBX webhook.
 
     /usr/bin/python3 -m unittest discover -s tools/devserver/tests
 """
@@ -15,6 +16,9 @@ API = "/api/v1"
 CALLS = API + "/calls"
 OWN = ("callsown@orvo.example", "callsown1234")
 VIEW_ONLY = ("callsview@orvo.example", "callsview1234")
+AGENT = ("callsagent@orvo.example", "callsagent1234")
+WEBHOOK = "/api/pbx-webhook/"
+MAIN_SECRET = "whk_main_5f2c9a1e7b3d4c60"
 
 
 class CallsAreaTest(AreaTestCase):
@@ -162,3 +166,69 @@ class CallsAreaTest(AreaTestCase):
         for who in (VIEW_ONLY, ("viewer@orvo.example", "viewer1234")):
             status, _ = await self.call("GET", API + "/pbx-accounts", await self.sign_in(*who))
             self.assertEqual(status, 403)
+
+    async def report(self, body, secret=MAIN_SECRET):
+        return await self.call("POST", WEBHOOK + secret, {}, json=body)
+
+    async def test_webhook_reports_a_call_through_to_its_end(self):
+        me = await self.sign_in()
+        status, body = await self.report({"call_id": "x1", "status": "ringing", "direction": "inbound",
+                                          "from": "+37499111222"})
+        self.assertEqual((status, body["data"]["event"]), (200, "call_new"))
+        call_id = body["data"]["id"]
+        for step in ("answered", "completed"):
+            status, body = await self.report({"call_id": "x1", "status": step, "duration": 42})
+            self.assertEqual((status, body["data"]), (200, {"id": call_id, "event": "call_updated"}))
+        _, detail = await self.call("GET", CALLS + "/%d" % call_id, me)
+        row = detail["data"]
+        self.assertEqual((row["call_status"], row["call_duration_seconds"], row["phone_from"], row["phone_to"],
+                          row["pbx_account_id"], row["contact_id"]),
+                         ("completed", 42, "+37499111222", "+37410500500", 1, None))
+        self.assertFalse(any(k.startswith("_") for k in row))
+        # The same PBX id on another account is another call.
+        _, other = await self.report({"call_id": "x1", "status": "ringing"}, "whk_support_9b81d0f4a2e6c713")
+        self.assertEqual(other["data"]["event"], "call_new")
+        self.assertNotEqual(other["data"]["id"], call_id)
+
+    async def test_webhook_refusals(self):
+        for secret in ("nope", MAIN_SECRET[:-1], MAIN_SECRET + "0"):
+            status, body = await self.report({"call_id": "a", "status": "ringing"}, secret)
+            self.assertEqual((status, body["code"]), (404, "NOT_FOUND"), secret)
+        for body in ({"status": "ringing"}, {"call_id": "", "status": "ringing"}, {"call_id": True, "status": "ringing"},
+                     {"call_id": "a", "status": "dancing"}, {"call_id": "a"}):
+            status, _ = await self.report(body)
+            self.assertEqual(status, 400, body)
+
+    async def test_webhook_finds_a_known_caller(self):
+        me = await self.sign_in()
+        _, contacts = await self.call("GET", API + "/contacts?limit=1000", me)
+        known = next(c for c in contacts["data"] if c.get("mobile"))
+        _, body = await self.report({"call_id": 9, "status": "dialing", "direction": "outbound", "to": known["mobile"]})
+        _, detail = await self.call("GET", CALLS + "/%d" % body["data"]["id"], me)
+        self.assertEqual((detail["data"]["direction"], detail["data"]["contact_id"]), ("outbound", known["id"]))
+
+    async def test_comment_files_it_and_makes_a_lead_of_an_unknown_caller(self):
+        agent = await self.sign_in(*AGENT)
+        _, body = await self.report({"call_id": "c1", "status": "ringing", "from": "+37455000111"})
+        call_id = body["data"]["id"]
+        status, answer = await self.call("POST", CALLS + "/%d/comment" % call_id, await self.sign_in(*VIEW_ONLY),
+                                         json={"comment": "x"})
+        self.assertEqual(status, 403)
+        status, answer = await self.call("POST", CALLS + "/%d/comment" % call_id, agent, json={"comment": 5})
+        self.assertEqual(status, 400)
+        status, answer = await self.call("POST", CALLS + "/%d/comment" % call_id, agent,
+                                         json={"comment": "Wants a quote"})
+        self.assertEqual(status, 200)
+        lead_id = answer["data"]["contact_id"]
+        self.assertTrue(answer["data"]["contact_created"])
+        me = await self.sign_in()
+        _, lead = await self.call("GET", API + "/contacts/%d" % lead_id, me)
+        self.assertEqual((lead["data"]["contact_type"], lead["data"]["mobile"]), ("lead", "+37455000111"))
+        _, filed = await self.call("GET", API + "/customer-interactions/communications?contact_id=%d" % lead_id, me)
+        self.assertEqual([(c["channel"], c["message_content"]) for c in filed["data"]], [("phone", "Wants a quote")])
+        # Again, empty: the same contact, nothing more filed.
+        status, answer = await self.call("POST", CALLS + "/%d/comment" % call_id, agent, json={"comment": ""})
+        self.assertEqual((status, answer["data"]["contact_id"], answer["data"]["contact_created"]),
+                         (200, lead_id, False))
+        _, filed = await self.call("GET", API + "/customer-interactions/communications?contact_id=%d" % lead_id, me)
+        self.assertEqual(len(filed["data"]), 1)

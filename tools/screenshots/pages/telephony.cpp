@@ -1,8 +1,21 @@
 // Telephony over the stand-in's calls. The call log: wide (the table), narrow (the tiles), its
 // filter panel, a failed first page; the call detail sheet with an analysis object and with a
-// plain-text analysis, wide and narrow; and the task form opened from the sheet.
+// plain-text analysis, wide and narrow; the task form opened from the sheet; and the live-call card
+// over the shell: a live incoming call over the call log (wide and narrow), a live outgoing call to
+// an unknown number over a pushed customer page, and an ended call with another one waiting.
 
 #include "screens.h"
+
+#include "orvo_app.h"
+#include "screens/sales/customer_detail_screen.h"
+#include "screens/shell/app_shell.h"
+#include "screens/shell/app_shell_state.h"
+#include "screens/shell/pushed_pages.h"
+#include "screens/telephony/active_call_card.h"
+#include "screens/telephony/active_call_overlay.h"
+#include "screens/telephony/active_call_overlay_state.h"
+#include "services/realtime.h"
+#include "state/app_state.h"
 
 #include "screens/telephony/call_detail_sheet.h"
 #include "screens/telephony/calls_screen.h"
@@ -13,6 +26,9 @@
 #include "widgets/list/filter_bar.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -126,6 +142,63 @@ bool shootCallsError(const QString& dir, const QString& file)
     return ok;
 }
 
+// The program's window at `size` on the call log (with `pushCustomer`, the customer page pushed
+// over it), the overlay fed `events` as the call stream brings them; `typed` goes into the shown
+// card's comment field.
+bool shootCallOverlay(const QString& dir, const QString& file, QSize size, const QList<SseEvent>& events,
+                      const QString& typed = {}, qint64 pushCustomer = 0)
+{
+    if (!screens::signIn())
+        return false;
+    auto root = std::make_unique<OrvoApp>(AppState::instance());
+    auto* shell = root->findChild<AppShell*>();
+    shell->state().open(QStringLiteral("calls"));
+    root->resize(size);
+    root->show();
+    screens::settle(600);
+    if (pushCustomer)
+        spawn(openCustomerDetail(shell, pushCustomer));
+    screens::settle(600);
+    ActiveCallOverlayState& state = shell->activeCallOverlay()->state();
+    for (const SseEvent& event : events)
+        state.handleEvent(event);
+    if (!typed.isEmpty())
+        shell->activeCallOverlay()->card()->commentField()->setPlainText(typed);
+    screens::settle(300);
+    const bool ok = screens::save(root.get(), dir, file, size);
+    shell->pageStack()->closeAll();
+    return ok;
+}
+
+QString secondsAgo(int seconds)
+{
+    return QDateTime::currentDateTimeUtc().addSecs(-seconds).toString(Qt::ISODate);
+}
+
+SseEvent liveIncoming()
+{
+    return {QStringLiteral("call_new"),
+            QJsonObject{{"id", 9001}, {"call_status", "answered"}, {"direction", "inbound"},
+                        {"phone_from", "+37491234567"}, {"phone_to", "+37410500500"}, {"contact_id", 1178},
+                        {"contact_name", "Armen Hakobyan"}, {"started_at", secondsAgo(83)}}};
+}
+
+SseEvent liveOutgoing()
+{
+    return {QStringLiteral("call_new"),
+            QJsonObject{{"id", 9002}, {"call_status", "ringing"}, {"direction", "outbound"},
+                        {"phone_from", "+37410500500"}, {"phone_to", "+37455012345"}, {"contact_id", 0},
+                        {"started_at", secondsAgo(12)}}};
+}
+
+SseEvent endedMissed()
+{
+    return {QStringLiteral("call_new"),
+            QJsonObject{{"id", 9003}, {"call_status", "no_answer"}, {"direction", "inbound"},
+                        {"phone_from", "+37499887766"}, {"contact_id", 1008}, {"contact_name", "Lilit Sargsyan"},
+                        {"contact_is_new", true}, {"started_at", secondsAgo(40)}, {"call_duration_seconds", 0}}};
+}
+
 }  // namespace
 
 ORVO_SCREEN_PAGE("calls", shootCallsWide);
@@ -158,4 +231,20 @@ ORVO_SCREEN_PAGE("calls-task-dialog", [](const QString& dir, const QString& file
 });
 ORVO_SCREEN_PAGE("calls-task-narrow-dialog", [](const QString& dir, const QString& file) {
     return shootCallTaskForm(dir, file, kCallsNarrow);
+});
+ORVO_SCREEN_PAGE("call-overlay-incoming", [](const QString& dir, const QString& file) {
+    return shootCallOverlay(dir, file, screens::kWindowSize, {liveIncoming()},
+                            QStringLiteral("Wants the delivery moved to Friday; send the new invoice."));
+});
+ORVO_SCREEN_PAGE("call-overlay-incoming-narrow", [](const QString& dir, const QString& file) {
+    return shootCallOverlay(dir, file, kCallsNarrow, {liveIncoming()});
+});
+ORVO_SCREEN_PAGE("call-overlay-outgoing", [](const QString& dir, const QString& file) {
+    return shootCallOverlay(dir, file, screens::kWindowSize, {liveOutgoing()}, {}, 1178);
+});
+ORVO_SCREEN_PAGE("call-overlay-ended-waiting", [](const QString& dir, const QString& file) {
+    return shootCallOverlay(dir, file, screens::kWindowSize, {liveIncoming(), endedMissed()});
+});
+ORVO_SCREEN_PAGE("call-overlay-ended-waiting-narrow", [](const QString& dir, const QString& file) {
+    return shootCallOverlay(dir, file, kCallsNarrow, {liveIncoming(), endedMissed()});
 });

@@ -15,6 +15,7 @@ from ..core import (API, TOKEN_IN_EITHER, ApiError, DateRange, Listing, can, che
                     read_json, requires, requires_any)
 from ..seed import calls as seed
 from ..seed.common import iso
+from .communications import communications_store
 from .contacts import contacts_store
 from .realtime import publish_sse
 from .tasks import tasks_store
@@ -94,12 +95,20 @@ def call_for(request):
     raise ApiError(404, "Call not found", "NOT_FOUND")
 
 
+def event_shape(row):
+    """A call as its events carry it: the public record with the contact's name in one text."""
+    data = public(row)
+    if isinstance(row, dict) and "contact_name" not in data:
+        data["contact_name"] = _name(row, "first_name", "last_name") if row.get("contact_id") else None
+    return data
+
+
 def tell(state, event, row):
     """Tells the open call streams of the users who may see `row` that it is new or changed."""
     def audience(user_id):
         user = state.user_by_id(user_id)
         return user is not None and may_see(user, row)
-    publish_sse(state, "calls", event, public(row), audience=audience)
+    publish_sse(state, "calls", event, event_shape(row), audience=audience)
 
 
 @routes.get(API + "/calls")
@@ -233,6 +242,55 @@ async def link_contact(request):
     row.update(contact_id=contact["id"], first_name=contact.get("first_name"), last_name=contact.get("last_name"))
     tell(state, "call_updated", row)
     return ok(public(row))
+
+
+def _new_lead(state, row):
+    """A lead for a caller who is no contact yet, named by their number until somebody names them."""
+    number = (row.get("phone_to") if row.get("direction") == "outbound" else row.get("phone_from")) or ""
+    rows = contacts_store(state)
+    now = iso(datetime.now(timezone.utc))
+    lead = {"id": max([r["id"] for r in rows if isinstance(r, dict) and isinstance(r.get("id"), int)] + [999]) + 1,
+            "contact_type": "lead", "first_name": number or "Caller", "last_name": "", "email": None,
+            "phone": None, "mobile": number, "contact_company_name": None, "job_title": None,
+            "status_id": None, "status_name": None, "status_color": None, "lead_source_id": None,
+            "source_name": None, "assigned_to": None, "lead_score": None, "avatar_url": None, "tags": "[]",
+            "custom_fields": {}, "notes": None, "created_at": now, "updated_at": now}
+    rows.insert(0, lead)
+    return lead
+
+
+@routes.post(API + "/calls/{id}/comment")
+@requires_any("calls.comment", "calls.link_contact")
+async def comment_call(request):
+    """A note about the call, filed with the contact's communications (an empty one files nothing);
+    a caller who is no contact yet becomes a lead first. Answers the contact's id."""
+    state = request.app["state"]
+    row = call_for(request)
+    body = await read_json(request)
+    text = body.get("comment")
+    if not isinstance(text, str):
+        raise ApiError(400, "comment must be text", "VALIDATION_ERROR")
+    contact = next((c for c in contacts_store(state)
+                    if isinstance(c, dict) and row.get("contact_id") is not None and c.get("id") == row.get("contact_id")),
+                   None)
+    created = contact is None
+    if created:
+        contact = _new_lead(state, row)
+    row.update(contact_id=contact["id"], first_name=contact.get("first_name"), last_name=contact.get("last_name"),
+               contact_name=_name(contact, "first_name", "last_name"), contact_is_new=created, comment=text)
+    me = current_user(request)
+    if text.strip():
+        outgoing = row.get("direction") == "outbound"
+        communications_store(state).append({
+            "id": max([c.get("id", 0) for c in communications_store(state) if isinstance(c, dict)] + [1000]) + 1,
+            "contact_id": contact["id"], "type": "outbound" if outgoing else "inbound",
+            "action_type": "outbound" if outgoing else "inbound", "channel": "phone",
+            "message_title": "Outgoing call" if outgoing else "Incoming call", "message_content": text,
+            "created_at": iso(datetime.now(timezone.utc)), "user_id": me["id"],
+            "user_first_name": me.get("first_name"), "user_last_name": me.get("last_name"),
+            "status": "completed", "is_read": True, "attachments": [], "call_id": row["id"]})
+    tell(state, "call_updated", row)
+    return ok({"id": row["id"], "contact_id": contact["id"], "contact_created": created, "comment": text})
 
 
 @routes.post(API + "/calls/{id}/create-task")
