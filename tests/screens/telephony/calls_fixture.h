@@ -32,7 +32,8 @@ inline const QString kCallsAgentPassword = QStringLiteral("callsagent1234");
     return true;
 }
 
-inline QVariantMap queryOf(const QJsonObject& request)
+// A logged request's query with its values as variants, to compare with a whole expected map.
+inline QVariantMap queryMapOf(const QJsonObject& request)
 {
     return request.value(QStringLiteral("query")).toObject().toVariantMap();
 }

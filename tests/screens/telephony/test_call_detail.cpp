@@ -196,7 +196,7 @@ private Q_SLOTS:
             QCOMPARE(dialogs->lastSaveTitle, L("Download recording"));
             QVERIFY(!state.fetchingRecording());
             QCOMPARE(said.count(), 0);
-            QVERIFY(!test::queryOf(test::requestsTo(m_server, L("/api/v1/calls/%1/recording").arg(id)).last())
+            QVERIFY(!test::queryMapOf(test::requestsTo(m_server, L("/api/v1/calls/%1/recording").arg(id)).last())
                          .contains(L("attachment")));
         }
         auto [call, detail] = callOf(43);
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs->lastSuggestedName, L("call-43-recording.mp3"));
         QCOMPARE(said.count(), 1);
         QCOMPARE(said.first().first().toString(), L("Done"));
-        QCOMPARE(test::queryOf(test::requestsTo(m_server, L("/api/v1/calls/43/recording")).last()).value(L("attachment")).toString(),
+        QCOMPARE(test::queryMapOf(test::requestsTo(m_server, L("/api/v1/calls/43/recording")).last()).value(L("attachment")).toString(),
                  L("1"));
     }
 

@@ -220,7 +220,7 @@ private Q_SLOTS:
         QTest::mouseClick(state->retryButton(), Qt::LeftButton);
         QTRY_COMPARE(page.table()->rows().size(), 25);
         QVERIFY(page.table()->isVisible());
-        QCOMPARE(test::queryOf(test::listRequests(m_server).last()).value(L("page")).toString(), L("1"));
+        QCOMPARE(test::queryMapOf(test::listRequests(m_server).last()).value(L("page")).toString(), L("1"));
     }
 
     // A further page that fails: the rows stay, the end shows the message and Retry, and
@@ -265,7 +265,7 @@ private Q_SLOTS:
         const qsizetype asked = test::listRequests(m_server).size();
         QTest::mouseClick(page.findChild<Chip*>(L("directionChip_outbound")), Qt::LeftButton);
         QTRY_COMPARE(test::listRequests(m_server).size(), asked + 1);
-        QCOMPARE(test::queryOf(test::listRequests(m_server).last()).value(L("direction")).toString(), L("outbound"));
+        QCOMPARE(test::queryMapOf(test::listRequests(m_server).last()).value(L("direction")).toString(), L("outbound"));
     }
 
     // A row opens its call's record in the sheet; a record that cannot be read says why.

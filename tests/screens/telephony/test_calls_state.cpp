@@ -34,7 +34,7 @@ QVariantMap mapOf(std::initializer_list<std::pair<QString, QString>> entries)
 QVariantMap lastQuery(test::DevServer& server, const QString& path)
 {
     const QList<QJsonObject> sent = test::requestsTo(server, path);
-    return sent.isEmpty() ? QVariantMap() : test::queryOf(sent.last());
+    return sent.isEmpty() ? QVariantMap() : test::queryMapOf(sent.last());
 }
 
 const QString kList = QStringLiteral("/api/v1/calls");
@@ -298,7 +298,7 @@ private Q_SLOTS:
         QTRY_COMPARE(test::requestsTo(m_server, kStats).size(), 1);
         QTRY_COMPARE(test::listRequests(m_server).size(), 2);  // the slow load, then the refresh
         for (const QJsonObject& request : test::listRequests(m_server))
-            QCOMPARE(test::queryOf(request).value(L("page")).toString(), L("1"));
+            QCOMPARE(test::queryMapOf(request).value(L("page")).toString(), L("1"));
     }
 
     // A further page that fails keeps the rows and is asked for again only by Retry.
