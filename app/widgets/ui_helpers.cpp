@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedLayout>
 
 namespace orvo::ui {
 
@@ -61,6 +62,65 @@ void replaceWidget(QBoxLayout* layout, QWidget*& slot, QWidget* next)
     slot = next;
     if (next)
         layout->addWidget(next);
+}
+
+namespace {
+constexpr char kElidesText[] = "elidesText";
+constexpr char kScrollsSideways[] = "scrollsSideways";
+}  // namespace
+
+void markElidesText(QWidget* widget)
+{
+    widget->setProperty(kElidesText, true);
+}
+
+bool elidesText(const QWidget* widget)
+{
+    return widget->property(kElidesText).toBool();
+}
+
+void markScrollsSideways(QWidget* area)
+{
+    area->setProperty(kScrollsSideways, true);
+}
+
+bool scrollsSideways(const QWidget* area)
+{
+    return area->property(kScrollsSideways).toBool();
+}
+
+namespace {
+
+constexpr char kStackPolicy[] = "stackPagePolicy";
+
+// A page not shown counts for nothing in its stack's size; the shown one keeps its own policy.
+void applyCurrentPage(QStackedLayout* stack)
+{
+    QWidget* current = stack->currentWidget();
+    for (int i = 0; i < stack->count(); ++i) {
+        QWidget* page = stack->widget(i);
+        if (!page)
+            continue;
+        const QVariant saved = page->property(kStackPolicy);
+        if (page == current) {
+            if (saved.isValid())
+                page->setSizePolicy(saved.value<QSizePolicy>());
+            page->setProperty(kStackPolicy, QVariant());
+        } else if (!saved.isValid()) {
+            page->setProperty(kStackPolicy, QVariant::fromValue(page->sizePolicy()));
+            page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        }
+    }
+}
+
+}  // namespace
+
+void sizeStackToCurrentPage(QStackedLayout* stack)
+{
+    if (!stack)
+        return;
+    applyCurrentPage(stack);
+    QObject::connect(stack, &QStackedLayout::currentChanged, stack, [stack] { applyCurrentPage(stack); });
 }
 
 QScrollArea* plainScrollArea(QWidget* content, QWidget* parent)

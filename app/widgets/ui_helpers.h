@@ -8,6 +8,7 @@
 #include <QString>
 
 class QBoxLayout;
+class QStackedLayout;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -44,6 +45,22 @@ QScrollArea* plainScrollArea(QWidget* content, QWidget* parent);
 
 // `colour` at `opacity` (0..1) of its own alpha.
 QColor tinted(QColor colour, qreal opacity);
+
+// Marks `widget` as cutting its text with an ellipsis on purpose, the whole text then being its
+// tool tip (ElidedLabel, ElidedButton, the table header). Everything else shows its whole text, and
+// the layout checks hold it to that.
+void markElidesText(QWidget* widget);
+bool elidesText(const QWidget* widget);
+
+// Marks a scroll area whose content scrolls sideways by design (a strip of chips or cards); every
+// other area is expected to fit its content to its width.
+void markScrollsSideways(QWidget* area);
+bool scrollsSideways(const QWidget* area);
+
+// Makes `stack` (a QStackedWidget's too) as small as the page it shows allows: a stack otherwise
+// needs the room of its largest page, shown or not, and a narrow layout kept in a stack beside
+// a wide one could never be narrower than the wide one.
+void sizeStackToCurrentPage(QStackedLayout* stack);
 
 // Asks `content` whether it may close now (it is sent a QCloseEvent and may ignore it, e.g.
 // while it holds unsaved input). True when it accepts, and for no content.

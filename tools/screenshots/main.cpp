@@ -1,7 +1,8 @@
 // Renders pages of the program offscreen into PNG files, with the platform services replaced by
 // in-memory ones so that nothing of the user's own settings or keyring is touched.
 //
-//   orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [page ...]
+//   orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--group NAME ...] [page ...]
+//   orvo_screens --check [--group NAME ...] [--lang CODE ...] [page ...] [QtTest options]
 //
 // No page: all of them. With --theme (repeatable) every page is rendered once per theme, into
 // <page>-<theme>.png; without it, into <page>.png in the theme the program would start in. Either
@@ -10,6 +11,8 @@
 // "manager", "sales", "viewer"; "demo" by default) and --lang renders in "hy", "en" or "ru"; both
 // add their value to the file names (<page>-<user>-<lang>[-<theme>].png). Without --lang pages are
 // drawn in English, whatever language a sign-in brings along, so that a run reads the same anywhere.
+// --group keeps the pages of pages/NAME.cpp only.
+// --check writes no pictures: it runs the layout check (layout_check_run.cpp) over the pages.
 
 #include "screens.h"
 
@@ -21,9 +24,11 @@
 #include "platform/platform.h"
 #include "state/app_state.h"
 #include "theme/theme.h"
+#include "widgets/focus_order.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -43,7 +48,22 @@ QString& languageSlot()
     static QString code;
     return code;
 }
+
+Inspector& inspectorSlot()
+{
+    static Inspector inspector;
+    return inspector;
+}
 }  // namespace
+
+void setInspector(Inspector inspector) { inspectorSlot() = std::move(inspector); }
+bool inspecting() { return bool(inspectorSlot()); }
+void setLanguage(const QString& code) { languageSlot() = code; }
+
+QString groupOfFile(const char* path)
+{
+    return QFileInfo(QString::fromLocal8Bit(path)).completeBaseName();
+}
 
 QString user() { return userSlot(); }
 QString language() { return languageSlot(); }
@@ -74,6 +94,8 @@ std::unique_ptr<QWidget> hostPage(QSize size)
 
 bool save(QWidget* widget, const QString& dir, const QString& file, QSize size)
 {
+    if (inspectorSlot())
+        return inspectorSlot()(widget, file, size);
     widget->resize(size);
     widget->show();
     settle();
@@ -139,19 +161,38 @@ void applyLanguage()
         orvo::test::runTask(orvo::i18n::L10n::instance().setLanguage(wanted));
 }
 
+void prepareRun()
+{
+    orvo::test::filterPlatformNoise();
+    orvo::platform::Registry::registerPreferences(std::make_unique<orvo::platform::MemoryPreferenceStore>());
+    orvo::platform::Registry::registerSecureStore(std::make_unique<orvo::platform::MemorySecureStore>());
+    // As the program does at start: without it only the first table's texts are translated.
+    orvo::test::runTask(orvo::i18n::L10n::instance().init());
+    // As the program's root view does: the pages here are drawn without one.
+    orvo::ui::installReadingTabOrder();
+}
+
 }  // namespace screens
 
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc >= 2 && QLatin1String(argv[1]) == QLatin1String("--check")) {
+        screens::prepareRun();
+        const int result = screens::runLayoutCheck(argc - 1, argv + 1);
+        orvo::platform::Registry::reset();
+        return result;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [page ...]\n");
+        std::fprintf(stderr, "usage: orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--group NAME ...] [page ...]\n"
+                             "       orvo_screens --check [--group NAME ...] [--lang CODE ...] [page ...]\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
     QStringList wanted;
+    QStringList groups;
     QStringList themes;
     for (int i = 2; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -166,6 +207,12 @@ int main(int argc, char* argv[])
                 return 2;
             }
             themes << name;
+        } else if (arg == QLatin1String("--group")) {
+            if (++i >= argc) {
+                std::fprintf(stderr, "--group needs a page group\n");
+                return 2;
+            }
+            groups << QString::fromLocal8Bit(argv[i]);
         } else if (arg == QLatin1String("--user") || arg == QLatin1String("--lang")) {
             if (++i >= argc) {
                 std::fprintf(stderr, "%s needs a value\n", qPrintable(arg));
@@ -187,11 +234,7 @@ int main(int argc, char* argv[])
         }
     }
 
-    orvo::test::filterPlatformNoise();
-    orvo::platform::Registry::registerPreferences(std::make_unique<orvo::platform::MemoryPreferenceStore>());
-    orvo::platform::Registry::registerSecureStore(std::make_unique<orvo::platform::MemorySecureStore>());
-    // As the program does at start: without it only the first table's texts are translated.
-    orvo::test::runTask(orvo::i18n::L10n::instance().init());
+    screens::prepareRun();
 
     QString suffix;
     if (screens::user() != QLatin1String("demo"))
@@ -211,6 +254,8 @@ int main(int argc, char* argv[])
         orvo::applyAppTheme(orvo::AppState::savedThemeName(), false);
         for (const auto& page : all) {
             if (!wanted.isEmpty() && !wanted.contains(page.name))
+                continue;
+            if (!groups.isEmpty() && !groups.contains(page.group))
                 continue;
             screens::applyLanguage();
             const QString file = page.name + suffix + (theme.isEmpty() ? QString() : QLatin1Char('-') + theme);

@@ -24,12 +24,19 @@ using Render = std::function<bool(const QString& dir, const QString& file)>;
 struct Page {
     QString name;
     Render render;
+    // The page file's stem ("contacts" for pages/contacts.cpp): runs can be limited to groups.
+    QString group;
 };
 
 QList<Page>& pages();
 
+QString groupOfFile(const char* path);
+
 struct Registrar {
-    Registrar(const char* name, Render render) { pages().append({QString::fromLatin1(name), std::move(render)}); }
+    Registrar(const char* name, Render render, const char* file = __builtin_FILE())
+    {
+        pages().append({QString::fromLatin1(name), std::move(render), groupOfFile(file)});
+    }
 };
 
 constexpr QSize kWindowSize(1440, 880);
@@ -66,8 +73,26 @@ orvo::test::DevServer* server();
 // shows), to open dialogs over.
 std::unique_ptr<QWidget> hostPage(QSize size = kWindowSize);
 
-// Shows `widget` at `size`, lets it settle and writes it to <dir>/<file>.png.
+// Shows `widget` at `size`, lets it settle and writes it to <dir>/<file>.png (or hands it to the
+// inspector instead, when one is set).
 bool save(QWidget* widget, const QString& dir, const QString& file, QSize size = kWindowSize);
+
+// Looks at a page where save() would take its picture (the layout check); `size` is the size the
+// page would be drawn at. Gives whether the page could be looked at.
+using Inspector = std::function<bool(QWidget* widget, const QString& file, QSize size)>;
+void setInspector(Inspector inspector);
+// Whether pages are being looked at rather than drawn: a page that draws a pop-up (a window of its
+// own) into its picture leaves it out then.
+bool inspecting();
+
+// Sets up the platform stand-ins and the translations, as every run needs before its first page.
+void prepareRun();
+
+// The layout check's run (`orvo_screens --check ...`): its exit code.
+int runLayoutCheck(int argc, char* argv[]);
+
+// The language of the run from now on ("" for English whatever a sign-in brings).
+void setLanguage(const QString& code);
 
 // Signs in, opens a dialog over an empty page of `size` with `open`, lets its loads arrive, lets
 // `adjust` work on it (scroll it, wait for a state), saves the picture, then closes it.

@@ -14,8 +14,12 @@ class SegmentedSwitch : public QWidget {
 public:
     explicit SegmentedSwitch(const QStringList& labels, QWidget* parent = nullptr);
 
-    // Leading icons (Material Icons names), one per segment; an empty name draws none.
+    // Leading icons (Material Icons names), one per segment; an empty name draws none. A segment
+    // with an icon and an empty label shows the icon alone (name it with a tool tip).
     void setIconNames(const QStringList& names);
+    void setLabels(const QStringList& labels);
+    // The tool tip of each segment, shown over it.
+    void setToolTips(const QStringList& tips);
     QStringList labels() const { return m_labels; }
     int count() const { return int(m_labels.size()); }
 
@@ -24,6 +28,8 @@ public:
     // The segment at a point; -1 outside.
     int segmentAt(const QPoint& point) const;
     QRect segmentRect(int index) const;
+    // Whether the segment's label is cut with an ellipsis at the current width.
+    bool isLabelCut(int index) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -32,6 +38,7 @@ Q_SIGNALS:
     void currentChanged(int index);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -43,6 +50,7 @@ private:
 
     QStringList m_labels;
     QStringList m_icons;
+    QStringList m_tips;
     int m_current = 0;
     int m_hover = -1;
 };
