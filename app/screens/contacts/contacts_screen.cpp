@@ -213,7 +213,8 @@ void ContactsScreen::showEvent(QShowEvent* event)
 void ContactsScreen::buildHeader(QVBoxLayout* column)
 {
     auto* titleRow = new QHBoxLayout;
-    m_title = ui::plainLabel(QString(), this);
+    // Cut with an ellipsis (whole in its tool tip) in a window too narrow for it.
+    m_title = new ElidedLabel(QString(), this);
     m_title->setObjectName(L("pageTitle"));
     m_title->setProperty("textStyle", L("appBarTitle"));
     titleRow->addWidget(m_title, 1);
@@ -382,7 +383,7 @@ void ContactsScreen::renderHeader()
     QString title = i18n::tr(m_titleKey.value_or(L("nav.contacts.all")));
     if (total >= 1)
         title += L(" (") + QString::number(total) + L(")");
-    m_title->setText(title);
+    m_title->setFullText(title);
     m_filterBadge->setCount(m_state->activeFilterCount());
     const std::optional<QString> type = m_state->type();
     const QList<std::optional<QString>> values{std::nullopt, L("lead"), L("customer")};

@@ -33,6 +33,7 @@ class ChipStrip;
 class ContactsFilterPanel;
 class ContactsPageBar;
 class ContactsState;
+class ElidedLabel;
 class LoadingBar;
 class NetworkImageLoader;
 class ResponsiveTable;
@@ -103,7 +104,7 @@ private:
     std::optional<QString> m_titleKey;
     std::optional<QString> m_initialSearch;
     ContactsState* m_state;
-    QLabel* m_title = nullptr;
+    ElidedLabel* m_title = nullptr;
     QToolButton* m_refresh = nullptr;
     QPushButton* m_filtersButton = nullptr;
     bool m_compactToolbar = false;

@@ -4,6 +4,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/flow_layout.h"
 #include "widgets/ui_helpers.h"
 
 #include <QAbstractButton>
@@ -168,10 +169,12 @@ QWidget* buildConfirmView(ModalLayer& layer, const ConfirmContent& c)
     column->addLayout(body);
     column->addWidget(ui::horizontalDivider(view));
 
-    auto* buttons = new QHBoxLayout;
+    // At the right; a line too short for both puts the confirm button under the cancel button.
+    auto* buttonBox = new QWidget(view);
+    buttonBox->setObjectName(QStringLiteral("confirmButtons"));
+    auto* buttons = new FlowLayout(buttonBox, 10, 10);
     buttons->setContentsMargins(20, 14, 20, 14);
-    buttons->setSpacing(10);
-    buttons->addStretch(1);
+    buttons->setAlignment(Qt::AlignRight);
     if (c.showCancel) {
         auto* cancel = new QPushButton(c.cancelLabel, view);
         cancel->setObjectName(QStringLiteral("cancelButton"));
@@ -197,7 +200,7 @@ QWidget* buildConfirmView(ModalLayer& layer, const ConfirmContent& c)
     }
     QObject::connect(confirm, &QPushButton::clicked, &layer, [&layer] { layer.closeWith(true); });
     buttons->addWidget(confirm);
-    column->addLayout(buttons);
+    column->addWidget(buttonBox);
     // The cancel button (or the only one) takes the focus: Enter never confirms by surprise.
     layer.setInitialFocus(c.showCancel ? view->findChild<QPushButton*>(QStringLiteral("cancelButton")) : confirm);
     return view;

@@ -4,6 +4,7 @@
 #include "i18n/l10n.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/list/accent_band.h"
 #include "widgets/list/card_corner_mask.h"
 #include "widgets/list/chip_strip.h"
@@ -13,6 +14,7 @@
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/list/row_check_box.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/title_row_layout.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -138,19 +140,27 @@ void EntityListView::showEvent(QShowEvent* event)
 
 void EntityListView::buildTitleRow(QVBoxLayout* column)
 {
-    m_titleRow = new QHBoxLayout;
-    m_titleRow->setSpacing(8);
-    m_title = plainLabel(QString(), this, "pageTitle");
+    // The title (cut with an ellipsis only when it is wider than the page) and its count; the
+    // header actions go after it, under it when the row runs out of width.
+    m_titleRow = new TitleRowLayout(nullptr, 8);
+    auto* titleBox = new QWidget(this);
+    titleBox->setObjectName(QStringLiteral("titleBox"));
+    auto* titleLine = new QHBoxLayout(titleBox);
+    titleLine->setContentsMargins(0, 0, 0, 0);
+    titleLine->setSpacing(8);
+    m_title = new ElidedLabel(QString(), titleBox);
+    m_title->setObjectName(QStringLiteral("pageTitle"));
     m_title->setProperty("textStyle", QStringLiteral("appBarTitle"));
-    m_count = plainLabel(QString(), this, "count");
+    m_count = plainLabel(QString(), titleBox, "count");
     m_count->setProperty("tone", QStringLiteral("muted"));
     QFont countFont = m_count->font();
     countFont.setPointSizeF(logicalPxToPt(19));
     countFont.setWeight(QFont::DemiBold);
     m_count->setFont(countFont);
-    m_titleRow->addWidget(m_title);
-    m_titleRow->addWidget(m_count);
-    m_titleRow->addStretch(1);
+    titleLine->addWidget(m_title, 0);
+    titleLine->addWidget(m_count);
+    titleLine->addStretch(1);
+    m_titleRow->addWidget(titleBox);
     m_refresh = iconButton("refreshButton", "refresh", this, 22);
     connect(m_refresh, &QToolButton::clicked, m_state, &EntityListState::reload);
     m_titleRow->addWidget(m_refresh);
@@ -361,7 +371,7 @@ void EntityListView::placeFilterBar()
     }
     m_filterBar = new FilterBar(m_state, this);
     // First of the header actions: right after the title's stretch.
-    m_titleRow->insertWidget(m_titleRow->indexOf(m_count) + 2, m_filterBar);
+    m_titleRow->insertWidget(1, m_filterBar);
 }
 
 void EntityListView::placeHeaderWidgets()
@@ -578,7 +588,7 @@ void EntityListView::render()
         return;
     const EntityListStateOptions& query = m_state->options();
     const qint64 total = m_state->total();
-    m_title->setText(m_options.title);
+    m_title->setFullText(m_options.title);
     m_title->setVisible(!m_options.title.isEmpty());
     m_count->setText(total > 0 ? kSeparator + QString::number(total) : QString());
     m_count->setVisible(total > 0);

@@ -28,9 +28,11 @@ namespace orvo {
 class AccentBand;
 class CardList;
 class ChipStrip;
+class ElidedLabel;
 class FilterBar;
 class LoadingBar;
 class ResponsiveTable;
+class TitleRowLayout;
 
 // Makes the view of one row (plain rows, and the cards of the narrow table), as a child of
 // `parent`.
@@ -98,8 +100,8 @@ private:
     EntityListViewOptions m_options;
     QVBoxLayout* m_column = nullptr;
 
-    QHBoxLayout* m_titleRow = nullptr;
-    QLabel* m_title = nullptr;
+    TitleRowLayout* m_titleRow = nullptr;
+    ElidedLabel* m_title = nullptr;
     QLabel* m_count = nullptr;
     QToolButton* m_refresh = nullptr;
     FilterBar* m_filterBar = nullptr;

@@ -3,6 +3,7 @@
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/list/responsive_table_delegate.h"
 #include "widgets/list/responsive_table_pane.h"
+#include "widgets/ui_helpers.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -81,6 +82,7 @@ ResponsiveTable::ResponsiveTable(ResponsiveTableOptions options, QWidget* parent
 
     m_cards = new CardList(this);
     m_stack->addWidget(m_cards);
+    ui::sizeStackToCurrentPage(m_stack);
     // Enter on a card that is not clickable itself is the row's tap.
     connect(m_cards, &CardList::rowActivated, this, &ResponsiveTable::tapRow);
 
