@@ -31,14 +31,14 @@ public:
 protected:
     void insertItem(int index, QLayoutItem* item);
     const QList<QLayoutItem*>& items() const { return m_items; }
+    // Places the items in `rect` (only measures when `apply` is false); the height used. A
+    // layout of another arrangement says it here.
+    virtual int arrange(const QRect& rect, bool apply) const;
     // Places `items` in lines from the top of `area` (only measures when `apply` is false); the
     // height used.
     int arrangeItems(const QList<QLayoutItem*>& items, const QRect& area, bool apply) const;
 
 private:
-    // Places the items in `rect` (only measures when `apply` is false); the height used.
-    int arrange(const QRect& rect, bool apply) const;
-
     QList<QLayoutItem*> m_items;
     int m_hSpace;
     int m_vSpace;

@@ -1,6 +1,7 @@
 #include "widgets/ui_helpers.h"
 
 #include "theme/theme.h"
+#include "widgets/flow_layout.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -54,6 +55,17 @@ void nameButton(QPushButton* button, const QString& text, bool compact)
     button->setAccessibleName(text);
 }
 
+QWidget* buttonRow(const QList<QWidget*>& buttons, QWidget* parent, int spacing)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("buttonRow"));
+    auto* flow = new FlowLayout(row, spacing, spacing);
+    flow->setAlignment(Qt::AlignRight);
+    for (QWidget* button : buttons)
+        flow->addWidget(button);
+    return row;
+}
+
 void replaceWidget(QBoxLayout* layout, QWidget*& slot, QWidget* next)
 {
     if (slot == next)
@@ -92,6 +104,7 @@ bool scrollsSideways(const QWidget* area)
 namespace {
 
 constexpr char kStackPolicy[] = "stackPagePolicy";
+constexpr char kSizedStack[] = "sizedToCurrentPage";
 
 // A page not shown counts for nothing in its stack's size; the shown one keeps its own policy.
 void applyCurrentPage(QStackedLayout* stack)
@@ -120,6 +133,9 @@ void sizeStackToCurrentPage(QStackedLayout* stack)
     if (!stack)
         return;
     applyCurrentPage(stack);
+    if (stack->property(kSizedStack).toBool())
+        return;
+    stack->setProperty(kSizedStack, true);
     QObject::connect(stack, &QStackedLayout::currentChanged, stack, [stack] { applyCurrentPage(stack); });
 }
 

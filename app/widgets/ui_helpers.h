@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QString>
 
 class QBoxLayout;
@@ -34,6 +35,11 @@ QPushButton* textButton(const QString& text, const QString& objectName, QWidget*
 // crowd the row), only as its tool tip and accessible name, the icon standing alone.
 void nameButton(QPushButton* button, const QString& text, bool compact);
 
+// A row of buttons kept to the right edge (a dialog's Cancel and Save), in the order given; a
+// width too short for one line wraps the last ones onto a line under the first. The buttons are
+// taken over.
+QWidget* buttonRow(const QList<QWidget*>& buttons, QWidget* parent, int spacing = 8);
+
 // Puts `next` in `slot`'s place at the end of `layout`: the widget held before is deleted, and
 // `slot` then holds `next` (which may be null).
 void replaceWidget(QBoxLayout* layout, QWidget*& slot, QWidget* next);
@@ -59,7 +65,7 @@ bool scrollsSideways(const QWidget* area);
 
 // Makes `stack` (a QStackedWidget's too) as small as the page it shows allows: a stack otherwise
 // needs the room of its largest page, shown or not, and a narrow layout kept in a stack beside
-// a wide one could never be narrower than the wide one.
+// a wide one could never be narrower than the wide one. Call it again after adding a page.
 void sizeStackToCurrentPage(QStackedLayout* stack);
 
 // Asks `content` whether it may close now (it is sent a QCloseEvent and may ignore it, e.g.

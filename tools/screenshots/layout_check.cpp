@@ -102,6 +102,8 @@ QString widestChain(const QWidget* top)
     QStringList chain;
     const QWidget* w = top;
     for (int depth = 0; depth < 40; ++depth) {
+        if (depth > 0)
+            chain << QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()).remove(QStringLiteral("orvo::")) + (w->objectName().isEmpty() ? QString() : QLatin1Char('#') + w->objectName())).arg(leastWidth(w));
         const QList<QWidget*> children = shownChildren(w);
         const QWidget* widest = nullptr;
         for (const QWidget* child : children) {
@@ -116,6 +118,8 @@ QString widestChain(const QWidget* top)
             std::sort(row.begin(), row.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
             for (const QWidget* child : row)
                 parts << QStringLiteral("%1 %2").arg(describe(child)).arg(leastWidth(child));
+            if (!chain.isEmpty())
+                chain.removeLast();
             chain << QStringLiteral("%1 needs %2 = [%3]").arg(describe(w)).arg(need).arg(parts.join(QStringLiteral(", ")));
             break;
         }
@@ -205,6 +209,14 @@ std::optional<Cut> textCut(const QWidget* w)
         if (const auto* tool = qobject_cast<const QToolButton*>(button);
             tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
             return std::nullopt;
+        // A button that wraps its label is held to its longest word and to its lines' height.
+        if (button->hasHeightForWidth()) {
+            if (button->minimumSizeHint().width() > button->width() + kSlack)
+                return Cut{button->minimumSizeHint().width(), button->width()};
+            if (button->heightForWidth(button->width()) > button->height() + kSlack)
+                return Cut{button->heightForWidth(button->width()), button->height(), "high"};
+            return std::nullopt;
+        }
         const QSize hint = button->sizeHint();
         if (hint.isValid() && hint.width() > button->width() + kSlack)
             return Cut{hint.width(), button->width()};
@@ -358,24 +370,43 @@ QString names(const QList<QWidget*>& widgets, qsizetype from, qsizetype count)
     return list.join(QStringLiteral(" → "));
 }
 
-// Presses `key` `stops.size()` times from the focus the page has, noting where the focus goes.
-QList<QWidget*> press(Qt::Key key, Qt::KeyboardModifiers modifiers, const QList<QWidget*>& stops, QWidget* scope,
-                      QStringList& faults)
+// Goes round the page with `key` from `start`: at every press the focus must move to the stop
+// that follows (or, with Shift, precedes) the focused one in the reading order of that moment (a
+// row's button may show only while the row has the focus). Gives the stops visited; a fault ends
+// the round.
+QList<QWidget*> goRound(bool forward, QWidget* start, QWidget* scope, QStringList& faults)
 {
+    const QString keyName = forward ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab");
     QList<QWidget*> visited;
-    for (qsizetype i = 0; i < stops.size(); ++i) {
+    QWidget* at = start;
+    // Enough presses for every stop, also for stops that show on the way.
+    const qsizetype limit = 2 * orvo::ui::tabStops(scope).size() + 8;
+    for (qsizetype i = 0; i < limit; ++i) {
+        const QList<QWidget*> stops = orvo::ui::tabStops(scope);
+        const qsizetype here = at ? stops.indexOf(at) : -1;
+        QWidget* expected = here < 0 ? nullptr : stops.at(((here + (forward ? 1 : -1)) % stops.size() + stops.size()) % stops.size());
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : scope;
-        QTest::keyClick(target, key, modifiers);
+        QTest::keyClick(target, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
         QWidget* now = QApplication::focusWidget();
-        QWidget* stop = stopOf(now, stops, scope);
+        QWidget* stop = stopOf(now, orvo::ui::tabStops(scope), scope);
         if (!stop) {
-            faults << QStringLiteral("%1 moves the focus to %2, outside the page's stops")
-                          .arg(key == Qt::Key_Tab ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab"),
-                               now ? describe(now) : QStringLiteral("nothing"));
+            faults << QStringLiteral("%1 moves the focus to %2, outside the page's stops").arg(keyName, now ? describe(now) : QStringLiteral("nothing"));
+            break;
+        }
+        if (expected && stop != expected) {
+            faults << QStringLiteral("%1 goes from %2 to %3; in reading order %4 comes %5")
+                          .arg(keyName, describe(at), describe(stop), describe(expected), forward ? QStringLiteral("next") : QStringLiteral("before"));
             break;
         }
         visited << stop;
+        at = stop;
+        if (start && stop == start)
+            return visited;
+        if (!start)
+            start = stop;  // no focus at first: the round starts where the first press went
     }
+    if (faults.isEmpty())
+        faults << QStringLiteral("%1 never comes back to %2").arg(keyName, describe(start));
     return visited;
 }
 
@@ -448,36 +479,17 @@ QStringList tabFaults(QWidget* top)
                           .arg(start ? describe(start) : QStringLiteral("nothing"), describe(*field));
     }
 
-    const QList<QWidget*> forward = press(Qt::Key_Tab, Qt::NoModifier, stops, scope, faults);
+    const QList<QWidget*> forward = goRound(true, start, scope, faults);
     if (!start && !forward.isEmpty())
-        start = forward.last();  // no focus at first: the round that Tab made ends where it began
-    if (start)
-        start->setFocus(Qt::OtherFocusReason);
-    const QList<QWidget*> backward = press(Qt::Key_Tab, Qt::ShiftModifier, stops, scope, faults);
-
-    if (start && forward.size() == stops.size()) {
-        const qsizetype at = stops.indexOf(start);
-        QList<QWidget*> expected;
-        for (qsizetype i = 1; i <= stops.size(); ++i)
-            expected << stops.at((at + i) % stops.size());
-        const auto wrong = std::mismatch(forward.begin(), forward.end(), expected.begin());
-        if (wrong.first != forward.end()) {
-            const qsizetype i = wrong.first - forward.begin();
-            faults << QStringLiteral("Tab goes from %1 to %2; in reading order %3 comes next")
-                          .arg(describe(i == 0 ? start : forward.at(i - 1)), describe(*wrong.first), describe(*wrong.second));
-        }
+        start = forward.first();
+    // Every stop of the page is one of the round's.
+    for (QWidget* stop : stops) {
+        if (faults.isEmpty() && !forward.contains(stop))
+            faults << QStringLiteral("Tab never reaches %1").arg(describe(stop));
     }
-    if (start && backward.size() == stops.size()) {
-        const qsizetype at = stops.indexOf(start);
-        QList<QWidget*> expected;
-        for (qsizetype i = 1; i <= stops.size(); ++i)
-            expected << stops.at(((at - i) % stops.size() + stops.size()) % stops.size());
-        const auto wrong = std::mismatch(backward.begin(), backward.end(), expected.begin());
-        if (wrong.first != backward.end()) {
-            const qsizetype i = wrong.first - backward.begin();
-            faults << QStringLiteral("Shift+Tab goes from %1 to %2; in reading order %3 comes before")
-                          .arg(describe(i == 0 ? start : backward.at(i - 1)), describe(*wrong.first), describe(*wrong.second));
-        }
+    if (start) {
+        start->setFocus(Qt::OtherFocusReason);
+        goRound(false, start, scope, faults);
     }
     if (!faults.isEmpty())
         faults << QStringLiteral("reading order: %1").arg(names(stops, 0, 60));

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QLayout>
 #include <QMap>
 #include <QTest>
 
@@ -57,12 +58,19 @@ void dropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const 
 
 void resizeTo(QWidget* widget, int width, int height)
 {
-    widget->resize(width, height);
-    // Layouts, and the pages that re-arrange themselves on a resize, finish in posted events and
-    // zero timers.
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+    // A window is held to the least size of its layout at the moment, and a page that re-arranges
+    // itself for a narrow width lowers that only once it has seen the width: asked again, it gets
+    // what a page in the program's window gets at once.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        widget->resize(width, height);
+        // Layouts, and the pages that re-arrange themselves on a resize, finish in posted events
+        // and zero timers.
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        if (widget->width() == width)
+            break;
     }
 }
 
@@ -161,6 +169,19 @@ bool LayoutCheck::inspect(QWidget* widget, QSize size)
         return true;
     for (const int width : widthsFor(widget, size)) {
         resizeTo(widget, width, size.height());
+        if (qEnvironmentVariableIsSet("ORVO_CHECK_DUMP") && width == kLeastWidth) {
+            std::function<void(QWidget*, int)> dump = [&](QWidget* w, int depth) {
+                if (depth > qEnvironmentVariableIntValue("ORVO_CHECK_DUMP"))
+                    return;
+                const int lm = w->layout() ? w->layout()->totalMinimumSize().width() : -1;
+                std::fprintf(stderr, "%*s%s w=%d minHint=%d min=%d layoutMin=%d hint=%d pol=%d\n", depth * 2, "", qPrintable(check::describe(w)), w->width(),
+                             w->minimumSizeHint().width(), w->minimumWidth(), lm, w->sizeHint().width(), int(w->sizePolicy().horizontalPolicy()));
+                for (QObject* o : w->children())
+                    if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow() && c->isVisible())
+                        dump(c, depth + 1);
+            };
+            dump(widget, 0);
+        }
         for (const QString& fault : check::fitFaults(widget, width)) {
             const QString line = QStringLiteral("at %1 px: %2").arg(width).arg(fault);
             if (!m_fitFaults.contains(line))

@@ -10,6 +10,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QComboBox>
@@ -101,7 +102,7 @@ QWidget* refHead(const AutFieldRef& ref, const AutFieldDescriptor* own, QWidget*
 
 QComboBox* choiceBox(const AutFieldMapperState& state, const AutFieldRef& ref, QWidget* parent)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new ElidedComboBox(parent);
     box->setObjectName(QStringLiteral("fieldChoice:") + ref.selectionKey());
     box->setAccessibleName(ref.key);
     auto* model = new QStandardItemModel(box);

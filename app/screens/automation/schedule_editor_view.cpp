@@ -10,6 +10,7 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/snack_bar.h"
 
@@ -63,7 +64,7 @@ QWidget* uncaptioned(QPushButton* button, QWidget* parent)
 QComboBox* choiceBox(const QString& objectName, const QList<std::pair<QString, qint64>>& items, qint64 current,
                      int width, QWidget* parent)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new ElidedComboBox(parent);
     box->setObjectName(objectName);
     box->setFixedWidth(width);
     for (const auto& [label, value] : items)

@@ -3,6 +3,7 @@
 #include "i18n/i18n.h"
 #include "screens/catalogue/lead_source_form_dialog.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
+#include "widgets/views/elided_combo_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +24,7 @@ CategoryFormDialog::CategoryFormDialog(std::optional<QJsonObject> item, const QL
     m_name = dialogLineEdit(m_form.name, L("catName"), this);
     fields()->addWidget(captionedField(i18n::tr(L("common.name")) + L(" *"), m_name, this));
 
-    m_parent = new QComboBox(this);
+    m_parent = new ElidedComboBox(this);
     m_parent->setObjectName(L("catParent"));
     m_parent->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_parent->setMinimumContentsLength(12);

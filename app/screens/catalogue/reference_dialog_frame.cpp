@@ -9,7 +9,6 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -34,18 +33,13 @@ ReferenceDialogFrame::ReferenceDialogFrame(const QString& title, ReferenceSaveSt
     m_fields->setSpacing(10);
     column->addLayout(m_fields);
 
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    actions->addStretch(1);
     QPushButton* cancel = ui::textButton(i18n::tr(L("common.cancel")), L("refCancel"), this);
     m_saveButton = new BusyButton(i18n::tr(L("common.save")), 16, this);
     m_saveButton->setObjectName(L("refSave"));
     m_saveButton->setDefault(true);
     markMainButton(m_saveButton);
-    actions->addWidget(cancel);
-    actions->addWidget(m_saveButton);
     column->addSpacing(6);
-    column->addLayout(actions);
+    column->addWidget(ui::buttonRow({cancel, m_saveButton}, this));
 
     connect(cancel, &QPushButton::clicked, this, [this] { closeDialog(this); });
     connect(m_saveButton, &QPushButton::clicked, this, &ReferenceDialogFrame::submit);

@@ -44,17 +44,13 @@ StatusColorChooser::StatusColorChooser(const QString& color, QWidget* parent) : 
     line->addWidget(captionedField(L("#RRGGBB"), m_text, this), 1);
     column->addLayout(line);
 
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
     QPushButton* cancel = ui::textButton(i18n::tr(L("common.cancel")), L("statusColorCancel"), this);
     auto* save = new QPushButton(i18n::tr(L("common.save")), this);
     save->setObjectName(L("statusColorSave"));
     save->setDefault(true);
     markMainButton(save);
-    actions->addWidget(cancel);
-    actions->addWidget(save);
     column->addSpacing(6);
-    column->addLayout(actions);
+    column->addWidget(ui::buttonRow({cancel, save}, this));
 
     connect(m_swatches, &ColorSwatchRow::picked, this, [this](const QString& entry) { m_text->setText(entry); });
     connect(m_text, &QLineEdit::textChanged, this, &StatusColorChooser::render);

@@ -50,18 +50,14 @@ public:
         connect(reason, &FormTextField::edited, this, [request](const QString& text) { request->reason = text; });
         connect(notes, &FormTextField::edited, this, [request](const QString& text) { request->notes = text; });
 
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
         auto* cancel = new QPushButton(i18n::tr(QStringLiteral("common.cancel")), this);
         cancel->setObjectName(QStringLiteral("refundCancel"));
         cancel->setProperty("variant", QStringLiteral("text"));
         auto* refund = new QPushButton(i18n::tr(QStringLiteral("rec.refund")), this);
         refund->setObjectName(QStringLiteral("refundConfirm"));
-        for (QPushButton* button : {cancel, refund}) {
+        for (QPushButton* button : {cancel, refund})
             button->setAutoDefault(false);
-            buttons->addWidget(button);
-        }
-        column->addLayout(buttons);
+        column->addWidget(ui::buttonRow({cancel, refund}, this));
         connect(header, &DialogHeader::closeClicked, this, [this] { closeDialogWith(this, false); });
         connect(cancel, &QPushButton::clicked, this, [this] { closeDialogWith(this, false); });
         connect(refund, &QPushButton::clicked, this, [this] { closeDialogWith(this, true); });

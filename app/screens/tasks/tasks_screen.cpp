@@ -22,6 +22,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/clickable_row.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/priority_chip.h"
 #include "widgets/views/schedule_calendar.h"
 #include "widgets/views/snack_bar.h"
@@ -151,7 +152,7 @@ TasksScreen::TasksScreen(TaskView view, QWidget* parent) : QWidget(parent), m_st
         stack->setSpacing(3);
         label = caption(QString(), card);
         stack->addWidget(label);
-        box = new QComboBox(card);
+        box = new ElidedComboBox(card);
         box->setObjectName(name);
         box->setMinimumContentsLength(6);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -5,6 +5,7 @@
 #include "screens/warehouse/dialog_parts.h"
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/views/busy_button.h"
+#include "widgets/views/elided_combo_box.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ AdjustStockView::AdjustStockView(AdjustStockState* state, QWidget* parent) : QWi
     warehouseBox->setObjectName(L("warehouse"));
     QComboBox* productBox = warehouse::choiceBox(state->productChoices(), false, this);
     productBox->setObjectName(L("product"));
-    auto* typeBox = new QComboBox(this);
+    auto* typeBox = new ElidedComboBox(this);
     typeBox->setObjectName(L("movement_type"));
     typeBox->addItems(AdjustStockState::manualTypes());
     QLineEdit* quantity = warehouse::lineField(L("quantity"), state->quantity, this);

@@ -10,6 +10,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/busy_button.h"
+#include "widgets/views/elided_combo_box.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -130,7 +131,7 @@ void relabelList(EntityListView* list, const QString& title, QList<TableColumnDe
 
 QComboBox* choiceBox(const QList<WarehouseChoice>& choices, bool withNone, QWidget* parent)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new ElidedComboBox(parent);
     if (withNone)
         box->addItem(i18n::tr(L("common.none")));
     for (const WarehouseChoice& choice : choices)
@@ -142,7 +143,7 @@ QComboBox* choiceBox(const QList<WarehouseChoice>& choices, bool withNone, QWidg
 
 QComboBox* warehouseFilterBox(QWidget* parent)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new ElidedComboBox(parent);
     box->setObjectName(L("warehouseFilter"));
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(16);

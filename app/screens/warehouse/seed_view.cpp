@@ -8,6 +8,7 @@
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/spinner.h"
 
 #include <QCheckBox>
@@ -74,7 +75,7 @@ SeedView::SeedView(SeedState* state, const QString& warehouseName, QWidget* pare
     m_search = new QLineEdit(list);
     m_search->setObjectName(L("search"));
     m_search->setPlaceholderText(i18n::tr(L("common.search")));
-    m_category = new QComboBox(list);
+    m_category = new ElidedComboBox(list);
     m_category->setObjectName(L("category"));
     m_category->setToolTip(i18n::tr(L("prod.category")));
     searchRow->addWidget(m_search, 1);

@@ -12,6 +12,7 @@
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/table_columns.h"
 #include "widgets/pickers/date_picker.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/flow_layout.h"
 
 #include <QComboBox>
@@ -111,7 +112,7 @@ WarehouseMovementsScreen::WarehouseMovementsScreen(QWidget* parent)
     auto* flow = new FlowLayout(header, 10, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     m_warehouse = warehouse::warehouseFilterBox(header);
-    m_type = new QComboBox(header);
+    m_type = new ElidedComboBox(header);
     m_type->setObjectName(L("typeFilter"));
     m_type->addItem(i18n::tr(L("common.all")));
     for (const QString& type : State::journalTypes())

@@ -8,7 +8,6 @@
 #include "widgets/ui_helpers.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,7 +104,9 @@ protected:
 QCheckBox* dialogCheck(const QString& label, bool checked, const QString& objectName, QWidget* parent)
 {
     auto* check = new RowCheckBox(label, parent);
-    check->setSizePolicy(QSizePolicy::Expanding, check->sizePolicy().verticalPolicy());
+    QSizePolicy policy = check->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Expanding);
+    check->setSizePolicy(policy);
     check->setObjectName(objectName);
     check->setChecked(checked);
     return check;
@@ -113,19 +114,14 @@ QCheckBox* dialogCheck(const QString& label, bool checked, const QString& object
 
 QPushButton* addDialogButtons(QBoxLayout* column, QWidget* parent)
 {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
-    row->addStretch(1);
     QPushButton* cancel = ui::textButton(i18n::tr(QStringLiteral("common.cancel")), QStringLiteral("cfDialogCancel"), parent);
     QObject::connect(cancel, &QPushButton::clicked, parent, [parent] { closeDialog(parent); });
-    row->addWidget(cancel);
     auto* save = new QPushButton(i18n::tr(QStringLiteral("common.save")), parent);
     save->setObjectName(QStringLiteral("cfDialogSave"));
     save->setDefault(true);
     markMainButton(save);
-    row->addWidget(save);
     column->addSpacing(8);
-    column->addLayout(row);
+    column->addWidget(ui::buttonRow({cancel, save}, parent));
     return save;
 }
 

@@ -4,7 +4,6 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/modal_layer.h"
-#include "widgets/flow_layout.h"
 #include "widgets/ui_helpers.h"
 
 #include <QAbstractButton>
@@ -169,19 +168,14 @@ QWidget* buildConfirmView(ModalLayer& layer, const ConfirmContent& c)
     column->addLayout(body);
     column->addWidget(ui::horizontalDivider(view));
 
-    // At the right; a line too short for both puts the confirm button under the cancel button.
-    auto* buttonBox = new QWidget(view);
-    buttonBox->setObjectName(QStringLiteral("confirmButtons"));
-    auto* buttons = new FlowLayout(buttonBox, 10, 10);
-    buttons->setContentsMargins(20, 14, 20, 14);
-    buttons->setAlignment(Qt::AlignRight);
+    QList<QWidget*> buttons;
     if (c.showCancel) {
         auto* cancel = new QPushButton(c.cancelLabel, view);
         cancel->setObjectName(QStringLiteral("cancelButton"));
         cancel->setProperty("variant", QStringLiteral("outlined"));
         cancel->setAutoDefault(false);
         QObject::connect(cancel, &QPushButton::clicked, &layer, [&layer] { layer.closeWith(false); });
-        buttons->addWidget(cancel);
+        buttons << cancel;
     }
     auto* confirm = new QPushButton(c.confirmLabel, view);
     confirm->setObjectName(QStringLiteral("confirmButton"));
@@ -199,7 +193,10 @@ QWidget* buildConfirmView(ModalLayer& layer, const ConfirmContent& c)
         break;  // the filled accent button
     }
     QObject::connect(confirm, &QPushButton::clicked, &layer, [&layer] { layer.closeWith(true); });
-    buttons->addWidget(confirm);
+    buttons << confirm;
+    // At the right; a line too short for both puts the confirm button under the cancel button.
+    QWidget* buttonBox = ui::buttonRow(buttons, view, 10);
+    buttonBox->layout()->setContentsMargins(20, 14, 20, 14);
     column->addWidget(buttonBox);
     // The cancel button (or the only one) takes the focus: Enter never confirms by surprise.
     layer.setInitialFocus(c.showCancel ? view->findChild<QPushButton*>(QStringLiteral("cancelButton")) : confirm);

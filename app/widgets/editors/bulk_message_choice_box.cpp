@@ -6,7 +6,6 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
-#include <QStylePainter>
 
 namespace orvo {
 
@@ -36,7 +35,7 @@ public:
 
 }  // namespace
 
-BulkChoiceBox::BulkChoiceBox(QWidget* parent) : QComboBox(parent)
+BulkChoiceBox::BulkChoiceBox(QWidget* parent) : ElidedComboBox(parent)
 {
     setItemDelegate(new ChoiceDelegate(this));
     // Long account and template names must not widen the form.
@@ -89,23 +88,6 @@ QString BulkChoiceBox::valueAt(int index) const
     if (index < 0 || index >= count())
         return {};
     return itemData(index, kValueRole).toString();
-}
-
-void BulkChoiceBox::paintEvent(QPaintEvent*)
-{
-    // QComboBox's own painting, with the shown text cut to the room it has.
-    QStylePainter painter(this);
-    painter.setPen(palette().color(QPalette::Text));
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
-        option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
-        option.currentText = placeholderText();
-    }
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width() - 2);
-    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 }  // namespace orvo

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "widgets/editors/bulk_message_rules.h"
+#include "widgets/views/elided_combo_box.h"
 
-#include <QComboBox>
 #include <QList>
 #include <QString>
 
@@ -12,8 +12,8 @@ namespace orvo {
 
 // A drop-down of the bulk message sheet whose entries may be grouped under disabled headings
 // (muted and bold; the entries under them indented). The shown entry is cut with an ellipsis
-// when the box is narrower than its text.
-class BulkChoiceBox : public QComboBox {
+// when the box is narrower than its text (whole in its tool tip).
+class BulkChoiceBox : public ElidedComboBox {
     Q_OBJECT
 public:
     explicit BulkChoiceBox(QWidget* parent = nullptr);
@@ -28,9 +28,6 @@ public:
 Q_SIGNALS:
     // The user chose the entry with this value (headings cannot be chosen).
     void chosen(const QString& value);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace orvo

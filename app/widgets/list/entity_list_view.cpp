@@ -191,21 +191,25 @@ void EntityListView::buildSelectionBar(QVBoxLayout* column)
 {
     m_selectionBar = new AccentBand(this);
     m_selectionBar->setObjectName(QStringLiteral("selectionBar"));
-    auto* row = new QHBoxLayout(m_selectionBar);
+    // The count at the left, the bulk actions and the clear button at the right; in a narrow
+    // window they go under the count.
+    m_bulkSlot = new TitleRowLayout(m_selectionBar, 10);
+    TitleRowLayout* row = m_bulkSlot;
     row->setContentsMargins(16, 6, 8, 6);
-    row->setSpacing(10);
-    auto* icon = new QLabel(m_selectionBar);
+    auto* lead = new QWidget(m_selectionBar);
+    auto* leadRow = new QHBoxLayout(lead);
+    leadRow->setContentsMargins(0, 0, 0, 0);
+    leadRow->setSpacing(10);
+    auto* icon = new QLabel(lead);
     icons::bindLabel(icon, QStringLiteral("check_circle"), Token::accent, 20);
-    row->addWidget(icon);
-    m_selectionCount = plainLabel(QString(), m_selectionBar, "selectionCount");
+    leadRow->addWidget(icon);
+    m_selectionCount = plainLabel(QString(), lead, "selectionCount");
     QFont bold = m_selectionCount->font();
     bold.setWeight(QFont::DemiBold);
     m_selectionCount->setFont(bold);
-    row->addWidget(m_selectionCount);
-    row->addStretch(1);
-    m_bulkSlot = new QHBoxLayout;
-    m_bulkSlot->setContentsMargins(0, 0, 0, 0);
-    row->addLayout(m_bulkSlot);
+    leadRow->addWidget(m_selectionCount);
+    leadRow->addStretch(1);
+    row->addWidget(lead);
     m_clearSelection = iconButton("clearSelection", "close", m_selectionBar);
     connect(m_clearSelection, &QToolButton::clicked, m_state, &EntityListState::clearSelection);
     row->addWidget(m_clearSelection);
@@ -283,19 +287,23 @@ void EntityListView::buildCard(QVBoxLayout* column)
     pageColumn->setContentsMargins(0, 0, 0, 0);
     pageColumn->setSpacing(0);
     pageColumn->addWidget(ui::horizontalDivider(m_pageBar));
-    auto* pageRow = new QHBoxLayout;
+    // The position at the left, the page buttons at the right (under it in a narrow window).
+    auto* pageRow = new TitleRowLayout(nullptr, 8);
     pageRow->setContentsMargins(16, 6, 10, 6);
-    pageRow->setSpacing(2);
     m_pageLabel = plainLabel(QString(), m_pageBar, "pageLabel");
     m_pageLabel->setProperty("tone", QStringLiteral("muted"));
     pageRow->addWidget(m_pageLabel);
-    pageRow->addStretch(1);
-    m_firstPage = iconButton("firstPage", "first_page", m_pageBar);
-    m_previousPage = iconButton("previousPage", "chevron_left", m_pageBar);
-    m_nextPage = iconButton("nextPage", "chevron_right", m_pageBar);
-    m_lastPage = iconButton("lastPage", "last_page", m_pageBar);
+    auto* pageButtons = new QWidget(m_pageBar);
+    auto* buttonRow = new QHBoxLayout(pageButtons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(2);
+    m_firstPage = iconButton("firstPage", "first_page", pageButtons);
+    m_previousPage = iconButton("previousPage", "chevron_left", pageButtons);
+    m_nextPage = iconButton("nextPage", "chevron_right", pageButtons);
+    m_lastPage = iconButton("lastPage", "last_page", pageButtons);
     for (QToolButton* b : {m_firstPage, m_previousPage, m_nextPage, m_lastPage})
-        pageRow->addWidget(b);
+        buttonRow->addWidget(b);
+    pageRow->addWidget(pageButtons);
     connect(m_firstPage, &QToolButton::clicked, m_state, &EntityListState::firstPage);
     connect(m_previousPage, &QToolButton::clicked, m_state, &EntityListState::previousPage);
     connect(m_nextPage, &QToolButton::clicked, m_state, &EntityListState::nextPage);
@@ -568,7 +576,7 @@ void EntityListView::renderSelection()
         };
         m_bulkActions = m_options.bulkActionsBuilder(m_selectionBar, selected, std::move(clear));
         if (m_bulkActions)
-            m_bulkSlot->addWidget(m_bulkActions);
+            m_bulkSlot->insertWidget(m_bulkSlot->indexOf(m_clearSelection), m_bulkActions);
     }
     if (m_table)
         m_table->setSelectedIds(m_state->hasRowIds() ? std::optional<SelectedIds>(selected) : std::nullopt);

@@ -118,7 +118,7 @@ private:
     AccentBand* m_selectionBar = nullptr;
     QLabel* m_selectionCount = nullptr;
     QToolButton* m_clearSelection = nullptr;
-    QHBoxLayout* m_bulkSlot = nullptr;
+    TitleRowLayout* m_bulkSlot = nullptr;
     QPointer<QWidget> m_bulkActions;
 
     QStackedWidget* m_body = nullptr;

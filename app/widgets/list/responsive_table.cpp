@@ -110,6 +110,7 @@ void ResponsiveTable::ensureBuilt(Layout layout) const
         self->buildSingle();
     else if (layout == Layout::threePane && !m_threePane)
         self->buildThreePane();
+    ui::sizeStackToCurrentPage(m_stack);
 }
 
 TablePane* ResponsiveTable::dataTable() const

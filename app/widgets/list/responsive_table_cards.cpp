@@ -249,14 +249,6 @@ void CardList::buildUpTo(int count)
         if (!view)
             view = new QWidget(m_content);
         view->setParent(m_content);
-        // The list is one stop: its rows and their buttons are reached with the arrow keys and
-        // the menu key, so Tab leaves the list in one step.
-        QList<QWidget*> parts = view->findChildren<QWidget*>();
-        parts.append(view);
-        for (QWidget* w : parts) {
-            if (w->focusPolicy() & Qt::TabFocus)
-                w->setFocusPolicy(Qt::ClickFocus);
-        }
         m_entries.append(view);
         insert(at++, view);
     }

@@ -29,7 +29,8 @@ SegmentedSwitch::SegmentedSwitch(const QStringList& labels, QWidget* parent) : Q
     setObjectName(QStringLiteral("segmentedSwitch"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    ui::markElidesText(this);
     connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, qOverload<>(&QWidget::update));
 }
 
@@ -58,9 +59,13 @@ bool SegmentedSwitch::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
+        // The segment's own tip, else its label when that is cut.
         const int index = segmentAt(help->pos());
-        if (index >= 0 && index < m_tips.size() && !m_tips.at(index).isEmpty()) {
-            QToolTip::showText(help->globalPos(), m_tips.at(index), this, segmentRect(index));
+        const QString tip = index >= 0 && index < m_tips.size() && !m_tips.at(index).isEmpty() ? m_tips.at(index)
+                            : isLabelCut(index)                                               ? m_labels.at(index)
+                                                                                              : QString();
+        if (!tip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), tip, this, segmentRect(index));
             return true;
         }
     }

@@ -6,9 +6,10 @@
 namespace orvo {
 
 // A row of mutually exclusive segments (views, modes) in one outlined capsule; the chosen segment
-// is filled with the accent tint, without a check mark. Left and Right move the choice. It keeps
-// its natural width (sizeHint) unless its size policy lets it grow (extra width shared evenly) or
-// shrink (down to minimumSizeHint: equal segments, icons dropped, labels cut with an ellipsis).
+// is filled with the accent tint, without a check mark. Left and Right move the choice. It takes
+// its natural width (sizeHint) when it can and gives way when the row is short of room (down to
+// minimumSizeHint: equal segments, icons dropped, labels cut with an ellipsis and shown whole as
+// the segment's tool tip); a size policy that lets it grow shares extra width evenly.
 class SegmentedSwitch : public QWidget {
     Q_OBJECT
 public:

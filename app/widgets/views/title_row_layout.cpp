@@ -18,8 +18,6 @@ void TitleRowLayout::insertWidget(int index, QWidget* widget)
     insertItem(index, new QWidgetItem(widget));
 }
 
-int TitleRowLayout::heightForWidth(int width) const { return arrangeRow(QRect(0, 0, width, 0), false); }
-
 QSize TitleRowLayout::minimumSize() const
 {
     // As narrow as the title's least width or the widest action.
@@ -32,13 +30,7 @@ QSize TitleRowLayout::minimumSize() const
     return size + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
-void TitleRowLayout::setGeometry(const QRect& rect)
-{
-    QLayout::setGeometry(rect);
-    arrangeRow(rect, true);
-}
-
-int TitleRowLayout::arrangeRow(const QRect& rect, bool apply) const
+int TitleRowLayout::arrange(const QRect& rect, bool apply) const
 {
     const QMargins m = contentsMargins();
     const QRect area = rect.marginsRemoved(m);

@@ -21,13 +21,10 @@ public:
     bool isStacked() const { return m_stacked; }
 
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
-    int heightForWidth(int width) const override;
     QSize minimumSize() const override;
-    void setGeometry(const QRect& rect) override;
 
 private:
-    // Places the items in `rect` (only measures when `apply` is false); the height used.
-    int arrangeRow(const QRect& rect, bool apply) const;
+    int arrange(const QRect& rect, bool apply) const override;
 
     mutable bool m_stacked = false;  // set where the items are placed, not where they are measured
 };

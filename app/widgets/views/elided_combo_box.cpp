@@ -1,0 +1,74 @@
+#include "widgets/views/elided_combo_box.h"
+
+#include "widgets/ui_helpers.h"
+
+#include <QHelpEvent>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QToolTip>
+
+namespace orvo {
+
+ElidedComboBox::ElidedComboBox(QWidget* parent) : QComboBox(parent)
+{
+    ui::markElidesText(this);
+}
+
+int ElidedComboBox::textRoom() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    return field.width() - (option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4);
+}
+
+QSize ElidedComboBox::minimumSizeHint() const
+{
+    const QSize natural = QComboBox::minimumSizeHint();
+    if (isEditable())
+        return natural;
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    int text = fontMetrics().horizontalAdvance(QStringLiteral("Wwww\u2026"));
+    if (!option.currentIcon.isNull())
+        text += option.iconSize.width() + 4;
+    const QSize least = style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, fontMetrics().height()), this);
+    return {std::min(natural.width(), least.width()), natural.height()};
+}
+
+bool ElidedComboBox::isCut() const
+{
+    return !isEditable() && fontMetrics().horizontalAdvance(currentText()) > textRoom();
+}
+
+bool ElidedComboBox::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && isCut()) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(), currentText(), this);
+        return true;
+    }
+    return QComboBox::event(event);
+}
+
+void ElidedComboBox::paintEvent(QPaintEvent* event)
+{
+    if (isEditable()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    // As the combo box paints itself, with the entry cut to the room it has.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+        option.currentText = placeholderText();
+    }
+    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, std::max(0, textRoom()));
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+}  // namespace orvo
