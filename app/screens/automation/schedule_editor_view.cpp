@@ -10,6 +10,7 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/busy_button.h"
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/snack_bar.h"
@@ -182,8 +183,9 @@ void AutScheduleEditor::rebuild()
                      std::clamp<qint64>(state.dayOfMonth(), 1, 28), &AutScheduleEditorState::setDayOfMonth);
     }
 
-    auto* save = new QPushButton(icons::icon(QStringLiteral("save"), QColor(kOnAccentRgb)), tr2(QStringLiteral("a2.saveSchedule")),
-                                 controls);
+    // A long label is cut with an ellipsis in a narrow sheet (whole in its tool tip).
+    auto* save = new BusyButton(tr2(QStringLiteral("a2.saveSchedule")), 16, controls);
+    save->setIcon(icons::icon(QStringLiteral("save"), QColor(kOnAccentRgb)));
     save->setObjectName(QStringLiteral("scheduleSave"));
     save->setAutoDefault(false);
     save->setEnabled(state.canSave());

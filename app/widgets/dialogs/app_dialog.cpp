@@ -3,6 +3,7 @@
 #include "i18n/i18n.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
 
@@ -148,10 +149,11 @@ QWidget* buildConfirmView(ModalLayer& layer, const ConfirmContent& c)
     auto* header = new QHBoxLayout;
     header->setContentsMargins(22, 16, 14, 16);
     header->setSpacing(12);
-    auto* title = ui::plainLabel(c.title, view);
+    // Up to three lines, broken inside a word longer than the dialog is wide.
+    auto* title = new ElidedLabel(c.title, view);
     title->setObjectName(QStringLiteral("confirmTitle"));
     title->setFont(ui::sizedFont(title->font(), 17, QFont::Bold));
-    title->setWordWrap(true);
+    title->setMaxLines(3);
     header->addWidget(title, 1);
     auto* closeBox = new CloseBox(view);
     QObject::connect(closeBox, &QAbstractButton::clicked, &layer, [&layer] { layer.closeWith(false); });

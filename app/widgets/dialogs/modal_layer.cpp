@@ -361,6 +361,12 @@ void ModalLayer::showEvent(QShowEvent* event)
     }
     raise();
     relayout();
+    // Content that is made once its data is in gets the focus when it comes.
+    m_focusPending = !focusFirst();
+}
+
+bool ModalLayer::focusFirst()
+{
     QWidget* target = m_initialFocus;
     if (!target) {
         // The keyboard starts in the content's first field (a form), else at its first stop in
@@ -380,6 +386,7 @@ void ModalLayer::showEvent(QShowEvent* event)
         target->setFocus(Qt::PopupFocusReason);
     else
         setFocus(Qt::PopupFocusReason);
+    return target != nullptr;
 }
 
 void ModalLayer::paintEvent(QPaintEvent*)
@@ -508,6 +515,9 @@ bool ModalLayer::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, this, [this] {
             m_relayoutPending = false;
             relayout();
+            // The focus is still where the opening left it (on the layer): the content has come.
+            if (m_focusPending && isVisible() && QApplication::focusWidget() == this)
+                m_focusPending = !focusFirst();
         });
     }
     return QDialog::eventFilter(watched, event);
