@@ -14,8 +14,10 @@ class QWidget;
 
 namespace orvo {
 
+class ElidedLabel;
+
 struct PageFrame {
-    QLabel* title = nullptr;
+    ElidedLabel* title = nullptr;
     QHBoxLayout* bar = nullptr;  // buttons inserted before the refresh button go at index 1
     QToolButton* refresh = nullptr;
     QStackedLayout* stack = nullptr;
