@@ -26,6 +26,7 @@ void registerPlatformServices(MainWindow* window)
     Registry::registerWindowManager(std::make_unique<LinuxWindowManager>(window));
     Registry::registerSecureStore(std::make_unique<KeychainSecureStore>());
     Registry::registerLaunchAtLogin(std::make_unique<XdgAutostart>());
+    Registry::registerClipboardText(std::make_unique<QtClipboardText>());
 }
 
 }  // namespace orvo::runner

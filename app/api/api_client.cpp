@@ -400,17 +400,24 @@ QCoro::Task<QJsonObject> ApiClient::post(QString path, std::optional<QJsonValue>
     return send(QStringLiteral("POST"), std::move(path), std::move(options), true);
 }
 
-QCoro::Task<QJsonObject> ApiClient::postOrdered(QString path, OrderedJsonObject body)
+QCoro::Task<QJsonObject> ApiClient::put(QString path, std::optional<QJsonValue> body)
+{
+    RequestOptions options;
+    options.body = std::move(body);
+    return send(QStringLiteral("PUT"), std::move(path), std::move(options), true);
+}
+
+QCoro::Task<QJsonObject> ApiClient::post(QString path, OrderedJsonObject body)
 {
     RequestOptions options;
     options.jsonText = body.toJson();
     return send(QStringLiteral("POST"), std::move(path), std::move(options), true);
 }
 
-QCoro::Task<QJsonObject> ApiClient::put(QString path, std::optional<QJsonValue> body)
+QCoro::Task<QJsonObject> ApiClient::put(QString path, OrderedJsonObject body)
 {
     RequestOptions options;
-    options.body = std::move(body);
+    options.jsonText = body.toJson();
     return send(QStringLiteral("PUT"), std::move(path), std::move(options), true);
 }
 

@@ -34,7 +34,7 @@ struct RequestOptions {
     std::optional<QueryMap> query;
     std::optional<QJsonValue> body;
     // A body already written as JSON, sent as it is instead of `body` (an OrderedJsonObject's
-    // text, where the key order is part of the interface).
+    // text, where the key order is part of the interface; post() and put() take one directly).
     std::optional<QByteArray> jsonText;
     bool apiRoot = false;  // "/api" + path instead of "/api/v1" + path
     bool retried = false;
@@ -87,9 +87,10 @@ public:
     [[nodiscard]] QCoro::Task<ApiAnswer> requestWithBody(QString method, QString path, RequestOptions options = {});
     [[nodiscard]] QCoro::Task<QJsonObject> get(QString path, std::optional<QueryMap> query = std::nullopt, bool apiRoot = false);
     [[nodiscard]] QCoro::Task<QJsonObject> post(QString path, std::optional<QJsonValue> body = std::nullopt, bool apiRoot = false);
-    // A POST whose body keeps the key order it was built in.
-    [[nodiscard]] QCoro::Task<QJsonObject> postOrdered(QString path, OrderedJsonObject body);
     [[nodiscard]] QCoro::Task<QJsonObject> put(QString path, std::optional<QJsonValue> body = std::nullopt);
+    // A POST or PUT whose body keeps the key order it was built in, its nested objects' too.
+    [[nodiscard]] QCoro::Task<QJsonObject> post(QString path, OrderedJsonObject body);
+    [[nodiscard]] QCoro::Task<QJsonObject> put(QString path, OrderedJsonObject body);
     [[nodiscard]] QCoro::Task<QJsonObject> del(QString path);
     // Never refreshes the token and never repeats itself.
     [[nodiscard]] QCoro::Task<QJsonObject> patch(QString path, QJsonObject body);

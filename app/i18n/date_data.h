@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 
@@ -20,6 +21,11 @@ public:
 
     // `moment` in local time, in the language's form for `skeleton`.
     static QString format(const QDateTime& moment, const QString& lang, const QString& skeleton);
+
+    // The days `first` to `last` as one range in the language's form for `skeleton`, the parts
+    // the two days share written once ("14–20 дек. 2026 г."). The day and the marks are written
+    // as in the language's single dates for `skeleton`.
+    static QString formatRange(const QDate& first, const QDate& last, const QString& lang, const QString& skeleton);
 
     // Forgets every loaded formatter (tests that change the local time zone).
     static void reset();

@@ -33,4 +33,11 @@ QString fmtShortDate(const QDateTime& m) { return DateData::format(m, L10n::inst
 QString fmtDateTime(const QDateTime& m) { return joined(m, "yMMMd"); }
 QString fmtShortDateTime(const QDateTime& m) { return joined(m, "MMMd"); }
 
+QString fmtTime(const QTime& time)
+{
+    // The pattern holds no date; early January is far from every zone's clock changes.
+    return time.isValid() ? DateData::format(QDateTime(QDate(2000, 1, 3), time), L10n::instance().lang(), QStringLiteral("Hm"))
+                          : QString();
+}
+
 }  // namespace orvo::i18n

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTime>
 
 namespace orvo::i18n {
 
@@ -20,5 +21,7 @@ QString fmtDate(const QDateTime& moment);           // "Mar 5, 2025"
 QString fmtDateTime(const QDateTime& moment);       // "Mar 5, 2025 14:07"
 QString fmtShortDate(const QDateTime& moment);      // "Mar 5"
 QString fmtShortDateTime(const QDateTime& moment);  // "Mar 5 14:07"
+// A time of day alone, as the formatters above write it ("14:07"; "9:05" in Armenian).
+QString fmtTime(const QTime& time);
 
 }  // namespace orvo::i18n

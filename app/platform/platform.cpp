@@ -15,6 +15,7 @@ struct Services {
     std::unique_ptr<WindowManager> windowManager;
     std::unique_ptr<SecureStore> secureStore;
     std::unique_ptr<LaunchAtLogin> launchAtLogin;
+    std::unique_ptr<ClipboardText> clipboardText;
     QList<Service> order;
 };
 
@@ -47,6 +48,7 @@ const char* serviceName(Service service)
     case Service::windowManager: return "window management";
     case Service::secureStore: return "secure credential store";
     case Service::launchAtLogin: return "launch at login";
+    case Service::clipboardText: return "clipboard text";
     }
     return "?";
 }
@@ -61,6 +63,7 @@ void Registry::registerTray(std::unique_ptr<TrayService> s) { put(services().tra
 void Registry::registerWindowManager(std::unique_ptr<WindowManager> s) { put(services().windowManager, std::move(s), Service::windowManager); }
 void Registry::registerSecureStore(std::unique_ptr<SecureStore> s) { put(services().secureStore, std::move(s), Service::secureStore); }
 void Registry::registerLaunchAtLogin(std::unique_ptr<LaunchAtLogin> s) { put(services().launchAtLogin, std::move(s), Service::launchAtLogin); }
+void Registry::registerClipboardText(std::unique_ptr<ClipboardText> s) { put(services().clipboardText, std::move(s), Service::clipboardText); }
 
 FileDialogs* Registry::fileDialogs() { return services().fileDialogs.get(); }
 NotificationService* Registry::notifications() { return services().notifications.get(); }
@@ -70,6 +73,7 @@ ScreenInfo* Registry::screenInfo() { return services().screenInfo.get(); }
 TrayService* Registry::tray() { return services().tray.get(); }
 WindowManager* Registry::windowManager() { return services().windowManager.get(); }
 LaunchAtLogin* Registry::launchAtLogin() { return services().launchAtLogin.get(); }
+ClipboardText* Registry::clipboardText() { return services().clipboardText.get(); }
 
 PreferenceStore& Registry::preferences()
 {

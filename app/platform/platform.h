@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clipboard_images.h"
+#include "platform/clipboard_text.h"
 #include "platform/file_dialogs.h"
 #include "platform/launch_at_login.h"
 #include "platform/notification_service.h"
@@ -28,6 +29,7 @@ enum class Service {
     windowManager,
     secureStore,
     launchAtLogin,
+    clipboardText,
 };
 
 const char* serviceName(Service service);
@@ -47,6 +49,7 @@ public:
     static void registerWindowManager(std::unique_ptr<WindowManager> service);
     static void registerSecureStore(std::unique_ptr<SecureStore> service);
     static void registerLaunchAtLogin(std::unique_ptr<LaunchAtLogin> service);
+    static void registerClipboardText(std::unique_ptr<ClipboardText> service);
 
     static FileDialogs* fileDialogs();
     static NotificationService* notifications();
@@ -58,6 +61,7 @@ public:
     static WindowManager* windowManager();
     static SecureStore& secureStore();
     static LaunchAtLogin* launchAtLogin();
+    static ClipboardText* clipboardText();
 
     // In the order the host registered them.
     static QList<Service> registrationOrder();

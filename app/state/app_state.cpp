@@ -56,7 +56,7 @@ QCoro::Task<> AppState::init()
 
     if (!api().hasSession()) {
         m_status = AuthStatus::signedOut;
-        Q_EMIT changed();
+        announce();
         co_return;
     }
 
@@ -85,7 +85,7 @@ QCoro::Task<> AppState::init()
         // false until a later reload succeeds.
         m_status = AuthStatus::signedIn;
     }
-    Q_EMIT changed();
+    announce();
 }
 
 QCoro::Task<Bootstrap> AppState::loadBootstrap()
@@ -108,7 +108,7 @@ QCoro::Task<> AppState::login(QString email, QString password)
         co_return;
     m_bootstrap = std::move(record);
     m_status = AuthStatus::signedIn;
-    Q_EMIT changed();
+    announce();
 }
 
 QCoro::Task<> AppState::logout()
@@ -120,7 +120,7 @@ QCoro::Task<> AppState::logout()
         co_return;
     m_bootstrap.reset();
     m_status = AuthStatus::signedOut;
-    Q_EMIT changed();
+    announce();
 }
 
 QCoro::Task<> AppState::refreshBootstrap()
@@ -131,7 +131,7 @@ QCoro::Task<> AppState::refreshBootstrap()
         if (!latest)
             co_return;
         m_bootstrap = std::move(record);
-        Q_EMIT changed();
+        announce();
     } catch (const std::exception&) {
         // The previous record stays.
     }
@@ -143,13 +143,34 @@ QCoro::Task<> AppState::setTheme(QString name)
         co_return;
     m_themeName = themeByName(name).name;
     T::applyNamed(m_themeName);
-    Q_EMIT changed();
+    announce();
     Prefs::setThemeName(m_themeName);
 }
 
 QCoro::Task<> AppState::setDarkTheme(bool dark)
 {
     co_await setTheme(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+}
+
+void AppState::announce()
+{
+    Q_EMIT changed();
+    QString rights = rightsKey();
+    if (rights == m_announcedRights)
+        return;
+    m_announcedRights = std::move(rights);
+    Q_EMIT rightsChanged();
+}
+
+QString AppState::rightsKey() const
+{
+    QString key = QString::number(int(m_status));
+    if (!m_bootstrap)
+        return key;
+    QStringList permissions(m_bootstrap->permissions.cbegin(), m_bootstrap->permissions.cend());
+    permissions.sort();
+    return key + QLatin1Char('|') + QString::number(m_bootstrap->user.id) + QLatin1Char('|') + m_bootstrap->user.role.value_or(QString()) +
+           QLatin1Char('|') + permissions.join(QLatin1Char(','));
 }
 
 bool AppState::can(const QString& permission) const

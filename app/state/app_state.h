@@ -51,15 +51,25 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // Right after changed(), when what can() answers may differ from before: a sign-in or
+    // sign-out, another user, another role, a reload of the record that adds or removes a
+    // permission. Not for a change of theme or a reload that leaves the rights as they were.
+    // Views follow it through followRights() (widgets/views/follow_rights.h).
+    void rightsChanged();
 
 private:
     AppState() = default;
     [[nodiscard]] QCoro::Task<Bootstrap> loadBootstrap();
+    // changed(), then rightsChanged() when the rights differ from those last announced.
+    void announce();
+    // What decides can(): the status, the user, the role and the permissions.
+    QString rightsKey() const;
 
     AuthStatus m_status = AuthStatus::unknown;
     std::optional<Bootstrap> m_bootstrap;
     QString m_themeName = QStringLiteral("light");
     LoadGuard m_bootstrapGuard{this};  // the latest load of the record
+    QString m_announcedRights;         // rightsKey() when rightsChanged() was last due
 };
 
 }  // namespace orvo

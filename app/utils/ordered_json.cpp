@@ -1,6 +1,5 @@
 #include "utils/ordered_json.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 
 namespace orvo {
@@ -18,13 +17,29 @@ QByteArray compactJson(const QJsonValue& value)
 
 OrderedJsonObject& OrderedJsonObject::insert(const QString& key, const QJsonValue& value)
 {
+    return put(key, value, compactJson(value));
+}
+
+OrderedJsonObject& OrderedJsonObject::insert(const QString& key, const OrderedJsonObject& value)
+{
+    return put(key, value.toObject(), value.toJson());
+}
+
+OrderedJsonObject& OrderedJsonObject::insert(const QString& key, const OrderedJsonArray& value)
+{
+    return put(key, value.toArray(), value.toJson());
+}
+
+OrderedJsonObject& OrderedJsonObject::put(const QString& key, QJsonValue value, QByteArray text)
+{
     for (auto& entry : m_entries) {
-        if (entry.first == key) {
-            entry.second = value;
+        if (entry.key == key) {
+            entry.value = std::move(value);
+            entry.text = std::move(text);
             return *this;
         }
     }
-    m_entries.append({key, value});
+    m_entries.append({key, std::move(value), std::move(text)});
     return *this;
 }
 
@@ -34,9 +49,9 @@ QByteArray OrderedJsonObject::toJson() const
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         if (i > 0)
             out += ',';
-        out += compactJson(QJsonValue(m_entries[i].first));
+        out += compactJson(QJsonValue(m_entries[i].key));
         out += ':';
-        out += compactJson(m_entries[i].second);
+        out += m_entries[i].text;
     }
     out += '}';
     return out;
@@ -45,8 +60,8 @@ QByteArray OrderedJsonObject::toJson() const
 QJsonObject OrderedJsonObject::toObject() const
 {
     QJsonObject object;
-    for (const auto& [key, value] : m_entries)
-        object.insert(key, value);
+    for (const Entry& entry : m_entries)
+        object.insert(entry.key, entry.value);
     return object;
 }
 
@@ -54,9 +69,40 @@ QStringList OrderedJsonObject::keys() const
 {
     QStringList names;
     names.reserve(m_entries.size());
-    for (const auto& entry : m_entries)
-        names.append(entry.first);
+    for (const Entry& entry : m_entries)
+        names.append(entry.key);
     return names;
+}
+
+OrderedJsonArray& OrderedJsonArray::append(const QJsonValue& value)
+{
+    m_values.append(value);
+    m_texts.append(compactJson(value));
+    return *this;
+}
+
+OrderedJsonArray& OrderedJsonArray::append(const OrderedJsonObject& value)
+{
+    m_values.append(value.toObject());
+    m_texts.append(value.toJson());
+    return *this;
+}
+
+OrderedJsonArray& OrderedJsonArray::append(const OrderedJsonArray& value)
+{
+    m_values.append(value.toArray());
+    m_texts.append(value.toJson());
+    return *this;
+}
+
+QByteArray OrderedJsonArray::toJson() const
+{
+    return '[' + m_texts.join(',') + ']';
+}
+
+QJsonArray OrderedJsonArray::toArray() const
+{
+    return m_values;
 }
 
 }  // namespace orvo

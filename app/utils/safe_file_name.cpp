@@ -60,15 +60,24 @@ QString safeFileName(const QString& name, const QString& fallback)
 
     QString out;
     out.reserve(s.size());
-    for (const QChar c : s) {
-        // Control and format characters (a right-to-left override can disguise ".exe") go.
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+    // By code point: format characters beyond the basic plane (the invisible tag characters)
+    // come as two surrogates, and a lone surrogate is no character at all.
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        char32_t c = s.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(s.at(i), s.at(i + 1));
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
             continue;
-        if (c == QLatin1Char(':') || c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('"')
-            || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('|'))
+        }
+        // Control and format characters (a right-to-left override can disguise ".exe") go.
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Other_Control || category == QChar::Other_Format)
+            continue;
+        if (c == U':' || c == U'*' || c == U'?' || c == U'"' || c == U'<' || c == U'>' || c == U'|')
             out.append(QLatin1Char('_'));
         else
-            out.append(c);
+            out.append(QString::fromUcs4(&c, 1));
     }
     out = withoutLeadingDots(out);
 

@@ -77,6 +77,7 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
 int FlowLayout::arrangeItems(const QList<QLayoutItem*>& items, const QRect& area, bool apply) const
 {
     const bool right = (alignment() & Qt::AlignRight) != 0;
+    const bool middle = (alignment() & Qt::AlignVCenter) != 0;
     int x = area.x();
     int y = area.y();
     int lineHeight = 0;
@@ -84,8 +85,12 @@ int FlowLayout::arrangeItems(const QList<QLayoutItem*>& items, const QRect& area
     const auto place = [&] {
         // A line aligned to the right moves over by the room left at its end.
         const int shift = right && !line.isEmpty() ? area.x() + area.width() - (line.last().second.right() + 1) : 0;
+        int tallest = 0;
+        for (const auto& entry : line)
+            tallest = std::max(tallest, entry.second.height());
+        // A line centred vertically puts each item in the middle of the line's tallest one.
         for (const auto& [item, box] : line)
-            item->setGeometry(box.translated(shift, 0));
+            item->setGeometry(box.translated(shift, middle ? (tallest - box.height()) / 2 : 0));
         line.clear();
     };
     for (QLayoutItem* item : items) {

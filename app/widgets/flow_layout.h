@@ -7,7 +7,7 @@ namespace orvo {
 
 // Lays its items out left to right and wraps onto further lines when the width runs out (tags,
 // chips). Its height follows its width. With setAlignment(Qt::AlignRight) each line keeps to the
-// right edge (a tool bar).
+// right edge (a tool bar); with Qt::AlignVCenter the items of a line share its middle.
 class FlowLayout : public QLayout {
 public:
     explicit FlowLayout(QWidget* parent = nullptr, int horizontalSpacing = 6, int verticalSpacing = 6);

@@ -21,6 +21,16 @@ std::optional<QByteArray> QtClipboardImages::readImagePng() const
     return bytes;
 }
 
+QString QtClipboardText::readText() const
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+void QtClipboardText::writeText(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
 std::optional<QRect> QtScreenInfo::primaryAvailableGeometry() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clipboard_images.h"
+#include "platform/clipboard_text.h"
 #include "platform/package_info.h"
 #include "platform/screen_info.h"
 
@@ -9,6 +10,12 @@ namespace orvo::runner {
 class QtClipboardImages final : public platform::ClipboardImages {
 public:
     std::optional<QByteArray> readImagePng() const override;
+};
+
+class QtClipboardText final : public platform::ClipboardText {
+public:
+    QString readText() const override;
+    void writeText(const QString& text) override;
 };
 
 class QtScreenInfo final : public platform::ScreenInfo {

@@ -171,6 +171,52 @@ private Q_SLOTS:
         QCOMPARE(headers.value("Authorization").toString(), QStringLiteral("Bearer ") + *api().token());
     }
 
+    // An ordered body reaches the server with every object's keys in the order they were put in,
+    // the nested ones' too (QJsonObject would sort them all), and the refreshed retry sends the
+    // same text again.
+    void orderedBodiesKeepNestedKeyOrder_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("expired");
+        QTest::newRow("post") << "POST" << "/tasks" << false;
+        QTest::newRow("put") << "PUT" << "/company/profile" << false;
+        QTest::newRow("put after a refresh") << "PUT" << "/company/profile" << true;
+    }
+    void orderedBodiesKeepNestedKeyOrder()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(bool, expired);
+        QVERIFY(test::signInAt(m_server));
+        OrderedJsonObject rule;
+        rule.insert(QStringLiteral("weekday"), 5).insert(QStringLiteral("at"), QStringLiteral("09:30"));
+        OrderedJsonArray rules;
+        rules.append(rule).append(QJsonValue(QJsonValue::Null)).append(OrderedJsonArray().append(QStringLiteral("z")).append(1));
+        OrderedJsonObject filters;
+        filters.insert(QStringLiteral("zone"), QStringLiteral("north")).insert(QStringLiteral("rules"), rules);
+        filters.insert(QStringLiteral("city"), QStringLiteral("Gyumri"));
+        OrderedJsonObject body;
+        body.insert(QStringLiteral("title"), QStringLiteral("Call back")).insert(QStringLiteral("company_name"), QStringLiteral("ORVO"));
+        body.insert(QStringLiteral("filters"), filters).insert(QStringLiteral("amount"), 12.5);
+        const QByteArray expected = R"({"title":"Call back","company_name":"ORVO","filters":{"zone":"north","rules":)"
+                                    R"([{"weekday":5,"at":"09:30"},null,["z",1]],"city":"Gyumri"},"amount":12.5})";
+        QCOMPARE(body.toJson(), expected);
+        if (expired)
+            m_server.control(QStringLiteral("expire-token"));
+        m_server.control(QStringLiteral("clear-requests"));
+        QCoro::Task<QJsonObject> call = method == QLatin1String("POST") ? api().post(path, body) : api().put(path, body);
+        test::runTask(std::move(call));
+        const QList<QJsonObject> sent = sentTo(path);
+        QCOMPARE(sent.size(), expired ? 2 : 1);
+        for (const QJsonObject& request : sent) {
+            QCOMPARE(request.value("method").toString(), method);
+            QCOMPARE(request.value("body_text").toString().toUtf8(), expected);
+            // The same content as the plain object gives, so readers that do not care see no change.
+            QCOMPARE(request.value("body").toObject(), body.toObject());
+        }
+    }
+
     void addressAndQuery_data()
     {
         QTest::addColumn<QString>("path");

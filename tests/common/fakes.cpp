@@ -134,6 +134,9 @@ Fakes installFakes()
     auto launch = std::make_unique<FakeLaunchAtLogin>();
     f.launchAtLogin = launch.get();
     Registry::registerLaunchAtLogin(std::move(launch));
+    auto text = std::make_unique<FakeClipboardText>();
+    f.clipboardText = text.get();
+    Registry::registerClipboardText(std::move(text));
     return f;
 }
 

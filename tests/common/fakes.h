@@ -148,6 +148,19 @@ public:
     std::optional<QByteArray> image;
 };
 
+// The clipboard's text kept in `text`; `writes` counts what was put there.
+class FakeClipboardText : public platform::ClipboardText {
+public:
+    QString readText() const override { return text; }
+    void writeText(const QString& value) override
+    {
+        text = value;
+        ++writes;
+    }
+    QString text;
+    int writes = 0;
+};
+
 class FakeScreenInfo : public platform::ScreenInfo {
 public:
     std::optional<QRect> primaryAvailableGeometry() const override { return geometry; }
@@ -217,6 +230,7 @@ struct Fakes {
     FakeWindowManager* window = nullptr;
     platform::MemorySecureStore* secureStore = nullptr;
     FakeLaunchAtLogin* launchAtLogin = nullptr;
+    FakeClipboardText* clipboardText = nullptr;
 };
 
 // Resets the registry and registers a fresh fake of every service, in the runner's order.

@@ -50,4 +50,15 @@ QList<KeyUse> literalKeys(const QString& source)
     return found;
 }
 
+QList<int> gluedQuestionMarks(const QString& source)
+{
+    const QString code = blankOut(source, false);
+    static const QRegularExpression glued(QStringLiteral(
+        "\\+\\s*(?:[A-Za-z_][A-Za-z0-9_:]*\\s*\\(\\s*)?u?8?(?:\"\\?\"|'\\?')"));
+    QList<int> lines;
+    for (auto it = glued.globalMatch(code); it.hasNext();)
+        lines.append(lineAt(code, it.next().capturedStart()));
+    return lines;
+}
+
 }  // namespace orvo::test

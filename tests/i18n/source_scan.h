@@ -27,4 +27,8 @@ struct KeyUse {
 // completed at run time and is left out.
 QList<KeyUse> literalKeys(const QString& source);
 
+// Lines where a question mark is appended to a text ("Delete" + "?"): a language writes its
+// questions its own way (Armenian puts "՞" on the word asked about), so a question is one key.
+QList<int> gluedQuestionMarks(const QString& source);
+
 }  // namespace orvo::test

@@ -127,8 +127,8 @@ private Q_SLOTS:
             for (const auto& k : t.keys)
                 distinct.insert(k);
         }
-        QCOMPARE(entries, qsizetype(2219));
-        QCOMPARE(distinct.size(), qsizetype(2211));
+        QCOMPARE(entries, qsizetype(2215));
+        QCOMPARE(distinct.size(), qsizetype(2215));
     }
 
     void everyTableHoldsItsKeys_data()
@@ -169,40 +169,44 @@ private Q_SLOTS:
         }
     }
 
-    // Keys that stand in two of tables 1 to 12 agree, except the Armenian "nav.marketing".
-    void keysInTwoTables()
+    // Every key stands in one table only: a key in two tables would show one of two texts
+    // depending on the lookup that reads it.
+    void noKeyInTwoTables()
     {
         const Tables& tables = Tables::instance();
-        QHash<QString, QList<int>> where;
-        for (int n = 1; n <= Tables::kMergedCount; ++n) {
-            const Dict& texts = tables.table(n).texts[en];
-            for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-                where[it.key()].append(n);
+        QHash<QString, QStringList> where;
+        for (const Table& table : tables.all()) {
+            for (auto it = table.texts[en].cbegin(); it != table.texts[en].cend(); ++it)
+                where[it.key()].append(table.name);
         }
         QStringList twice;
         for (auto it = where.cbegin(); it != where.cend(); ++it) {
             if (it.value().size() > 1)
-                twice.append(it.key());
+                twice.append(it.key() + QStringLiteral(" (") + it.value().join(QStringLiteral(", ")) + QLatin1Char(')'));
         }
         twice.sort();
-        QCOMPARE(twice, (QStringList{"common.add", "common.name", "common.send", "common.view", "nav.contacts",
-                                     "nav.marketing", "nav.products", "nav.tasks"}));
-        for (const auto& key : twice) {
-            const QList<int> in = where.value(key);
-            QCOMPARE(in.size(), 2);
-            for (int lang = 0; lang < kLanguageCount; ++lang) {
-                const QString a = tables.table(in[0]).texts[lang].value(key);
-                const QString b = tables.table(in[1]).texts[lang].value(key);
-                if (key == QLatin1String("nav.marketing") && lang == hy)
-                    QVERIFY(a != b);
-                else
-                    QVERIFY2(a == b, qPrintable(langCode(lang) + ": " + key));
+        QVERIFY2(twice.isEmpty(), qPrintable(twice.join(QStringLiteral("; "))));
+    }
+
+    // Armenian writes its own punctuation: a question carries "՞" on the word it asks about, and
+    // a text that introduces what follows ends in "․" or "՝", never in the Latin colon.
+    void armenianPunctuation()
+    {
+        QStringList wrong;
+        for (const Table& table : Tables::instance().all()) {
+            for (auto it = table.texts[hy].cbegin(); it != table.texts[hy].cend(); ++it) {
+                if (it.value().contains(QLatin1Char('?')))
+                    wrong.append(it.key() + QStringLiteral(" (?)"));
+                for (const QString& line : it.value().split(QLatin1Char('\n'))) {
+                    if (line.trimmed().endsWith(QLatin1Char(':'))) {
+                        wrong.append(it.key() + QStringLiteral(" (:)"));
+                        break;
+                    }
+                }
             }
         }
-        // No website key is part of the merge.
-        const Dict& website = tables.website().texts[en];
-        for (auto it = website.cbegin(); it != website.cend(); ++it)
-            QVERIFY2(!where.contains(it.key()), qPrintable(it.key()));
+        wrong.sort();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
     }
 
     // Through the public lookups: tr for tables 1 to 12, trW for the website table.

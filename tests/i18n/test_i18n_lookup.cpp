@@ -224,7 +224,7 @@ private Q_SLOTS:
         const Tables& t = Tables::instance();
         const int l = langIndex(lang);
 
-        // A key in tables 1 and 2: the merged dictionary holds table 2's text.
+        // A key of table 2 through the merged dictionary.
         const QString marketing = QStringLiteral("nav.marketing");
         QCOMPARE(i18n::tr(marketing), t.table(2).texts[l].value(marketing));
 
@@ -254,13 +254,15 @@ private Q_SLOTS:
                  QStringLiteral("att.email.no_such_variation.t"));
     }
 
-    void armenianMarketingFromTable2()
+    // Armenian spells marketing one way, in the menu and in every text around it.
+    void armenianMarketingSpelledOneWay()
     {
         switchTo(QStringLiteral("hy"));
-        const Tables& t = Tables::instance();
-        const QString key = QStringLiteral("nav.marketing");
-        QVERIFY(t.table(1).texts[hy].value(key) != t.table(2).texts[hy].value(key));
-        QCOMPARE(i18n::tr(key), t.table(2).texts[hy].value(key));
+        QCOMPARE(i18n::tr(QStringLiteral("nav.marketing")), QStringLiteral("Մարքեթինգ"));
+        for (const Table& table : Tables::instance().all()) {
+            for (auto it = table.texts[hy].cbegin(); it != table.texts[hy].cend(); ++it)
+                QVERIFY2(!it.value().contains(QStringLiteral("Մարկետ")), qPrintable(it.key()));
+        }
     }
 
     void englishTexts()

@@ -1,5 +1,5 @@
-// The library's sources call the translation lookups qualified and only with keys the tables
-// hold. The reader is first checked on small snippets, then run over app/.
+// The library's sources call the translation lookups qualified, only with keys the tables hold,
+// and glue no question mark to a text. The reader is first checked on small snippets, then run over app/.
 
 #include "app_fixture.h"
 #include "source_files.h"
@@ -90,6 +90,24 @@ private Q_SLOTS:
         QCOMPARE(unknownKeys(source), unknown);
     }
 
+    void questionMarkReader_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("glued");
+        QTest::newRow("literal") << R"(title = i18n::tr(L("common.delete")) + L("?");)" << 1;
+        QTest::newRow("character") << "label + QLatin1Char('?')" << 1;
+        QTest::newRow("bare, spaced") << "a +\n \"?\"; b + '?'" << 2;
+        QTest::newRow("one key") << R"(title = i18n::tr(L("common.deleteQuestion"));)" << 0;
+        QTest::newRow("a fallback, not glued") << R"(asString(v, L("?")); s.indexOf(QLatin1Char('?')))" << 0;
+        QTest::newRow("in a comment") << "// tr(x) + \"?\"\n" << 0;
+    }
+    void questionMarkReader()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, glued);
+        QCOMPARE(int(test::gluedQuestionMarks(source).size()), glued);
+    }
+
     void librarySources()
     {
         QStringList problems;
@@ -104,6 +122,8 @@ private Q_SLOTS:
             uses += int(test::literalKeys(file.text).size());
             for (const auto& key : unknownKeys(file.text))
                 problems.append(QStringLiteral("%1: key \"%2\" is in no table").arg(file.path, key));
+            for (const int line : test::gluedQuestionMarks(file.text))
+                problems.append(QStringLiteral("%1:%2: a question mark glued to a text; use one key for the question").arg(file.path).arg(line));
         }
         QVERIFY(files > 0);
         qInfo("scanned %d files, %d literal keys", files, uses);

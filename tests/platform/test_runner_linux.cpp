@@ -6,11 +6,15 @@
 #include "linux/autostart_xdg.h"
 #include "linux/preferences_qsettings.h"
 #include "linux/secure_store_keychain.h"
+#include "linux/simple_services.h"
 #include "main_window.h"
 #include "platform/platform.h"
 #include "register_services.h"
 #include "single_instance.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -38,7 +42,7 @@ private Q_SLOTS:
         using S = platform::Service;
         const QList<S> expected{S::fileDialogs, S::notifications, S::packageInfo, S::clipboardImages,
                                 S::screenInfo, S::preferences, S::tray, S::windowManager,
-                                S::secureStore, S::launchAtLogin};
+                                S::secureStore, S::launchAtLogin, S::clipboardText};
         QCOMPARE(platform::Registry::registrationOrder(), expected);
         QVERIFY(platform::Registry::windowManager());
         QVERIFY(platform::Registry::tray());
@@ -139,6 +143,22 @@ private Q_SLOTS:
         QCOMPARE(reopened.value(QStringLiteral("orvo_lang")).toString(), QStringLiteral("ru"));
         QCOMPARE(reopened.value(QStringLiteral("orvo_last_toasted_notification_id")).toInt(), 42);
         QVERIFY(!reopened.contains(QStringLiteral("orvo_theme_name")));
+    }
+
+    // The text clipboard is the system's: what it writes others read, and what others put
+    // there it reads; a picture on the clipboard reads as no text.
+    void clipboardTextIsTheSystems()
+    {
+        runner::QtClipboardText clipboard;
+        clipboard.writeText(QStringLiteral("Բարև, +374 91 000001"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Բարև, +374 91 000001"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("copied elsewhere"));
+        QCOMPARE(clipboard.readText(), QStringLiteral("copied elsewhere"));
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QGuiApplication::clipboard()->setImage(image);
+        QCOMPARE(clipboard.readText(), QString());
+        QVERIFY(runner::QtClipboardImages().readImagePng().has_value());
     }
 
     void autostartExecQuoting_data()

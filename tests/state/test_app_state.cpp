@@ -8,6 +8,7 @@
 #include "config/server_config.h"
 #include "state/app_state.h"
 #include "theme/theme.h"
+#include "widgets/views/follow_rights.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -168,6 +169,46 @@ private Q_SLOTS:
         QFETCH(bool, allowed);
         QVERIFY(test::signInAt(m_server, email, password));
         QCOMPARE(state().can(permission), allowed);
+    }
+
+    // A change of the rights is told apart from the other changes of the signed-in state: not a
+    // new theme, not a reload that leaves the rights as they were; removing a permission,
+    // restoring it and signing out each are one. followRights() hears each of them once.
+    void rightsChangesAreToldApart()
+    {
+        saveSession(QStringLiteral("manager@orvo.example"), QStringLiteral("manager1234"));
+        test::runTask(state().init());
+        QSignalSpy rights(&state(), &AppState::rightsChanged);
+        QSignalSpy changed(&state(), &AppState::changed);
+        int followed = 0;
+        QObject context;
+        followRights(&context, [&followed] { ++followed; });
+        test::runTask(state().refreshBootstrap());
+        test::runTask(state().setTheme(QStringLiteral("dark")));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(rights.count(), 0);
+
+        const QString permission = QStringLiteral("contacts.view");
+        QVERIFY(state().can(permission));
+        QJsonObject answer = m_server.getJson(QStringLiteral("/api/v1/app/bootstrap"), *ApiClient::instance().token());
+        QJsonObject data = answer.value("data").toObject();
+        QJsonArray kept;
+        for (const QJsonValue& held : data.value("permissions").toArray())
+            if (held.toString() != permission)
+                kept.append(held);
+        data.insert("permissions", kept);
+        answer.insert("data", data);
+        test::plantAnswer(m_server, QStringLiteral("/app/bootstrap"), answer);
+        test::runTask(state().refreshBootstrap());
+        QVERIFY(!state().can(permission));
+        QCOMPARE(rights.count(), 1);
+        test::runTask(state().refreshBootstrap());
+        QVERIFY(state().can(permission));
+        QCOMPARE(rights.count(), 2);
+        test::runTask(state().logout());
+        QCOMPARE(rights.count(), 3);
+        QCOMPARE(followed, 3);
+        QCOMPARE(changed.count(), 5);
     }
 
     void logoutForgetsEverything()

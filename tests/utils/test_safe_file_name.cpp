@@ -49,6 +49,13 @@ private Q_SLOTS:
         QTest::newRow("dots and blanks only") << " . .. .  . " << "download";
         QTest::newRow("override before the dots") << QStringLiteral("\u202E..\u202E. .env") << "env";
         QTest::newRow("empty") << "" << "download";
+        // Format characters beyond the basic plane come as surrogate pairs: read by code point.
+        QTest::newRow("tag characters") << QString::fromUcs4(U"report\U000E0041\U000E0042\U000E007F.pdf") << "report.pdf";
+        QTest::newRow("language tag before the dots") << QString::fromUcs4(U"\U000E0001..\U000E0020.bashrc") << "bashrc";
+        QTest::newRow("musical format character") << QString::fromUcs4(U"a\U0001D173b.txt") << "ab.txt";
+        QTest::newRow("shorthand format control") << QString::fromUcs4(U"x\U0001BCA0y.csv") << "xy.csv";
+        QTest::newRow("emoji outside the basic plane stays") << QString::fromUcs4(U"\U0001F600.txt") << QString::fromUcs4(U"\U0001F600.txt");
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + QStringLiteral("a.txt") << "a.txt";
     }
     void reduces()
     {

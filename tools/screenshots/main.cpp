@@ -4,7 +4,8 @@
 //   orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--group NAME ...] [page ...]
 //   orvo_screens --check [--group NAME ...] [--lang CODE ...] [page ...] [QtTest options]
 //
-// No page: all of them. With --theme (repeatable) every page is rendered once per theme, into
+// No page: all of them. --group (repeatable) keeps the pages of pages/NAME.cpp, and of the pages
+// named, those in the groups given. With --theme (repeatable) every page is rendered once per theme, into
 // <page>-<theme>.png; without it, into <page>.png in the theme the program would start in. Either
 // way the theme is installed before the first page is drawn.
 // --user signs in as the stand-in's seeded account NAME@orvo.example (password NAME1234: "demo",
@@ -19,6 +20,7 @@
 #include "app_fixture.h"
 #include "task_runner.h"
 
+#include "api/api_client.h"
 #include "config/prefs.h"
 #include "i18n/l10n.h"
 #include "platform/platform.h"
@@ -30,6 +32,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QEventLoop>
+#include <QJsonObject>
 #include <QTimer>
 
 #include <algorithm>
@@ -60,11 +63,6 @@ void setInspector(Inspector inspector) { inspectorSlot() = std::move(inspector);
 bool inspecting() { return bool(inspectorSlot()); }
 void setLanguage(const QString& code) { languageSlot() = code; }
 
-QString groupOfFile(const char* path)
-{
-    return QFileInfo(QString::fromLocal8Bit(path)).completeBaseName();
-}
-
 QString user() { return userSlot(); }
 QString language() { return languageSlot(); }
 
@@ -72,6 +70,11 @@ QList<Page>& pages()
 {
     static QList<Page> list;
     return list;
+}
+
+QString groupOf(const char* sourceFile)
+{
+    return QFileInfo(QString::fromLocal8Bit(sourceFile)).completeBaseName();
 }
 
 void settle(int ms)
@@ -154,6 +157,29 @@ bool signIn()
     return ok;
 }
 
+void failNext(const QString& path, int count, const QString& message)
+{
+    const QJsonObject body{{QStringLiteral("success"), false}, {QStringLiteral("error"), message}};
+    server()->control(QStringLiteral("fail-next"),
+                      {{QStringLiteral("status"), 500}, {QStringLiteral("path"), path}, {QStringLiteral("count"), count},
+                       {QStringLiteral("body"), body}});
+}
+
+void dropPlantedFailures(const QString& path)
+{
+    const auto planted = [] {
+        const QJsonObject answer = server()->control(QStringLiteral("queued"));
+        return answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("failures")).toInt();
+    };
+    // Bounded: a failure planted for another path is not this page's to take.
+    for (int round = 0; round < 20 && planted() > 0; ++round) {
+        try {
+            orvo::test::runTask(orvo::ApiClient::instance().get(path));
+        } catch (const std::exception&) {
+        }
+    }
+}
+
 void applyLanguage()
 {
     const QString wanted = language().isEmpty() ? QStringLiteral("en") : language();
@@ -209,10 +235,16 @@ int main(int argc, char* argv[])
             themes << name;
         } else if (arg == QLatin1String("--group")) {
             if (++i >= argc) {
-                std::fprintf(stderr, "--group needs a page group\n");
+                std::fprintf(stderr, "--group needs a group name\n");
                 return 2;
             }
-            groups << QString::fromLocal8Bit(argv[i]);
+            const QString name = QString::fromLocal8Bit(argv[i]);
+            const auto& all = screens::pages();
+            if (std::none_of(all.begin(), all.end(), [&name](const auto& p) { return p.group == name; })) {
+                std::fprintf(stderr, "unknown page group: %s\n", qPrintable(name));
+                return 2;
+            }
+            groups << name;
         } else if (arg == QLatin1String("--user") || arg == QLatin1String("--lang")) {
             if (++i >= argc) {
                 std::fprintf(stderr, "%s needs a value\n", qPrintable(arg));

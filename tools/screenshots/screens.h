@@ -3,7 +3,9 @@
 // The screenshot tool's page registry. The pages of an area live in pages/<area>.cpp (an area
 // whose pages outgrow one file adds pages/<area>_<part>.cpp) and register themselves with
 // ORVO_SCREEN_PAGE(name, render), where render(dir, file) writes <dir>/<file>.png. A screen's page
-// is named by its route key, with "-narrow" or "-dialog" for its other forms.
+// is named by its route key, with "-narrow" or "-dialog" for its other forms. The pages of one
+// file are a group (named by the file, "contacts_imports"): `--group` renders one, and CTest runs
+// each group as a test of its own, side by side with the others.
 
 #include "task_runner.h"
 
@@ -16,6 +18,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <source_location>
 
 namespace screens {
 
@@ -24,18 +27,23 @@ using Render = std::function<bool(const QString& dir, const QString& file)>;
 struct Page {
     QString name;
     Render render;
-    // The page file's stem ("contacts" for pages/contacts.cpp): runs can be limited to groups.
-    QString group;
+    QString group;  // the page file's name without ".cpp"
 };
 
 QList<Page>& pages();
 
-QString groupOfFile(const char* path);
+// The group of a page registered in `sourceFile` (a path ending in pages/<group>.cpp).
+QString groupOf(const char* sourceFile);
 
 struct Registrar {
-    Registrar(const char* name, Render render, const char* file = __builtin_FILE())
+    Registrar(const char* name, Render render, std::source_location where = std::source_location::current())
     {
-        pages().append({QString::fromLatin1(name), std::move(render), groupOfFile(file)});
+        pages().append({QString::fromLatin1(name), std::move(render), groupOf(where.file_name())});
+    }
+    // A page of a group not named by its file (the shell's pages of every route key).
+    Registrar(const char* name, Render render, const char* group)
+    {
+        pages().append({QString::fromLatin1(name), std::move(render), QString::fromLatin1(group)});
     }
 };
 
@@ -68,6 +76,13 @@ namespace screens {
 
 // The stand-in server of the run (after signIn), for pages that stage a failure.
 orvo::test::DevServer* server();
+
+// The next `count` requests whose path ends with `path` fail with status 500 and the server's
+// text `message` (a page's error state).
+void failNext(const QString& path, int count, const QString& message);
+// Takes up the failures planted for `path` that a page did not use, so that none is left to the
+// next page.
+void dropPlantedFailures(const QString& path);
 
 // An empty page surface (the window size unless told), shown and active (so that the keyboard focus
 // shows), to open dialogs over.

@@ -3,8 +3,6 @@
 #include "i18n/i18n.h"
 #include "models/custom_field.h"
 #include "models/json_readers.h"
-#include "widgets/dialogs/dialog_header.h"
-#include "widgets/dialogs/modal_layer.h"
 #include "widgets/custom_fields/custom_field_changes.h"
 #include "widgets/custom_fields/custom_field_columns.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
@@ -15,7 +13,6 @@
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace orvo {
@@ -57,13 +54,18 @@ std::optional<QJsonObject> CfSettingsEntry::request() const
 }
 
 CustomFieldSettingsDialog::CustomFieldSettingsDialog(const std::optional<QJsonObject>& definition, QWidget* parent)
-    : QWidget(parent), m_entry(CfSettingsEntry::fromDefinition(definition))
+    : SavingFormView(new SavingFormState,
+                     definitionFormLook(i18n::tr(definition ? QStringLiteral("common.edit") : QStringLiteral("common.add")), 10),
+                     parent),
+      m_entry(CfSettingsEntry::fromDefinition(definition))
 {
     setObjectName(QStringLiteral("cfSettingsDialog"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 16, 20, 18);
-    column->setSpacing(10);
-    column->addWidget(new DialogHeader(m_entry.isNew ? i18n::tr(QStringLiteral("common.add")) : i18n::tr(QStringLiteral("common.edit")), this));
+    // A blank label or key is silently not accepted: the dialog stays open as it is.
+    saveState()->setCheck([this] {
+        readBack();
+        return m_entry.request().has_value();
+    });
+    QVBoxLayout* column = fields();
 
     m_label = dialogLineEdit(m_entry.label, QStringLiteral("cfLabel"), this);
     column->addWidget(captionedField(i18n::tr(QStringLiteral("cf.fieldLabel")) + QStringLiteral(" *"), m_label, this));
@@ -102,8 +104,6 @@ CustomFieldSettingsDialog::CustomFieldSettingsDialog(const std::optional<QJsonOb
         m_active = dialogCheck(i18n::tr(QStringLiteral("prod.active")), m_entry.active, QStringLiteral("cfActive"), this);
         column->addWidget(m_active);
     }
-    QPushButton* save = addDialogButtons(column, this);
-    connect(save, &QPushButton::clicked, this, &CustomFieldSettingsDialog::submit);
     showOptions();
     setMinimumWidth(300);
 }
@@ -131,12 +131,10 @@ void CustomFieldSettingsDialog::readBack()
         m_entry.active = m_active->isChecked();
 }
 
-void CustomFieldSettingsDialog::submit()
+QJsonObject CustomFieldSettingsDialog::request()
 {
     readBack();
-    // A blank label or key is silently not accepted: the dialog stays open as it is.
-    if (const std::optional<QJsonObject> body = m_entry.request())
-        closeDialogWith(this, *body);
+    return m_entry.request().value_or(QJsonObject());
 }
 
 }  // namespace orvo

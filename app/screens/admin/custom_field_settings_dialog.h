@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <optional>
 
@@ -30,18 +29,20 @@ struct CfSettingsEntry : CfEntryBase {
     std::optional<QJsonObject> request() const;
 };
 
-class CustomFieldSettingsDialog : public QWidget {
+class CustomFieldSettingsDialog : public SavingFormView {
     Q_OBJECT
 public:
-    // Closes its dialog with the request body (a QJsonObject) of a valid entry.
+    // Saves from inside (definitionDialog gives the call); a blank label or key keeps it open and
+    // sends nothing.
     explicit CustomFieldSettingsDialog(const std::optional<QJsonObject>& definition, QWidget* parent = nullptr);
 
     QLineEdit* labelEdit() const { return m_label; }
     const CfSettingsEntry& entry() const { return m_entry; }
+    // The request body of the entry as the boxes show it (empty while it cannot be sent).
+    QJsonObject request();
 
 private:
     void readBack();
-    void submit();
     void showOptions();
 
     CfSettingsEntry m_entry;

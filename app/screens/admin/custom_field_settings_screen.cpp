@@ -198,18 +198,15 @@ QWidget* CustomFieldSettingsScreen::card(const QJsonObject& row, QWidget* parent
 
 QCoro::Task<> CustomFieldSettingsScreen::openDialog(std::optional<QJsonObject> definition)
 {
-    QPointer<CustomFieldSettingsScreen> self(this);
-    auto asked = askDefinition(this, definitionDialog<CustomFieldSettingsDialog>(definition), kDialogWidth);
-    const std::optional<QJsonObject> body = co_await std::move(asked);
-    if (!self || !body)
-        co_return;
-    co_await self->m_state->save(definition, *body);
+    ModalBuilder builder = definitionDialog<CustomFieldSettingsDialog>(m_entityType, definition);
+    auto shown = showSavingFormThen(this, std::move(builder), {kDialogWidth}, [this] { return m_state->list()->refresh(); });
+    co_await std::move(shown);
 }
 
 QCoro::Task<> CustomFieldSettingsScreen::confirmDelete(QJsonObject definition)
 {
     QPointer<CustomFieldSettingsScreen> self(this);
-    auto asked = confirmDefinitionDelete(this, i18n::tr(QStringLiteral("common.delete")) + QStringLiteral("?"),
+    auto asked = confirmDefinitionDelete(this, i18n::tr(QStringLiteral("common.deleteQuestion")),
                                          asString(definition.value(QStringLiteral("field_label"))));
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)

@@ -30,13 +30,6 @@ QCoro::Task<> CustomFieldSettingsState::apply(QCoro::Task<> change)
     co_await std::move(applied);
 }
 
-QCoro::Task<> CustomFieldSettingsState::save(std::optional<QJsonObject> edited, QJsonObject body)
-{
-    QCoro::Task<> change = edited ? updateCustomField(m_entityType, asInt(edited->value(QStringLiteral("id"))), body)
-                                  : createCustomField(m_entityType, body);
-    co_await apply(std::move(change));
-}
-
 QCoro::Task<> CustomFieldSettingsState::setActive(QJsonObject row, bool active)
 {
     const QJsonObject body{{QStringLiteral("is_active"), active}};

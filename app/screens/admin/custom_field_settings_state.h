@@ -1,7 +1,8 @@
 #pragma once
 
 // The logic of the custom-field settings page: the list of every definition of one entity type
-// (active or not), and the create, edit, activity and delete requests behind its controls.
+// (active or not), and the activity and delete requests behind its controls (its dialog saves a
+// new or edited definition itself).
 
 #include "utils/load_guard.h"
 #include "widgets/list/entity_list_state.h"
@@ -25,9 +26,6 @@ public:
     // Whether the user may change definitions ("company.edit"), asked anew at every call.
     static bool canEdit();
 
-    // The dialog's request: a new definition without `edited`, else a change of it. On success
-    // the list is loaded again; a failure is told through message().
-    [[nodiscard]] QCoro::Task<> save(std::optional<QJsonObject> edited, QJsonObject body);
     // The row's activity; the list shows the new state once it is loaded again.
     [[nodiscard]] QCoro::Task<> setActive(QJsonObject row, bool active);
     [[nodiscard]] QCoro::Task<> remove(QJsonObject row);

@@ -50,7 +50,7 @@ QCoro::Task<bool> autRunNow(AutPrompts prompts, QJsonObject rule, std::function<
 QCoro::Task<bool> autDeleteRule(AutPrompts prompts, qint64 id, QString what)
 {
     const QString deleteLabel = i18n::tr(QStringLiteral("common.delete"));
-    QCoro::Task<bool> asking = prompts.confirm(deleteLabel + QLatin1Char('?'), what, deleteLabel, ConfirmType::danger);
+    QCoro::Task<bool> asking = prompts.confirm(i18n::tr(QStringLiteral("common.deleteQuestion")), what, deleteLabel, ConfirmType::danger);
     if (!co_await std::move(asking))
         co_return false;
     QCoro::Task<automation_api::SaveOutcome> calling = automation_api::attempt(automation_api::deleteRule(id));

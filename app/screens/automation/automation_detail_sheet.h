@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QScrollArea;
 class QVBoxLayout;
 
@@ -19,10 +21,15 @@ QWidget* automationPreview(const QJsonObject& rule, QWidget* parent = nullptr);
 // One automation rule in a modal sheet: a header with the name, status and the actions the user
 // may take, then four cards (trigger with the schedule editor, condition with the field mapper,
 // the actions' message editors, recent runs). It loads the rule when first shown.
+//
+// The sheet is built once the rule is there; every later answer (the runs, the fields, a saved
+// action, a reload, a change of the rights) redraws only the part it changed, so the scroll
+// position, the open runs and the control being typed in stay as they are.
 class AutomationDetailSheet : public QWidget {
     Q_OBJECT
 public:
     explicit AutomationDetailSheet(qint64 automationId, QWidget* parent = nullptr);
+    ~AutomationDetailSheet() override;
 
     AutomationDetailState* state() const { return m_state; }
     // The AI edit chat of the rule; the rule is loaded again when it closes.
@@ -33,13 +40,22 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Parts;
+
     void render();
-    QWidget* header(const QJsonObject& rule, QWidget* parent);
-    QWidget* cards(const QJsonObject& rule, QWidget* parent);
+    void relabel();
+    void build();
+    QWidget* buildHeader(QWidget* parent);
+    QWidget* buildCards(QWidget* parent);
+    void renderHeader(const QJsonObject& rule);
+    void renderTrigger(const QJsonObject& rule);
+    void renderCondition(const QJsonObject& rule);
+    void renderActions(const QJsonObject& rule);
+    void placeHeaderButtons();
 
     AutomationDetailState* m_state;
     QVBoxLayout* m_column;
-    QWidget* m_body = nullptr;
+    std::unique_ptr<Parts> m_parts;
     bool m_started = false;
     bool m_narrow = false;  // the header's buttons go under the name
 };

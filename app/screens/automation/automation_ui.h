@@ -29,7 +29,8 @@ QWidget* tagWrap(const QStringList& texts, const QString& objectName, QWidget* p
 // A panel that draws its state anew puts `next` (nullptr: nothing) in place of `slot` in
 // `column`. The old content goes later, since the control that reported the change may still be
 // inside its own signal; the new one is shown at once and the focus moves to its control of the
-// same name.
+// same name. Only for one small editor whose controls each have a name of their own: a view that
+// holds several such editors keeps them and redraws only what changed (KeyedWidgets).
 void swapPanelContent(QVBoxLayout* column, QWidget*& slot, QWidget* next);
 
 // How the rule list and the detail sheet speak to the user. The screens hand in the app's dialogs

@@ -1,5 +1,6 @@
 #include "screens/automation/automations_screen.h"
 
+#include "i18n/automation_table.h"
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "models/json_readers.h"
@@ -19,6 +20,7 @@
 #include "widgets/list/table_columns.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clamp_text.h"
+#include "widgets/views/follow_rights.h"
 #include "widgets/views/pill.h"
 
 #include <QHBoxLayout>
@@ -82,6 +84,21 @@ TableCell clampedCell(const QString& text, bool bold)
     return cell;
 }
 
+// The run button of a row: while a run is under way, the running row's shows it (an hourglass,
+// "Running…") and the others' are muted; a tap on either says a run is under way.
+CellAction runAction(const QJsonObject& rule, QPointer<AutomationsScreen> screen)
+{
+    const std::optional<qint64> running = screen ? screen->state()->runningId() : std::nullopt;
+    const auto onTap = [screen](const QJsonObject& row, QPoint) {
+        if (screen)
+            spawn(screen->state()->run(row));
+    };
+    if (running && *running == autRuleId(rule))
+        return {QStringLiteral("hourglass_top"), i18n::auto2::tr2(QStringLiteral("a2.running")), onTap, QColor(0x14B8A6)};
+    return {QStringLiteral("bolt"), i18n::tr(QStringLiteral("act.run")), onTap,
+            running ? T::muted() : QColor(0x14B8A6)};
+}
+
 // The buttons of a row, as the table's cell actions; the narrow rows draw the same list.
 QList<CellAction> rowActions(const QJsonObject& rule, const Rights& rights, QPointer<AutomationsScreen> screen)
 {
@@ -101,12 +118,7 @@ QList<CellAction> rowActions(const QJsonObject& rule, const Rights& rights, QPoi
                                 spawn(screen->state()->toggleStatus(row));
                         },
                         QColor(active ? kWarningRgb : kSuccessRgb)});
-        actions.append({QStringLiteral("bolt"), i18n::tr(QStringLiteral("act.run")),
-                        [screen](const QJsonObject& row, QPoint) {
-                            if (screen)
-                                spawn(screen->state()->run(row));
-                        },
-                        QColor(0x14B8A6)});
+        actions.append(runAction(rule, screen));
     }
     if (rights.remove)
         actions.append({QStringLiteral("delete_outline"), i18n::tr(QStringLiteral("common.delete")),
@@ -172,13 +184,13 @@ QWidget* ruleRow(const QJsonObject& rule, QWidget* parent, const Rights& rights,
     return row;
 }
 
+// The rights are read each time a row or a cell is drawn, so the rows follow a change of them.
 EntityListViewOptions look(QPointer<AutomationsScreen> screen, QList<QWidget*> headerActions)
 {
-    const Rights rights = Rights::now();
     EntityListViewOptions options;
     options.title = i18n::tr(QStringLiteral("nav.automation.tasks"));
-    options.rowBuilder = [rights, screen](const QJsonObject& rule, QWidget* parent) {
-        return ruleRow(rule, parent, rights, screen);
+    options.rowBuilder = [screen](const QJsonObject& rule, QWidget* parent) {
+        return ruleRow(rule, parent, Rights::now(), screen);
     };
     TableColumnDef status;
     status.label = i18n::tr(QStringLiteral("common.status"));
@@ -200,7 +212,7 @@ EntityListViewOptions look(QPointer<AutomationsScreen> screen, QList<QWidget*> h
                        columns::text(i18n::tr(QStringLiteral("common.date")), nextRun, columns::Tone::muted), runs,
                        status};
     TableColumnDef actions = columns::actions(
-        [rights, screen](const QJsonObject& rule) { return rowActions(rule, rights, screen); }, 4);
+        [screen](const QJsonObject& rule) { return rowActions(rule, Rights::now(), screen); }, 4);
     actions.label = i18n::tr(QStringLiteral("common.actions"));
     options.columns.append(actions);
     options.onRowTap = [screen](const QJsonObject& rule) {
@@ -219,19 +231,17 @@ AutomationsScreen::AutomationsScreen(QWidget* parent)
     setObjectName(QStringLiteral("automationsScreen"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    QList<QWidget*> headerActions;
-    if (Rights::now().create) {
-        auto* create = new QPushButton(icons::icon(QStringLiteral("auto_awesome"), QColor(kOnAccentRgb)),
-                                       i18n::tr(QStringLiteral("auto.aiCreate")));
-        create->setObjectName(QStringLiteral("automationsAiCreate"));
-        create->setProperty("variant", QStringLiteral("filled"));
-        create->setAutoDefault(false);
-        connect(create, &QPushButton::clicked, this, [this] { spawn(aiCreate()); });
-        headerActions.append(create);
-    }
-    m_list = new EntityListView(m_state->list(), look(this, headerActions), this);
+    auto* create = new QPushButton(icons::icon(QStringLiteral("auto_awesome"), QColor(kOnAccentRgb)),
+                                   i18n::tr(QStringLiteral("auto.aiCreate")));
+    create->setObjectName(QStringLiteral("automationsAiCreate"));
+    create->setProperty("variant", QStringLiteral("filled"));
+    create->setAutoDefault(false);
+    connect(create, &QPushButton::clicked, this, [this] { spawn(aiCreate()); });
+    showByRight(create, kAutomationsCreate);
+    m_list = new EntityListView(m_state->list(), look(this, {create}), this);
     column->addWidget(m_list);
     connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &AutomationsScreen::relabel);
+    connect(m_state, &AutomationsState::runningChanged, m_list, &EntityListView::redrawRows);
 }
 
 void AutomationsScreen::relabel()

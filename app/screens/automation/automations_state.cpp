@@ -44,12 +44,17 @@ QCoro::Task<> AutomationsState::toggleStatus(QJsonObject row)
 
 QCoro::Task<> AutomationsState::run(QJsonObject row)
 {
-    if (m_running)
+    if (m_running) {
+        m_prompts.toast(i18n::auto2::tr2(QStringLiteral("a2.running")));
         co_return;
+    }
     QPointer<AutomationsState> self(this);
-    QCoro::Task<bool> running = autRunNow(m_prompts, row, [self](bool on) {
-        if (self)
-            self->m_running = on;
+    const qint64 id = autRuleId(row);
+    QCoro::Task<bool> running = autRunNow(m_prompts, row, [self, id](bool on) {
+        if (!self)
+            return;
+        self->m_running = on ? std::optional<qint64>(id) : std::nullopt;
+        Q_EMIT self->runningChanged();
     });
     if (!co_await std::move(running) || !self)
         co_return;

@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QObject>
 
+#include <optional>
+
 namespace orvo {
 
 class AutomationsState : public QObject {
@@ -19,8 +21,10 @@ public:
     explicit AutomationsState(AutPrompts prompts, QObject* parent = nullptr);
 
     EntityListState* list() const { return m_list; }
-    // A run started from the list is under way; a second one is not started meanwhile.
-    bool running() const { return m_running; }
+    // A run started from the list is under way, of the rule with this id; a second one is not
+    // started meanwhile (asking for one says so).
+    bool running() const { return m_running.has_value(); }
+    std::optional<qint64> runningId() const { return m_running; }
 
     // "paused" for an active rule, "active" for any other.
     [[nodiscard]] QCoro::Task<> toggleStatus(QJsonObject row);
@@ -33,10 +37,14 @@ public:
     // The sheet made a rule: the list again and "Done".
     [[nodiscard]] QCoro::Task<> created();
 
+Q_SIGNALS:
+    // A run started or ended: the rows show it.
+    void runningChanged();
+
 private:
     AutPrompts m_prompts;
     EntityListState* m_list;
-    bool m_running = false;
+    std::optional<qint64> m_running;
 };
 
 }  // namespace orvo

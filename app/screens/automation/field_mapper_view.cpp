@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
@@ -117,7 +118,7 @@ AutFieldMapper::AutFieldMapper(AutFieldMapperState* state, QWidget* parent) : QF
     m_column->setContentsMargins(14, 12, 14, 14);
     if (m_state) {
         m_state->setConfirm([context = QPointer<QWidget>(this)](QString newSql) { return confirmMapping(context, newSql); });
-        connect(m_state, &AutFieldMapperState::changed, this, &AutFieldMapper::rebuild);
+        connect(m_state, &AutFieldMapperState::changed, this, &AutFieldMapper::render);
         connect(m_state, &AutFieldMapperState::message, this, [this](const QString& text) { showSnackBar(this, text); });
     }
     connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &AutFieldMapper::rebuild);
@@ -126,8 +127,46 @@ AutFieldMapper::AutFieldMapper(AutFieldMapperState* state, QWidget* parent) : QF
     rebuild();
 }
 
+QString AutFieldMapper::structure() const
+{
+    if (!m_state)
+        return {};
+    QStringList parts{m_state->canEdit() ? QStringLiteral("edit") : QStringLiteral("read")};
+    for (const AutFieldRef& ref : m_state->refs()) {
+        const AutFieldDescriptor* own = m_state->meta(ref.kind, ref.key);
+        parts << ref.selectionKey() + (own ? QLatin1Char('=') + own->label + (own->populated ? QLatin1Char('+') : QLatin1Char('-'))
+                                           : QString());
+    }
+    for (const AutFieldOption& option : m_state->options())
+        parts << option.value + QLatin1Char('>') + option.label;
+    return parts.join(QLatin1Char('\n'));
+}
+
+void AutFieldMapper::render()
+{
+    if (!m_state || !m_content || structure() != m_builtFor) {
+        rebuild();
+        return;
+    }
+    for (const AutFieldRef& ref : m_state->refs()) {
+        auto* box = m_content->findChild<QComboBox*>(QStringLiteral("fieldChoice:") + ref.selectionKey());
+        if (!box)
+            continue;
+        const QSignalBlocker quiet(box);
+        const QString chosen = m_state->choiceOf(ref.selectionKey());
+        int current = -1;
+        for (int i = 0; i < box->count(); ++i)
+            if (box->itemData(i, kValueRole).toString() == chosen)
+                current = i;
+        box->setCurrentIndex(current);
+    }
+    if (auto* save = m_content->findChild<QPushButton*>(QStringLiteral("fieldMapperSave")))
+        save->setEnabled(m_state->canSave());
+}
+
 void AutFieldMapper::rebuild()
 {
+    m_builtFor = structure();
     if (!m_state || m_state->refs().isEmpty()) {
         swapPanelContent(m_column, m_content, nullptr);
         if (!isHidden()) {

@@ -2,6 +2,8 @@
 
 #include "i18n/automation_table.h"
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
+#include "models/json_readers.h"
 #include "screens/automation/automation_record.h"
 #include "screens/automation/automation_ui.h"
 #include "screens/automation/tint_chip.h"
@@ -10,9 +12,12 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/expandable_card.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/views/keyed_widgets.h"
 
 #include <QHBoxLayout>
+#include <QJsonDocument>
 #include <QLabel>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace orvo {
@@ -69,7 +74,7 @@ QWidget* contactRow(const AutRunLogEntry& entry, const QJsonObject& contacts, QW
     return row;
 }
 
-QWidget* runBlock(const QJsonObject& run, const QJsonObject& contacts, QWidget* parent)
+ExpandableCard* runBlock(const QJsonObject& run, const QJsonObject& contacts, QWidget* parent)
 {
     const AutRunCounts counts = autRunCounts(run);
     QString subtitle = autRunSourceLabel(counts.triggeredBy);
@@ -95,23 +100,66 @@ QWidget* runBlock(const QJsonObject& run, const QJsonObject& contacts, QWidget* 
     return card;
 }
 
+// The run's card is known by its id (its place when it has none); a change of the run, of the
+// contacts or of the language makes it anew.
+QString runKey(const QJsonObject& run, int index, const QByteArray& contacts)
+{
+    const QJsonValue id = run.value(QStringLiteral("id"));
+    const QString name = id.isUndefined() || id.isNull() ? QStringLiteral("#%1").arg(index) : asString(id);
+    QByteArray content = QJsonDocument(run).toJson(QJsonDocument::Compact) + contacts + i18n::L10n::instance().lang().toUtf8();
+    return name + QLatin1Char('|') + QString::number(qHash(content), 16);
+}
+
+QString runName(const QString& key) { return key.section(QLatin1Char('|'), 0, 0); }
+
 }  // namespace
 
-AutRunHistory::AutRunHistory(const QList<QJsonObject>& runs, const QJsonObject& contacts, QWidget* parent) : QWidget(parent)
+AutRunHistory::AutRunHistory(const QList<QJsonObject>& runs, const QJsonObject& contacts, QWidget* parent)
+    : QWidget(parent), m_runs(runs), m_contacts(contacts)
 {
     setObjectName(QStringLiteral("autRunHistory"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    if (runs.isEmpty()) {
-        auto* none = ui::plainLabel(i18n::auto2::tr2(QStringLiteral("a2.noRuns")), this);
-        none->setObjectName(QStringLiteral("runHistoryEmpty"));
-        none->setProperty("tone", QStringLiteral("muted"));
-        column->addWidget(none);
+    m_none = ui::plainLabel(QString(), this);
+    m_none->setObjectName(QStringLiteral("runHistoryEmpty"));
+    m_none->setProperty("tone", QStringLiteral("muted"));
+    column->addWidget(m_none);
+    m_blocks = std::make_unique<KeyedWidgets>(column, 1);
+    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &AutRunHistory::render);
+    render();
+}
+
+AutRunHistory::~AutRunHistory() = default;
+
+void AutRunHistory::setRuns(const QList<QJsonObject>& runs, const QJsonObject& contacts)
+{
+    if (runs == m_runs && contacts == m_contacts)
         return;
-    }
-    for (const QJsonObject& run : runs)
-        column->addWidget(runBlock(run, contacts, this));
+    m_runs = runs;
+    m_contacts = contacts;
+    render();
+}
+
+void AutRunHistory::render()
+{
+    m_none->setText(i18n::auto2::tr2(QStringLiteral("a2.noRuns")));
+    m_none->setVisible(m_runs.isEmpty());
+    // Which runs are open, by id, before their cards may be made anew.
+    QSet<QString> open;
+    for (const QString& key : m_blocks->keys())
+        if (auto* block = qobject_cast<ExpandableCard*>(m_blocks->view(key)); block && block->isExpanded())
+            open.insert(runName(key));
+    const QByteArray contacts = QJsonDocument(m_contacts).toJson(QJsonDocument::Compact);
+    QStringList keys;
+    for (int i = 0; i < m_runs.size(); ++i)
+        keys.append(runKey(m_runs.at(i), i, contacts));
+    m_blocks->update(keys, [this, &keys, &open](int i) -> QWidget* {
+        ExpandableCard* block = runBlock(m_runs.at(i), m_contacts, this);
+        if (open.contains(runName(keys.at(i))) && block->isExpandable())
+            block->setExpanded(true);
+        return block;
+    });
 }
 
 }  // namespace orvo

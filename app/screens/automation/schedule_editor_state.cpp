@@ -1,6 +1,7 @@
 #include "screens/automation/schedule_editor_state.h"
 
 #include "i18n/automation_table.h"
+#include "i18n/i18n.h"
 #include "models/json_readers.h"
 
 
@@ -31,7 +32,12 @@ QStringList autScheduleFrequencies()
     return {QStringLiteral("hourly"), QStringLiteral("daily"), QStringLiteral("weekly"), QStringLiteral("monthly")};
 }
 
-QString autClockText(qint64 hour, qint64 minute) { return twoDigits(hour) + QLatin1Char(':') + twoDigits(minute); }
+QString autClockText(qint64 hour, qint64 minute)
+{
+    if (hour >= 0 && hour < 24 && minute >= 0 && minute < 60)
+        return i18n::fmtTime(QTime(int(hour), int(minute)));
+    return twoDigits(hour) + QLatin1Char(':') + twoDigits(minute);
+}
 
 QString autScheduleLabel(const QJsonObject& rule)
 {

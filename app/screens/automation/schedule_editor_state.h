@@ -24,7 +24,8 @@ AutStoredSchedule autStoredSchedule(const QJsonObject& rule);
 // "hourly", "daily", "weekly", "monthly": the frequencies the editor offers, in that order.
 QStringList autScheduleFrequencies();
 
-// "hh:mm" with both numbers padded to two digits (not limited to a clock's range).
+// The time as every list of the program writes it, in the interface language ("09:05", in
+// Armenian "9:05"); a stored value outside a clock's range as "hh:mm", both numbers padded.
 QString autClockText(qint64 hour, qint64 minute);
 
 // The one-line label of a rule's schedule: "Hourly", "Every day at 09:05", "Every Monday at

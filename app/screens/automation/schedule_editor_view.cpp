@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -96,7 +97,7 @@ AutScheduleEditor::AutScheduleEditor(AutScheduleEditorState* state, QWidget* par
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(14, 12, 14, 14);
     if (m_state) {
-        connect(m_state, &AutScheduleEditorState::changed, this, &AutScheduleEditor::rebuild);
+        connect(m_state, &AutScheduleEditorState::changed, this, &AutScheduleEditor::render);
         connect(m_state, &AutScheduleEditorState::message, this, [this](const QString& text) { showSnackBar(this, text); });
     }
     connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &AutScheduleEditor::rebuild);
@@ -107,11 +108,18 @@ void AutScheduleEditor::pickTime() { spawn(runTimePicker(this, m_state)); }
 
 void AutScheduleEditor::rebuild()
 {
+    m_frequency = nullptr;
+    m_time = nullptr;
+    m_timeBox = nullptr;
+    m_weekday = nullptr;
+    m_weekdayBox = nullptr;
+    m_monthDay = nullptr;
+    m_monthDayBox = nullptr;
+    m_save = nullptr;
     if (!m_state) {
         swapPanelContent(m_column, m_content, nullptr);
         return;
     }
-    const AutScheduleEditorState& state = *m_state;
 
     auto* content = new QWidget(this);
     auto* column = new QVBoxLayout(content);
@@ -137,66 +145,84 @@ void AutScheduleEditor::rebuild()
     const QStringList values = autScheduleFrequencies();
     for (int i = 0; i < values.size(); ++i)
         frequencies.append({tr2(QStringLiteral("a2.freq.") + values.at(i)), i});
-    QComboBox* frequency = choiceBox(QStringLiteral("scheduleFrequency"), frequencies, values.indexOf(state.frequency()),
-                                     170, controls);
-    connect(frequency, &QComboBox::activated, this, [this, values](int index) {
+    m_frequency = choiceBox(QStringLiteral("scheduleFrequency"), frequencies, -1, 170, controls);
+    connect(m_frequency, &QComboBox::activated, this, [this, values](int index) {
         if (m_state)
             m_state->setFrequency(index >= 0 && index < values.size() ? values.at(index) : QString());
     });
-    flow->addWidget(captioned(tr2(QStringLiteral("a2.frequency")), frequency, controls));
+    flow->addWidget(captioned(tr2(QStringLiteral("a2.frequency")), m_frequency, controls));
 
-    if (state.frequency() != QLatin1String("hourly")) {
-        auto* time = new QPushButton(icons::icon(QStringLiteral("schedule"), Token::accent),
-                                     tr2(QStringLiteral("a2.time")) + QStringLiteral(": ") +
-                                         autClockText(state.hour(), state.minute()),
-                                     controls);
-        time->setObjectName(QStringLiteral("scheduleTime"));
-        time->setProperty("variant", QStringLiteral("outlined"));
-        time->setAutoDefault(false);
-        connect(time, &QPushButton::clicked, this, &AutScheduleEditor::pickTime);
-        flow->addWidget(uncaptioned(time, controls));
-    }
+    m_time = new QPushButton(icons::icon(QStringLiteral("schedule"), Token::accent), QString(), controls);
+    m_time->setObjectName(QStringLiteral("scheduleTime"));
+    m_time->setProperty("variant", QStringLiteral("outlined"));
+    m_time->setAutoDefault(false);
+    connect(m_time, &QPushButton::clicked, this, &AutScheduleEditor::pickTime);
+    m_timeBox = uncaptioned(m_time, controls);
+    flow->addWidget(m_timeBox);
 
     // A day drop-down 140 points wide; an empty choice sets 1.
     const auto addDayChoice = [&](const QString& name, const QString& caption, const QList<std::pair<QString, qint64>>& days,
-                                  qint64 shown, void (AutScheduleEditorState::*set)(qint64)) {
-        QComboBox* day = choiceBox(name, days, shown, 140, controls);
+                                  void (AutScheduleEditorState::*set)(qint64), QComboBox*& box, QWidget*& holder) {
+        box = choiceBox(name, days, -1, 140, controls);
+        QComboBox* day = box;
         connect(day, &QComboBox::activated, this, [this, day, set](int index) {
             if (m_state)
                 (m_state->*set)(index >= 0 ? day->itemData(index).toLongLong() : 1);
         });
-        flow->addWidget(captioned(caption, day, controls));
+        holder = captioned(caption, day, controls);
+        flow->addWidget(holder);
     };
-    // A stored day outside the list is only shown limited; the state keeps it until a pick.
-    if (state.frequency() == QLatin1String("weekly")) {
-        QList<std::pair<QString, qint64>> days;
-        for (int d = 0; d <= 6; ++d)
-            days.append({tr2(QStringLiteral("a2.wd.") + QString::number(d)), d});
-        addDayChoice(QStringLiteral("scheduleDayOfWeek"), tr2(QStringLiteral("a2.dayOfWeek")), days,
-                     std::clamp<qint64>(state.dayOfWeek(), 0, 6), &AutScheduleEditorState::setDayOfWeek);
-    }
-    if (state.frequency() == QLatin1String("monthly")) {
-        QList<std::pair<QString, qint64>> days;
-        for (int d = 1; d <= 28; ++d)
-            days.append({QString::number(d), d});
-        addDayChoice(QStringLiteral("scheduleDayOfMonth"), tr2(QStringLiteral("a2.dayOfMonth")), days,
-                     std::clamp<qint64>(state.dayOfMonth(), 1, 28), &AutScheduleEditorState::setDayOfMonth);
-    }
+    QList<std::pair<QString, qint64>> weekdays;
+    for (int d = 0; d <= 6; ++d)
+        weekdays.append({tr2(QStringLiteral("a2.wd.") + QString::number(d)), d});
+    addDayChoice(QStringLiteral("scheduleDayOfWeek"), tr2(QStringLiteral("a2.dayOfWeek")), weekdays,
+                 &AutScheduleEditorState::setDayOfWeek, m_weekday, m_weekdayBox);
+    QList<std::pair<QString, qint64>> monthDays;
+    for (int d = 1; d <= 28; ++d)
+        monthDays.append({QString::number(d), d});
+    addDayChoice(QStringLiteral("scheduleDayOfMonth"), tr2(QStringLiteral("a2.dayOfMonth")), monthDays,
+                 &AutScheduleEditorState::setDayOfMonth, m_monthDay, m_monthDayBox);
 
     // A long label is cut with an ellipsis in a narrow sheet (whole in its tool tip).
-    auto* save = new BusyButton(tr2(QStringLiteral("a2.saveSchedule")), 16, controls);
-    save->setIcon(icons::icon(QStringLiteral("save"), QColor(kOnAccentRgb)));
-    save->setObjectName(QStringLiteral("scheduleSave"));
-    save->setAutoDefault(false);
-    save->setEnabled(state.canSave());
-    connect(save, &QPushButton::clicked, this, [this] {
+    m_save = new BusyButton(tr2(QStringLiteral("a2.saveSchedule")), 16, controls);
+    m_save->setIcon(icons::icon(QStringLiteral("save"), QColor(kOnAccentRgb)));
+    m_save->setObjectName(QStringLiteral("scheduleSave"));
+    m_save->setAutoDefault(false);
+    connect(m_save, &QPushButton::clicked, this, [this] {
         if (m_state)
             spawn(m_state->save());
     });
-    flow->addWidget(uncaptioned(save, controls));
+    flow->addWidget(uncaptioned(m_save, controls));
     column->addWidget(controls);
 
     swapPanelContent(m_column, m_content, content);
+    render();
+}
+
+void AutScheduleEditor::render()
+{
+    if (!m_state || !m_frequency)
+        return;
+    const AutScheduleEditorState& state = *m_state;
+    const QString frequency = state.frequency();
+    {
+        const QSignalBlocker quiet(m_frequency);
+        m_frequency->setCurrentIndex(m_frequency->findData(qint64(autScheduleFrequencies().indexOf(frequency))));
+    }
+    m_time->setText(tr2(QStringLiteral("a2.time")) + QStringLiteral(": ") + autClockText(state.hour(), state.minute()));
+    m_timeBox->setVisible(frequency != QLatin1String("hourly"));
+    // A stored day outside the list is only shown limited; the state keeps it until a pick.
+    {
+        const QSignalBlocker quiet(m_weekday);
+        m_weekday->setCurrentIndex(m_weekday->findData(std::clamp<qint64>(state.dayOfWeek(), 0, 6)));
+    }
+    m_weekdayBox->setVisible(frequency == QLatin1String("weekly"));
+    {
+        const QSignalBlocker quiet(m_monthDay);
+        m_monthDay->setCurrentIndex(m_monthDay->findData(std::clamp<qint64>(state.dayOfMonth(), 1, 28)));
+    }
+    m_monthDayBox->setVisible(frequency == QLatin1String("monthly"));
+    m_save->setEnabled(state.canSave());
 }
 
 }  // namespace orvo

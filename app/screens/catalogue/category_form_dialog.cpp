@@ -2,8 +2,10 @@
 
 #include "i18n/i18n.h"
 #include "screens/catalogue/lead_source_form_dialog.h"
+#include "screens/catalogue/reference_list_view.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
 #include "widgets/views/elided_combo_box.h"
+#include "widgets/views/saving_form_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,11 +18,12 @@
 namespace orvo {
 
 CategoryFormDialog::CategoryFormDialog(std::optional<QJsonObject> item, const QList<QJsonObject>& parentOptions,
-                                       ReferenceSaveState* save, QWidget* parent)
-    : ReferenceDialogFrame(i18n::tr(item ? L("common.edit") : L("nav.products.categories")), save, parent),
+                                       RecordSaveState* save, QWidget* parent)
+    : SavingFormView(save, referenceFormLook(i18n::tr(item ? L("common.edit") : L("nav.products.categories"))), parent),
       m_form(reference::CategoryForm::read(item))
 {
     setObjectName(L("categoryForm"));
+    save->setBody([this] { return m_form.body(); });
     m_name = dialogLineEdit(m_form.name, L("catName"), this);
     fields()->addWidget(captionedField(i18n::tr(L("common.name")) + L(" *"), m_name, this));
 
@@ -55,7 +58,5 @@ CategoryFormDialog::CategoryFormDialog(std::optional<QJsonObject> item, const QL
         m_form.parentId = value.isEmpty() ? std::nullopt : std::optional<qint64>(value.toLongLong());
     });
 }
-
-QWidget* CategoryFormDialog::initialFocus() const { return m_name; }
 
 }  // namespace orvo

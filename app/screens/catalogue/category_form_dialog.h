@@ -3,8 +3,8 @@
 // The product category form: name, parent, description, picture address, sort order and the
 // active flag. The parent choices are given when it opens. Saves from inside its dialog.
 
-#include "screens/catalogue/reference_dialog_frame.h"
 #include "screens/catalogue/reference_forms.h"
+#include "widgets/views/saving_form_view.h"
 
 #include <QList>
 
@@ -15,17 +15,15 @@ class QPlainTextEdit;
 
 namespace orvo {
 
-class CategoryFormDialog : public ReferenceDialogFrame {
+class RecordSaveState;
+
+class CategoryFormDialog : public SavingFormView {
     Q_OBJECT
 public:
-    CategoryFormDialog(std::optional<QJsonObject> item, const QList<QJsonObject>& parentOptions, ReferenceSaveState* save,
+    CategoryFormDialog(std::optional<QJsonObject> item, const QList<QJsonObject>& parentOptions, RecordSaveState* save,
                        QWidget* parent = nullptr);
 
     const reference::CategoryForm& form() const { return m_form; }
-    QWidget* initialFocus() const override;
-
-protected:
-    std::optional<QJsonObject> body() const override { return m_form.body(); }
 
 private:
     reference::CategoryForm m_form;

@@ -4,7 +4,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/views/network_image.h"
-#include "widgets/views/network_image_loader.h"
+#include "widgets/views/network_image_cache.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -14,22 +14,15 @@
 
 namespace orvo {
 
-CategoryPictures::CategoryPictures(QObject* parent, PictureLook look) : QObject(parent), m_look(std::move(look)) {}
+CategoryPictures::CategoryPictures(QObject* parent, PictureLook look)
+    : QObject(parent), m_look(std::move(look)), m_images(new NetworkImageCache(this))
+{
+    connect(m_images, &NetworkImageCache::changed, this, &CategoryPictures::changed);
+}
 
 QString CategoryPictures::sourceOf(const QJsonObject& row) const
 {
     return asString(row.value(m_look.sourceKey)).trimmed();
-}
-
-NetworkImageLoader* CategoryPictures::loaderFor(const QString& source)
-{
-    if (NetworkImageLoader* known = m_loaders.value(source))
-        return known;
-    auto* loader = new NetworkImageLoader(this);
-    connect(loader, &NetworkImageLoader::changed, this, &CategoryPictures::changed);
-    m_loaders.insert(source, loader);
-    loader->setSource(source);
-    return loader;
 }
 
 void CategoryPictures::paintNameCell(QPainter& painter, const QRect& rect, const QJsonObject& row)
@@ -37,11 +30,9 @@ void CategoryPictures::paintNameCell(QPainter& painter, const QRect& rect, const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect square(rect.left() + 8, rect.center().y() - kSize / 2, kSize, kSize);
-    const QString source = sourceOf(row);
-    NetworkImageLoader* loader = source.isEmpty() ? nullptr : loaderFor(source);
-    if (loader && loader->status() == NetworkImageLoader::Status::loaded) {
-        const QImage image = loader->image().scaled(square.size() * painter.device()->devicePixelRatioF(),
-                                                    Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    if (const QImage picture = m_images->image(sourceOf(row)); !picture.isNull()) {
+        const QImage image = picture.scaled(square.size() * painter.device()->devicePixelRatioF(),
+                                            Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         QPainterPath clip;
         clip.addRoundedRect(QRectF(square), m_look.radius, m_look.radius);
         painter.setClipPath(clip);

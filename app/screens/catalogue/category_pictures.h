@@ -2,11 +2,10 @@
 
 // The pictures of a catalogue list: by default a category's image_url (a server file path or an
 // address) as a 28-pixel square cropped to fill, or the category icon in the muted colour when it
-// has none or the image cannot be had. The table paints them from loaders kept here, one per
-// address; the narrow entries show them in a NetworkImage. Another list gives its own look (the
+// has none or the image cannot be had. The table paints them from the list's NetworkImageCache;
+// the narrow entries show them in a NetworkImage. Another list gives its own look (the
 // products: their primary image in a circle, the inventory icon).
 
-#include <QHash>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -17,7 +16,7 @@ class QWidget;
 
 namespace orvo {
 
-class NetworkImageLoader;
+class NetworkImageCache;
 
 struct PictureLook {
     QString sourceKey = QStringLiteral("image_url");
@@ -43,11 +42,10 @@ Q_SIGNALS:
     void changed();
 
 private:
-    NetworkImageLoader* loaderFor(const QString& source);
     QString sourceOf(const QJsonObject& row) const;
 
     PictureLook m_look;
-    QHash<QString, NetworkImageLoader*> m_loaders;
+    NetworkImageCache* m_images;
 };
 
 }  // namespace orvo

@@ -66,7 +66,7 @@ ContactStatusesScreen::ContactStatusesScreen(QWidget* parent)
 
 QCoro::Task<> ContactStatusesScreen::form(std::optional<QJsonObject> row)
 {
-    auto run = m_page->runForm(row, [row](ReferenceSaveState* save) { return new StatusFormDialog(row, save); });
+    auto run = m_page->runForm(row, [row](RecordSaveState* save) { return new StatusFormDialog(row, save); });
     co_await std::move(run);
 }
 

@@ -1,7 +1,9 @@
 #include "screens/catalogue/lead_source_form_dialog.h"
 
 #include "i18n/i18n.h"
+#include "screens/catalogue/reference_list_view.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
+#include "widgets/views/saving_form_state.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,11 +22,12 @@ QPlainTextEdit* referenceTextBox(const QString& text, int lines, const QString& 
     return box;
 }
 
-LeadSourceFormDialog::LeadSourceFormDialog(std::optional<QJsonObject> item, ReferenceSaveState* save, QWidget* parent)
-    : ReferenceDialogFrame(i18n::tr(item ? L("common.edit") : L("contacts.leadSource")), save, parent),
+LeadSourceFormDialog::LeadSourceFormDialog(std::optional<QJsonObject> item, RecordSaveState* save, QWidget* parent)
+    : SavingFormView(save, referenceFormLook(i18n::tr(item ? L("common.edit") : L("contacts.leadSource"))), parent),
       m_form(reference::LeadSourceForm::read(item))
 {
     setObjectName(L("leadSourceForm"));
+    save->setBody([this] { return m_form.body(); });
     m_name = dialogLineEdit(m_form.name, L("sourceName"), this);
     fields()->addWidget(captionedField(i18n::tr(L("common.name")), m_name, this));
     m_description = referenceTextBox(m_form.description, 3, L("sourceDescription"), this);
@@ -33,7 +36,5 @@ LeadSourceFormDialog::LeadSourceFormDialog(std::optional<QJsonObject> item, Refe
     connect(m_description, &QPlainTextEdit::textChanged, this,
             [this] { m_form.description = m_description->toPlainText(); });
 }
-
-QWidget* LeadSourceFormDialog::initialFocus() const { return m_name; }
 
 }  // namespace orvo

@@ -52,7 +52,7 @@ LeadSourcesScreen::LeadSourcesScreen(QWidget* parent)
 
 QCoro::Task<> LeadSourcesScreen::form(std::optional<QJsonObject> row)
 {
-    auto run = m_page->runForm(row, [row](ReferenceSaveState* save) { return new LeadSourceFormDialog(row, save); });
+    auto run = m_page->runForm(row, [row](RecordSaveState* save) { return new LeadSourceFormDialog(row, save); });
     co_await std::move(run);
 }
 

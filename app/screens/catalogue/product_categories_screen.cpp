@@ -63,7 +63,7 @@ ProductCategoriesScreen::ProductCategoriesScreen(QWidget* parent)
 QCoro::Task<> ProductCategoriesScreen::form(std::optional<QJsonObject> row)
 {
     const QList<QJsonObject> options = reference::categoryParentOptions(m_state->allRows(), row);
-    auto run = m_page->runForm(row, [row, options](ReferenceSaveState* save) { return new CategoryFormDialog(row, options, save); });
+    auto run = m_page->runForm(row, [row, options](RecordSaveState* save) { return new CategoryFormDialog(row, options, save); });
     co_await std::move(run);
 }
 

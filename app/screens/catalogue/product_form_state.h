@@ -99,7 +99,8 @@ public:
     CustomFieldsController* cfController() const { return m_cf.get(); }
     bool saving() const { return m_saving; }
     bool uploading() const { return m_uploading; }
-    bool canSave() const { return m_detailLoaded && !m_saving; }
+    // Not while images upload: the gallery would be saved without them.
+    bool canSave() const { return m_detailLoaded && !m_saving && !m_uploading; }
     bool canAddImages() const { return m_detailLoaded && !m_uploading; }
 
     // The message under each field that failed the last save press.

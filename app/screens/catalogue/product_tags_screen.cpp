@@ -81,7 +81,7 @@ void ProductTagsScreen::renderCards()
 
 QCoro::Task<> ProductTagsScreen::form(std::optional<QJsonObject> row)
 {
-    auto run = m_page->runForm(row, [row](ReferenceSaveState* save) { return new TagFormDialog(row, save); });
+    auto run = m_page->runForm(row, [row](RecordSaveState* save) { return new TagFormDialog(row, save); });
     co_await std::move(run);
 }
 

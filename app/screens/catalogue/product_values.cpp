@@ -40,7 +40,8 @@ const QStringList& stockStatusValues()
 
 QString stockStatusText(const QString& status)
 {
-    if (!stockStatusValues().contains(status))
+    // Another value shows its key untranslated (the lookup falls back to the key).
+    if (status.isEmpty())
         return status;
     return i18n::tr(QStringLiteral("stock.") + status);
 }

@@ -24,8 +24,8 @@ QString decimalText(double value);
 
 // The stock statuses a product can be in, in the order the choices list them.
 const QStringList& stockStatusValues();
-// A stock status as the user reads it: the translated word of a known status, the stored text
-// itself for any other.
+// A stock status as the user reads it: the translated word of a known status, the untranslated
+// key ("stock." and the value) for any other; nothing for no status.
 QString stockStatusText(const QString& status);
 
 }  // namespace orvo

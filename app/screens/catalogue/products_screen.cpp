@@ -23,6 +23,7 @@
 #include "widgets/views/busy_button.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/clickable_row.h"
+#include "widgets/views/load_state_view.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
 #include "widgets/views/stat_cards_row.h"
@@ -121,20 +122,9 @@ ProductsScreen::ProductsScreen(QWidget* parent)
     m_stack = new QStackedLayout;
     outer->addLayout(m_stack, 1);
 
-    auto* errorPage = new QWidget(this);
-    errorPage->setObjectName(L("productsError"));
-    auto* errorColumn = new QVBoxLayout(errorPage);
-    errorColumn->addStretch(1);
-    m_errorText = ui::plainLabel(QString(), errorPage);
-    m_errorText->setObjectName(L("errorText"));
-    m_errorText->setAlignment(Qt::AlignCenter);
-    m_errorText->setWordWrap(true);
-    errorColumn->addWidget(m_errorText);
-    m_retry = new QPushButton(errorPage);
-    m_retry->setObjectName(L("retryButton"));
-    errorColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
-    errorColumn->addStretch(1);
-    m_stack->addWidget(errorPage);
+    m_loadState = new LoadStateView(this);
+    m_loadState->setObjectName(L("productsError"));
+    m_stack->addWidget(m_loadState);
 
     auto* content = new QWidget;
     content->setObjectName(L("productsContent"));
@@ -182,7 +172,7 @@ ProductsScreen::ProductsScreen(QWidget* parent)
     connect(m_export, &QPushButton::clicked, this, [this] { spawn(exportCsv()); });
     connect(m_newProduct, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
     connect(m_refresh, &QToolButton::clicked, m_state, &ProductsState::refresh);
-    connect(m_retry, &QPushButton::clicked, m_state, &ProductsState::refresh);
+    connect(m_loadState, &LoadStateView::retryClicked, m_state, &ProductsState::refresh);
     connect(m_loadMore, &QPushButton::clicked, list, &EntityListState::loadMore);
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
@@ -242,7 +232,6 @@ void ProductsScreen::relabel()
     m_refresh->setToolTip(i18n::tr(L("common.refresh")));
     m_refresh->setAccessibleName(i18n::tr(L("common.refresh")));
     m_search->setPlaceholderText(i18n::tr(L("products.searchHint")));
-    m_retry->setText(i18n::tr(L("common.retry")));
     m_more->relabel();
     m_loadMore->setLabel(i18n::tr(L("common.loadMore")));
     m_empty->setText(i18n::tr(L("products.none")));
@@ -254,7 +243,8 @@ void ProductsScreen::render()
     m_newProduct->setVisible(AppState::instance().can(L("products.create")));
     const EntityListState* list = m_state->list();
     const bool failed = list->error().has_value() && list->rows().isEmpty();
-    m_errorText->setText(list->error().value_or(QString()));
+    if (failed)
+        m_loadState->showError(*list->error());
     m_stack->setCurrentIndex(failed ? 0 : 1);
     renderChips();
     renderStats();
@@ -505,7 +495,7 @@ QCoro::Task<> ProductsScreen::confirmDelete(Product product)
 {
     QPointer<ProductsScreen> self(this);
     ConfirmOptions options;
-    options.title = i18n::tr(L("common.delete")) + QLatin1Char('?');
+    options.title = i18n::tr(L("common.deleteQuestion"));
     options.type = ConfirmType::danger;
     QCoro::Task<bool> ask = showAppConfirm(this, product.name, i18n::tr(L("common.delete")), i18n::tr(L("common.cancel")), options);
     const bool confirmed = co_await std::move(ask);

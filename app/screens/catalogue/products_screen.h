@@ -19,6 +19,7 @@ class CategoryPictures;
 class ChipStrip;
 class ElidedLabel;
 class LoadMoreRow;
+class LoadStateView;
 class ResponsiveTable;
 class StatCardsRow;
 
@@ -70,8 +71,7 @@ private:
     QString m_chipsShown;
     StatCardsRow* m_stats;
     QStackedLayout* m_stack;
-    QLabel* m_errorText;
-    QPushButton* m_retry;
+    LoadStateView* m_loadState;
     ResponsiveTable* m_table;
     QLabel* m_empty;
     BusyButton* m_loadMore;

@@ -8,6 +8,7 @@
 #include "utils/spawn.h"
 #include "widgets/custom_fields/custom_fields_cache.h"
 #include "widgets/list/entity_list_state.h"
+#include "widgets/list/list_totals.h"
 
 #include <QJsonArray>
 
@@ -135,23 +136,14 @@ void ProductsState::reloadAll()
 QCoro::Task<> ProductsState::loadStats()
 {
     const LoadTicket ticket = m_statsGuard.begin();
-    std::optional<qint64> figures[3];
-    const QueryMap extras[3] = {{}, {{L("is_active"), L("true")}}, {{L("is_featured"), L("true")}}};
-    for (int i = 0; i < 3; ++i) {
-        QueryMap query = extras[i];
-        query.insert(L("limit"), L("1"));
-        try {
-            QCoro::Task<QJsonObject> call = ApiClient::instance().get(kProducts, query);
-            const QJsonObject answer = co_await std::move(call);
-            if (!ticket)
-                co_return;
-            figures[i] = asInt(answer.value(L("pagination")).toObject().value(L("total")));
-        } catch (const std::exception&) {
-            if (!ticket)
-                co_return;
-        }
-    }
-    m_counts = ProductCounts{figures[0], figures[1], figures[2]};
+    ListTotalsOptions counts;
+    counts.endpoint = kProducts;
+    counts.counters = {{L("total"), {}}, {L("active"), {{L("is_active"), L("true")}}}, {L("featured"), {{L("is_featured"), L("true")}}}};
+    QCoro::Task<ListTotals> load = loadListTotals(std::move(counts));
+    const ListTotals totals = co_await std::move(load);
+    if (!ticket)
+        co_return;
+    m_counts = ProductCounts{totals.total(L("total")), totals.total(L("active")), totals.total(L("featured"))};
     Q_EMIT changed();
 }
 

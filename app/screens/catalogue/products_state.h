@@ -72,7 +72,7 @@ public:
     // After a save in the form: page 1, the categories and the counts.
     void reloadAll();
 
-    // Three requests one after the other; a failed one leaves its count empty.
+    // Three requests side by side; a failed one leaves its count empty.
     [[nodiscard]] QCoro::Task<> loadStats();
     // A failure keeps the categories held.
     [[nodiscard]] QCoro::Task<> loadCategories();

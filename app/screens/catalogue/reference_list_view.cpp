@@ -3,8 +3,6 @@
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "models/json_readers.h"
-#include "screens/catalogue/reference_dialog_frame.h"
-#include "screens/catalogue/reference_save_state.h"
 #include "state/app_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
@@ -15,6 +13,7 @@
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/table_columns.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/saving_form_state.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QHBoxLayout>
@@ -29,12 +28,24 @@ namespace orvo {
 
 namespace {
 constexpr int kNarrowWidth = 520;
+constexpr int kDialogWidth = 460;
 }  // namespace
 
 void referenceApiError(QWidget* from, const QString& text)
 {
     if (from && from->isVisible())
         showSnackBar(from, text);
+}
+
+SavingFormOptions referenceFormLook(const QString& title)
+{
+    SavingFormOptions look;
+    look.title = title;
+    look.buttons.cancelName = L("refCancel");
+    look.buttons.mainName = L("refSave");
+    look.buttons.spacing = 8;
+    look.refusal = RefusalPlace::snackBar;
+    return look;
 }
 
 void fillWithPage(QWidget* screen, QWidget* page)
@@ -155,7 +166,7 @@ QCoro::Task<> ReferenceListView::confirmDelete(QJsonObject row)
     QPointer<ReferenceListView> self(this);
     const QString message = deleteMessage(row);
     ConfirmOptions options;
-    options.title = i18n::tr(L("common.delete")) + L("?");
+    options.title = i18n::tr(L("common.deleteQuestion"));
     options.type = ConfirmType::danger;
     auto ask = showAppConfirm(this, message, i18n::tr(L("common.delete")), i18n::tr(L("common.cancel")), options);
     const bool confirmed = co_await std::move(ask);
@@ -169,20 +180,13 @@ QCoro::Task<> ReferenceListView::confirmDelete(QJsonObject row)
 
 QCoro::Task<> ReferenceListView::runForm(std::optional<QJsonObject> row, DialogFactory make)
 {
-    QPointer<ReferenceListView> self(this);
     const QString createPath = m_state->table().createPath;
     const std::optional<QString> rowPath = row ? std::optional(m_state->rowPath(*row)) : std::nullopt;
-    ModalBuilder builder = [make, createPath, rowPath](ModalLayer& dialog) -> QWidget* {
-        ReferenceDialogFrame* content = make(new ReferenceSaveState(createPath, rowPath));
-        dialog.setInitialFocus(content->initialFocus());
-        return content;
+    ModalBuilder builder = [make, createPath, rowPath](ModalLayer&) -> QWidget* {
+        return make(new RecordSaveState(createPath, rowPath));
     };
-    auto shown = showReferenceDialog(this, std::move(builder));
-    const bool saved = co_await std::move(shown);
-    if (!self || !saved)
-        co_return;
-    auto reload = m_state->list()->refresh();
-    co_await std::move(reload);
+    auto shown = showSavingFormThen(this, std::move(builder), {kDialogWidth}, [this] { return m_state->list()->refresh(); });
+    co_await std::move(shown);
 }
 
 void ReferenceListView::resizeEvent(QResizeEvent* event)

@@ -9,6 +9,7 @@
 #include "utils/spawn.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/json_rows_model.h"
+#include "widgets/views/saving_form_view.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -24,8 +25,7 @@ class QPushButton;
 
 namespace orvo {
 
-class ReferenceDialogFrame;
-class ReferenceSaveState;
+class RecordSaveState;
 
 // What one screen shows of its rows.
 struct ReferenceLook {
@@ -55,8 +55,8 @@ public:
     // Builds the look again (language, rights or the screen's own figures changed).
     void relook();
 
-    // Makes a form dialog that saves through `save`.
-    using DialogFactory = std::function<ReferenceDialogFrame*(ReferenceSaveState* save)>;
+    // Makes a form dialog that saves through `save` (it gives `save` its body).
+    using DialogFactory = std::function<SavingFormView*(RecordSaveState* save)>;
     // Opens the form `make` gives for `row` (a new row without one), saving to the row's address
     // or the create path; reloads the list after a save.
     [[nodiscard]] QCoro::Task<> runForm(std::optional<QJsonObject> row, DialogFactory make);
@@ -79,6 +79,9 @@ private:
 
 // Shows `text` in the snack bar of the window `from` lies in, while `from` is still shown.
 void referenceApiError(QWidget* from, const QString& text);
+
+// The look of the reference form dialogs titled `title`: a refusal shows in the snack bar.
+SavingFormOptions referenceFormLook(const QString& title);
 
 // `page` as the only child of `screen`'s layout, without margins.
 void fillWithPage(QWidget* screen, QWidget* page);

@@ -8,7 +8,8 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/editors/color_swatch.h"
 #include "widgets/editors/color_swatch_row.h"
-#include "widgets/ui_helpers.h"
+#include "widgets/views/busy_button.h"
+#include "widgets/views/dialog_form_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,17 +45,14 @@ StatusColorChooser::StatusColorChooser(const QString& color, QWidget* parent) : 
     line->addWidget(captionedField(L("#RRGGBB"), m_text, this), 1);
     column->addLayout(line);
 
-    QPushButton* cancel = ui::textButton(i18n::tr(L("common.cancel")), L("statusColorCancel"), this);
-    auto* save = new QPushButton(i18n::tr(L("common.save")), this);
-    save->setObjectName(L("statusColorSave"));
-    save->setDefault(true);
-    markMainButton(save);
     column->addSpacing(6);
-    column->addWidget(ui::buttonRow({cancel, save}, this));
+    DialogButtonsOptions buttons;
+    buttons.cancelName = L("statusColorCancel");
+    buttons.mainName = L("statusColorSave");
+    BusyButton* save = addDialogButtons(column, this, buttons).main;
 
     connect(m_swatches, &ColorSwatchRow::picked, this, [this](const QString& entry) { m_text->setText(entry); });
     connect(m_text, &QLineEdit::textChanged, this, &StatusColorChooser::render);
-    connect(cancel, &QPushButton::clicked, this, [this] { closeDialog(this); });
     connect(save, &QPushButton::clicked, this, [this] { closeDialogWith(this, m_text->text().trimmed()); });
     render();
 }

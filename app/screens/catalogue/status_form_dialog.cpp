@@ -1,12 +1,14 @@
 #include "screens/catalogue/status_form_dialog.h"
 
 #include "i18n/i18n.h"
+#include "screens/catalogue/reference_list_view.h"
 #include "screens/catalogue/status_color_bar.h"
 #include "screens/catalogue/status_color_chooser.h"
 #include "utils/spawn.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/views/elided_combo_box.h"
+#include "widgets/views/saving_form_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,11 +21,12 @@
 
 namespace orvo {
 
-StatusFormDialog::StatusFormDialog(std::optional<QJsonObject> item, ReferenceSaveState* save, QWidget* parent)
-    : ReferenceDialogFrame(i18n::tr(item ? L("status.editTitle") : L("status.addTitle")), save, parent),
+StatusFormDialog::StatusFormDialog(std::optional<QJsonObject> item, RecordSaveState* save, QWidget* parent)
+    : SavingFormView(save, referenceFormLook(i18n::tr(item ? L("status.editTitle") : L("status.addTitle"))), parent),
       m_form(reference::StatusForm::read(item))
 {
     setObjectName(L("statusForm"));
+    save->setBody([this] { return m_form.body(); });
     m_name = dialogLineEdit(m_form.name, L("statusName"), this);
     fields()->addWidget(captionedField(i18n::tr(L("status.statusName")), m_name, this));
 
@@ -72,7 +75,5 @@ QCoro::Task<> StatusFormDialog::pickColor()
     m_form.color = *picked;
     m_color->setColor(*picked);
 }
-
-QWidget* StatusFormDialog::initialFocus() const { return m_name; }
 
 }  // namespace orvo

@@ -1,10 +1,10 @@
 #pragma once
 
 // The contact status form: name, type, colour (its own chooser), sort order and the default
-// flag. Saves from inside its dialog (ReferenceDialogFrame).
+// flag. Saves from inside its dialog.
 
-#include "screens/catalogue/reference_dialog_frame.h"
 #include "screens/catalogue/reference_forms.h"
+#include "widgets/views/saving_form_view.h"
 
 #include <QCoroTask>
 
@@ -14,22 +14,20 @@ class QLineEdit;
 
 namespace orvo {
 
+class RecordSaveState;
+
 class StatusColorBar;
 
-class StatusFormDialog : public ReferenceDialogFrame {
+class StatusFormDialog : public SavingFormView {
     Q_OBJECT
 public:
-    StatusFormDialog(std::optional<QJsonObject> item, ReferenceSaveState* save, QWidget* parent = nullptr);
+    StatusFormDialog(std::optional<QJsonObject> item, RecordSaveState* save, QWidget* parent = nullptr);
 
     const reference::StatusForm& form() const { return m_form; }
     QLineEdit* nameEdit() const { return m_name; }
     // Opens the colour chooser; a non-empty text it closes with becomes the colour.
     [[nodiscard]] QCoro::Task<> pickColor();
 
-    QWidget* initialFocus() const override;
-
-protected:
-    std::optional<QJsonObject> body() const override { return m_form.body(); }
 
 private:
     reference::StatusForm m_form;

@@ -2,8 +2,10 @@
 
 #include "i18n/i18n.h"
 #include "screens/catalogue/lead_source_form_dialog.h"
+#include "screens/catalogue/reference_list_view.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
 #include "widgets/editors/color_picker_field.h"
+#include "widgets/views/saving_form_state.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -14,11 +16,12 @@
 
 namespace orvo {
 
-TagFormDialog::TagFormDialog(std::optional<QJsonObject> item, ReferenceSaveState* save, QWidget* parent)
-    : ReferenceDialogFrame(i18n::tr(item ? L("common.edit") : L("nav.products.tags")), save, parent),
+TagFormDialog::TagFormDialog(std::optional<QJsonObject> item, RecordSaveState* save, QWidget* parent)
+    : SavingFormView(save, referenceFormLook(i18n::tr(item ? L("common.edit") : L("nav.products.tags"))), parent),
       m_form(reference::TagForm::read(item))
 {
     setObjectName(L("tagForm"));
+    save->setBody([this] { return m_form.body(); });
     m_name = dialogLineEdit(m_form.name, L("tagName"), this);
     fields()->addWidget(captionedField(i18n::tr(L("common.name")) + L(" *"), m_name, this));
     m_description = referenceTextBox(m_form.description, 2, L("tagDescription"), this);
@@ -37,7 +40,5 @@ TagFormDialog::TagFormDialog(std::optional<QJsonObject> item, ReferenceSaveState
         m_color->setColor(colour);
     });
 }
-
-QWidget* TagFormDialog::initialFocus() const { return m_name; }
 
 }  // namespace orvo

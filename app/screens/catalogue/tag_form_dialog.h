@@ -3,8 +3,8 @@
 // The tag form: name, description, colour (ColorPickerField) and, when editing, the active flag.
 // Saves from inside its dialog.
 
-#include "screens/catalogue/reference_dialog_frame.h"
 #include "screens/catalogue/reference_forms.h"
+#include "widgets/views/saving_form_view.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -12,18 +12,16 @@ class QPlainTextEdit;
 
 namespace orvo {
 
+class RecordSaveState;
+
 class ColorPickerField;
 
-class TagFormDialog : public ReferenceDialogFrame {
+class TagFormDialog : public SavingFormView {
     Q_OBJECT
 public:
-    TagFormDialog(std::optional<QJsonObject> item, ReferenceSaveState* save, QWidget* parent = nullptr);
+    TagFormDialog(std::optional<QJsonObject> item, RecordSaveState* save, QWidget* parent = nullptr);
 
     const reference::TagForm& form() const { return m_form; }
-    QWidget* initialFocus() const override;
-
-protected:
-    std::optional<QJsonObject> body() const override { return m_form.body(); }
 
 private:
     reference::TagForm m_form;

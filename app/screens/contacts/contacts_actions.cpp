@@ -149,7 +149,7 @@ QCoro::Task<> ContactActions::deleteContact(Contact row)
     const QString path = L("/contacts/") + QString::number(row.id);
     std::function<QCoro::Task<QJsonObject>()> call = [path] { return ApiClient::instance().del(path); };
     const QString label = i18n::tr(L("common.delete"));
-    QCoro::Task<bool> sending = confirmThenSend(label + L("?"), row.fullName(), label, ConfirmType::danger,
+    QCoro::Task<bool> sending = confirmThenSend(i18n::tr(L("common.deleteQuestion")), row.fullName(), label, ConfirmType::danger,
                                                 std::move(call), false);
     if (co_await std::move(sending))
         m_state->list()->reload();

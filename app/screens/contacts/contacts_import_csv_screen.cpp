@@ -448,8 +448,17 @@ QCoro::Task<> ContactsImportCsvScreen::pickFile()
 
 void ContactsImportCsvScreen::processFile()
 {
-    if (m_state->process() == ContactsImportCsvState::ProcessResult::empty)
+    switch (m_state->process()) {
+    case ContactsImportCsvState::ProcessResult::empty:
         showSnackBar(this, i18n::tr(L("importcsv.emptyOrBad")));
+        break;
+    case ContactsImportCsvState::ProcessResult::failed:
+        showSnackBar(this, m_state->failureText());
+        break;
+    case ContactsImportCsvState::ProcessResult::nothing:
+    case ContactsImportCsvState::ProcessResult::read:
+        break;
+    }
 }
 
 QCoro::Task<> ContactsImportCsvScreen::editRow(int index)

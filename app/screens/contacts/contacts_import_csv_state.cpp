@@ -11,6 +11,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <exception>
 
 namespace orvo {
 
@@ -161,7 +162,17 @@ ContactsImportCsvState::ProcessResult ContactsImportCsvState::process()
     if (!m_file || m_file->bytes.isEmpty() || m_processing)
         return ProcessResult::nothing;
     m_processing = true;
-    ContactCsvReading reading = readContactCsv(m_file->bytes, m_cfDefs);
+    ContactCsvReading reading;
+    try {
+        reading = m_reader(m_file->bytes, m_cfDefs);
+    } catch (const std::exception& e) {
+        // Out of memory on a huge file, or any other failure inside the reading: told, and
+        // what was read before stays.
+        m_processing = false;
+        m_failure = QString::fromLocal8Bit(e.what());
+        Q_EMIT changed();
+        return ProcessResult::failed;
+    }
     m_processing = false;
     m_encodingWarning = reading.encodingWarning;
     if (reading.empty) {

@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace orvo {
@@ -58,9 +59,14 @@ public:
         nothing,  // no file, or a file without bytes
         empty,    // fewer than two rows: the earlier rows stay
         read,     // the rows are the file's now
+        failed,   // reading the file failed (failureText()): the earlier rows stay
     };
 
     explicit ContactsImportCsvState(QString contactType, QObject* parent = nullptr);
+
+    // How a file's bytes become rows: readContactCsv, unless another is handed in (a test's).
+    using Reader = std::function<ContactCsvReading(const QByteArray& bytes, const QList<CustomFieldDef>& defs)>;
+    void setReader(Reader reader) { m_reader = std::move(reader); }
 
     // The page opened: the "customer" definitions are asked for (once).
     void open();
@@ -82,6 +88,8 @@ public:
     bool processing() const { return m_processing; }
     bool importing() const { return m_importing; }
     bool encodingWarning() const { return m_encodingWarning; }
+    // Why the last processing failed.
+    const QString& failureText() const { return m_failure; }
 
     // A newly picked file: the rows, the selection and the warning are dropped.
     void pickFile(ImportFile file);
@@ -117,7 +125,9 @@ private:
     bool m_processing = false;
     bool m_importing = false;
     bool m_encodingWarning = false;
+    QString m_failure;
     bool m_opened = false;
+    Reader m_reader = readContactCsv;
     LoadGuard m_guard{this};
 };
 

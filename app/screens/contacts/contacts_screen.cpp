@@ -25,7 +25,8 @@
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/initials_avatar.h"
-#include "widgets/views/network_image_loader.h"
+#include "widgets/views/load_state_view.h"
+#include "widgets/views/network_image_cache.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/stat_cards_row.h"
 
@@ -101,7 +102,8 @@ ContactsScreen::ContactsScreen(std::optional<QString> contactType, std::optional
       m_contactType(std::move(contactType)),
       m_titleKey(std::move(titleKey)),
       m_initialSearch(std::move(initialSearch)),
-      m_state(new ContactsState(m_contactType, m_initialSearch, this))
+      m_state(new ContactsState(m_contactType, m_initialSearch, this)),
+      m_avatars(new NetworkImageCache(this))
 {
     setObjectName(L("contactsScreen"));
     m_actions = new ContactActions(m_state, prompts(), m_state);
@@ -115,6 +117,10 @@ ContactsScreen::ContactsScreen(std::optional<QString> contactType, std::optional
     column->addLayout(m_filterSlot);
     buildListCard(column);
     buildSelectionBar(column);
+    connect(m_avatars, &NetworkImageCache::changed, this, [this] {
+        for (QAbstractItemView* view : m_table->findChildren<QAbstractItemView*>())
+            view->viewport()->update();
+    });
 
     EntityListState* list = m_state->list();
     connect(list, &EntityListState::changed, this, [this] {
@@ -324,20 +330,9 @@ void ContactsScreen::buildListCard(QVBoxLayout* column)
     content->addWidget(m_table, 1);
     m_body->addWidget(m_content);
 
-    m_errorView = new QWidget(m_body);
+    m_errorView = new LoadStateView(m_body);
     m_errorView->setObjectName(L("errorView"));
-    auto* errorColumn = new QVBoxLayout(m_errorView);
-    errorColumn->addStretch(1);
-    m_errorText = ui::plainLabel(QString(), m_errorView);
-    m_errorText->setObjectName(L("errorText"));
-    m_errorText->setWordWrap(true);
-    m_errorText->setAlignment(Qt::AlignCenter);
-    errorColumn->addWidget(m_errorText);
-    m_retry = new QPushButton(m_errorView);
-    m_retry->setObjectName(L("retryButton"));
-    connect(m_retry, &QPushButton::clicked, m_state->list(), &EntityListState::firstPage);
-    errorColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
-    errorColumn->addStretch(1);
+    connect(m_errorView, &LoadStateView::retryClicked, m_state->list(), &EntityListState::firstPage);
     m_body->addWidget(m_errorView);
 
     m_emptyView = new QWidget(m_body);
@@ -363,7 +358,6 @@ void ContactsScreen::relabel()
 {
     m_refresh->setToolTip(i18n::tr(L("common.refresh")));
     m_search->setPlaceholderText(i18n::tr(L("contacts.searchHint")));
-    m_retry->setText(i18n::tr(L("common.retry")));
     m_emptyText->setText(i18n::tr(L("contacts.notFound")));
     const char* chipKeys[] = {"common.all", "contacts.leads", "contacts.customers"};
     for (int i = 0; i < m_chipButtons.size(); ++i)
@@ -427,7 +421,7 @@ void ContactsScreen::renderBody()
     EntityListState* list = m_state->list();
     m_loadingBar->setActive(list->loading());
     if (list->rows().isEmpty() && list->error()) {
-        m_errorText->setText(*list->error());
+        m_errorView->showError(*list->error());
         m_body->setCurrentWidget(m_errorView);
     } else if (list->rows().isEmpty() && !list->loading()) {
         m_body->setCurrentWidget(list->started() ? m_emptyView : m_content);
@@ -473,7 +467,7 @@ void ContactsScreen::rebuildColumns()
         const Contact c = contactOf(row);
         const int d = 2 * kNameAvatarRadius;
         const QRect circle(rect.left() + kCellPadding, rect.top() + (rect.height() - d) / 2, d, d);
-        InitialsAvatar::paint(p, QRectF(circle), contacts::avatarLook(c, 11), avatarImage(asString(c.raw.value(L("avatar_url")))));
+        InitialsAvatar::paint(p, QRectF(circle), contacts::avatarLook(c, 11), m_avatars->image(asString(c.raw.value(L("avatar_url")))));
         const ClampedText shown = clampText(c.fullName(), 26, kWordReach);
         const QRect textBox(circle.right() + 9, rect.top(), rect.right() - circle.right() - 9 - kCellPadding, rect.height());
         QFont font = p.font();
@@ -560,10 +554,7 @@ QWidget* ContactsScreen::contactCard(const QJsonObject& row, QWidget* parent)
     line->addWidget(check);
     auto* avatar = new InitialsAvatar(c.fullName(), card);
     avatar->setLook(contacts::avatarLook(c, 12), kCardAvatarRadius);
-    const QString url = asString(c.raw.value(L("avatar_url")));
-    avatar->setImage(avatarImage(url));
-    if (NetworkImageLoader* loader = m_avatars.value(url); loader && loader->status() == NetworkImageLoader::Status::loading)
-        connect(loader, &NetworkImageLoader::changed, avatar, [avatar, loader] { avatar->setImage(loader->image()); });
+    m_avatars->showOn(avatar, asString(c.raw.value(L("avatar_url"))));
     line->addWidget(avatar);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -582,23 +573,6 @@ QWidget* ContactsScreen::contactCard(const QJsonObject& row, QWidget* parent)
         line->addWidget(new Pill(*c.statusName, contacts::statusColour(c.statusColor), false, card));
     connect(card, &ClickableRow::activated, this, [this, row] { Q_EMIT contactTapped(row); });
     return card;
-}
-
-QImage ContactsScreen::avatarImage(const QString& url)
-{
-    if (url.trimmed().isEmpty())
-        return {};
-    NetworkImageLoader* loader = m_avatars.value(url);
-    if (!loader) {
-        loader = new NetworkImageLoader(this);
-        m_avatars.insert(url, loader);
-        connect(loader, &NetworkImageLoader::changed, this, [this] {
-            for (QAbstractItemView* view : m_table->findChildren<QAbstractItemView*>())
-                view->viewport()->update();
-        });
-        loader->setSource(url);
-    }
-    return loader->status() == NetworkImageLoader::Status::loaded ? loader->image() : QImage();
 }
 
 }  // namespace orvo

@@ -5,7 +5,6 @@
 #include "widgets/list/json_rows_model.h"
 
 #include <QHash>
-#include <QImage>
 #include <QJsonObject>
 #include <QString>
 #include <QWidget>
@@ -34,8 +33,9 @@ class ContactsFilterPanel;
 class ContactsPageBar;
 class ContactsState;
 class ElidedLabel;
+class LoadStateView;
 class LoadingBar;
-class NetworkImageLoader;
+class NetworkImageCache;
 class ResponsiveTable;
 class StatCardsRow;
 
@@ -85,8 +85,6 @@ private:
     // The filter panel is made when it is first shown: most visits never open it.
     void ensureFilterPanel();
     QWidget* contactCard(const QJsonObject& row, QWidget* parent);
-    // The photo of an avatar address once it has loaded (a null image before and on failure).
-    QImage avatarImage(const QString& url);
 
     // The row actions, the tool bar's buttons after Filters and the selection bar
     // (contacts_screen_actions.cpp).
@@ -104,6 +102,7 @@ private:
     std::optional<QString> m_titleKey;
     std::optional<QString> m_initialSearch;
     ContactsState* m_state;
+    NetworkImageCache* m_avatars;  // the people's photos of the rows
     ElidedLabel* m_title = nullptr;
     QToolButton* m_refresh = nullptr;
     QPushButton* m_filtersButton = nullptr;
@@ -122,13 +121,10 @@ private:
     QWidget* m_content = nullptr;
     LoadingBar* m_loadingBar = nullptr;
     ResponsiveTable* m_table = nullptr;
-    QWidget* m_errorView = nullptr;
-    QLabel* m_errorText = nullptr;
-    QPushButton* m_retry = nullptr;
+    LoadStateView* m_errorView = nullptr;
     QWidget* m_emptyView = nullptr;
     QLabel* m_emptyText = nullptr;
     ContactsPageBar* m_pageBar = nullptr;
-    QHash<QString, NetworkImageLoader*> m_avatars;
     // What the table's columns were made for: a rebuild with the same is skipped.
     std::optional<std::pair<QString, QList<CustomFieldDef>>> m_columnsMadeFor;
     ContactActions* m_actions = nullptr;

@@ -203,7 +203,7 @@ QWidget* DashboardScreen::upcomingCard(const QString& titleKey, const QList<QWid
     column->setSpacing(4);
     QLabel* title = ui::plainLabel(i18n::tr(titleKey), card);
     title->setFont(ui::sizedFont(title->font(), 15, QFont::DemiBold));
-    title->setWordWrap(true);
+    title->setWordWrap(true);  // the Armenian heading is wider than the narrowest window
     column->addWidget(title);
     if (lines.isEmpty()) {
         QLabel* none = ui::plainLabel(i18n::tr(QStringLiteral("cal.noUpcoming")), card);

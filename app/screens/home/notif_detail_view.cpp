@@ -73,10 +73,13 @@ NotifDetailView::NotifDetailView(const NotifRow& row, const QDateTime& now, QWid
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
     auto* badge = new QLabel(this);
+    badge->setObjectName(QStringLiteral("notifDetailBadge"));
     badge->setPixmap(notifChannelBadge(row.channel, false, 36));
     top->addWidget(badge, 0, Qt::AlignVCenter);
     auto* header = new DialogHeader(row.title.isEmpty() ? i18n::tr(QStringLiteral("notifp.action")) : row.title, this);
     header->setObjectName(QStringLiteral("notifDetailHeader"));
+    // Badge, title, close: the badge leads the line.
+    header->setCloseAtEnd();
     top->addWidget(header, 1);
     column->addLayout(top);
 

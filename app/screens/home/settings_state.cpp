@@ -118,10 +118,8 @@ QCoro::Task<bool> CompanyFormState::save()
     body.insert(QStringLiteral("company_name"), trimmedName)
         .insert(QStringLiteral("website"), website.trimmed())
         .insert(QStringLiteral("industry"), industry.trimmed());
-    RequestOptions options;
-    options.jsonText = body.toJson();
     try {
-        QCoro::Task<QJsonObject> call = ApiClient::instance().request(QStringLiteral("PUT"), kProfilePath, options);
+        QCoro::Task<QJsonObject> call = ApiClient::instance().put(kProfilePath, body);
         co_await std::move(call);
     } catch (const ApiException& e) {
         if (self) {

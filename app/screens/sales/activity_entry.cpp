@@ -118,10 +118,8 @@ std::optional<ActivityTarget> activityTarget(const QJsonObject& entry)
     return ActivityTarget{segment, *id, number ? *number : L("#") + QString::number(*id)};
 }
 
-QString activityExportFileName(const std::optional<QString>& serverName, const QDate& today)
+QString activityExportFileName(const QDate& today)
 {
-    if (serverName && !serverName->isEmpty())
-        return *serverName;
     return L("activity-log-") + today.toString(L("yyyy-MM-dd")) + L(".csv");
 }
 

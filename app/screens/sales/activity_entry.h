@@ -43,7 +43,7 @@ bool activityLinked(const QJsonObject& entry);
 // Nothing for an id that is absent, 0 or negative, or a kind other than the four record kinds.
 std::optional<ActivityTarget> activityTarget(const QJsonObject& entry);
 
-// The name the server gave the export, else "activity-log-YYYY-MM-DD.csv" for `today`.
-QString activityExportFileName(const std::optional<QString>& serverName, const QDate& today);
+// The export's name when the server gives it none: "activity-log-YYYY-MM-DD.csv" for `today`.
+QString activityExportFileName(const QDate& today);
 
 }  // namespace orvo

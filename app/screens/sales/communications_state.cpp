@@ -2,8 +2,8 @@
 
 #include "api/api_client.h"
 #include "api/api_exception.h"
+#include "api/save_server_file.h"
 #include "i18n/i18n.h"
-#include "utils/save_server_file.h"
 #include "utils/spawn.h"
 
 #include <QJsonArray>
@@ -122,15 +122,14 @@ QCoro::Task<std::optional<QString>> CommunicationsState::remove(qint64 id)
 
 QCoro::Task<std::optional<QString>> CommunicationsState::saveFile(QString path, QString suggestedName, QString fallback)
 {
-    try {
-        QCoro::Task<std::optional<QString>> save = saveServerFile(path, suggestedName, fallback);
-        co_await std::move(save);
-    } catch (const ApiException& e) {
-        co_return e.error();
-    } catch (...) {
-        co_return i18n::tr(QStringLiteral("common.error"));
-    }
-    co_return std::nullopt;
+    SaveServerFileOptions options;
+    options.source = ServerFileSource::outsideApi;
+    options.title = i18n::tr(QStringLiteral("common.download"));
+    options.suggestedName = suggestedName;
+    options.fallbackName = fallback;
+    QCoro::Task<SavedServerFile> saving = saveServerFile(path, options);
+    const SavedServerFile saved = co_await std::move(saving);
+    co_return saved.failure;
 }
 
 }  // namespace orvo

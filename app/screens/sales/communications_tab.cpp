@@ -246,7 +246,7 @@ QCoro::Task<> CommunicationsTab::deleteEntry(qint64 id)
 {
     QPointer<CommunicationsTab> self(this);
     ConfirmOptions options;
-    options.title = i18n::tr(L("common.delete")) + L("?");
+    options.title = i18n::tr(L("common.deleteQuestion"));
     options.type = ConfirmType::danger;
     QCoro::Task<bool> ask = showAppConfirm(this, i18n::tr(L("comm.deleteConfirm")), i18n::tr(L("common.delete")),
                                            i18n::tr(L("common.cancel")), options);

@@ -59,7 +59,7 @@ QCoro::Task<> openContactCommunications(QWidget* context, qint64 contactId, QStr
     PageBuilder build = [contactId, name](PushedPage&) -> QWidget* {
         return new ContactCommunicationsScreen(contactId, name);
     };
-    QCoro::Task<> shown = customer_page::pushOwnHeaderPage(context, std::move(build));
+    QCoro::Task<> shown = pushOwnHeaderPage(context, std::move(build));
     co_await std::move(shown);
 }
 

@@ -189,7 +189,7 @@ QCoro::Task<> CustomerDetailScreen::edit()
 QCoro::Task<> openCustomerDetail(QWidget* context, qint64 contactId)
 {
     PageBuilder build = [contactId](PushedPage&) -> QWidget* { return new CustomerDetailScreen(contactId); };
-    QCoro::Task<> shown = customer_page::pushOwnHeaderPage(context, std::move(build));
+    QCoro::Task<> shown = pushOwnHeaderPage(context, std::move(build));
     co_await std::move(shown);
 }
 

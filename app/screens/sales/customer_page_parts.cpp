@@ -36,12 +36,4 @@ QLabel* mutedLabel(const QString& text, QWidget* parent, bool caption)
     return label;
 }
 
-QCoro::Task<> pushOwnHeaderPage(QWidget* context, PageBuilder build)
-{
-    PushPageOptions options;
-    options.showHeader = false;
-    QCoro::Task<std::any> shown = pushPageAny(context, std::move(build), std::move(options));
-    co_await std::move(shown);
-}
-
 }  // namespace orvo::customer_page

@@ -1,11 +1,8 @@
 #pragma once
 
 // Pieces the customer page and the timeline share: their icon buttons, the centred spinner of a
-// load, muted labels, and pushing a page that draws its own header.
+// load and muted labels.
 
-#include "screens/shell/pushed_pages.h"
-
-#include <QCoroTask>
 #include <QString>
 
 class QLabel;
@@ -20,8 +17,5 @@ QToolButton* iconButton(const QString& icon, const QString& objectName, QWidget*
 QWidget* centredSpinner(QWidget* parent);
 // A plain-text label in the muted colour, in the caption size when asked.
 QLabel* mutedLabel(const QString& text, QWidget* parent, bool caption = false);
-// Pushes what `build` makes as a full page without the stack's header (the page has its own
-// back button), and completes when it closes.
-[[nodiscard]] QCoro::Task<> pushOwnHeaderPage(QWidget* context, PageBuilder build);
 
 }  // namespace orvo::customer_page

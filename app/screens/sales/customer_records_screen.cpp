@@ -69,7 +69,7 @@ namespace {
     if (!context)
         co_return false;
     ConfirmOptions options;
-    options.title = i18n::tr(L("common.delete")) + L("?");
+    options.title = i18n::tr(L("common.deleteQuestion"));
     options.type = ConfirmType::danger;
     QCoro::Task<bool> asking =
         showAppConfirm(context, message, i18n::tr(L("common.delete")), i18n::tr(L("common.cancel")), options);

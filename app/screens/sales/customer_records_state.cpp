@@ -3,10 +3,9 @@
 #include "api/api_client.h"
 #include "api/api_exception.h"
 #include "api/call_failure.h"
+#include "api/save_server_file.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
-#include "platform/file_dialogs.h"
-#include "platform/platform.h"
 #include "screens/sales/activity_entry.h"
 #include "screens/sales/sales_api.h"
 #include "state/app_state.h"
@@ -14,7 +13,6 @@
 #include "utils/spawn.h"
 
 #include <QDate>
-#include <QSaveFile>
 
 namespace orvo {
 
@@ -26,16 +24,6 @@ QList<User> companyUsers()
 {
     const std::optional<Bootstrap>& bootstrap = AppState::instance().bootstrap();
     return bootstrap ? bootstrap->users : QList<User>{};
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
 }
 
 }  // namespace
@@ -242,34 +230,21 @@ QCoro::Task<> CustomerRecordsState::refund(QJsonObject record)
 
 QCoro::Task<> CustomerRecordsState::exportActivityLog()
 {
-    const LoadTicket ticket = m_guard.current();
+    SaveServerFileOptions options;
     // The filter-bar values only: the search text, page and sort are the list's, not the file's.
-    const std::optional<QueryMap> query = m_list->filters().toQueryMap();
-    std::optional<RawDownload> download;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<RawDownload> fetching = ApiClient::instance().getBytes(recordKindPath(m_kind) + L("/export"), query);
-        download = co_await std::move(fetching);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!ticket.ownerAlive())
+    options.query = m_list->filters().toQueryMap();
+    options.title = i18n::tr(L("common.export"));
+    options.fallbackName = activityExportFileName(QDate::currentDate());
+    options.filters = QStringList{L("CSV (*.csv)")};
+    options.ticket = m_guard.current();
+    QCoro::Task<SavedServerFile> saving = saveServerFile(recordKindPath(m_kind) + L("/export"), options);
+    const SavedServerFile saved = co_await std::move(saving);
+    if (!options.ticket->ownerAlive())
         co_return;
-    if (failure || !download) {
-        tell(failureText(failure));
-        co_return;
-    }
-    platform::FileDialogs* dialogs = platform::Registry::fileDialogs();
-    if (!dialogs)
-        co_return;
-    const QString name = activityExportFileName(download->filename, QDate::currentDate());
-    QCoro::Task<QString> choosing =
-        dialogs->saveFile(i18n::tr(L("common.export")), name, QStringList{L("CSV (*.csv)")});
-    const QString chosen = co_await std::move(choosing);
-    if (chosen.isEmpty() || !ticket.ownerAlive())
-        co_return;
-    // The server's file goes out byte for byte as it came.
-    tell(writeFile(chosen, download->bytes) ? i18n::tr(L("act.done")) : i18n::tr(L("common.error")));
+    if (saved.failure)
+        tell(*saved.failure);
+    else if (saved.path)
+        tell(i18n::tr(L("act.done")));
 }
 
 }  // namespace orvo

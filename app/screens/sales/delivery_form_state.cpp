@@ -58,7 +58,7 @@ DeliveryFormState::DeliveryFormState(std::optional<QJsonObject> delivery, QObjec
     if (!type.isEmpty())
         m_deliveryType = type;
     m_signatureRequired = asBool(delivery->value(QStringLiteral("signature_required")));
-    m_scheduledDate = storedDateText(delivery->value(QStringLiteral("scheduled_date")));
+    m_scheduledDate = storedDatePart(delivery->value(QStringLiteral("scheduled_date")));
     m_texts.insert(kPackages, QString::number(asInt(delivery->value(kPackages), 1)));
 }
 

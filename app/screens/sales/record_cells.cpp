@@ -40,6 +40,14 @@ QString textOr(const QJsonObject& row, const char* key, const QString& fallback)
     return value.isEmpty() ? fallback : value;
 }
 
+// A stored code through its translation family, as stored when the family has no text for it;
+// empty when the row has no code. The table and the narrow rows show codes through this alone.
+QString codedOf(const QJsonObject& row, const char* prefix, const char* key)
+{
+    const QString code = text(row, key);
+    return code.isEmpty() ? QString() : trOr(QString::fromLatin1(prefix) + code, code);
+}
+
 QString customerOf(const QJsonObject& row)
 {
     return fullName(row, L("customer_first_name"), L("customer_last_name"));
@@ -134,28 +142,27 @@ RowParts rowParts(RecordKind kind, const QJsonObject& row, QWidget* parent)
     case RecordKind::requests:
         parts.leading = new InitialsAvatar(customerOf(row), parent);
         parts.title = rowLabelOf(kind, row);
-        parts.subtitle = {customerOf(row), text(row, "request_type"),
-                          text(row, "priority").isEmpty() ? QString() : trOr(L("recf.prio.") + text(row, "priority"), text(row, "priority")),
+        parts.subtitle = {customerOf(row), codedOf(row, "recf.rt.", "request_type"), codedOf(row, "recf.prio.", "priority"),
                           shortDateOf(row.value(L("desired_date"))), shortDateOf(row.value(L("created_at")))};
         break;
     case RecordKind::orders:
         parts.leading = new InitialsAvatar(customerOf(row), parent);
         parts.title = recordNumberOf(kind, row);
         parts.subtitle = {customerOf(row), QString::number(asInt(row.value(L("items_count")))) + L(" ×"),
-                          money(row.value(L("total_amount")), row.value(L("currency"))), text(row, "payment_status"),
+                          money(row.value(L("total_amount")), row.value(L("currency"))), codedOf(row, "recf.ps.", "payment_status"),
                           shortDateOf(row.value(L("created_at")))};
         break;
     case RecordKind::deliveries:
         parts.leading = iconLabel(L("local_shipping"), T::muted(), parent);
         parts.title = rowLabelOf(kind, row);
-        parts.subtitle = {text(row, "order_number"), text(row, "delivery_type"), shortDateOf(row.value(L("scheduled_date"))),
+        parts.subtitle = {text(row, "order_number"), codedOf(row, "recf.dt.", "delivery_type"), shortDateOf(row.value(L("scheduled_date"))),
                           timeSlotOf(row), text(row, "assigned_to_name"), text(row, "tracking_number")};
         break;
     case RecordKind::transactions: {
         const bool refund = isRefund(row);
         parts.leading = iconLabel(refund ? L("undo") : L("payments"), QColor(refund ? kErrorRgb : kSuccessRgb), parent);
         parts.title = transactionTitle(row);
-        parts.subtitle = {transactionTypeCell(row).text, text(row, "payment_method"), text(row, "order_number"),
+        parts.subtitle = {transactionTypeCell(row).text, codedOf(row, "recf.pm.", "payment_method"), text(row, "order_number"),
                           transactionDateOf(row)};
         const TableCell amount = transactionAmountCell(row);
         auto* info = ui::plainLabel(amount.text, parent);
@@ -236,7 +243,7 @@ QList<TableColumnDef> recordColumns(RecordKind kind, RowMenuOpener openMenu)
         return {textColumn("common.name", [](const QJsonObject& row) { return rowLabelOf(RecordKind::requests, row); })
                     .sortedBy(L("request_number")),
                 customer,
-                textColumn("common.type", [](const QJsonObject& row) { return trOr(L("recf.rt.") + text(row, "request_type"), text(row, "request_type")); }),
+                textColumn("common.type", [](const QJsonObject& row) { return codedOf(row, "recf.rt.", "request_type"); }),
                 cellColumn("recf.priority", [](const QJsonObject& row) { return priorityCell(text(row, "priority")); }),
                 textColumn("req.desiredDate", [](const QJsonObject& row) { return shortDateOf(row.value(L("desired_date"))); })
                     .sortedBy(L("desired_date")),
@@ -247,14 +254,14 @@ QList<TableColumnDef> recordColumns(RecordKind kind, RowMenuOpener openMenu)
         return {textColumn("common.name", [](const QJsonObject& row) { return recordNumberOf(RecordKind::orders, row); })
                     .sortedBy(L("order_number")),
                 customer, amount,
-                textColumn("common.type", [](const QJsonObject& row) { return trOr(L("recf.ps.") + text(row, "payment_status"), text(row, "payment_status")); }),
+                textColumn("common.type", [](const QJsonObject& row) { return codedOf(row, "recf.ps.", "payment_status"); }),
                 created, statusColumn(kind, openMenu)};
     }
     case RecordKind::deliveries:
         return {textColumn("common.name", [](const QJsonObject& row) { return rowLabelOf(RecordKind::deliveries, row); })
                     .sortedBy(L("delivery_number")),
                 textColumn("rec.order", [](const QJsonObject& row) { return text(row, "order_number"); }).sortedBy(L("order_number")),
-                textColumn("common.type", [](const QJsonObject& row) { return trOr(L("recf.dt.") + text(row, "delivery_type"), text(row, "delivery_type")); }),
+                textColumn("common.type", [](const QJsonObject& row) { return codedOf(row, "recf.dt.", "delivery_type"); }),
                 textColumn("common.date", [](const QJsonObject& row) { return shortDateOf(row.value(L("scheduled_date"))); })
                     .sortedBy(L("scheduled_date")),
                 textColumn("deliv.timeSlot", [](const QJsonObject& row) {
@@ -270,7 +277,7 @@ QList<TableColumnDef> recordColumns(RecordKind kind, RowMenuOpener openMenu)
         return {textColumn("common.name", transactionTitle).sortedBy(L("transaction_number")),
                 textColumn("rec.order", [](const QJsonObject& row) { return textOr(row, "order_number", kDash); }),
                 cellColumn("rec.txnType", transactionTypeCell), amount,
-                textColumn("rec.payment", [](const QJsonObject& row) { return text(row, "payment_method"); }),
+                textColumn("rec.payment", [](const QJsonObject& row) { return codedOf(row, "recf.pm.", "payment_method"); }),
                 textColumn("common.date", transactionDateOf).sortedBy(L("transaction_date")), statusColumn(kind, openMenu)};
     }
     case RecordKind::activityLog: break;

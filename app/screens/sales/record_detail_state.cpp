@@ -161,7 +161,7 @@ QList<DetailSection> orderDetail(const Reader& r)
                       kv(i18n::tr(QStringLiteral("rec.paymentDueDate")), r.date("payment_due_date"))}});
     sections.append({i18n::tr(QStringLiteral("rec.deliveryInfo")),
                      {kv(i18n::tr(QStringLiteral("rec.requiresDelivery")), asBool(r.value("requires_delivery")) ? i18n::tr(QStringLiteral("common.yes")) : i18n::tr(QStringLiteral("common.no"))),
-                      kv(i18n::tr(QStringLiteral("recf.deliveryType")), r.plain("delivery_type")), kv(i18n::tr(QStringLiteral("rec.requestedDate")), r.date("requested_delivery_date")),
+                      kv(i18n::tr(QStringLiteral("recf.deliveryType")), r.coded("recf.dt.", "delivery_type")), kv(i18n::tr(QStringLiteral("rec.requestedDate")), r.date("requested_delivery_date")),
                       kv(i18n::tr(QStringLiteral("contacts.addressLine1")), r.plain("delivery_address_line1")), kv(i18n::tr(QStringLiteral("contacts.city")), r.plain("delivery_city"))}});
     sections.append({i18n::tr(QStringLiteral("rec.assignment")), {kv(i18n::tr(QStringLiteral("recf.assignedTo")), r.assignee())}});
     const QJsonValue currency = r.value("currency");

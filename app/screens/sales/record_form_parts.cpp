@@ -136,6 +136,16 @@ QString storedDateText(const QJsonValue& value)
     return dayText(day);
 }
 
+QString storedDatePart(const QJsonValue& value)
+{
+    if (!asDate(value))
+        return QString();
+    // A text that reads as a date or date-time begins with its date (a year of other than four
+    // digits is read through the moment instead).
+    const QString head = asString(value).trimmed().left(10);
+    return dayOf(head).isValid() ? head : storedDateText(value);
+}
+
 QString dayText(const QDate& day)
 {
     return day.isValid() ? day.toString(Qt::ISODate) : QString();

@@ -10,7 +10,8 @@
 //   RecordStatusChoice                           the status selector's logic: built-in keys until
 //                                                the company's configured statuses arrive, then
 //                                                those; what goes into the body's "status"
-//   storedDateText, dayText, amountOf, idText    date and number texts of the fields
+//   storedDateText, storedDatePart, dayText,     date and number texts of the fields
+//   amountOf, idText
 //
 // Widgets (each shows user and server text as plain text and has a visible keyboard focus):
 //   CustomerTile     the customer: a click, Enter or Space opens the contact picker
@@ -93,6 +94,9 @@ std::optional<QString> storedIdText(const QJsonValue& value);
 // when the stored text carries a zone or an offset and as written otherwise (never converted to
 // local time); "" when absent or unreadable.
 QString storedDateText(const QJsonValue& value);
+// The same for a date kept as the day it was written on: the stored text's own leading
+// "YYYY-MM-DD", whatever zone or offset follows ("2025-03-14T22:00:00-05:00" gives 2025-03-14).
+QString storedDatePart(const QJsonValue& value);
 // A day as "YYYY-MM-DD"; the day of such a text (invalid when it does not read).
 QString dayText(const QDate& day);
 QDate dayOf(const QString& text);

@@ -9,6 +9,7 @@
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/editors/line_item_fields.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/flow_layout.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QFrame>
@@ -37,7 +38,7 @@ public:
         auto* header = new DialogHeader(i18n::tr(QStringLiteral("rec.refund")), this);
         column->addWidget(header);
         const QString maximum = numberFieldText(paymentAmount);
-        auto* amount = new FormTextField(i18n::tr(QStringLiteral("rec.amount")) + QStringLiteral(" (max ") + maximum + QLatin1Char(')'),
+        auto* amount = new FormTextField(i18n::tr(QStringLiteral("rec.amountMax")).replace(QStringLiteral("{max}"), maximum),
                                          FormTextField::Kind::number, QStringLiteral("refundAmount"), this);
         amount->setText(request->amount);
         auto* reason = new FormTextField(i18n::tr(QStringLiteral("rec.reason")), FormTextField::Kind::line,
@@ -50,14 +51,22 @@ public:
         connect(reason, &FormTextField::edited, this, [request](const QString& text) { request->reason = text; });
         connect(notes, &FormTextField::edited, this, [request](const QString& text) { request->notes = text; });
 
+        // The buttons keep to the right and wrap where the two labels do not fit side by side
+        // (the Armenian ones at the narrowest window).
+        auto* buttonBox = new QWidget(this);
+        auto* buttons = new FlowLayout(buttonBox, 10, 8);
+        buttons->setContentsMargins(0, 0, 0, 0);
+        buttons->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* cancel = new QPushButton(i18n::tr(QStringLiteral("common.cancel")), this);
         cancel->setObjectName(QStringLiteral("refundCancel"));
         cancel->setProperty("variant", QStringLiteral("text"));
         auto* refund = new QPushButton(i18n::tr(QStringLiteral("rec.refund")), this);
         refund->setObjectName(QStringLiteral("refundConfirm"));
-        for (QPushButton* button : {cancel, refund})
+        for (QPushButton* button : {cancel, refund}) {
             button->setAutoDefault(false);
-        column->addWidget(ui::buttonRow({cancel, refund}, this));
+            buttons->addWidget(button);
+        }
+        column->addWidget(buttonBox);
         connect(header, &DialogHeader::closeClicked, this, [this] { closeDialogWith(this, false); });
         connect(cancel, &QPushButton::clicked, this, [this] { closeDialogWith(this, false); });
         connect(refund, &QPushButton::clicked, this, [this] { closeDialogWith(this, true); });

@@ -11,6 +11,7 @@
 #include "screens/shell/sign_out.h"
 #include "screens/shell/title_bar.h"
 #include "screens/telephony/active_call_overlay.h"
+#include "services/realtime_clock.h"
 #include "state/app_state.h"
 #include "utils/spawn.h"
 #include "widgets/views/snack_bar.h"
@@ -29,7 +30,7 @@ constexpr int kSnackBarWidth = 380;
 }  // namespace
 
 AppShell::AppShell(AppState& app, QWidget* parent, realtime::Clock* clock)
-    : QWidget(parent), m_app(app), m_state(new AppShellState(app, this, clock))
+    : QWidget(parent), m_app(app), m_clock(clock ? *clock : realtime::systemClock()), m_state(new AppShellState(app, this, &m_clock))
 {
     setObjectName(QStringLiteral("shell"));
     setProperty("surface", QStringLiteral("page"));
@@ -67,7 +68,7 @@ AppShell::AppShell(AppState& app, QWidget* parent, realtime::Clock* clock)
     m_pages = new PageStack(m_workspace);
 
     // Layers, bottom to top: the drawer (when built), then the two overlays.
-    m_callOverlay = new ActiveCallOverlay(this);
+    m_callOverlay = new ActiveCallOverlay(m_clock, this);
     m_aiOverlay = new AiChatOverlay(this);
 
     connect(m_titleBar, &TitleBar::searchRequested, m_state, &AppShellState::globalSearch);
@@ -147,6 +148,8 @@ void AppShell::showPage()
         m_screen->deleteLater();
     }
     m_screen = next;
+    // A page is made after the assistant, which stays last in the Tab order all the same.
+    m_aiOverlay->keepLastInTabOrder();
 }
 
 void AppShell::menu()

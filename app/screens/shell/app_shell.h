@@ -27,7 +27,8 @@ class Clock;
 class AppShell : public QWidget {
     Q_OBJECT
 public:
-    // `clock` (tests) times the team-chat recount; the system clock by default.
+    // `clock` (tests) times the team-chat recount and the active call; the system clock by
+    // default. It must outlive the shell.
     explicit AppShell(AppState& app, QWidget* parent = nullptr, realtime::Clock* clock = nullptr);
     ~AppShell() override;
 
@@ -61,6 +62,7 @@ private:
     void connectSidebar(Sidebar* bar);
 
     AppState& m_app;
+    realtime::Clock& m_clock;
     AppShellState* m_state;
     bool m_wide = true;
     bool m_shownOnce = false;

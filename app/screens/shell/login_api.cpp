@@ -32,7 +32,7 @@ QCoro::Task<QJsonObject> forgotPassword(ForgotPasswordDetails details)
 {
     OrderedJsonObject body = forgotPasswordBody(details);
     QString path = QStringLiteral("/auth/forgot-password");
-    co_return co_await ApiClient::instance().postOrdered(path, body);
+    co_return co_await ApiClient::instance().post(path, body);
 }
 
 QCoro::Task<QJsonObject> sendOtp(RegistrationDetails details, QString channel)
@@ -40,7 +40,7 @@ QCoro::Task<QJsonObject> sendOtp(RegistrationDetails details, QString channel)
     OrderedJsonObject body = registrationPayload(details);
     body.insert(QStringLiteral("channel"), channel);
     QString path = QStringLiteral("/register/send-otp");
-    co_return co_await ApiClient::instance().postOrdered(path, body);
+    co_return co_await ApiClient::instance().post(path, body);
 }
 
 QCoro::Task<QJsonObject> verify(RegistrationDetails details, qint64 verificationId, QString code)
@@ -49,7 +49,7 @@ QCoro::Task<QJsonObject> verify(RegistrationDetails details, qint64 verification
     body.insert(QStringLiteral("verificationId"), verificationId)
         .insert(QStringLiteral("otp"), code.trimmed());
     QString path = QStringLiteral("/register/verify");
-    co_return co_await ApiClient::instance().postOrdered(path, body);
+    co_return co_await ApiClient::instance().post(path, body);
 }
 
 }  // namespace login_api

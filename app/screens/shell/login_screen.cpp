@@ -20,6 +20,7 @@
 #include "widgets/views/snack_bar.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QStyle>
 #include <QHBoxLayout>
@@ -246,6 +247,7 @@ QWidget* LoginScreen::buildCard()
     links->addStretch(1);
     links->addWidget(m_forgot);
     form->addLayout(links);
+    card->installEventFilter(this);
     form->addSpacing(12);
 
     auto* languages = new QHBoxLayout;
@@ -309,10 +311,13 @@ void LoginScreen::showEvent(QShowEvent* event)
         m_email->setFocus(Qt::OtherFocusReason);
 }
 
-void LoginScreen::resizeEvent(QResizeEvent* event)
+bool LoginScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    fitLinks();
+    // The links are measured against the card's row once the card has its width: the screen's
+    // own resize comes before its layout has given the card its new size.
+    if (event->type() == QEvent::Resize && m_register && watched == m_register->parentWidget())
+        fitLinks();
+    return QWidget::eventFilter(watched, event);
 }
 
 void LoginScreen::fitLinks()

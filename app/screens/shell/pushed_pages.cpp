@@ -253,6 +253,14 @@ QCoro::Task<std::any> pushPageAny(QWidget* context, PageBuilder build, PushPageO
     co_return std::move(*value);
 }
 
+QCoro::Task<> pushOwnHeaderPage(QWidget* context, PageBuilder build)
+{
+    PushPageOptions options;
+    options.showHeader = false;
+    QCoro::Task<std::any> shown = pushPageAny(context, std::move(build), std::move(options));
+    co_await std::move(shown);
+}
+
 bool closePage(QWidget* inside)
 {
     PushedPage* page = PushedPage::enclosing(inside);

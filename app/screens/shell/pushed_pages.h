@@ -125,6 +125,10 @@ template <typename R>
     co_return detail::valueAs<R>(value);
 }
 
+// Pushes what `build` makes as a full page without the stack's header (the content draws its own
+// header and back button, which calls closePage), and completes when it closes.
+[[nodiscard]] QCoro::Task<> pushOwnHeaderPage(QWidget* context, PageBuilder build);
+
 // From anywhere inside a pushed page: closes it with a value. False outside one.
 template <typename T>
 bool closePageWith(QWidget* inside, T value)

@@ -17,6 +17,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/clickable_row.h"
+#include "widgets/views/load_state_view.h"
 #include "widgets/views/schedule_calendar.h"
 #include "widgets/views/page_frame.h"
 #include "widgets/views/snack_bar.h"
@@ -119,26 +120,11 @@ CustomerTasksScreen::CustomerTasksScreen(QWidget* parent) : QWidget(parent), m_s
     m_title = frame.title;
     m_refresh = frame.refresh;
     m_stack = frame.stack;
-    m_spinnerPage = frame.spinnerPage;
+    m_loadState = frame.loadState;
     m_add = new QPushButton(this);
     m_add->setObjectName(L("addButton"));
     m_add->setIcon(icons::icon(L("add"), QColor(kOnAccentRgb)));
     frame.bar->insertWidget(1, m_add);
-
-    m_errorPage = new QWidget(this);
-    m_errorPage->setObjectName(L("errorPage"));
-    auto* errorLayout = new QVBoxLayout(m_errorPage);
-    errorLayout->addStretch(1);
-    m_errorText = ui::plainLabel(QString(), m_errorPage);
-    m_errorText->setObjectName(L("errorText"));
-    m_errorText->setAlignment(Qt::AlignCenter);
-    m_errorText->setWordWrap(true);
-    errorLayout->addWidget(m_errorText);
-    m_retry = new QPushButton(m_errorPage);
-    m_retry->setObjectName(L("retryButton"));
-    errorLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
-    errorLayout->addStretch(1);
-    m_stack->addWidget(m_errorPage);
 
     auto* content = new QWidget;
     content->setObjectName(L("customerTasksContent"));
@@ -204,7 +190,7 @@ CustomerTasksScreen::CustomerTasksScreen(QWidget* parent) : QWidget(parent), m_s
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f5, &QShortcut::activated, this, [this] { spawn(m_state->load()); });
     connect(m_refresh, &QToolButton::clicked, this, [this] { spawn(m_state->load()); });
-    connect(m_retry, &QPushButton::clicked, this, [this] { spawn(m_state->load()); });
+    connect(m_loadState, &LoadStateView::retryClicked, this, [this] { spawn(m_state->load()); });
     connect(m_add, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
     connect(m_state, &CustomerTasksState::changed, this, &CustomerTasksScreen::render);
     connect(m_state, &CustomerTasksState::failed, this, [this](const QString& message) { showSnackBar(this, message); });
@@ -221,7 +207,6 @@ void CustomerTasksScreen::relabel()
     m_add->setText(i18n::tr(L("c2.addTask")));
     m_refresh->setToolTip(i18n::tr(L("common.refresh")));
     m_refresh->setAccessibleName(i18n::tr(L("common.refresh")));
-    m_retry->setText(i18n::tr(L("common.retry")));
     m_channelChip->setToolTip(i18n::tr(L("contacts.channel")));
     m_empty->setText(i18n::tr(L("ct.none")));
     for (int i = 0; i < m_rangeChips.size(); ++i)
@@ -233,13 +218,12 @@ void CustomerTasksScreen::render()
     m_rights = CustomerTaskRights::current();
     relabel();
     m_add->setVisible(m_rights.create);
-    if (m_state->loading()) {
-        m_stack->setCurrentWidget(m_spinnerPage);
-        return;
-    }
-    if (m_state->error()) {
-        m_errorText->setText(*m_state->error());
-        m_stack->setCurrentWidget(m_errorPage);
+    if (m_state->loading() || m_state->error()) {
+        if (m_state->loading())
+            m_loadState->showLoading();
+        else
+            m_loadState->showError(*m_state->error());
+        m_stack->setCurrentWidget(m_loadState);
         return;
     }
     const bool hadFocus = m_scroll->isAncestorOf(focusWidget());

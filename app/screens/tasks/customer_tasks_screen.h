@@ -19,6 +19,7 @@ namespace orvo {
 
 class Chip;
 class ElidedLabel;
+class LoadStateView;
 class ResponsiveTable;
 class ScheduleCalendar;
 struct TableColumnDef;
@@ -61,10 +62,7 @@ private:
     QPushButton* m_add;
     QToolButton* m_refresh;
     QStackedLayout* m_stack;
-    QWidget* m_spinnerPage;
-    QWidget* m_errorPage;
-    QLabel* m_errorText;
-    QPushButton* m_retry;
+    LoadStateView* m_loadState;
     QScrollArea* m_scroll;
     QVBoxLayout* m_statsSlot;
     QWidget* m_stats = nullptr;

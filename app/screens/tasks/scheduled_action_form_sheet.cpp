@@ -227,27 +227,34 @@ void ScheduledActionFormSheet::renderWorkers()
 {
     const QList<User> workers = ScheduledActionFormState::workers();
     m_workers->setVisible(!m_state->notifyAll() && !workers.isEmpty());
-    QLayout* flow = m_workers->layout();
-    while (QLayoutItem* item = flow->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    // The chips are made anew only for another team; a choice (or any other change) ticks them
+    // in place, so the chip that has the keyboard keeps it.
+    QStringList team;
+    for (const User& user : workers)
+        team << QString::number(user.id) + QLatin1Char(':') + user.fullName();
+    if (team != m_workersShown) {
+        m_workersShown = team;
+        QLayout* flow = m_workers->layout();
+        while (QLayoutItem* item = flow->takeAt(0)) {
+            if (QWidget* old = item->widget()) {
+                old->hide();
+                old->deleteLater();  // it may be the chip whose signal runs now
+            }
+            delete item;
+        }
+        for (const User& user : workers) {
+            auto* chip = new Chip(mnemonicFree(user.fullName()), m_workers);
+            chip->setObjectName(L("worker_%1").arg(user.id));
+            chip->setCheckable(true);
+            chip->setProperty("userId", user.id);
+            const qint64 id = user.id;
+            connect(chip, &QPushButton::toggled, m_state, [state = m_state, id](bool on) { state->setWorker(id, on); });
+            flow->addWidget(chip);
+        }
     }
-    if (m_state->notifyAll())
-        return;
-    for (const User& user : workers) {
-        auto* chip = new Chip(mnemonicFree(user.fullName()), m_workers);
-        chip->setObjectName(L("worker_%1").arg(user.id));
-        chip->setCheckable(true);
-        chip->setChecked(m_state->workerIds().contains(user.id));
-        const qint64 id = user.id;
-        connect(chip, &QPushButton::toggled, this, [this, id](bool on) {
-            // The chips are made anew on the change; this one is deleted after its signal.
-            QMetaObject::invokeMethod(m_state, [state = QPointer<ScheduledActionFormState>(m_state), id, on] {
-                if (state)
-                    state->setWorker(id, on);
-            }, Qt::QueuedConnection);
-        });
-        flow->addWidget(chip);
+    for (Chip* chip : m_workers->findChildren<Chip*>()) {
+        const QSignalBlocker quiet(chip);
+        chip->setChecked(m_state->workerIds().contains(chip->property("userId").toLongLong()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "screens/tasks/scheduled_action_form_state.h"
 
 #include <QCoroTask>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -58,6 +59,7 @@ private:
     QComboBox* m_status = nullptr;
     QCheckBox* m_notifyAll;
     QWidget* m_workers;
+    QStringList m_workersShown;  // the team the chips were made for: "id:name"
     BusyButton* m_save;
 };
 

@@ -48,14 +48,12 @@ QCoro::Task<QJsonObject> deleteAction(qint64 id)
 
 QCoro::Task<QJsonObject> createAction(OrderedJsonObject body)
 {
-    return ApiClient::instance().postOrdered(kActions, std::move(body));
+    return ApiClient::instance().post(kActions, std::move(body));
 }
 
 QCoro::Task<QJsonObject> updateAction(qint64 id, OrderedJsonObject body)
 {
-    RequestOptions options;
-    options.jsonText = body.toJson();
-    return ApiClient::instance().request(QStringLiteral("PUT"), actionPath(id), std::move(options));
+    return ApiClient::instance().put(actionPath(id), std::move(body));
 }
 
 }  // namespace orvo::tasks_api

@@ -23,6 +23,7 @@
 #include "widgets/views/chip.h"
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/elided_combo_box.h"
+#include "widgets/views/load_state_view.h"
 #include "widgets/views/priority_chip.h"
 #include "widgets/views/schedule_calendar.h"
 #include "widgets/views/snack_bar.h"
@@ -114,20 +115,9 @@ TasksScreen::TasksScreen(TaskView view, QWidget* parent) : QWidget(parent), m_st
     m_stack = new QStackedLayout;
     outer->addLayout(m_stack, 1);
 
-    auto* errorPage = new QWidget(this);
-    errorPage->setObjectName(L("tasksError"));
-    auto* errorColumn = new QVBoxLayout(errorPage);
-    errorColumn->addStretch(1);
-    m_errorText = ui::plainLabel(QString(), errorPage);
-    m_errorText->setObjectName(L("errorText"));
-    m_errorText->setAlignment(Qt::AlignCenter);
-    m_errorText->setWordWrap(true);
-    errorColumn->addWidget(m_errorText);
-    m_retry = new QPushButton(errorPage);
-    m_retry->setObjectName(L("retryButton"));
-    errorColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
-    errorColumn->addStretch(1);
-    m_stack->addWidget(errorPage);
+    m_loadState = new LoadStateView(this);
+    m_loadState->setObjectName(L("tasksError"));
+    m_stack->addWidget(m_loadState);
 
     auto* content = new QWidget;
     content->setObjectName(L("tasksContent"));
@@ -205,7 +195,7 @@ TasksScreen::TasksScreen(TaskView view, QWidget* parent) : QWidget(parent), m_st
 
     connect(m_newTask, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
     connect(m_refresh, &QToolButton::clicked, m_state, &TasksState::refreshAll);
-    connect(m_retry, &QPushButton::clicked, m_state, &TasksState::refreshAll);
+    connect(m_loadState, &LoadStateView::retryClicked, m_state, &TasksState::refreshAll);
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f5, &QShortcut::activated, m_state, &TasksState::refreshAll);
@@ -233,7 +223,6 @@ void TasksScreen::relabel()
     m_newTask->setText(i18n::tr(L("tasks.new")));
     m_refresh->setToolTip(i18n::tr(L("common.refresh")));
     m_refresh->setAccessibleName(i18n::tr(L("common.refresh")));
-    m_retry->setText(i18n::tr(L("common.retry")));
     m_more->relabel();
     m_empty->setText(i18n::tr(L("tasks.none")));
     m_priorityLabel->setText(i18n::tr(L("tasks.priority")));
@@ -246,7 +235,8 @@ void TasksScreen::render()
     m_newTask->setVisible(AppState::instance().can(L("tasks.create")));
     const EntityListState* list = m_state->list();
     const bool failed = list->error().has_value() && list->rows().isEmpty();
-    m_errorText->setText(list->error().value_or(QString()));
+    if (failed)
+        m_loadState->showError(*list->error());
     m_stack->setCurrentIndex(failed ? 0 : 1);
     renderChips();
     renderFilters();

@@ -19,6 +19,7 @@ namespace orvo {
 class ChipStrip;
 class ElidedLabel;
 class LoadMoreRow;
+class LoadStateView;
 class ResponsiveTable;
 class ScheduleCalendar;
 class StatCardsRow;
@@ -60,8 +61,7 @@ private:
     ChipStrip* m_chipStrip;
     QString m_chipsShown;
     QStackedLayout* m_stack;
-    QLabel* m_errorText;
-    QPushButton* m_retry;
+    LoadStateView* m_loadState;
     StatCardsRow* m_stats;
     QComboBox* m_priority;
     QComboBox* m_assignee;

@@ -6,6 +6,7 @@
 #include "state/app_state.h"
 #include "utils/spawn.h"
 #include "widgets/list/entity_list_state.h"
+#include "widgets/list/list_totals.h"
 
 namespace orvo {
 
@@ -144,27 +145,20 @@ void TasksState::continueOverdue()
 QCoro::Task<> TasksState::loadCounts()
 {
     const LoadTicket ticket = m_countsGuard.begin();
-    const QueryMap scope = scopeQuery();
-    qint64 figures[4] = {0, 0, 0, 0};
-    const std::optional<QString> statuses[4] = {std::nullopt, QStringLiteral("pending"), QStringLiteral("in_progress"),
-                                                QStringLiteral("completed")};
-    for (int i = 0; i < 4; ++i) {
-        QueryMap query = scope;
-        if (statuses[i])
-            query.insert(kStatus, *statuses[i]);
-        query.insert(QStringLiteral("limit"), QStringLiteral("1"));
-        try {
-            QCoro::Task<QJsonObject> call = ApiClient::instance().get(kTasks, query);
-            const QJsonObject answer = co_await std::move(call);
-            if (!ticket)
-                co_return;
-            figures[i] = asInt(answer.value(QStringLiteral("pagination")).toObject().value(QStringLiteral("total")));
-        } catch (const ApiException&) {
-            if (!ticket)
-                co_return;
-        }
-    }
-    m_counts = TaskCounts{figures[0], figures[1], figures[2], figures[3]};
+    ListTotalsOptions counts;
+    counts.endpoint = kTasks;
+    counts.scope = scopeQuery();
+    counts.counters = {{QStringLiteral("total"), {}},
+                       {QStringLiteral("pending"), {{kStatus, QStringLiteral("pending")}}},
+                       {QStringLiteral("in_progress"), {{kStatus, QStringLiteral("in_progress")}}},
+                       {QStringLiteral("completed"), {{kStatus, QStringLiteral("completed")}}}};
+    QCoro::Task<ListTotals> load = loadListTotals(std::move(counts));
+    const ListTotals totals = co_await std::move(load);
+    if (!ticket)
+        co_return;
+    // A count that could not be read shows 0.
+    m_counts = TaskCounts{totals.totalOr(QStringLiteral("total"), 0), totals.totalOr(QStringLiteral("pending"), 0),
+                          totals.totalOr(QStringLiteral("in_progress"), 0), totals.totalOr(QStringLiteral("completed"), 0)};
     Q_EMIT changed();
 }
 

@@ -65,7 +65,7 @@ public:
 
     // Page 1 of the list and the counts, side by side (opening, refresh, Retry, after a change).
     void refreshAll();
-    // Four requests one after the other; a failed one counts 0. Only the newest pass is shown.
+    // Four requests side by side; a failed one counts 0. Only the newest pass is shown.
     [[nodiscard]] QCoro::Task<> loadCounts();
 
     // PUT the status; the refusal's text, or none after a success (which refreshes the list).

@@ -1,8 +1,10 @@
 #include "screens/telephony/active_call_overlay.h"
 
+#include "services/realtime_clock.h"
+
 namespace orvo {
 
-ActiveCallOverlay::ActiveCallOverlay(QWidget* parent) : QWidget(parent)
+ActiveCallOverlay::ActiveCallOverlay(realtime::Clock& clock, QWidget* parent) : QWidget(parent), m_clock(clock)
 {
     setObjectName(QStringLiteral("activeCallOverlay"));
     // No call is ever shown yet.

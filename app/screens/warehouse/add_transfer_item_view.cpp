@@ -1,11 +1,12 @@
 #include "screens/warehouse/add_transfer_item_view.h"
 
 #include "i18n/i18n.h"
-#include "screens/warehouse/dialog_parts.h"
 #include "screens/warehouse/transfer_form_state.h"
+#include "screens/warehouse/warehouse_fields.h"
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/busy_button.h"
+#include "widgets/views/dialog_form_parts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -29,8 +30,10 @@ AddTransferItemView::AddTransferItemView(TransferFormState* form, QWidget* paren
     m_quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     warehouse::addField(column, i18n::tr(L("wh.product")), m_product);
     m_quantityError = warehouse::addCheckedField(column, i18n::tr(L("wh.quantity")), m_quantity);
-    BusyButton* add = warehouse::addDialogButtons(column, i18n::tr(L("common.add")), this).main;
-    add->setObjectName(L("add"));
+    DialogButtonsOptions buttons;
+    buttons.mainText = i18n::tr(L("common.add"));
+    buttons.mainName = L("add");
+    BusyButton* add = addDialogButtons(column, this, buttons).main;
     connect(add, &QPushButton::clicked, this, &AddTransferItemView::onAdd);
     m_product->setFocus();
 }

@@ -1,5 +1,7 @@
 #include "screens/warehouse/adjust_stock_state.h"
 
+#include "api/api_client.h"
+
 #define L QStringLiteral
 
 namespace orvo {
@@ -8,10 +10,12 @@ using warehouse::readTypedNumber;
 using warehouse::TypedNumber;
 
 AdjustStockState::AdjustStockState(const AdjustmentChoices& choices, QObject* parent)
-    : DialogSaveState(parent),
+    : SavingFormState(parent),
       m_warehouses(warehouse::choicesOf(choices.warehouses, L("warehouse_name"))),
       m_products(warehouse::choicesOf(choices.products, L("product_name")))
 {
+    setCheck([this] { return checkFields(invalidFields()) && body(); });
+    setSaveCall([this] { return ApiClient::instance().post(L("/warehouse/movements"), QJsonValue(*body())); });
 }
 
 QStringList AdjustStockState::manualTypes() { return {L("receive"), L("issue"), L("adjustment"), L("return"), L("damage")}; }
@@ -40,17 +44,6 @@ std::optional<QJsonObject> AdjustStockState::body() const
     if (!notes.trimmed().isEmpty())
         body.insert(L("notes"), notes.trimmed());
     return body;
-}
-
-QCoro::Task<bool> AdjustStockState::save()
-{
-    if (!acceptFields(invalidFields()))
-        co_return false;
-    const std::optional<QJsonObject> sent = body();
-    if (!sent)
-        co_return false;
-    auto call = send(Method::post, L("/warehouse/movements"), *sent);
-    co_return co_await std::move(call);
 }
 
 }  // namespace orvo

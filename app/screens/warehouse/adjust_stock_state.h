@@ -3,9 +3,9 @@
 // type, the typed quantity, cost price and notes, the body of the POST and the save from inside
 // the dialog. A quantity that is empty or no number, and a cost price that is typed but no
 // number, are refused at their fields.
-#include "screens/warehouse/dialog_save_state.h"
 #include "screens/warehouse/warehouse_api.h"
 #include "screens/warehouse/warehouse_items_state.h"
+#include "widgets/views/saving_form_state.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -16,10 +16,11 @@
 
 namespace orvo {
 
-class AdjustStockState : public DialogSaveState {
+class AdjustStockState : public SavingFormState {
     Q_OBJECT
 public:
-    // `choices` holds at least one warehouse and one product; the first of each is chosen.
+    // `choices` holds at least one warehouse and one product; the first of each is chosen. A
+    // save refuses the invalid fields, else POSTs "/warehouse/movements".
     explicit AdjustStockState(const AdjustmentChoices& choices, QObject* parent = nullptr);
 
     // The five types a user may record, in the order offered; each is shown as the key itself.
@@ -39,8 +40,6 @@ public:
     // The body of the POST; nothing while a field is invalid. "cost_price" and "notes" go only
     // when typed.
     std::optional<QJsonObject> body() const;
-    // Refuses the invalid fields, else POST "/warehouse/movements"; true once it was accepted.
-    [[nodiscard]] QCoro::Task<bool> save() override;
 
 private:
     QList<WarehouseChoice> m_warehouses;

@@ -2,9 +2,7 @@
 
 #include "i18n/i18n.h"
 #include "screens/warehouse/adjust_stock_state.h"
-#include "screens/warehouse/dialog_parts.h"
-#include "widgets/dialogs/dialog_header.h"
-#include "widgets/views/busy_button.h"
+#include "screens/warehouse/warehouse_fields.h"
 #include "widgets/views/elided_combo_box.h"
 
 #include <QComboBox>
@@ -18,14 +16,11 @@
 
 namespace orvo {
 
-AdjustStockView::AdjustStockView(AdjustStockState* state, QWidget* parent) : QWidget(parent), m_state(state)
+AdjustStockView::AdjustStockView(AdjustStockState* state, QWidget* parent)
+    : SavingFormView(state, warehouse::formLook(i18n::tr(L("act.adjustStock"))), parent), m_state(state)
 {
     setObjectName(L("adjustStockForm"));
-    state->setParent(this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 16, 20, 16);
-    column->setSpacing(6);
-    column->addWidget(new DialogHeader(i18n::tr(L("act.adjustStock")), this));
+    QVBoxLayout* column = fields();
 
     QComboBox* warehouseBox = warehouse::choiceBox(state->warehouseChoices(), false, this);
     warehouseBox->setObjectName(L("warehouse"));
@@ -61,9 +56,6 @@ AdjustStockView::AdjustStockView(AdjustStockState* state, QWidget* parent) : QWi
     column->addLayout(pair);
     m_costError = warehouse::addCheckedField(column, i18n::tr(L("wh.costPrice")), cost);
     warehouse::addField(column, i18n::tr(L("wh.notes")), notes);
-    m_error = warehouse::refusalLabel(L("error"), this);
-    column->addWidget(m_error);
-    m_save = warehouse::addDialogButtons(column, i18n::tr(L("common.save")), this).main;
 
     connect(warehouseBox, &QComboBox::activated, this, [this](int i) { m_state->warehouseIndex = i; });
     connect(productBox, &QComboBox::activated, this, [this](int i) { m_state->productIndex = i; });
@@ -71,19 +63,16 @@ AdjustStockView::AdjustStockView(AdjustStockState* state, QWidget* parent) : QWi
     connect(quantity, &QLineEdit::textEdited, this, [this](const QString& t) { m_state->quantity = t; });
     connect(cost, &QLineEdit::textEdited, this, [this](const QString& t) { m_state->costPrice = t; });
     connect(notes, &QPlainTextEdit::textChanged, this, [this, notes] { m_state->notes = notes->toPlainText(); });
-    connect(m_save, &QPushButton::clicked, this, [this] { warehouse::saveThenClose(this, m_state); });
-    connect(state, &AdjustStockState::changed, this, &AdjustStockView::render);
-    render();
+    connect(state, &AdjustStockState::changed, this, &AdjustStockView::renderFields);
+    renderFields();
     warehouseBox->setFocus();
 }
 
-void AdjustStockView::render()
+void AdjustStockView::renderFields()
 {
     const QStringList& refused = m_state->refusedFields();
     warehouse::markRefused(m_quantityError, refused.contains(L("quantity")));
     warehouse::markRefused(m_costError, refused.contains(L("cost_price")));
-    warehouse::showRefusal(m_error, m_state->error());
-    m_save->setBusy(m_state->busy());
 }
 
 }  // namespace orvo

@@ -1,5 +1,6 @@
 #include "screens/warehouse/reorder_form_state.h"
 
+#include "api/api_client.h"
 #include "models/json_readers.h"
 #include "screens/warehouse/warehouse_api.h"
 
@@ -8,7 +9,7 @@
 namespace orvo {
 
 ReorderFormState::ReorderFormState(QJsonObject item, QObject* parent)
-    : DialogSaveState(parent),
+    : SavingFormState(parent),
       reorderLevel(asString(item.value(L("reorder_level")))),
       reorderQuantity(asString(item.value(L("reorder_quantity")))),
       binLocation(asString(item.value(L("bin_location")))),
@@ -16,6 +17,10 @@ ReorderFormState::ReorderFormState(QJsonObject item, QObject* parent)
       notes(asString(item.value(L("notes")))),
       m_id(asInt(item.value(L("id"))))
 {
+    setCheck([this] { return checkFields(invalidFields()); });
+    setSaveCall([this] {
+        return ApiClient::instance().put(L("/warehouse/items/") + QString::number(m_id), QJsonValue(*body()));
+    });
 }
 
 QStringList ReorderFormState::invalidFields() const
@@ -41,15 +46,6 @@ std::optional<QJsonObject> ReorderFormState::body() const
                        {L("bin_location"), binLocation.trimmed()},
                        {L("cost_price"), typedNumberJson(readTypedNumber(costPrice))},
                        {L("notes"), notes.trimmed()}};
-}
-
-QCoro::Task<bool> ReorderFormState::save()
-{
-    if (!acceptFields(invalidFields()))
-        co_return false;
-    const std::optional<QJsonObject> sent = body();
-    auto call = send(Method::put, L("/warehouse/items/") + QString::number(m_id), *sent);
-    co_return co_await std::move(call);
 }
 
 }  // namespace orvo

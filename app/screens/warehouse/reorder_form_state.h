@@ -2,7 +2,7 @@
 // The reorder editor of a stock item without widgets: its five texts, the body of the PUT and
 // the save from inside the dialog. An empty number field clears the stored value (null); a text
 // that is no number is refused at its field and nothing is sent.
-#include "screens/warehouse/dialog_save_state.h"
+#include "widgets/views/saving_form_state.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -12,9 +12,10 @@
 
 namespace orvo {
 
-class ReorderFormState : public DialogSaveState {
+class ReorderFormState : public SavingFormState {
     Q_OBJECT
 public:
+    // A save refuses the invalid fields, else PUTs "/warehouse/items/{id}".
     explicit ReorderFormState(QJsonObject item, QObject* parent = nullptr);
 
     QString reorderLevel;
@@ -29,8 +30,6 @@ public:
     // The body of the PUT (all five keys; numbers as reals, null for an empty field, texts
     // trimmed); nothing while a field is invalid.
     std::optional<QJsonObject> body() const;
-    // Refuses the invalid fields, else PUT "/warehouse/items/{id}"; true once it was accepted.
-    [[nodiscard]] QCoro::Task<bool> save() override;
 
 private:
     qint64 m_id;

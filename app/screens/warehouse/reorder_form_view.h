@@ -1,32 +1,26 @@
 #pragma once
 // The reorder editor dialog of a stock item, drawn from a ReorderFormState. It saves from inside
-// and closes with true only once the server accepted the save; a refusal keeps what was typed.
-#include <QWidget>
+// and closes only once the server accepted the save; a refusal keeps what was typed.
+#include "widgets/views/saving_form_view.h"
 
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 
 namespace orvo {
 
-class BusyButton;
 class ReorderFormState;
 
-class ReorderFormView : public QWidget {
+class ReorderFormView : public SavingFormView {
     Q_OBJECT
 public:
     explicit ReorderFormView(ReorderFormState* state, QWidget* parent = nullptr);
 
 private:
-    void render();
-    void onSave();
+    void renderFields();
 
     ReorderFormState* m_state;
     QLabel* m_levelError;
     QLabel* m_quantityError;
     QLabel* m_costError;
-    QLabel* m_error;
-    BusyButton* m_save;
 };
 
 }  // namespace orvo

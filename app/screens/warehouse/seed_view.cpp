@@ -2,13 +2,19 @@
 
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
+#include "screens/warehouse/warehouse_fields.h"
 #include "screens/warehouse/seed_state.h"
 #include "screens/warehouse/warehouse_api.h"
+#include "theme/theme.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/dialog_header.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/elided_combo_box.h"
+#include "widgets/views/busy_button.h"
+#include "widgets/views/flow_layout.h"
+#include "widgets/views/pill.h"
 #include "widgets/views/spinner.h"
 
 #include <QCheckBox>
@@ -38,6 +44,9 @@ QPushButton* chip(const QString& text, QWidget* parent)
     button->setProperty("chip", true);
     return button;
 }
+
+// Narrower than this, the category goes under the search field.
+constexpr int kNarrowWidth = 520;
 
 QLabel* plainLabel(const QString& text, QWidget* parent, const char* tone = nullptr)
 {
@@ -71,17 +80,22 @@ SeedView::SeedView(SeedState* state, const QString& warehouseName, QWidget* pare
     auto* list = new QWidget(m_body);
     auto* listColumn = new QVBoxLayout(list);
     listColumn->setContentsMargins(0, 0, 0, 0);
-    auto* searchRow = new QHBoxLayout;
+    // Side by side in a wide dialog, one above the other in a narrow one.
+    auto* searchRow = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_searchRow = searchRow;
     m_search = new QLineEdit(list);
     m_search->setObjectName(L("search"));
     m_search->setPlaceholderText(i18n::tr(L("common.search")));
     m_category = new ElidedComboBox(list);
     m_category->setObjectName(L("category"));
-    m_category->setToolTip(i18n::tr(L("prod.category")));
-    searchRow->addWidget(m_search, 1);
-    searchRow->addWidget(m_category);
+    // A caption of its own: the chosen entry stands where a hint would be.
+    searchRow->addWidget(m_search, 1, Qt::AlignBottom);
+    searchRow->addWidget(warehouse::captioned(i18n::tr(L("prod.category")), m_category));
     listColumn->addLayout(searchRow);
-    auto* bar = new QHBoxLayout;
+    // The bar wraps in a narrow dialog.
+    auto* barBox = new QWidget(list);
+    auto* bar = new FlowLayout(barBox, 8, 6);
+    bar->setContentsMargins(0, 0, 0, 0);
     m_selectAll = new QCheckBox(i18n::tr(L("common.selectAll")), list);
     m_selectAll->setObjectName(L("selectAll"));
     m_hideExisting = chip(i18n::tr(L("m2.seedHideExisting")), list);
@@ -93,11 +107,11 @@ SeedView::SeedView(SeedState* state, const QString& warehouseName, QWidget* pare
     bar->addWidget(m_selectAll);
     bar->addWidget(m_hideExisting);
     bar->addWidget(m_hideInactive);
-    bar->addStretch();
     bar->addWidget(m_count);
-    listColumn->addLayout(bar);
+    listColumn->addWidget(barBox);
     auto* scroll = new QScrollArea(list);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::StyledPanel);
     m_rows = new QWidget(scroll);
     m_rowsColumn = new QVBoxLayout(m_rows);
@@ -112,7 +126,7 @@ SeedView::SeedView(SeedState* state, const QString& warehouseName, QWidget* pare
     auto* cancel = new QPushButton(i18n::tr(L("common.cancel")), this);
     cancel->setObjectName(L("cancel"));
     cancel->setProperty("variant", L("text"));
-    m_add = new QPushButton(i18n::tr(L("common.add")), this);
+    m_add = new BusyButton(i18n::tr(L("common.add")), 16, this);
     m_add->setObjectName(L("add"));
     actions->addWidget(cancel);
     actions->addWidget(m_add);
@@ -143,6 +157,17 @@ SeedView::SeedView(SeedState* state, const QString& warehouseName, QWidget* pare
     spawn(state->load());
 }
 
+void SeedView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool narrow = width() < kNarrowWidth;
+    m_searchRow->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    if (narrow != m_narrow) {
+        m_narrow = narrow;
+        renderRows();
+    }
+}
+
 void SeedView::render()
 {
     const bool ready = !m_state->loading() && !m_state->error();
@@ -160,8 +185,8 @@ void SeedView::render()
         m_selectAll->setChecked(m_state->allVisibleSelected());
     }
     m_count->setText(i18n::tr(L("m2.seedSelected")).replace(L("{n}"), QString::number(m_state->selected().size())));
+    m_add->setBusy(m_state->saving());
     m_add->setEnabled(ready && !m_state->saving() && !m_state->selected().isEmpty());
-    m_add->setText(m_state->saving() ? L("…") : i18n::tr(L("common.add")));
     for (QCheckBox* box : m_rows->findChildren<QCheckBox*>()) {
         const QSignalBlocker block(box);
         box->setChecked(m_state->isSelected(box->property("productId").toLongLong()));
@@ -200,33 +225,47 @@ QWidget* SeedView::makeRow(const QJsonObject& row, QWidget* parent)
 
     auto* texts = new QVBoxLayout;
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(plainLabel(asString(row.value(L("product_name")), L("—")), view, held || !active ? "muted" : nullptr));
-    if (!active)
-        nameRow->addWidget(plainLabel(i18n::tr(L("products.inactive")), view, "muted"));
-    if (held) {
-        QLabel* pill = plainLabel(i18n::tr(L("m2.seedExisting")), view);
-        pill->setProperty("pill", L("amber"));
-        nameRow->addWidget(pill);
-    }
-    nameRow->addStretch();
+    // Long names and detail lines are cut with "…" (whole in the tooltip) in a narrow dialog.
+    auto* name = new ElidedLabel(asString(row.value(L("product_name")), L("—")), view);
+    if (held || !active)
+        name->setProperty("tone", L("muted"));
+    nameRow->addWidget(name);
     texts->addLayout(nameRow);
+    if (!active || held) {
+        // After the name; in a narrow dialog on a line of their own, wrapping, so the name keeps
+        // the row's width.
+        auto* pills = new QWidget(view);
+        auto* flow = new FlowLayout(pills, 6, 4);
+        flow->setContentsMargins(0, 0, 0, 0);
+        if (!active)
+            flow->addWidget(new Pill(i18n::tr(L("products.inactive")), Token::muted, false, pills));
+        if (held)
+            flow->addWidget(new Pill(i18n::tr(L("m2.seedExisting")), QColor(L("#F59E0B")), false, pills));
+        if (m_narrow)
+            texts->addWidget(pills);
+        else
+            nameRow->addWidget(pills);
+    }
+    nameRow->addStretch(1);
     const QString quantity = asString(row.value(held ? L("warehouse_quantity") : L("stock_quantity")));
     QStringList parts{asString(row.value(L("sku"))), asString(row.value(L("category_name")))};
     if (!quantity.isEmpty())
         parts << i18n::tr(L("m2.currentQty")) + L(": ") + quantity;
     parts.removeAll(QString());
-    texts->addWidget(plainLabel(parts.join(L(" · ")), view, "muted"));
+    auto* details = new ElidedLabel(parts.join(L(" · ")), view);
+    details->setProperty("tone", L("muted"));
+    texts->addWidget(details);
     line->addLayout(texts, 1);
 
     auto* field = new QLineEdit(m_state->quantityText(id), view);
     field->setObjectName(L("qty-%1").arg(id));
-    field->setPlaceholderText(i18n::tr(L("wh.quantity")));
     field->setToolTip(i18n::tr(L("wh.quantity")));
     field->setEnabled(!held);
     field->setFixedWidth(90);
     field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(field, &QLineEdit::textEdited, this, [this, id](const QString& t) { m_state->setQuantityText(id, t); });
-    line->addWidget(field);
+    // Captioned: a hint inside the field would go with the first digit typed.
+    line->addWidget(warehouse::captioned(i18n::tr(L("wh.quantity")), field), 0, Qt::AlignVCenter);
     return view;
 }
 

@@ -3,6 +3,7 @@
 // reply's data object after a successful seed.
 #include <QWidget>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -13,12 +14,16 @@ class QVBoxLayout;
 
 namespace orvo {
 
+class BusyButton;
 class SeedState;
 
 class SeedView : public QWidget {
     Q_OBJECT
 public:
     SeedView(SeedState* state, const QString& warehouseName, QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void render();
@@ -28,6 +33,7 @@ private:
 
     SeedState* m_state;
     QStackedWidget* m_body;
+    QBoxLayout* m_searchRow;
     QLabel* m_message;
     QLineEdit* m_search;
     QComboBox* m_category;
@@ -37,7 +43,8 @@ private:
     QLabel* m_count;
     QWidget* m_rows;
     QVBoxLayout* m_rowsColumn;
-    QPushButton* m_add;
+    BusyButton* m_add;
+    bool m_narrow = false;  // the rows' pills go under the name
 };
 
 }  // namespace orvo

@@ -1,5 +1,6 @@
 #include "screens/warehouse/transfer_form_state.h"
 
+#include "api/api_client.h"
 #include "i18n/i18n.h"
 
 #include <QJsonArray>
@@ -9,11 +10,18 @@
 namespace orvo {
 
 TransferFormState::TransferFormState(const TransferChoices& choices, QObject* parent)
-    : DialogSaveState(parent),
+    : SavingFormState(parent),
       m_warehouses(warehouse::choicesOf(choices.warehouses, L("warehouse_name"))),
       m_products(warehouse::choicesOf(choices.products, L("product_name")))
 {
     toIndex = m_warehouses.size() > 1 ? 1 : 0;
+    setCheck([this] {
+        if (body())
+            return true;
+        refuse(i18n::tr(L("common.noData")));
+        return false;
+    });
+    setSaveCall([this] { return ApiClient::instance().post(L("/warehouse/transfers"), QJsonValue(*body())); });
 }
 
 bool TransferFormState::addLine(int productIndex, const QString& quantityText)
@@ -46,17 +54,6 @@ std::optional<QJsonObject> TransferFormState::body() const
         items.append(QJsonObject{{L("product_id"), line.productId}, {L("quantity"), line.quantity}});
     return QJsonObject{{L("from_warehouse_id"), from}, {L("to_warehouse_id"), to}, {L("notes"), notes.trimmed()},
                        {L("items"), items}};
-}
-
-QCoro::Task<bool> TransferFormState::save()
-{
-    const std::optional<QJsonObject> sent = body();
-    if (!sent) {
-        refuse(i18n::tr(L("common.noData")));
-        co_return false;
-    }
-    auto call = send(Method::post, L("/warehouse/transfers"), *sent);
-    co_return co_await std::move(call);
 }
 
 }  // namespace orvo

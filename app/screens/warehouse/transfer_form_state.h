@@ -2,9 +2,9 @@
 // The new-transfer form without widgets: source and destination, the item lines in the order
 // added, the notes, the save check, and the POST sent from inside the dialog, so that a refusal
 // keeps the lines and notes.
-#include "screens/warehouse/dialog_save_state.h"
 #include "screens/warehouse/warehouse_api.h"
 #include "screens/warehouse/warehouse_transfers_state.h"
+#include "widgets/views/saving_form_state.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -21,11 +21,12 @@ struct TransferLine {
     double quantity = 0;
 };
 
-class TransferFormState : public DialogSaveState {
+class TransferFormState : public SavingFormState {
     Q_OBJECT
 public:
     // `choices` holds at least two warehouses and one product: the first warehouse is the source,
-    // the second the destination.
+    // the second the destination. A save refuses with "No data" when the save check fails
+    // (nothing is sent), else POSTs "/warehouse/transfers".
     explicit TransferFormState(const TransferChoices& choices, QObject* parent = nullptr);
 
     const QList<WarehouseChoice>& warehouseChoices() const { return m_warehouses; }
@@ -42,9 +43,6 @@ public:
 
     // The body of the POST; nothing when source and destination are the same or there is no line.
     std::optional<QJsonObject> body() const;
-    // "No data" as the refusal when the save check fails (nothing is sent), else POST
-    // "/warehouse/transfers"; true once it was accepted.
-    [[nodiscard]] QCoro::Task<bool> save() override;
 
 Q_SIGNALS:
     void linesChanged();

@@ -2,16 +2,14 @@
 
 #include "i18n/i18n.h"
 #include "screens/warehouse/add_transfer_item_view.h"
-#include "screens/warehouse/dialog_parts.h"
 #include "screens/warehouse/transfer_form_state.h"
+#include "screens/warehouse/warehouse_fields.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "utils/spawn.h"
-#include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/ui_helpers.h"
-#include "widgets/views/busy_button.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -26,14 +24,11 @@
 
 namespace orvo {
 
-TransferFormView::TransferFormView(TransferFormState* state, QWidget* parent) : QWidget(parent), m_state(state)
+TransferFormView::TransferFormView(TransferFormState* state, QWidget* parent)
+    : SavingFormView(state, warehouse::formLook(i18n::tr(L("act.newTransfer"))), parent), m_state(state)
 {
     setObjectName(L("transferForm"));
-    state->setParent(this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 16, 20, 16);
-    column->setSpacing(6);
-    column->addWidget(new DialogHeader(i18n::tr(L("act.newTransfer")), this));
+    QVBoxLayout* column = fields();
 
     QComboBox* from = warehouse::choiceBox(state->warehouseChoices(), false, this);
     from->setObjectName(L("from"));
@@ -66,19 +61,13 @@ TransferFormView::TransferFormView(TransferFormState* state, QWidget* parent) : 
     notes->setTabChangesFocus(true);
     notes->setFixedHeight(notes->fontMetrics().lineSpacing() * 2 + 18);
     warehouse::addField(column, i18n::tr(L("wh.notes")), notes);
-    m_error = warehouse::refusalLabel(L("error"), this);
-    column->addWidget(m_error);
-    m_save = warehouse::addDialogButtons(column, i18n::tr(L("common.save")), this).main;
 
     connect(from, &QComboBox::activated, this, [this](int i) { m_state->fromIndex = i; });
     connect(to, &QComboBox::activated, this, [this](int i) { m_state->toIndex = i; });
     connect(add, &QPushButton::clicked, this, [this] { spawn(addItem()); });
     connect(notes, &QPlainTextEdit::textChanged, this, [this, notes] { m_state->notes = notes->toPlainText(); });
-    connect(m_save, &QPushButton::clicked, this, [this] { warehouse::saveThenClose(this, m_state); });
-    connect(state, &TransferFormState::changed, this, &TransferFormView::render);
     connect(state, &TransferFormState::linesChanged, this, &TransferFormView::renderLines);
     renderLines();
-    render();
     from->setFocus();
 }
 
@@ -91,12 +80,6 @@ QCoro::Task<> TransferFormView::addItem()
     options.showCloseButton = false;
     auto shown = showAppModal<bool>(this, std::move(builder), options);
     co_await std::move(shown);  // the dialog appended the line itself
-}
-
-void TransferFormView::render()
-{
-    warehouse::showRefusal(m_error, m_state->error());
-    m_save->setBusy(m_state->busy());
 }
 
 void TransferFormView::renderLines()
@@ -137,6 +120,7 @@ void TransferFormView::renderLines()
         line->addWidget(remove);
         m_lines->addWidget(row);
     }
+    keepButtonsLast();
 }
 
 }  // namespace orvo

@@ -1,20 +1,18 @@
 #pragma once
 // The "New transfer" dialog, drawn from a TransferFormState: source, destination, the item lines
-// with "Add item", and the notes. It sends from inside and closes with true only once the server
-// accepted the transfer; a refusal keeps the lines and notes.
-#include <QCoroTask>
-#include <QWidget>
+// with "Add item", and the notes. It sends from inside and closes only once the server accepted
+// the transfer; a refusal keeps the lines and notes.
+#include "widgets/views/saving_form_view.h"
 
-class QComboBox;
-class QLabel;
+#include <QCoroTask>
+
 class QVBoxLayout;
 
 namespace orvo {
 
-class BusyButton;
 class TransferFormState;
 
-class TransferFormView : public QWidget {
+class TransferFormView : public SavingFormView {
     Q_OBJECT
 public:
     explicit TransferFormView(TransferFormState* state, QWidget* parent = nullptr);
@@ -24,14 +22,11 @@ public:
     [[nodiscard]] QCoro::Task<> addItem();
 
 private:
-    void render();
     void renderLines();
 
     TransferFormState* m_state;
     QVBoxLayout* m_lines;
     QWidget* m_linesHost;
-    QLabel* m_error;
-    BusyButton* m_save;
 };
 
 }  // namespace orvo

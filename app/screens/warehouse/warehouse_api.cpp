@@ -115,6 +115,18 @@ QString quantityNumber(double quantity)
     return QString::number(quantity, 'g', 15);
 }
 
+std::optional<double> quantityOrNull(const QJsonValue& value)
+{
+    const double quantity = asDouble(value, std::nan(""));
+    if (!std::isfinite(quantity))
+        return std::nullopt;
+    return quantity == 0 ? 0.0 : quantity;  // no "-0"
+}
+
+double quantityOf(const QJsonValue& value) { return quantityOrNull(value).value_or(0.0); }
+
+QString stockNumber(const QJsonValue& value) { return quantityNumber(quantityOf(value)); }
+
 void apiError(QWidget* context, const QString& message)
 {
     if (context)
@@ -131,7 +143,7 @@ QString nameLine(const QJsonObject& warehouse)
 QString quantityText(const QJsonObject& warehouse)
 {
     return QString::number(asInt(warehouse.value(L("items_count")))) + L(" SKU · ") +
-           QString::number(asInt(warehouse.value(L("total_quantity")))) + L(" ×");
+           stockNumber(warehouse.value(L("total_quantity"))) + L(" ×");
 }
 
 QString managerName(const QJsonObject& warehouse, const QString& fallback)

@@ -62,6 +62,12 @@ QJsonValue typedNumberJson(const TypedNumber& number);
 QString productLine(const QJsonObject& row);
 // A quantity as it is sent and stored: whole numbers without decimals, fractions kept.
 QString quantityNumber(double quantity);
+// A stock quantity of a record (a number or a numeric text; fractions are stock too); 0 when it
+// does not read as a finite number. quantityOrNull: nothing then.
+double quantityOf(const QJsonValue& value);
+std::optional<double> quantityOrNull(const QJsonValue& value);
+// quantityNumber of quantityOf: "2.5", "40".
+QString stockNumber(const QJsonValue& value);
 
 // Shows `message` in the snack bar of `context`'s window; nothing once `context` is gone.
 void apiError(QWidget* context, const QString& message);

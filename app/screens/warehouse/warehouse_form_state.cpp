@@ -27,6 +27,13 @@ std::optional<qint64> idAt(const QList<WarehouseChoice>& choices, int index)
     return choices[index - 1].id;
 }
 
+std::optional<QString> recordPath(const std::optional<QJsonObject>& warehouse)
+{
+    if (!warehouse)
+        return std::nullopt;
+    return L("/warehouse/warehouses/") + QString::number(asInt(warehouse->value(L("id"))));
+}
+
 // An id goes when set; clearing one the record held sends null, since leaving the key out would
 // keep the old value.
 void putId(QJsonObject& body, const QString& key, std::optional<qint64> id, const std::optional<QJsonObject>& stored)
@@ -41,8 +48,9 @@ void putId(QJsonObject& body, const QString& key, std::optional<qint64> id, cons
 
 WarehouseFormState::WarehouseFormState(std::optional<QJsonObject> warehouse, const QList<QJsonObject>& locations,
                                        const QList<QJsonObject>& users, QObject* parent)
-    : DialogSaveState(parent), m_warehouse(std::move(warehouse))
+    : RecordSaveState(L("/warehouse/warehouses"), recordPath(warehouse), parent), m_warehouse(std::move(warehouse))
 {
+    setBody([this] { return body(); });
     for (const QJsonObject& row : locations)
         m_locations.append({asInt(row.value(L("id"))), asString(row.value(L("location_name")))});
     for (const QJsonObject& row : users) {
@@ -78,19 +86,6 @@ std::optional<QJsonObject> WarehouseFormState::body() const
     body.insert(L("is_default"), isDefault);
     body.insert(L("is_active"), isActive);
     return body;
-}
-
-QCoro::Task<bool> WarehouseFormState::save()
-{
-    const std::optional<QJsonObject> sent = body();
-    if (!sent)
-        co_return false;
-    if (isNew()) {
-        auto call = send(Method::post, L("/warehouse/warehouses"), *sent);
-        co_return co_await std::move(call);
-    }
-    auto call = send(Method::put, L("/warehouse/warehouses/") + QString::number(asInt(m_warehouse->value(L("id")))), *sent);
-    co_return co_await std::move(call);
 }
 
 }  // namespace orvo

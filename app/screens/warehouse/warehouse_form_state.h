@@ -1,10 +1,9 @@
 #pragma once
 // The warehouse form without widgets: its fields, the location and manager choices, the body it
 // sends and the save, which runs from inside the dialog so that a refusal keeps what was typed.
-#include "screens/warehouse/dialog_save_state.h"
 #include "screens/warehouse/warehouse_api.h"
+#include "widgets/views/saving_form_state.h"
 
-#include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -14,15 +13,14 @@
 
 namespace orvo {
 
-class WarehouseFormState : public DialogSaveState {
+class WarehouseFormState : public RecordSaveState {
     Q_OBJECT
 public:
     // `warehouse` is the record edited, nothing for a new warehouse; `locations` and `users` are
-    // the rows of "/locations" and "/users" (empty when they failed to load).
+    // the rows of "/locations" and "/users" (empty when they failed to load). A save sends the
+    // body: POST for a new warehouse, PUT for an edit.
     WarehouseFormState(std::optional<QJsonObject> warehouse, const QList<QJsonObject>& locations,
                        const QList<QJsonObject>& users, QObject* parent = nullptr);
-
-    bool isNew() const { return !m_warehouse.has_value(); }
 
     QString name;
     QString code;
@@ -44,10 +42,6 @@ public:
     // The body of the save; nothing while the trimmed name is empty. An id is left out when it is
     // unset, except that clearing a stored one sends null.
     std::optional<QJsonObject> body() const;
-
-    // Sends the body (POST for a new warehouse, PUT for an edit). True once the server accepted
-    // it; false when there was nothing to send or it was refused (error() then holds the text).
-    [[nodiscard]] QCoro::Task<bool> save() override;
 
 private:
     std::optional<QJsonObject> m_warehouse;

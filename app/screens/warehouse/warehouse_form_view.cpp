@@ -1,21 +1,13 @@
 #include "screens/warehouse/warehouse_form_view.h"
 
 #include "i18n/i18n.h"
-#include "screens/warehouse/dialog_parts.h"
+#include "screens/warehouse/warehouse_fields.h"
 #include "screens/warehouse/warehouse_form_state.h"
-#include "widgets/views/busy_button.h"
-#include "utils/spawn.h"
-#include "widgets/dialogs/dialog_header.h"
-#include "widgets/dialogs/modal_layer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #define L QStringLiteral
@@ -24,14 +16,12 @@ namespace orvo {
 
 using warehouse::addField;
 
-WarehouseFormView::WarehouseFormView(WarehouseFormState* state, QWidget* parent) : QWidget(parent), m_state(state)
+WarehouseFormView::WarehouseFormView(WarehouseFormState* state, QWidget* parent)
+    : SavingFormView(state, warehouse::formLook(i18n::tr(state->isNew() ? L("act.newWarehouse") : L("common.edit"))), parent),
+      m_state(state)
 {
     setObjectName(L("warehouseForm"));
-    state->setParent(this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 16, 20, 16);
-    column->setSpacing(6);
-    column->addWidget(new DialogHeader(i18n::tr(state->isNew() ? L("act.newWarehouse") : L("common.edit")), this));
+    QVBoxLayout* column = fields();
 
     m_name = new QLineEdit(this);
     m_name->setObjectName(L("name"));
@@ -57,10 +47,6 @@ WarehouseFormView::WarehouseFormView(WarehouseFormState* state, QWidget* parent)
     column->addWidget(m_default);
     column->addWidget(m_active);
 
-    m_error = warehouse::refusalLabel(L("error"), this);
-    column->addWidget(m_error);
-    m_save = warehouse::addDialogButtons(column, i18n::tr(L("common.save")), this).main;
-
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) { m_state->name = t; });
     connect(m_code, &QLineEdit::textEdited, this, [this](const QString& t) { m_state->code = t; });
     connect(m_desc, &QPlainTextEdit::textChanged, this, [this] { m_state->description = m_desc->toPlainText(); });
@@ -68,8 +54,6 @@ WarehouseFormView::WarehouseFormView(WarehouseFormState* state, QWidget* parent)
     connect(m_manager, &QComboBox::activated, this, [this](int i) { m_state->chooseManager(i); });
     connect(m_default, &QCheckBox::toggled, this, [this](bool on) { m_state->isDefault = on; });
     connect(m_active, &QCheckBox::toggled, this, [this](bool on) { m_state->isActive = on; });
-    connect(m_save, &QPushButton::clicked, this, &WarehouseFormView::onSave);
-    connect(state, &WarehouseFormState::changed, this, &WarehouseFormView::render);
 
     const QSignalBlocker b1(m_name), b2(m_code), b3(m_desc), b4(m_default), b5(m_active);
     m_name->setText(state->name);
@@ -79,16 +63,7 @@ WarehouseFormView::WarehouseFormView(WarehouseFormState* state, QWidget* parent)
     m_active->setChecked(state->isActive);
     m_location->setCurrentIndex(state->locationIndex());
     m_manager->setCurrentIndex(state->managerIndex());
-    render();
     m_name->setFocus();
 }
-
-void WarehouseFormView::render()
-{
-    warehouse::showRefusal(m_error, m_state->error());
-    m_save->setBusy(m_state->busy());
-}
-
-void WarehouseFormView::onSave() { warehouse::saveThenClose(this, m_state); }
 
 }  // namespace orvo

@@ -5,9 +5,9 @@
 #include "models/json_readers.h"
 #include "screens/warehouse/adjust_stock_state.h"
 #include "screens/warehouse/adjust_stock_view.h"
-#include "screens/warehouse/dialog_parts.h"
 #include "screens/warehouse/reorder_form_state.h"
 #include "screens/warehouse/reorder_form_view.h"
+#include "screens/warehouse/warehouse_fields.h"
 #include "screens/warehouse/warehouse_items_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
@@ -17,6 +17,8 @@
 #include "widgets/list/table_columns.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/views/saving_form_view.h"
+#include "widgets/views/follow_rights.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -35,17 +37,22 @@ using State = WarehouseItemsState;
 
 QString orDash(const QJsonObject& row, const QString& key) { return asString(row.value(key), L("—")); }
 
-QString quantityText(const QJsonObject& item) { return QString::number(asInt(item.value(L("quantity")))) + L(" ×"); }
+// A numeric column of a stock quantity.
+TableColumnDef quantityColumn(const QString& label, const QString& key)
+{
+    TableColumnDef column = columns::text(label, [key](const QJsonObject& i) { return warehouse::stockNumber(i.value(key)); });
+    column.numeric = true;
+    return column;
+}
 
 // The whole-row layout: icon, product and its line of details, the quantities, the edit button.
 QWidget* itemRow(const QJsonObject& item, QWidget* parent, const std::function<void(const QJsonObject&)>& edit)
 {
     QWidget* row = warehouse::stockRow(
         {L("itemRow"), L("inventory_2"), State::isLow(item) ? QColor(L("#F59E0B")) : T::muted(), warehouse::productLine(item),
-         State::subtitle(item), quantityText(item), State::quantityColour(item),
-         i18n::tr(L("wh.available")) + L(" ") + QString::number(asInt(item.value(L("available_quantity"))))},
+         State::subtitle(item), State::quantityText(item), State::quantityColour(item), State::availableText(item)},
         parent);
-    if (edit) {
+    if (edit && State::canManage()) {
         auto* button = new QToolButton(row);
         button->setObjectName(L("editReorder"));
         button->setIcon(icons::icon(L("edit"), T::muted()));
@@ -61,12 +68,12 @@ QWidget* itemRow(const QJsonObject& item, QWidget* parent, const std::function<v
 QList<TableColumnDef> itemColumns(const std::function<void(const QJsonObject&)>& edit)
 {
     using namespace columns;
-    TableColumnDef quantity = warehouse::colouredNumberColumn(i18n::tr(L("wh.quantity")), quantityText, State::quantityColour);
+    TableColumnDef quantity = warehouse::colouredNumberColumn(i18n::tr(L("wh.quantity")), State::quantityText, State::quantityColour);
     TableColumnDef reorder = text(i18n::tr(L("wh.reorderLevel")), [](const QJsonObject& i) { return State::reorderLevelText(i); });
     reorder.numeric = true;
     TableColumnDef actionsColumn = actions(
         [edit](const QJsonObject&) -> QList<CellAction> {
-            if (!edit)
+            if (!edit || !State::canManage())
                 return {};
             return {{L("edit"), i18n::tr(L("wh.editReorder")), [edit](const QJsonObject& row, QPoint) { edit(row); },
                      std::nullopt}};
@@ -79,8 +86,8 @@ QList<TableColumnDef> itemColumns(const std::function<void(const QJsonObject&)>&
         text(i18n::tr(L("wh.warehouse")), [](const QJsonObject& i) { return orDash(i, L("warehouse_name")); }),
         text(i18n::tr(L("wh.binLocation")), [](const QJsonObject& i) { return orDash(i, L("bin_location")); }),
         quantity,
-        number(i18n::tr(L("wh.reserved")), L("reserved_quantity")),
-        number(i18n::tr(L("wh.available")), L("available_quantity")),
+        quantityColumn(i18n::tr(L("wh.reserved")), L("reserved_quantity")),
+        quantityColumn(i18n::tr(L("wh.available")), L("available_quantity")),
         reorder,
         actionsColumn,
     };
@@ -109,19 +116,17 @@ WarehouseItemsScreen::WarehouseItemsScreen(QWidget* parent) : QWidget(parent), m
     EntityListViewOptions look;
     look.title = i18n::tr(L("nav.warehouse.items"));
     look.header = header;
-    if (State::canAdjust()) {
-        m_adjust = new QPushButton(icons::icon(L("tune"), QColor(Qt::white)), i18n::tr(L("act.adjustStock")));
-        m_adjust->setObjectName(L("adjustStock"));
-        connect(m_adjust, &QPushButton::clicked, this, [this] { spawn(adjustStock()); });
-        look.headerActions = {m_adjust};
-    }
-    if (State::canManage()) {
-        QPointer<WarehouseItemsScreen> self(this);
-        m_edit = [self](const QJsonObject& item) {
-            if (self)
-                spawn(self->editReorder(item));
-        };
-    }
+    m_adjust = new QPushButton(icons::icon(L("tune"), QColor(Qt::white)), i18n::tr(L("act.adjustStock")));
+    m_adjust->setObjectName(L("adjustStock"));
+    connect(m_adjust, &QPushButton::clicked, this, [this] { spawn(adjustStock()); });
+    showByRight(m_adjust, State::adjustRight());
+    look.headerActions = {m_adjust};
+    // The rows and cells offer it while the user may manage items (read as they are drawn).
+    QPointer<WarehouseItemsScreen> self(this);
+    m_edit = [self](const QJsonObject& item) {
+        if (self)
+            spawn(self->editReorder(item));
+    };
     look.rowBuilder = [edit = m_edit](const QJsonObject& item, QWidget* host) { return itemRow(item, host, edit); };
     look.columns = itemColumns(m_edit);
     m_list = new EntityListView(m_state->list(), std::move(look), this);
@@ -161,7 +166,7 @@ void WarehouseItemsScreen::renderFilters()
 QCoro::Task<> WarehouseItemsScreen::editReorder(QJsonObject item)
 {
     ModalBuilder builder = [item](ModalLayer&) -> QWidget* { return new ReorderFormView(new ReorderFormState(item)); };
-    auto shown = warehouse::openFormThenReload(this, std::move(builder), 480, m_state->list());
+    auto shown = showSavingFormThen(this, std::move(builder), {480}, [this] { return m_state->list()->refresh(); });
     co_await std::move(shown);
 }
 
@@ -177,7 +182,7 @@ QCoro::Task<> WarehouseItemsScreen::adjustStock()
         co_return;
     }
     ModalBuilder builder = [choices](ModalLayer&) -> QWidget* { return new AdjustStockView(new AdjustStockState(*choices)); };
-    auto shown = warehouse::openFormThenReload(this, std::move(builder), 520, m_state->list());
+    auto shown = showSavingFormThen(this, std::move(builder), {520}, [this] { return m_state->list()->refresh(); });
     co_await std::move(shown);
 }
 

@@ -2,6 +2,7 @@
 
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
+#include "screens/warehouse/warehouse_api.h"
 #include "state/app_state.h"
 
 #include <QPointer>
@@ -27,14 +28,18 @@ void WarehouseItemsState::setLowStockOnly(bool on)
     filterChanged();
 }
 
-bool WarehouseItemsState::canManage() { return AppState::instance().can(L("warehouse_items.manage")); }
+QString WarehouseItemsState::manageRight() { return L("warehouse_items.manage"); }
 
-bool WarehouseItemsState::canAdjust() { return AppState::instance().can(L("warehouse_movements.create")); }
+QString WarehouseItemsState::adjustRight() { return L("warehouse_movements.create"); }
+
+bool WarehouseItemsState::canManage() { return AppState::instance().can(manageRight()); }
+
+bool WarehouseItemsState::canAdjust() { return AppState::instance().can(adjustRight()); }
 
 bool WarehouseItemsState::isLow(const QJsonObject& item)
 {
-    const std::optional<qint64> level = asIntOrNull(item.value(L("reorder_level")));
-    if (level && asInt(item.value(L("available_quantity"))) <= *level)
+    const std::optional<double> level = warehouse::quantityOrNull(item.value(L("reorder_level")));
+    if (level && warehouse::quantityOf(item.value(L("available_quantity"))) <= *level)
         return true;
     return asString(item.value(L("stock_status"))) == QLatin1String("low_stock");
 }
@@ -47,9 +52,9 @@ QColor WarehouseItemsState::quantityColour(const QJsonObject& item)
 QString WarehouseItemsState::subtitle(const QJsonObject& item)
 {
     QStringList parts{asString(item.value(L("product_sku"))), asString(item.value(L("warehouse_name")))};
-    const qint64 reserved = asInt(item.value(L("reserved_quantity")));
+    const double reserved = warehouse::quantityOf(item.value(L("reserved_quantity")));
     if (reserved > 0)
-        parts << i18n::tr(L("wh.reserved")) + L(" ") + QString::number(reserved);
+        parts << i18n::tr(L("wh.reserved")) + L(" ") + warehouse::quantityNumber(reserved);
     const QString bin = asString(item.value(L("bin_location")));
     if (!bin.isEmpty())
         parts << i18n::tr(L("wh.binLocation")) + L(" ") + bin;
@@ -57,10 +62,20 @@ QString WarehouseItemsState::subtitle(const QJsonObject& item)
     return parts.join(L(" · "));
 }
 
+QString WarehouseItemsState::quantityText(const QJsonObject& item)
+{
+    return warehouse::stockNumber(item.value(L("quantity"))) + L(" ×");
+}
+
+QString WarehouseItemsState::availableText(const QJsonObject& item)
+{
+    return i18n::tr(L("wh.available")) + L(" ") + warehouse::stockNumber(item.value(L("available_quantity")));
+}
+
 QString WarehouseItemsState::reorderLevelText(const QJsonObject& item)
 {
-    const std::optional<qint64> level = asIntOrNull(item.value(L("reorder_level")));
-    return level ? QString::number(*level) : L("—");
+    const std::optional<double> level = warehouse::quantityOrNull(item.value(L("reorder_level")));
+    return level ? warehouse::quantityNumber(*level) : L("—");
 }
 
 QCoro::Task<std::optional<AdjustmentChoices>> WarehouseItemsState::adjustmentChoices()

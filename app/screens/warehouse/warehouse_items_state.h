@@ -30,9 +30,12 @@ public:
     void setLowStockOnly(bool on);
 
     // The signed-in user's rights, read at every call: the edit buttons, the "Adjust stock" button.
+    static QString manageRight();
+    static QString adjustRight();
     static bool canManage();
     static bool canAdjust();
 
+    // Quantities read as numbers, fractions included (stock moves by fractions too).
     // Low: the available quantity is at or below a reorder level that reads as a number, or else
     // a "stock_status" of exactly "low_stock".
     static bool isLow(const QJsonObject& item);
@@ -40,6 +43,9 @@ public:
     static QColor quantityColour(const QJsonObject& item);
     // SKU, warehouse, reserved quantity (above 0) and bin (when set), joined by " · ".
     static QString subtitle(const QJsonObject& item);
+    // "2.5 ×": the quantity on hand; "Available 2": the available quantity.
+    static QString quantityText(const QJsonObject& item);
+    static QString availableText(const QJsonObject& item);
     // The reorder level, "—" when it does not read as a number.
     static QString reorderLevelText(const QJsonObject& item);
 

@@ -3,7 +3,7 @@
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "models/json_readers.h"
-#include "screens/warehouse/dialog_parts.h"
+#include "screens/warehouse/warehouse_fields.h"
 #include "screens/warehouse/warehouse_movements_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"

@@ -2,6 +2,7 @@
 
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
+#include "screens/warehouse/warehouse_api.h"
 #include "utils/record_format.h"
 
 #define L QStringLiteral
@@ -10,7 +11,7 @@ namespace orvo {
 
 namespace {
 
-qint64 deltaOf(const QJsonObject& movement) { return asInt(movement.value(L("quantity_delta"))); }
+double deltaOf(const QJsonObject& movement) { return warehouse::quantityOf(movement.value(L("quantity_delta"))); }
 
 }  // namespace
 
@@ -60,8 +61,8 @@ QString WarehouseMovementsState::dateKey(const QDate& day)
 
 QString WarehouseMovementsState::changeText(const QJsonObject& movement)
 {
-    const qint64 delta = deltaOf(movement);
-    return delta < 0 ? QString::number(delta) : L("+") + QString::number(delta);
+    const double delta = deltaOf(movement);
+    return delta < 0 ? warehouse::quantityNumber(delta) : L("+") + warehouse::quantityNumber(delta);
 }
 
 QColor WarehouseMovementsState::changeColour(const QJsonObject& movement)
@@ -76,8 +77,8 @@ QString WarehouseMovementsState::changeIcon(const QJsonObject& movement)
 
 QString WarehouseMovementsState::beforeAfter(const QJsonObject& movement)
 {
-    return QString::number(asInt(movement.value(L("quantity_before")))) + L(" → ") +
-           QString::number(asInt(movement.value(L("quantity_after"))));
+    return warehouse::stockNumber(movement.value(L("quantity_before"))) + L(" → ") +
+           warehouse::stockNumber(movement.value(L("quantity_after")));
 }
 
 QString WarehouseMovementsState::performedAt(const QJsonObject& movement)

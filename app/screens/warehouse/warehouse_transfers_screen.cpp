@@ -3,10 +3,10 @@
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "models/json_readers.h"
-#include "screens/warehouse/dialog_parts.h"
 #include "screens/warehouse/transfer_detail_view.h"
 #include "screens/warehouse/transfer_form_state.h"
 #include "screens/warehouse/transfer_form_view.h"
+#include "screens/warehouse/warehouse_fields.h"
 #include "screens/warehouse/warehouse_transfers_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
@@ -17,6 +17,8 @@
 #include "widgets/list/table_columns.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clickable_row.h"
+#include "widgets/views/saving_form_view.h"
+#include "widgets/views/follow_rights.h"
 #include "widgets/views/status_pills.h"
 
 #include <QComboBox>
@@ -109,12 +111,11 @@ WarehouseTransfersScreen::WarehouseTransfersScreen(QWidget* parent)
     EntityListViewOptions look;
     look.title = i18n::tr(L("nav.warehouse.transfers"));
     look.header = header;
-    if (State::canManage()) {
-        m_add = new QPushButton(icons::icon(L("add"), QColor(Qt::white)), i18n::tr(L("act.newTransfer")));
-        m_add->setObjectName(L("newTransfer"));
-        connect(m_add, &QPushButton::clicked, this, [this] { spawn(create()); });
-        look.headerActions = {m_add};
-    }
+    m_add = new QPushButton(icons::icon(L("add"), QColor(Qt::white)), i18n::tr(L("act.newTransfer")));
+    m_add->setObjectName(L("newTransfer"));
+    connect(m_add, &QPushButton::clicked, this, [this] { spawn(create()); });
+    showByRight(m_add, State::manageRight());
+    look.headerActions = {m_add};
     look.rowBuilder = [openRow](const QJsonObject& transfer, QWidget* host) { return transferRow(transfer, host, openRow); };
     look.columns = transferColumns();
     look.onRowTap = openRow;
@@ -187,15 +188,8 @@ QCoro::Task<> WarehouseTransfersScreen::create()
         co_return;
     }
     ModalBuilder builder = [choices](ModalLayer&) -> QWidget* { return new TransferFormView(new TransferFormState(*choices)); };
-    ModalOptions options;
-    options.maxWidth = 520;
-    options.showCloseButton = false;
-    auto shown = showAppModal<bool>(this, std::move(builder), options);
-    const std::optional<bool> saved = co_await std::move(shown);
-    if (!self || !saved.value_or(false))
-        co_return;
-    auto reload = m_state->list()->refresh();
-    co_await std::move(reload);
+    auto shown = showSavingFormThen(this, std::move(builder), {520}, [this] { return m_state->list()->refresh(); });
+    co_await std::move(shown);
 }
 
 }  // namespace orvo

@@ -32,7 +32,9 @@ void WarehouseTransfersState::relabel()
     list()->setOptions(std::move(q));
 }
 
-bool WarehouseTransfersState::canManage() { return AppState::instance().can(L("warehouse_transfers.manage")); }
+QString WarehouseTransfersState::manageRight() { return L("warehouse_transfers.manage"); }
+
+bool WarehouseTransfersState::canManage() { return AppState::instance().can(manageRight()); }
 
 QString WarehouseTransfersState::statusOf(const QJsonObject& transfer)
 {

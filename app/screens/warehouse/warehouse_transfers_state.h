@@ -34,6 +34,7 @@ public:
     void relabel();
 
     // The signed-in user may create, ship and receive transfers (read at every call).
+    static QString manageRight();
     static bool canManage();
     // The status of a transfer; a missing one counts as "draft".
     static QString statusOf(const QJsonObject& transfer);

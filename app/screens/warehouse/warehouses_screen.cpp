@@ -9,7 +9,6 @@
 #include "screens/warehouse/warehouse_form_state.h"
 #include "screens/warehouse/warehouse_form_view.h"
 #include "screens/warehouse/warehouses_state.h"
-#include "state/app_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "utils/spawn.h"
@@ -18,6 +17,8 @@
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/table_columns.h"
+#include "widgets/views/saving_form_view.h"
+#include "widgets/views/follow_rights.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,12 +56,11 @@ WarehousesScreen::WarehousesScreen(QWidget* parent) : QWidget(parent), m_state(n
 
     EntityListViewOptions look = columnsAndRows();
     look.header = m_header;
-    if (AppState::instance().can(L("warehouses.create"))) {
-        m_add = new QPushButton(icons::icon(L("add"), QColor(Qt::white)), i18n::tr(L("common.add")));
-        m_add->setObjectName(L("addWarehouse"));
-        connect(m_add, &QPushButton::clicked, this, [this] { spawn(form(std::nullopt)); });
-        look.headerActions = {m_add};
-    }
+    m_add = new QPushButton(icons::icon(L("add"), QColor(Qt::white)), i18n::tr(L("common.add")));
+    m_add->setObjectName(L("addWarehouse"));
+    connect(m_add, &QPushButton::clicked, this, [this] { spawn(form(std::nullopt)); });
+    showByRight(m_add, L("warehouses.create"));
+    look.headerActions = {m_add};
     m_list = new EntityListView(m_state->list(), std::move(look), this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -201,15 +201,8 @@ QCoro::Task<> WarehousesScreen::form(std::optional<QJsonObject> warehouse)
     ModalBuilder builder = [warehouse, locations, users](ModalLayer&) -> QWidget* {
         return new WarehouseFormView(new WarehouseFormState(warehouse, locations, users));
     };
-    ModalOptions options;
-    options.maxWidth = 520;
-    options.showCloseButton = false;  // the header has its own
-    auto shown = showAppModal<bool>(this, std::move(builder), options);
-    const std::optional<bool> saved = co_await std::move(shown);
-    if (!self || !saved.value_or(false))
-        co_return;
-    auto reload = m_state->reloadAfterWrite();
-    co_await std::move(reload);
+    auto shown = showSavingFormThen(this, std::move(builder), {520}, [this] { return m_state->reloadAfterWrite(); });
+    co_await std::move(shown);
 }
 
 QCoro::Task<> WarehousesScreen::seed(QJsonObject warehouse)
@@ -236,7 +229,7 @@ QCoro::Task<> WarehousesScreen::remove(QJsonObject warehouse)
 {
     QPointer<WarehousesScreen> self(this);
     ConfirmOptions options;
-    options.title = i18n::tr(L("common.delete")) + L("?");
+    options.title = i18n::tr(L("common.deleteQuestion"));
     options.type = ConfirmType::danger;
     auto ask = showAppConfirm(this, asString(warehouse.value(L("warehouse_name"))), i18n::tr(L("common.delete")),
                               i18n::tr(L("common.cancel")), options);

@@ -4,6 +4,7 @@
 #include "api/api_exception.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
+#include "screens/warehouse/warehouse_api.h"
 #include "state/app_state.h"
 #include "theme/theme.h"
 
@@ -29,6 +30,8 @@ QList<StatCard> WarehousesState::statCards() const
             return L("…");
         if (key == QLatin1String("low_stock"))
             return QString::number(m_dashboard->value(key).toArray().size());
+        if (key == QLatin1String("total_quantity"))
+            return warehouse::stockNumber(m_dashboard->value(key));
         return QString::number(asInt(m_dashboard->value(key)));
     };
     return {{i18n::tr(L("m2.whWarehouses")), value(L("warehouses_count")), L("warehouse"), T::accent()},

@@ -14,21 +14,22 @@ QString pathOf(qint64 id)
 }
 }  // namespace
 
-QCoro::Task<> createCustomField(QString entityType, QJsonObject body)
+QCoro::Task<QJsonObject> saveCustomField(QString entityType, std::optional<qint64> id, QJsonObject body)
 {
-    body.insert(QStringLiteral("entity_type"), entityType);
+    if (!id)
+        body.insert(QStringLiteral("entity_type"), entityType);
     const QJsonValue sent = body;
-    QCoro::Task<QJsonObject> call = ApiClient::instance().post(QStringLiteral("/custom-fields"), sent);
-    co_await std::move(call);
+    QCoro::Task<QJsonObject> call = id ? ApiClient::instance().put(pathOf(*id), sent)
+                                       : ApiClient::instance().post(QStringLiteral("/custom-fields"), sent);
+    const QJsonObject answer = co_await std::move(call);
     CustomFieldsCache::invalidate(entityType);
+    co_return answer;
 }
 
 QCoro::Task<> updateCustomField(QString entityType, qint64 id, QJsonObject body)
 {
-    const QJsonValue sent = body;
-    QCoro::Task<QJsonObject> call = ApiClient::instance().put(pathOf(id), sent);
+    QCoro::Task<QJsonObject> call = saveCustomField(entityType, id, body);
     co_await std::move(call);
-    CustomFieldsCache::invalidate(entityType);
 }
 
 QCoro::Task<> deleteCustomField(QString entityType, qint64 id)

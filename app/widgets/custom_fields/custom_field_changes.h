@@ -17,8 +17,9 @@
 
 namespace orvo {
 
-// A new definition: `body` followed by "entity_type".
-[[nodiscard]] QCoro::Task<> createCustomField(QString entityType, QJsonObject body);
+// A new definition (no `id`: `body` followed by "entity_type"), or a change of the definition
+// `id` by the keys of `body`; gives the server's envelope.
+[[nodiscard]] QCoro::Task<QJsonObject> saveCustomField(QString entityType, std::optional<qint64> id, QJsonObject body);
 // Changes the definition `id` by the keys of `body`.
 [[nodiscard]] QCoro::Task<> updateCustomField(QString entityType, qint64 id, QJsonObject body);
 [[nodiscard]] QCoro::Task<> deleteCustomField(QString entityType, qint64 id);

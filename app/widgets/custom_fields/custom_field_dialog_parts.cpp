@@ -46,13 +46,18 @@ bool CfEntryBase::hasOptions() const
     return type == QLatin1String("select") || type == QLatin1String("multiselect");
 }
 
-QCoro::Task<std::optional<QJsonObject>> askDefinition(QWidget* context, ModalBuilder builder, int width)
+SavingFormOptions definitionFormLook(const QString& title, int spacing)
 {
-    ModalOptions options;
-    options.maxWidth = width;
-    options.showCloseButton = false;  // the dialog's header has its close button
-    auto shown = showAppModal<QJsonObject>(context, std::move(builder), options);
-    co_return co_await std::move(shown);
+    SavingFormOptions look;
+    look.title = title;
+    look.buttons.cancelName = QStringLiteral("cfDialogCancel");
+    look.buttons.mainName = QStringLiteral("cfDialogSave");
+    look.buttons.spacing = 8;
+    look.refusal = RefusalPlace::snackBar;
+    look.margins = QMargins(20, 16, 20, 18);
+    look.spacing = spacing;
+    look.buttonGap = 8;
+    return look;
 }
 
 QCoro::Task<bool> confirmDefinitionDelete(QWidget* context, QString title, QString message)
@@ -110,19 +115,6 @@ QCheckBox* dialogCheck(const QString& label, bool checked, const QString& object
     check->setObjectName(objectName);
     check->setChecked(checked);
     return check;
-}
-
-QPushButton* addDialogButtons(QBoxLayout* column, QWidget* parent)
-{
-    QPushButton* cancel = ui::textButton(i18n::tr(QStringLiteral("common.cancel")), QStringLiteral("cfDialogCancel"), parent);
-    QObject::connect(cancel, &QPushButton::clicked, parent, [parent] { closeDialog(parent); });
-    auto* save = new QPushButton(i18n::tr(QStringLiteral("common.save")), parent);
-    save->setObjectName(QStringLiteral("cfDialogSave"));
-    save->setDefault(true);
-    markMainButton(save);
-    column->addSpacing(8);
-    column->addWidget(ui::buttonRow({cancel, save}, parent));
-    return save;
 }
 
 }  // namespace orvo

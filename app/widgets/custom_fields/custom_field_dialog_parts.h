@@ -3,7 +3,10 @@
 // Pieces the two definition dialogs (the settings page's and the inline section's) are built
 // from.
 
-#include "widgets/dialogs/modal_routes.h"
+#include "models/json_readers.h"
+#include "widgets/custom_fields/custom_field_changes.h"
+#include "widgets/views/saving_form_state.h"
+#include "widgets/views/saving_form_view.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -11,11 +14,8 @@
 
 #include <optional>
 
-class QBoxLayout;
 class QCheckBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QWidget;
 
 namespace orvo {
@@ -42,20 +42,26 @@ struct CfEntryBase {
     bool hasOptions() const;
 };
 
-// Makes a definition dialog's content `Dialog(args..., dialog)` with its label box focused.
+// Makes a definition dialog's content `Dialog(definition, args..., dialog)`, a saving form whose
+// save sends its request() as a new definition of `entityType` (no `definition`) or as a change
+// of `definition`; its label box is focused.
 template <typename Dialog, typename... Args>
-ModalBuilder definitionDialog(Args... args)
+ModalBuilder definitionDialog(QString entityType, std::optional<QJsonObject> definition, Args... args)
 {
-    return [args...](ModalLayer& dialog) -> QWidget* {
-        auto* content = new Dialog(args..., &dialog);
+    return [entityType, definition, args...](ModalLayer& dialog) -> QWidget* {
+        auto* content = new Dialog(definition, args..., &dialog);
+        std::optional<qint64> id;
+        if (definition)
+            id = asInt(definition->value(QStringLiteral("id")));
+        content->saveState()->setSaveCall([content, entityType, id] { return saveCustomField(entityType, id, content->request()); });
         dialog.setInitialFocus(content->labelEdit());
         return content;
     };
 }
 
-// Opens a definition dialog `width` wide whose content `builder` makes; gives the request body
-// the content closed it with, nothing when it was cancelled.
-[[nodiscard]] QCoro::Task<std::optional<QJsonObject>> askDefinition(QWidget* context, ModalBuilder builder, int width);
+// The look of a definition dialog titled `title` with `spacing` between its rows; a refusal
+// shows in the snack bar.
+SavingFormOptions definitionFormLook(const QString& title, int spacing);
 // The danger confirmation of a deletion; true when confirmed.
 [[nodiscard]] QCoro::Task<bool> confirmDefinitionDelete(QWidget* context, QString title, QString message);
 
@@ -65,8 +71,5 @@ QWidget* captionedField(const QString& caption, QWidget* field, QWidget* parent)
 QLineEdit* dialogLineEdit(const QString& text, const QString& objectName, QWidget* parent);
 // A check box ticked as `checked`.
 QCheckBox* dialogCheck(const QString& label, bool checked, const QString& objectName, QWidget* parent);
-// The Cancel (closes the dialog without a value) and Save buttons at the end of `column`; gives
-// Save, which the caller connects.
-QPushButton* addDialogButtons(QBoxLayout* column, QWidget* parent);
 
 }  // namespace orvo

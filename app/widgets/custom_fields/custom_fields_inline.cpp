@@ -282,13 +282,10 @@ void CustomFieldsInlineSection::fitTable()
 
 QCoro::Task<> CustomFieldsInlineSection::openDialog(std::optional<QJsonObject> definition)
 {
-    QPointer<CustomFieldsInlineSection> self(this);
     const CfInlineDialogKeys keys{m_options.labelPlaceholderKey, m_options.keyPlaceholderKey, m_options.showInListKey};
-    auto asked = askDefinition(this, definitionDialog<CustomFieldsInlineDialog>(definition, keys), kDialogWidth);
-    const std::optional<QJsonObject> body = co_await std::move(asked);
-    if (!self || !body)
-        co_return;
-    co_await self->m_state->save(definition, *body);
+    ModalBuilder builder = definitionDialog<CustomFieldsInlineDialog>(m_options.entityType, definition, keys);
+    auto shown = showSavingFormThen(this, std::move(builder), {kDialogWidth}, [this] { return m_state->load(); });
+    co_await std::move(shown);
 }
 
 QCoro::Task<> CustomFieldsInlineSection::confirmDelete(QJsonObject definition)

@@ -5,14 +5,11 @@
 #include "models/custom_field.h"
 #include "models/json_readers.h"
 #include "utils/validators.h"
-#include "widgets/dialogs/dialog_header.h"
-#include "widgets/dialogs/modal_layer.h"
 #include "widgets/custom_fields/custom_field_changes.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
 #include "widgets/custom_fields/custom_field_kind_names.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/elided_combo_box.h"
-#include "widgets/views/snack_bar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace orvo {
@@ -74,13 +70,21 @@ QJsonObject CfInlineEntry::request() const
 
 CustomFieldsInlineDialog::CustomFieldsInlineDialog(const std::optional<QJsonObject>& definition, CfInlineDialogKeys keys,
                                                    QWidget* parent)
-    : QWidget(parent), m_entry(CfInlineEntry::fromDefinition(definition))
+    : SavingFormView(new SavingFormState,
+                     definitionFormLook(i18n::tr(definition ? QStringLiteral("cfx.editField") : QStringLiteral("cfx.addField")), 12),
+                     parent),
+      m_entry(CfInlineEntry::fromDefinition(definition))
 {
     setObjectName(QStringLiteral("cfInlineDialog"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 16, 20, 18);
-    column->setSpacing(12);
-    column->addWidget(new DialogHeader(m_entry.isNew ? i18n::tr(QStringLiteral("cfx.addField")) : i18n::tr(QStringLiteral("cfx.editField")), this));
+    saveState()->setCheck([this] {
+        readBack();
+        if (const std::optional<QString> missing = m_entry.missing()) {
+            saveState()->refuse(*missing);
+            return false;
+        }
+        return true;
+    });
+    QVBoxLayout* column = fields();
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
@@ -162,9 +166,6 @@ CustomFieldsInlineDialog::CustomFieldsInlineDialog(const std::optional<QJsonObje
     sortRow->addWidget(captionedField(i18n::tr(QStringLiteral("cfx.sortOrder")), m_sort, this));
     sortRow->addStretch(1);
     column->addLayout(sortRow);
-
-    QPushButton* save = addDialogButtons(column, this);
-    connect(save, &QPushButton::clicked, this, &CustomFieldsInlineDialog::submit);
 }
 
 void CustomFieldsInlineDialog::readBack()
@@ -182,14 +183,10 @@ void CustomFieldsInlineDialog::readBack()
     m_entry.readonly = m_readonly->isChecked();
 }
 
-void CustomFieldsInlineDialog::submit()
+QJsonObject CustomFieldsInlineDialog::request()
 {
     readBack();
-    if (const std::optional<QString> missing = m_entry.missing()) {
-        showSnackBar(this, *missing);
-        return;
-    }
-    closeDialogWith(this, m_entry.request());
+    return m_entry.request();
 }
 
 }  // namespace orvo

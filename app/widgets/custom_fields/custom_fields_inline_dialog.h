@@ -6,7 +6,6 @@
 
 #include <QJsonObject>
 #include <QString>
-#include <QWidget>
 
 #include <optional>
 
@@ -35,18 +34,20 @@ struct CfInlineDialogKeys {
     QString showInListKey;
 };
 
-class CustomFieldsInlineDialog : public QWidget {
+class CustomFieldsInlineDialog : public SavingFormView {
     Q_OBJECT
 public:
-    // Closes its dialog with the request body (a QJsonObject) of a valid entry.
+    // Saves from inside (definitionDialog gives the call); a missing label or key is named in the
+    // snack bar and nothing is sent.
     CustomFieldsInlineDialog(const std::optional<QJsonObject>& definition, CfInlineDialogKeys keys, QWidget* parent = nullptr);
 
     QLineEdit* labelEdit() const { return m_label; }
     const CfInlineEntry& entry() const { return m_entry; }
+    // The request body of the entry as the boxes show it.
+    QJsonObject request();
 
 private:
     void readBack();
-    void submit();
 
     CfInlineEntry m_entry;
     QLineEdit* m_label = nullptr;

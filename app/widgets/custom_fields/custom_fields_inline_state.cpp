@@ -50,13 +50,6 @@ QCoro::Task<> CustomFieldsInlineState::applyAndReload(QCoro::Task<> change)
     co_await std::move(applied);
 }
 
-QCoro::Task<> CustomFieldsInlineState::save(std::optional<QJsonObject> edited, QJsonObject body)
-{
-    QCoro::Task<> change = edited ? updateCustomField(m_entityType, asInt(edited->value(QStringLiteral("id"))), body)
-                                  : createCustomField(m_entityType, body);
-    co_await applyAndReload(std::move(change));
-}
-
 void CustomFieldsInlineState::setRowActive(qint64 id, bool active)
 {
     for (QJsonObject& row : m_rows) {

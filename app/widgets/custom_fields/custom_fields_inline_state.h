@@ -1,7 +1,8 @@
 #pragma once
 
 // The logic of the inline custom-field section: every definition of one entity type as the
-// server's raw maps, in the server's order, and the create, edit, activity and delete requests.
+// server's raw maps, in the server's order, and the activity and delete requests (its dialog saves
+// a new or edited definition itself).
 
 #include "utils/load_guard.h"
 
@@ -27,9 +28,6 @@ public:
 
     // Loads the rows (also the retry). A failure is kept as the error text.
     [[nodiscard]] QCoro::Task<> load();
-    // The dialog's request: a new definition without `edited`, else a change of it; the rows are
-    // loaded again on success.
-    [[nodiscard]] QCoro::Task<> save(std::optional<QJsonObject> edited, QJsonObject body);
     // The row shows the new activity at once and goes back to the old one when the server
     // refuses; the rows are not loaded again.
     [[nodiscard]] QCoro::Task<> setActive(qint64 id, bool active);

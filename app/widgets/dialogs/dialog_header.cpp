@@ -50,8 +50,27 @@ QString DialogHeader::title() const
 void DialogHeader::addAction(QWidget* action)
 {
     action->setParent(this);
+    if (m_closeAtEnd) {
+        // Before the gap that leads to the close button.
+        const int at = m_row->indexOf(m_close) - 1;
+        m_row->insertWidget(at, action);
+        m_row->insertSpacing(at, 4);
+        return;
+    }
     m_row->addSpacing(4);
     m_row->addWidget(action);
+}
+
+void DialogHeader::setCloseAtEnd()
+{
+    if (m_closeAtEnd)
+        return;
+    m_closeAtEnd = true;
+    // The close button and the gap after it go to the end of the line.
+    m_row->removeWidget(m_close);
+    delete m_row->takeAt(0);
+    m_row->addSpacing(4);
+    m_row->addWidget(m_close);
 }
 
 }  // namespace orvo

@@ -26,6 +26,9 @@ public:
     QString title() const;
     // An action after the title (in order of adding).
     void addAction(QWidget* action);
+    // The close button after the title and the actions, for a dialog whose header leads with
+    // something of its own (a badge before the title).
+    void setCloseAtEnd();
     QToolButton* closeButton() const { return m_close; }
     ElidedLabel* titleLabel() const { return m_title; }
 
@@ -37,6 +40,7 @@ private:
     QToolButton* m_close;
     ElidedLabel* m_title;
     QHBoxLayout* m_row;
+    bool m_closeAtEnd = false;
 };
 
 }  // namespace orvo

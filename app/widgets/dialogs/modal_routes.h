@@ -8,6 +8,8 @@
 //    inside a DialogShell.
 // Both complete with the value the content closed them with, or with nothing when the dialog was
 // closed any other way (close button, a click outside, Escape) — never with an error.
+// A form that saves while its dialog is open is a SavingFormView, opened with showSavingForm
+// (widgets/views/saving_form_view.h).
 
 #include "widgets/dialogs/dialog_hosted.h"
 #include "widgets/dialogs/modal_layer.h"

@@ -21,11 +21,23 @@ using i18n::contacts2::tr2;
 
 namespace {
 
-// The channel values in the selector's order; their labels are the same in every language.
+// The channel values in the selector's order, and their labels, the same in every language.
 const QStringList& channelValues()
 {
     static const QStringList values = {QStringLiteral("sms"), QStringLiteral("email"), QStringLiteral("viber")};
     return values;
+}
+
+const QStringList& channelLabels()
+{
+    static const QStringList labels = {QStringLiteral("SMS"), QStringLiteral("Email"), QStringLiteral("Viber")};
+    return labels;
+}
+
+QString channelLabel(const QString& value)
+{
+    const qsizetype index = channelValues().indexOf(value);
+    return index < 0 ? value : channelLabels().at(index);
 }
 
 }  // namespace
@@ -38,7 +50,7 @@ BulkMessageAudienceView::BulkMessageAudienceView(BulkMessageState* state, QWidge
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    m_channel = new SegmentedSwitch({QStringLiteral("SMS"), QStringLiteral("Email"), QStringLiteral("Viber")}, this);
+    m_channel = new SegmentedSwitch(channelLabels(), this);
     m_channel->setObjectName(QStringLiteral("channelSwitch"));
     m_channel->setIconNames({QStringLiteral("sms"), QStringLiteral("mail_outline"), QStringLiteral("chat_bubble_outline")});
     m_channel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -150,7 +162,7 @@ QWidget* BulkMessageAudienceView::makeRecipientsBox()
                               tr2(email ? QStringLiteral("c2.haveEmail") : QStringLiteral("c2.haveMobile")),
                               m_state->withAddressCount(), false, box));
     rows->addWidget(funnelRow(QStringLiteral("funnelUnique"), QStringLiteral("send"),
-                              m_state->channel().toUpper() + QLatin1Char(' ') + tr2(QStringLiteral("c2.willSend")),
+                              tr2(QStringLiteral("c2.willSend")).replace(QStringLiteral("{channel}"), channelLabel(m_state->channel())),
                               m_state->uniqueCount(), true, box));
     if (const qint64 duplicates = m_state->duplicateCount(); duplicates > 0) {
         auto* hint = ui::plainLabel(

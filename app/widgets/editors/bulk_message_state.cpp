@@ -485,7 +485,7 @@ QCoro::Task<> BulkMessageState::send()
     try {
         const QString path = sendPath();
         OrderedJsonObject body = sendBody();
-        QCoro::Task<QJsonObject> call = ApiClient::instance().postOrdered(path, std::move(body));
+        QCoro::Task<QJsonObject> call = ApiClient::instance().post(path, std::move(body));
         const QJsonObject answer = co_await std::move(call);
         if (!self)
             co_return;

@@ -9,6 +9,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_routes.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/field_box.h"
@@ -78,11 +79,12 @@ CommLogSheet::CommLogSheet(qint64 contactId, QWidget* parent) : QWidget(parent),
 
     auto* pair = new QHBoxLayout;
     pair->setSpacing(12);
-    m_direction = new QComboBox(this);
+    // Side by side in a narrow dialog: each may shrink below its longest label, which is then
+    // cut with "…" (and shown whole in its tooltip) rather than mid-letter.
+    m_direction = new ElidedComboBox(this);
     m_direction->setObjectName(QStringLiteral("direction"));
-    m_channel = new QComboBox(this);
+    m_channel = new ElidedComboBox(this);
     m_channel->setObjectName(QStringLiteral("channel"));
-    // Side by side in a narrow dialog: each may shrink below its longest label.
     for (QComboBox* combo : {m_direction, m_channel}) {
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(3);
@@ -226,6 +228,15 @@ void CommLogSheet::render()
 
 void CommLogSheet::renderWorkers()
 {
+    // Made anew only for another team (a reload of the signed-in record usually brings the
+    // same): the check box with the keyboard and the list's scroll position stay.
+    QStringList team;
+    if (const std::optional<Bootstrap>& bootstrap = AppState::instance().bootstrap())
+        for (const User& user : bootstrap->users)
+            team << QString::number(user.id) + QLatin1Char(':') + user.fullName();
+    if (m_workers && team == m_workersShown)
+        return;
+    m_workersShown = team;
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("workers"));
     auto* column = new QVBoxLayout(list);

@@ -3,6 +3,7 @@
 #include "widgets/editors/comm_log_state.h"
 
 #include <QCoroTask>
+#include <QStringList>
 #include <QWidget>
 
 class QCheckBox;
@@ -52,6 +53,7 @@ private:
     QLabel* m_workersCaption;
     QVBoxLayout* m_workersSlot;
     QWidget* m_workers = nullptr;
+    QStringList m_workersShown;  // the team the list was made for: "id:name"
     QLabel* m_subjectLabel;
     QLineEdit* m_subject;
     QLabel* m_detailsLabel;

@@ -155,7 +155,7 @@ QCoro::Task<> CommLogState::save()
     try {
         if (m_files.isEmpty()) {
             OrderedJsonObject body = jsonBody();
-            QCoro::Task<QJsonObject> call = ApiClient::instance().postOrdered(kPath, std::move(body));
+            QCoro::Task<QJsonObject> call = ApiClient::instance().post(kPath, std::move(body));
             co_await std::move(call);
         } else {
             FormFields form = fields();

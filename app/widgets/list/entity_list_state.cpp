@@ -17,7 +17,9 @@ ListFetcher& defaultFetcher()
     return fetcher;
 }
 
-[[nodiscard]] QCoro::Task<QJsonObject> fetchFromServer(QString endpoint, QueryMap query)
+}  // namespace
+
+QCoro::Task<QJsonObject> fetchListFromServer(QString endpoint, QueryMap query)
 {
     std::optional<QueryMap> sent;
     if (!query.isEmpty())
@@ -26,8 +28,6 @@ ListFetcher& defaultFetcher()
     QJsonObject answer = co_await std::move(call);
     co_return answer;
 }
-
-}  // namespace
 
 EntityListState::EntityListState(EntityListStateOptions options, QObject* parent)
     : QObject(parent), m_options(std::move(options)), m_filters(m_options.initialFilters)
@@ -145,7 +145,7 @@ QCoro::Task<> EntityListState::fetchPage(qint64 page)
     try {
         const QString endpoint = m_options.endpoint;
         QueryMap query = queryFor(page);
-        ListFetcher fetcher = m_fetcher ? m_fetcher : defaultFetcher() ? defaultFetcher() : ListFetcher(fetchFromServer);
+        ListFetcher fetcher = m_fetcher ? m_fetcher : defaultFetcher() ? defaultFetcher() : ListFetcher(fetchListFromServer);
         QCoro::Task<QJsonObject> call = fetcher(endpoint, std::move(query));
         const QJsonObject answer = co_await std::move(call);
         // Gone, or a newer query waits behind this load: its answer is not shown.

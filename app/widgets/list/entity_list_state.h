@@ -26,6 +26,8 @@ namespace orvo {
 
 // Asks the server for one page: the endpoint and the query, giving the answer envelope.
 using ListFetcher = std::function<QCoro::Task<QJsonObject>(QString endpoint, QueryMap query)>;
+// The fetcher of every list that is given none: ApiClient::get (without a query when it is empty).
+[[nodiscard]] QCoro::Task<QJsonObject> fetchListFromServer(QString endpoint, QueryMap query);
 // Reads the rows and the paging of an answer of another shape than the paged rule's.
 using ListReader = std::function<Paged<QJsonObject>(const QJsonObject& answer)>;
 

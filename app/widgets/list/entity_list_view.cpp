@@ -15,6 +15,8 @@
 #include "widgets/list/row_check_box.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/title_row_layout.h"
+#include "widgets/views/load_state_view.h"
+#include "widgets/views/follow_rights.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -53,15 +55,6 @@ QToolButton* iconButton(const char* objectName, const char* glyph, QWidget* pare
     button->setIcon(icons::icon(QString::fromLatin1(glyph), Token::muted));
     button->setIconSize(QSize(size, size));
     return button;
-}
-
-// A centred icon and text, for the empty and error views.
-QLabel* bigIcon(const char* glyph, QWidget* parent)
-{
-    auto* icon = new QLabel(parent);
-    icons::bindLabel(icon, QString::fromLatin1(glyph), Token::muted, 40);
-    icon->setAlignment(Qt::AlignCenter);
-    return icon;
 }
 
 bool anySortKey(const QList<TableColumnDef>& columns)
@@ -125,6 +118,8 @@ EntityListView::EntityListView(EntityListState* state, EntityListViewOptions opt
     // selection stay, and nothing is loaded again.
     relabel();
     connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &EntityListView::relabel);
+    // What rows and cells offer by right is read when they are drawn.
+    followRights(this, [this] { redrawRows(); });
 }
 
 EntityListView::~EntityListView() = default;
@@ -312,38 +307,13 @@ void EntityListView::buildCard(QVBoxLayout* column)
     m_contentColumn->addWidget(m_pageBar);
     m_body->addWidget(m_content);
 
-    // A failed load with nothing to show.
-    m_errorView = new QWidget(m_body);
+    // A failed load with nothing to show, and nothing to show.
+    m_errorView = new LoadStateView(m_body);
     m_errorView->setObjectName(QStringLiteral("errorView"));
-    auto* errorColumn = new QVBoxLayout(m_errorView);
-    errorColumn->setContentsMargins(24, 24, 24, 24);
-    errorColumn->setSpacing(12);
-    errorColumn->addStretch(1);
-    errorColumn->addWidget(bigIcon("cloud_off", m_errorView));
-    m_errorText = plainLabel(QString(), m_errorView, "errorText");
-    m_errorText->setProperty("tone", QStringLiteral("muted"));
-    m_errorText->setAlignment(Qt::AlignCenter);
-    m_errorText->setWordWrap(true);
-    errorColumn->addWidget(m_errorText);
-    m_retry = new QPushButton(m_errorView);
-    m_retry->setObjectName(QStringLiteral("retryButton"));
-    connect(m_retry, &QPushButton::clicked, m_state, &EntityListState::reload);
-    errorColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
-    errorColumn->addStretch(1);
+    connect(m_errorView, &LoadStateView::retryClicked, m_state, &EntityListState::reload);
     m_body->addWidget(m_errorView);
-
-    // Nothing to show.
-    m_emptyView = new QWidget(m_body);
+    m_emptyView = new LoadStateView(m_body);
     m_emptyView->setObjectName(QStringLiteral("emptyView"));
-    auto* emptyColumn = new QVBoxLayout(m_emptyView);
-    emptyColumn->setSpacing(10);
-    emptyColumn->addStretch(1);
-    emptyColumn->addWidget(bigIcon("inbox", m_emptyView));
-    m_emptyText = plainLabel(QString(), m_emptyView, "emptyText");
-    m_emptyText->setProperty("tone", QStringLiteral("muted"));
-    m_emptyText->setAlignment(Qt::AlignCenter);
-    emptyColumn->addWidget(m_emptyText);
-    emptyColumn->addStretch(1);
     m_body->addWidget(m_emptyView);
 
     new CardCornerMask(card);
@@ -356,9 +326,7 @@ void EntityListView::relabel()
     m_search->setPlaceholderText(i18n::tr(QStringLiteral("common.search")));
     m_clearSelection->setToolTip(i18n::tr(QStringLiteral("common.close")));
     m_errorBandRetry->setText(i18n::tr(QStringLiteral("common.retry")));
-    m_retry->setText(i18n::tr(QStringLiteral("common.retry")));
     m_selectAll->setText(i18n::tr(QStringLiteral("common.selectAll")));
-    m_emptyText->setText(i18n::tr(QStringLiteral("common.noData")));
     if (!m_chipButtons.isEmpty())
         m_chipButtons.first()->setText(buttonText(i18n::tr(QStringLiteral("common.all"))));
     // The selection count and the page bar are written by the renderers.
@@ -469,6 +437,7 @@ void EntityListView::buildRowsArea()
     if (m_tableMode) {
         ResponsiveTableOptions t;
         t.columns = m_options.columns;
+        t.breakpoint = m_options.tableBreakpoint;
         t.mobileCardBuilder = [this](const QJsonObject& row, QWidget* parent) { return makeRowView(row, parent); };
         if (m_options.onRowTap) {
             t.onRowTap = [this](const QJsonObject& row) {
@@ -619,11 +588,12 @@ void EntityListView::render()
     const bool hasRows = !m_state->rows().isEmpty();
     const std::optional<QString>& error = m_state->error();
     if (error && !hasRows) {
-        m_errorText->setText(*error);
+        m_errorView->showError(*error);
         m_body->setCurrentWidget(m_errorView);
     } else if (hasRows || m_state->loading()) {
         m_body->setCurrentWidget(m_content);
     } else {
+        m_emptyView->showEmpty(i18n::tr(QStringLiteral("common.noData")));
         m_body->setCurrentWidget(m_emptyView);
     }
     // Rows kept from before a failed load are marked as such (see the error band).
@@ -650,10 +620,22 @@ void EntityListView::render()
         m_table->setSort(m_state->sortKey(), m_state->sortAscending());
 }
 
+void EntityListView::redrawRows()
+{
+    if (m_table) {
+        m_table->redrawRows();
+    } else if (m_rowList) {
+        m_rowChecks.clear();
+        m_rowList->rebuildViews();
+        renderSelection();
+    }
+}
+
 void EntityListView::setOptions(EntityListViewOptions options)
 {
     const bool rebuild = m_options.columns.isEmpty() != options.columns.isEmpty()
-        || bool(m_options.onRowTap) != bool(options.onRowTap) || anySortKey(m_options.columns) != anySortKey(options.columns);
+        || bool(m_options.onRowTap) != bool(options.onRowTap) || anySortKey(m_options.columns) != anySortKey(options.columns)
+        || m_options.tableBreakpoint != options.tableBreakpoint;
     m_options = std::move(options);
     placeHeaderWidgets();
     if (rebuild)

@@ -30,6 +30,7 @@ class CardList;
 class ChipStrip;
 class ElidedLabel;
 class FilterBar;
+class LoadStateView;
 class LoadingBar;
 class ResponsiveTable;
 class TitleRowLayout;
@@ -52,6 +53,7 @@ struct EntityListViewOptions {
     BulkActionsBuilder bulkActionsBuilder;
     std::function<void(const QJsonObject&)> onRowTap;  // table rows
     std::function<QString(const QJsonObject&)> groupBy;  // plain rows: the group label of a row
+    int tableBreakpoint = 760;           // the narrowest width of the rows area that gets a table
 };
 
 class EntityListView : public QWidget {
@@ -66,6 +68,11 @@ public:
     const EntityListViewOptions& options() const { return m_options; }
     // A new look (other labels after a language change, other columns); the rows stay.
     void setOptions(EntityListViewOptions options);
+    // The rows drawn again from the options as they are: the table's cells, the narrow cards and
+    // the plain rows (what they offer may depend on something else than the rows: the rights,
+    // a run under way). The scroll position and the keyboard's row stay. The view does this
+    // by itself after every change of the signed-in user's rights.
+    void redrawRows();
 
     // The filter button made for the state's filter fields; nullptr without filter fields.
     FilterBar* filterBar() const { return m_filterBar; }
@@ -122,13 +129,10 @@ private:
     QPointer<QWidget> m_bulkActions;
 
     QStackedWidget* m_body = nullptr;
-    QWidget* m_errorView = nullptr;
-    QLabel* m_errorText = nullptr;
-    QPushButton* m_retry = nullptr;
+    LoadStateView* m_errorView = nullptr;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_contentColumn = nullptr;
-    QWidget* m_emptyView = nullptr;
-    QLabel* m_emptyText = nullptr;
+    LoadStateView* m_emptyView = nullptr;
     QWidget* m_errorBand = nullptr;
     QLabel* m_errorBandText = nullptr;
     QPushButton* m_errorBandRetry = nullptr;

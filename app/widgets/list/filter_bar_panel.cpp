@@ -131,8 +131,9 @@ QWidget* FilterPanel::buildField(const FilterFieldDef& field)
             m_firstEditor = combo;
         for (const ListFilter& option : field.options)
             combo->addItem(option.label, option.value);
+        // A choice stores its value as it stands, "" included: choosing is not clearing.
         connect(combo, &QComboBox::activated, this,
-                [this, combo, key](int index) { setWorking(key, combo->itemData(index).toString()); });
+                [this, combo, key](int index) { setWorking(key, combo->itemData(index).toString(), true); });
         m_renderers.append([this, combo, key] {
             const QSignalBlocker block(combo);
             const QString value = m_working.value(key);
@@ -178,10 +179,10 @@ void FilterPanel::relabel()
     m_apply->setText(i18n::tr(QStringLiteral("filter.apply")));
 }
 
-void FilterPanel::setWorking(const QString& key, const QString& value)
+void FilterPanel::setWorking(const QString& key, const QString& value, bool keepEmpty)
 {
     // A field without a value is absent from the values.
-    if (value.isEmpty())
+    if (value.isEmpty() && !keepEmpty)
         m_working.remove(key);
     else
         m_working.set(key, value);

@@ -37,8 +37,9 @@ public:
 
 private:
     QWidget* buildField(const FilterFieldDef& field);
-    // A field without a value is absent from the working copy.
-    void setWorking(const QString& key, const QString& value);
+    // A field without a value is absent from the working copy; a choice whose value is "" is
+    // kept (`keepEmpty`).
+    void setWorking(const QString& key, const QString& value, bool keepEmpty = false);
     [[nodiscard]] QCoro::Task<> pickDay(QString key);
     // Shows the working copy in every editor.
     void renderFields();

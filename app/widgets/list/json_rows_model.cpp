@@ -49,6 +49,13 @@ TableColumnDef TableColumnDef::withWidth(int fixedWidth) const
     return copy;
 }
 
+TableColumnDef TableColumnDef::withShare(int parts) const
+{
+    TableColumnDef copy = *this;
+    copy.share = parts;
+    return copy;
+}
+
 void SelectedIds::insert(qint64 id)
 {
     if (m_set.contains(id))
@@ -103,6 +110,12 @@ void JsonRowsModel::setSelection(RowIdFn rowId, std::optional<SelectedIds> selec
     // Selected rows are tinted across the whole row, so every visible cell may change.
     if (!m_rows.isEmpty())
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::CheckStateRole});
+}
+
+void JsonRowsModel::refreshCells()
+{
+    if (!m_rows.isEmpty() && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 const TableColumnDef* JsonRowsModel::columnDef(int column) const

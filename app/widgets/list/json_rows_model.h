@@ -79,11 +79,16 @@ struct TableColumnDef {
     std::optional<int> width;                            // fixed width of the column
     std::optional<QString> sortKey;                      // server sort key; only these columns sort
     CellPainter paint;                                   // when given, draws the cell instead of `cell`
+    // Its part of the room a data table has beyond its columns' widths: the room is split among
+    // the columns with a share in proportion to their shares (2 takes twice what 1 takes). With
+    // no share anywhere, every column without a fixed width takes an equal part.
+    int share = 0;
 
     // Chained after a column helper (widgets/list/table_columns.h):
     // columns::money(tr("rec.total"), "total").sortedBy("total").withWidth(140)
     TableColumnDef sortedBy(const QString& key) const;
     TableColumnDef withWidth(int fixedWidth) const;
+    TableColumnDef withShare(int parts) const;
 };
 
 // Ids of selected rows in the order they were selected; a row id is in it at most once.
@@ -120,6 +125,9 @@ public:
     // Selection is on when both are given: a leading column of check boxes appears.
     void setSelection(RowIdFn rowId, std::optional<SelectedIds> selected);
     void setMaySelect(RowPredicate maySelect);
+    // What the cell functions give may differ now (the rights changed): every cell is drawn
+    // again, with the rows and the view's scroll position as they are.
+    void refreshCells();
 
     const QList<TableColumnDef>& columns() const { return m_columns; }
     const QList<QJsonObject>& rows() const { return m_rows; }

@@ -18,7 +18,36 @@
 
 namespace orvo {
 
-LoadMoreRow::LoadMoreRow(EntityListState* list, QWidget* parent) : QWidget(parent), m_list(list)
+namespace {
+
+// The paging of a list state in append mode; the state may go before the row.
+LoadMoreRowOptions pagingOf(EntityListState* list)
+{
+    const QPointer<EntityListState> state(list);
+    LoadMoreRowOptions options;
+    options.canLoadMore = [state] {
+        return state && state->hasMore() && !state->loading() && !state->moreError() && !state->rows().isEmpty();
+    };
+    options.moreError = [state] { return state ? state->moreError() : std::nullopt; };
+    options.loadMore = [state] {
+        if (state)
+            state->loadMore();
+    };
+    options.retryMore = [state] {
+        if (state)
+            state->retryMore();
+    };
+    return options;
+}
+
+// How close to the edge (in pixels) counts as having it in view.
+constexpr int kEdgeSlack = 8;
+
+}  // namespace
+
+LoadMoreRow::LoadMoreRow(EntityListState* list, QWidget* parent) : LoadMoreRow(pagingOf(list), parent) {}
+
+LoadMoreRow::LoadMoreRow(LoadMoreRowOptions options, QWidget* parent) : QWidget(parent), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("loadMoreRow"));
     auto* row = new QHBoxLayout(this);
@@ -36,7 +65,10 @@ LoadMoreRow::LoadMoreRow(EntityListState* list, QWidget* parent) : QWidget(paren
     m_retry->setObjectName(QStringLiteral("moreRetryButton"));
     row->addWidget(m_retry);
     row->addStretch(1);
-    connect(m_retry, &QPushButton::clicked, list, &EntityListState::retryMore);
+    connect(m_retry, &QPushButton::clicked, this, [this] {
+        if (m_options.retryMore)
+            m_options.retryMore();
+    });
     relabel();
 }
 
@@ -50,51 +82,72 @@ void LoadMoreRow::setAsking(bool asking)
     m_asking = asking;
 }
 
+void LoadMoreRow::follow(QAbstractScrollArea* area)
+{
+    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &LoadMoreRow::askWhenAtEnd);
+    connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &LoadMoreRow::askWhenAtEnd);
+}
+
 void LoadMoreRow::watch(ResponsiveTable* table)
 {
     m_table = table;
-    for (QAbstractScrollArea* area : {static_cast<QAbstractScrollArea*>(table->dataTable()),
-                                      static_cast<QAbstractScrollArea*>(table->cards())}) {
-        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &LoadMoreRow::askWhenAtEnd);
-        connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &LoadMoreRow::askWhenAtEnd);
-    }
+    m_edge = Edge::end;
+    follow(table->dataTable());
+    follow(table->cards());
+}
+
+void LoadMoreRow::watch(QAbstractScrollArea* area, Edge edge)
+{
+    m_area = area;
+    m_edge = edge;
+    follow(area);
+}
+
+std::optional<QString> LoadMoreRow::failure() const
+{
+    return m_options.moreError ? m_options.moreError() : std::nullopt;
 }
 
 void LoadMoreRow::render(bool spinner)
 {
-    if (!m_list)
-        return;
-    const bool failed = m_list->moreError().has_value();
+    const std::optional<QString> failed = failure();
     setVisible(failed || spinner);
     m_spinner->setVisible(!failed);
-    m_text->setVisible(failed);
-    m_text->setText(m_list->moreError().value_or(QString()));
-    m_retry->setVisible(failed);
+    m_text->setVisible(failed.has_value());
+    m_text->setText(failed.value_or(QString()));
+    m_retry->setVisible(failed.has_value());
     askWhenAtEnd();
+}
+
+QAbstractScrollArea* LoadMoreRow::watchedArea() const
+{
+    if (!m_table)
+        return m_area;
+    switch (m_table->currentLayout()) {
+    case ResponsiveTable::Layout::narrow: return m_table->cards();
+    case ResponsiveTable::Layout::none: return nullptr;
+    default: return m_table->dataTable();
+    }
 }
 
 void LoadMoreRow::askWhenAtEnd()
 {
-    if (!m_table || !m_list || !m_asking)
+    if (!m_asking || !m_options.canLoadMore || !m_options.loadMore || !m_options.canLoadMore())
         return;
-    if (!m_list->hasMore() || m_list->loading() || m_list->moreError() || m_list->rows().isEmpty())
+    QAbstractScrollArea* area = watchedArea();
+    if (!area || !area->isVisible() || area->viewport()->height() <= 0)
         return;
-    const ResponsiveTable::Layout layout = m_table->currentLayout();
-    QAbstractScrollArea* area = layout == ResponsiveTable::Layout::narrow ? static_cast<QAbstractScrollArea*>(m_table->cards())
-                                                                          : static_cast<QAbstractScrollArea*>(m_table->dataTable());
-    if (layout == ResponsiveTable::Layout::none || !area)
-        return;
-    if (!area->isVisible() || area->viewport()->height() <= 0)
-        return;
-    // Looked at again once the layout has settled: the end of the rows (where this row sits) is
+    // Looked at again once the layout has settled: the edge of the rows (where this row sits) is
     // in view.
     QPointer<QAbstractScrollArea> watched(area);
     QTimer::singleShot(0, this, [this, watched] {
-        if (!watched || !watched->isVisible() || !m_list || !m_asking)
+        if (!watched || !watched->isVisible() || !m_asking || !m_options.canLoadMore())
             return;
         const QScrollBar* bar = watched->verticalScrollBar();
-        if (bar->value() >= bar->maximum() - 8)
-            m_list->loadMore();
+        const bool inView = m_edge == Edge::start ? bar->value() <= bar->minimum() + kEdgeSlack
+                                                  : bar->value() >= bar->maximum() - kEdgeSlack;
+        if (inView)
+            m_options.loadMore();
     });
 }
 

@@ -4,6 +4,7 @@
 #include "widgets/list/responsive_table_delegate.h"
 #include "widgets/list/responsive_table_pane.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/list/row_check_box.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -50,6 +51,49 @@ std::optional<double> followOffset(double leader, double follower, double follow
     if (std::abs(leader - follower) <= 0.5)
         return std::nullopt;
     return std::clamp(leader, 0.0, std::max(0.0, followerMax));
+}
+
+QList<int> spreadColumnWidths(const QList<TableColumnDef>& columns, QList<int> widths, int room)
+{
+    int sum = 0;
+    for (int w : std::as_const(widths))
+        sum += w;
+    const int extra = room - sum;
+    if (extra <= 0 || widths.isEmpty())
+        return widths;
+    // Who takes a part, and how big a part: the shares, else one each for the columns without a
+    // fixed width.
+    QList<int> parts;
+    int total = 0;
+    for (qsizetype d = 0; d < widths.size(); ++d) {
+        const TableColumnDef* def = d < columns.size() ? &columns.at(d) : nullptr;
+        parts.append(def ? std::max(0, def->share) : 0);
+        total += parts.last();
+    }
+    if (total == 0) {
+        for (qsizetype d = 0; d < widths.size(); ++d) {
+            const bool fixed = d < columns.size() && columns.at(d).width;
+            parts[d] = fixed ? 0 : 1;
+            total += parts[d];
+        }
+    }
+    if (total == 0) {
+        widths.last() += extra;
+        return widths;
+    }
+    // The last column with a part takes what rounding left, so the widths add up to the room.
+    qsizetype last = parts.size() - 1;
+    while (parts.at(last) == 0)
+        --last;
+    int given = 0;
+    for (qsizetype d = 0; d <= last; ++d) {
+        if (parts.at(d) == 0)
+            continue;
+        const int part = d == last ? extra - given : int(qint64(extra) * parts.at(d) / total);
+        widths[d] += part;
+        given += part;
+    }
+    return widths;
 }
 
 PaneSplit splitColumns(int columnCount, int frozenLeading, bool frozenTrailing)
@@ -153,6 +197,7 @@ void ResponsiveTable::buildSingle()
     m_single->viewport()->installEventFilter(this);
     m_stack->addWidget(m_single);
     m_single->setCompact(m_options.compact);
+    m_single->setStripeOpacity(m_options.striped ? m_options.stripeOpacity : 0.0);
     connectPane(m_single);
     syncHeaders();
 }
@@ -195,6 +240,7 @@ void ResponsiveTable::buildThreePane()
 
     for (TablePane* pane : {m_left, m_middle, m_right}) {
         pane->setCompact(m_options.compact);
+        pane->setStripeOpacity(m_options.stripeOpacity);
         connectPane(pane);
     }
     // The frozen panes follow the middle pane's vertical position; the middle's header strip
@@ -318,6 +364,32 @@ void ResponsiveTable::setSelectedIds(std::optional<SelectedIds> ids)
     }
     for (TablePane* pane : panes())
         pane->tableHeader()->viewport()->update();
+    syncCardChecks();
+}
+
+void ResponsiveTable::syncCardChecks()
+{
+    // The cards made so far show the selection too: each ticks its row's check box (the first
+    // RowCheckBox in it), whoever made the card.
+    if (!m_options.rowId || !m_selected)
+        return;
+    for (int i = 0; i < m_cards->builtCount() && i < m_model->rowCount(); ++i) {
+        QWidget* card = m_cards->rowView(i);
+        auto* check = card ? card->findChild<RowCheckBox*>() : nullptr;
+        if (!check)
+            continue;
+        const QSignalBlocker quiet(check);
+        check->setChecked(m_selected->contains(m_options.rowId(m_model->row(i))));
+    }
+}
+
+void ResponsiveTable::redrawRows()
+{
+    m_model->refreshCells();
+    if (m_layout == Layout::narrow)
+        m_cards->rebuildViews();
+    else
+        m_cardsDirty = true;
 }
 
 void ResponsiveTable::setSort(std::optional<QString> sortKey, bool ascending)
@@ -430,33 +502,13 @@ void ResponsiveTable::applyDataTableWidths()
     if (first == 1)
         changed = setColumnWidthQuietly(m_single, 0, kCheckColumnWidth);
     QList<int> widths;
-    int sum = first == 1 ? kCheckColumnWidth : 0;
-    int flexible = 0;
     for (int d = 0; d < m_options.columns.size(); ++d) {
         const auto& fixed = m_options.columns.at(d).width;
         widths.append(fixed ? *fixed : m_natural.at(d));
-        sum += widths.last();
-        flexible += fixed ? 0 : 1;
     }
-    // The table is at least as wide as the space: the rest is shared by the columns without a
-    // fixed width (or given to the last column when every width is fixed).
-    const int extra = m_single->viewport()->width() - sum;
-    if (extra > 0 && !widths.isEmpty()) {
-        if (flexible == 0) {
-            widths.last() += extra;
-        } else {
-            int given = 0;
-            int seen = 0;
-            for (int d = 0; d < widths.size(); ++d) {
-                if (m_options.columns.at(d).width)
-                    continue;
-                ++seen;
-                const int share = seen == flexible ? extra - given : extra / flexible;
-                widths[d] += share;
-                given += share;
-            }
-        }
-    }
+    // The table is at least as wide as the space.
+    const int room = m_single->viewport()->width() - (first == 1 ? kCheckColumnWidth : 0);
+    widths = spreadColumnWidths(m_options.columns, std::move(widths), room);
     for (int d = 0; d < widths.size(); ++d)
         changed = setColumnWidthQuietly(m_single, first + d, widths.at(d)) || changed;
     if (changed)

@@ -36,11 +36,21 @@ struct ResponsiveTableOptions {
     bool frozenTrailing = false;  // keeps the last column in place
     int defaultColWidth = 170;    // width of a column without one, in the three-pane layout
     bool compact = false;         // smaller type, 36-pixel rows and header, columns 22 apart
+    // Odd rows (counted from 0) of the data table on the field colour at `stripeOpacity`; the
+    // three-pane layout always stripes its rows so.
+    bool striped = false;
+    qreal stripeOpacity = 0.45;
 };
 
 // Where a follower scroll position jumps when its leader moves: the leader's offset clamped to
 // 0 … `followerMax`, or nothing when the two lie within half a pixel of each other.
 std::optional<double> followOffset(double leader, double follower, double followerMax);
+
+// The widths of a data table's columns from their own widths (`widths`: fixed or natural, one
+// per column) when the table has `room` pixels: what is left over goes to the columns by their
+// shares (TableColumnDef::share); without shares to the columns without a fixed width alike, or
+// to the last column when every width is fixed. A table narrower than its columns keeps them.
+QList<int> spreadColumnWidths(const QList<TableColumnDef>& columns, QList<int> widths, int room);
 
 // The columns of each pane of the three-pane layout, as definition indexes [first, last];
 // first > last for an empty pane.
@@ -64,6 +74,9 @@ public:
     // The ids selected (owned by the caller; handed in again after every change).
     void setSelectedIds(std::optional<SelectedIds> ids);
     void setSort(std::optional<QString> sortKey, bool ascending);
+    // The same rows drawn again (what the cells and cards show may differ: the rights changed);
+    // the scroll position and the keyboard's row stay.
+    void redrawRows();
 
     const ResponsiveTableOptions& options() const { return m_options; }
     const QList<QJsonObject>& rows() const { return m_model->rows(); }
@@ -92,6 +105,7 @@ private:
     void applyDataTableWidths();
     void applyThreePane();
     void syncSelectionModel();
+    void syncCardChecks();
     void syncHeaders();
     void follow(TablePane* follower, int leaderValue);
     void syncFeet();

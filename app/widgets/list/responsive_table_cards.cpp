@@ -1,46 +1,29 @@
 #include "widgets/list/responsive_table_cards.h"
 
-#include "theme/theme.h"
 #include "widgets/list/group_header_band.h"
 #include "widgets/list/row_keys.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clickable_row.h"
+#include "widgets/views/key_ring.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QPointer>
-#include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orvo {
 
 namespace {
 
-// Views made at once, and at each step of scrolling towards the end.
+// Views made at once, and at each step of scrolling towards rows without views.
 constexpr int kBuildStep = 40;
-
-// Drawn over the keyboard's row; clicks go through to the row.
-class KeyRing : public QWidget {
-public:
-    explicit KeyRing(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("keyRing"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        paintKeyRing(painter, rect());
-    }
-};
+// How close to the end (in pixels) counts as being at the end.
+constexpr int kEndSlack = 4;
 
 }  // namespace
 
@@ -61,42 +44,158 @@ CardList::CardList(QWidget* parent) : QScrollArea(parent), m_content(new QWidget
     viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (builtCount() < m_count && value >= verticalScrollBar()->maximum() - viewport()->height())
-            buildMore();
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_restoring)
+            return;
+        noteScroll();
+        buildNearEdges();
     });
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &CardList::keepPlace);
+}
+
+QWidget* CardList::keyRing() const { return m_ring; }
+
+void CardList::setOpensAtEnd(bool atEnd)
+{
+    if (m_atEnd == atEnd)
+        return;
+    m_atEnd = atEnd;
+    // Few rows sit at the bottom of a list that opens at its end: the stretch goes above them.
+    for (int i = 0; i < m_column->count(); ++i) {
+        if (m_column->itemAt(i)->spacerItem()) {
+            delete m_column->takeAt(i);
+            break;
+        }
+    }
+    if (atEnd)
+        m_column->insertStretch(0);
+    else
+        m_column->addStretch();
+}
+
+void CardList::clearViews()
+{
+    // Deleted later: this may run inside a handler of one of these views.
+    for (const Entry& entry : std::as_const(m_entries)) {
+        for (QWidget* w : {entry.separator, entry.view}) {
+            if (!w)
+                continue;
+            m_column->removeWidget(w);
+            w->hide();
+            w->deleteLater();
+        }
+    }
+    m_entries.clear();
 }
 
 void CardList::setRows(int count, Builder builder, GroupLabel group)
 {
-    // Deleted later: this may run inside a handler of one of these views.
-    for (QWidget* w : std::as_const(m_items)) {
-        m_column->removeWidget(w);
-        w->hide();
-        w->deleteLater();
-    }
-    m_items.clear();
-    m_entries.clear();
-    m_headers.clear();
-    m_lastGroup.clear();
+    clearViews();
     m_count = std::max(0, count);
     m_builder = std::move(builder);
     m_group = std::move(group);
-    verticalScrollBar()->setValue(0);
-    buildUpTo(std::min(m_count, kBuildStep));
+    m_holdRow = false;
+    m_anchor = nullptr;
+    m_anchorOffset = 0;
+    const int first = std::min(m_count, kBuildStep);
+    if (m_atEnd) {
+        m_first = m_count - first;
+        buildBelow(first);
+        m_pinnedToEnd = true;
+        keepPlace();
+    } else {
+        m_first = 0;
+        m_pinnedToEnd = false;
+        verticalScrollBar()->setValue(0);
+        buildBelow(first);
+        // Read from the top: the first row is the one at the top until the reader scrolls.
+        m_anchor = m_entries.isEmpty() ? nullptr : m_entries.first().view;
+    }
     m_keyRow = std::min(m_keyRow, m_count - 1);
     // Without rows there is nothing to show the keyboard on: no stop then.
     setFocusPolicy(m_count > 0 ? Qt::StrongFocus : Qt::NoFocus);
     if (hasFocus() && m_keyRow < 0 && m_count > 0)
-        m_keyRow = 0;
+        m_keyRow = m_atEnd ? m_count - 1 : 0;
+    placeRing();
+}
+
+void CardList::prependRows(int count)
+{
+    if (count <= 0)
+        return;
+    m_count += count;
+    if (m_keyRow >= 0)
+        m_keyRow += count;
+    setFocusPolicy(Qt::StrongFocus);
+    if (m_entries.isEmpty()) {
+        const int first = std::min(m_count, kBuildStep);
+        m_first = m_atEnd ? m_count - first : 0;
+        buildBelow(first);
+        keepPlace();
+        return;
+    }
+    m_first += count;
+    if (!m_atEnd && !m_holdRow) {
+        // The rows above come in while the reader is somewhere in the list: that row stays put.
+        m_holdRow = true;
+        if (!m_anchor)
+            noteScroll();
+    }
+    buildNearEdges();
+}
+
+void CardList::appendRows(int count)
+{
+    if (count <= 0)
+        return;
+    const int oldCount = m_count;
+    m_count += count;
+    setFocusPolicy(Qt::StrongFocus);
+    if (m_atEnd && m_first + builtCount() == oldCount) {
+        if (m_entries.isEmpty())
+            m_first = std::max(0, m_count - kBuildStep);
+        buildBelow(m_count - (m_first + builtCount()));
+        keepPlace();
+        return;
+    }
+    buildNearEdges();
+}
+
+void CardList::rebuildViews()
+{
+    const int first = m_first;
+    const int last = m_first + builtCount() - 1;
+    const int scrolled = verticalScrollBar()->value();
+    const int keyRow = m_keyRow;
+    const bool pinned = m_pinnedToEnd;
+    setRows(m_count, m_builder, m_group);
+    // The same rows as before get their views again, so the place read stays where it was.
+    if (m_atEnd && first < m_first)
+        buildAbove(m_first - first);
+    else if (!m_atEnd && last >= 0)
+        buildThrough(std::min(last, m_count - 1));
+    m_keyRow = std::min(keyRow, m_count - 1);
+    // The area sizes the new column when it hears of its layout, a turn later: the old place is
+    // scrolled to now and again then.
+    m_column->activate();
+    m_pinnedToEnd = pinned;
+    if (pinned) {
+        keepPlace();
+    } else {
+        verticalScrollBar()->setValue(scrolled);
+        QTimer::singleShot(0, this, [this, scrolled] {
+            verticalScrollBar()->setValue(scrolled);
+            placeRing();
+        });
+    }
     placeRing();
 }
 
 void CardList::setKeyRow(int row)
 {
     m_keyRow = std::min(row, m_count - 1);
-    if (m_keyRow >= builtCount())
-        buildUpTo(m_keyRow + 1);
+    if (m_keyRow >= 0)
+        buildThrough(m_keyRow);
     placeRing();
     if (QWidget* view = rowView(m_keyRow))
         ensureWidgetVisible(view, 0, 0);
@@ -105,11 +204,7 @@ void CardList::setKeyRow(int row)
 void CardList::placeRing()
 {
     QWidget* view = hasFocus() ? rowView(m_keyRow) : nullptr;
-    m_ring->setVisible(view != nullptr);
-    if (!view)
-        return;
-    m_ring->setGeometry(view->geometry());
-    m_ring->raise();
+    m_ring->place(view ? view->geometry() : QRect());
 }
 
 void CardList::activate(int index)
@@ -130,7 +225,7 @@ void CardList::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (mods == Qt::NoModifier) {
-        const QWidget* first = rowView(0);
+        const QWidget* first = m_entries.isEmpty() ? nullptr : m_entries.first().view;
         const int rowSize = first && first->height() > 0 ? first->height() : 56;
         if (const std::optional<int> next = rowAfterKey(event->key(), m_keyRow, m_count, viewport()->height() / rowSize)) {
             setKeyRow(*next);
@@ -153,46 +248,20 @@ void CardList::keyPressEvent(QKeyEvent* event)
     }
     if (event->key() == Qt::Key_Menu && rowView(m_keyRow)) {
         event->accept();
-        openRowActions(m_keyRow);
+        offerViewButtons(rowView(m_keyRow), this);
         return;
     }
     QScrollArea::keyPressEvent(event);
 }
 
-void CardList::openRowActions(int index)
-{
-    // The card's own buttons, offered as a menu: the keyboard cannot reach them otherwise
-    // (they are no Tab stops, so Tab leaves the list in one step).
-    QWidget* view = rowView(index);
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("rowActionsMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const auto buttons = view->findChildren<QAbstractButton*>();
-    for (QAbstractButton* button : buttons) {
-        if (qobject_cast<QCheckBox*>(button) || !button->isVisibleTo(view) || !button->isEnabled())
-            continue;
-        const QString label = button->text().isEmpty() ? button->toolTip() : button->text();
-        if (label.isEmpty())
-            continue;
-        QAction* item = menu->addAction(button->icon(), label);
-        const QPointer<QAbstractButton> target(button);
-        connect(item, &QAction::triggered, this, [target] {
-            if (target)
-                target->click();
-        });
-    }
-    if (menu->isEmpty()) {
-        menu->deleteLater();
-        return;
-    }
-    menu->popup(view->mapToGlobal(QPoint(0, view->height())));
-}
-
 void CardList::focusInEvent(QFocusEvent* event)
 {
     QScrollArea::focusInEvent(event);
-    if (m_keyRow < 0 && m_count > 0)
-        setKeyRow(0);
+    if (m_keyRow < 0 && m_count > 0) {
+        // A list read from its end starts the keyboard where the reader is, not at the oldest row.
+        const int visible = firstVisibleRow();
+        setKeyRow(!m_atEnd ? 0 : m_pinnedToEnd || visible < 0 ? m_count - 1 : visible);
+    }
     placeRing();
 }
 
@@ -204,68 +273,184 @@ void CardList::focusOutEvent(QFocusEvent* event)
 
 bool CardList::eventFilter(QObject* watched, QEvent* event)
 {
-    // The rows moved (made, laid out, resized): the ring follows its row.
-    if (watched == m_content && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+    // The rows moved (made, laid out, resized): the ring follows its row, and once the content
+    // has its new size the row being read goes back where it was. (On a layout request the rows
+    // are laid out in the old size, not where they will stand.)
+    if (watched == m_content && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)) {
+        if (event->type() == QEvent::Resize)
+            keepPlace();
         QMetaObject::invokeMethod(this, &CardList::placeRing, Qt::QueuedConnection);
+    }
     return QScrollArea::eventFilter(watched, event);
 }
 
 QWidget* CardList::rowView(int index) const
 {
-    return index >= 0 && index < m_entries.size() ? m_entries.at(index) : nullptr;
+    const int at = index - m_first;
+    return index >= 0 && at >= 0 && at < m_entries.size() ? m_entries.at(at).view : nullptr;
+}
+
+QList<QWidget*> CardList::groupHeaders() const
+{
+    QList<QWidget*> bands;
+    for (const Entry& entry : m_entries)
+        if (qobject_cast<GroupHeaderBand*>(entry.separator))
+            bands.append(entry.separator);
+    return bands;
+}
+
+int CardList::firstVisibleRow() const
+{
+    if (m_entries.isEmpty())
+        return -1;
+    const int top = verticalScrollBar()->value();
+    const auto it = std::partition_point(m_entries.cbegin(), m_entries.cend(),
+                                         [top](const Entry& entry) { return entry.view->geometry().bottom() < top; });
+    return m_first + int(std::min<qsizetype>(it - m_entries.cbegin(), m_entries.size() - 1));
+}
+
+bool CardList::atEnd() const
+{
+    const QScrollBar* bar = verticalScrollBar();
+    return bar->value() >= bar->maximum() - kEndSlack;
+}
+
+void CardList::noteScroll()
+{
+    m_pinnedToEnd = m_atEnd && atEnd();
+    const int row = firstVisibleRow();
+    m_anchor = rowView(row);
+    m_anchorOffset = m_anchor ? m_anchor->y() - verticalScrollBar()->value() : 0;
+}
+
+void CardList::keepPlace()
+{
+    if (!holdsPlace() || m_restoring)
+        return;
+    QScrollBar* bar = verticalScrollBar();
+    int target = bar->value();
+    if (m_pinnedToEnd)
+        target = bar->maximum();
+    else if (m_anchor)
+        target = m_anchor->y() - m_anchorOffset;
+    // Beyond the range the scroll bar has not caught up with the rows yet: its range change
+    // comes next. Set now, the value would be cut to the old range and would look like the reader
+    // scrolling up to the rows not made yet.
+    if (target == bar->value() || target > bar->maximum())
+        return;
+    m_restoring = true;
+    bar->setValue(target);
+    m_restoring = false;
+    buildNearEdges();
 }
 
 void CardList::buildAll()
 {
-    buildUpTo(m_count);
+    buildAbove(m_first);
+    buildBelow(m_count - (m_first + builtCount()));
 }
 
-void CardList::buildMore()
+void CardList::buildThrough(int index)
 {
-    buildUpTo(std::min(m_count, builtCount() + kBuildStep));
+    if (index < m_first)
+        buildAbove(m_first - index);
+    else if (index >= m_first + builtCount())
+        buildBelow(index + 1 - (m_first + builtCount()));
 }
 
-void CardList::buildUpTo(int count)
+void CardList::buildNearEdges()
 {
     if (!m_builder)
         return;
-    // Everything goes in before the closing stretch.
-    int at = m_column->count() - 1;
-    for (int i = builtCount(); i < count; ++i) {
-        if (m_group) {
-            const QString label = m_group(i);
-            if (i == 0 || label != m_lastGroup) {
-                auto* band = new GroupHeaderBand(label, m_content);
-                m_headers.append(band);
-                insert(at++, band);
-            } else {
-                insert(at++, ui::horizontalDivider(m_content));
-            }
-            m_lastGroup = label;
-        } else if (i > 0) {
-            insert(at++, ui::horizontalDivider(m_content));
-        }
-        QWidget* view = m_builder(i, m_content);
-        if (!view)
-            view = new QWidget(m_content);
-        view->setParent(m_content);
-        m_entries.append(view);
-        insert(at++, view);
+    const QScrollBar* bar = verticalScrollBar();
+    const int reach = viewport()->height();
+    if (m_first + builtCount() < m_count && bar->value() >= bar->maximum() - reach)
+        buildBelow(kBuildStep);
+    if (m_first > 0 && bar->value() <= reach)
+        buildAbove(kBuildStep);
+}
+
+QWidget* CardList::makeSeparator(int index)
+{
+    if (m_group) {
+        const QString label = m_group(index);
+        if (index == 0 || label != m_group(index - 1))
+            return new GroupHeaderBand(label, m_content);
+        return ui::horizontalDivider(m_content);
+    }
+    return index > 0 ? ui::horizontalDivider(m_content) : nullptr;
+}
+
+QWidget* CardList::makeView(int index)
+{
+    QWidget* view = m_builder(index, m_content);
+    if (!view)
+        view = new QWidget(m_content);
+    view->setParent(m_content);
+    return view;
+}
+
+void CardList::replaceSeparator(int index)
+{
+    Entry& entry = m_entries[index - m_first];
+    if (entry.separator) {
+        m_column->removeWidget(entry.separator);
+        entry.separator->hide();
+        entry.separator->deleteLater();
+    }
+    entry.separator = makeSeparator(index);
+    if (entry.separator)
+        m_column->insertWidget(m_column->indexOf(entry.view), entry.separator);
+}
+
+void CardList::buildBelow(int count)
+{
+    if (!m_builder)
+        return;
+    const int from = m_first + builtCount();
+    const int to = std::min(m_count, from + std::max(0, count));
+    // Everything goes in after the last view (before the closing stretch of a list read from
+    // its top).
+    int at = m_entries.isEmpty() ? (m_atEnd ? m_column->count() : m_column->count() - 1)
+                                 : m_column->indexOf(m_entries.last().view) + 1;
+    for (int i = from; i < to; ++i) {
+        Entry entry{makeSeparator(i), nullptr};
+        if (entry.separator)
+            m_column->insertWidget(at++, entry.separator);
+        entry.view = makeView(i);
+        m_column->insertWidget(at++, entry.view);
+        m_entries.append(entry);
     }
 }
 
-void CardList::insert(int at, QWidget* widget)
+void CardList::buildAbove(int count)
 {
-    m_items.append(widget);
-    m_column->insertWidget(at, widget);
+    if (!m_builder || m_entries.isEmpty())
+        return;
+    const int oldFirst = m_first;
+    const int to = std::max(0, m_first - std::max(0, count));
+    if (to == oldFirst)
+        return;
+    const Entry& top = m_entries.first();
+    const int at = m_column->indexOf(top.separator ? top.separator : top.view);
+    for (int i = oldFirst - 1; i >= to; --i) {
+        Entry entry{makeSeparator(i), makeView(i)};
+        m_column->insertWidget(at, entry.view);
+        if (entry.separator)
+            m_column->insertWidget(at, entry.separator);
+        m_entries.prepend(entry);
+    }
+    m_first = to;
+    // The row that was first was made as the top of the list: its band or divider follows the row
+    // now above it.
+    replaceSeparator(oldFirst);
 }
 
 void CardList::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
     // A tall list may show the end of what has been made before any scrolling happens.
-    if (builtCount() < m_count && verticalScrollBar()->maximum() <= viewport()->height())
-        buildMore();
+    buildNearEdges();
 }
 
 }  // namespace orvo

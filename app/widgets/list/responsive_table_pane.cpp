@@ -7,6 +7,7 @@
 #include "widgets/list/responsive_table_delegate.h"
 #include "widgets/list/row_keys.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/key_ring.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ constexpr int kPaneRowHeight = 56;
 
 TablePane::TablePane(Role role, JsonRowsModel* model, QWidget* parent)
     : QTableView(parent), m_role(role), m_model(model), m_header(new TableHeader(this)),
-      m_delegate(new TableCellDelegate(this))
+      m_delegate(new TableCellDelegate(this)), m_stripeOpacity(role == Role::single ? 0.0 : 0.45)
 {
     setHorizontalHeader(m_header);
     setModel(model);
@@ -127,6 +128,12 @@ void TablePane::setCompact(bool compact)
                                                     : m_role == Role::single ? kTableRowHeight : kPaneRowHeight);
 }
 
+void TablePane::setStripeOpacity(qreal opacity)
+{
+    m_stripeOpacity = opacity;
+    viewport()->update();
+}
+
 int TablePane::columnsWidth() const
 {
     int width = 0;
@@ -153,21 +160,19 @@ void TablePane::paintEvent(QPaintEvent* event)
             last = rows - 1;
         const int width = viewport()->width();
         const QColor line = T::border();
-        const QColor stripe = ui::tinted(T::field(), 0.45);
+        const QColor stripe = ui::tinted(T::field(), m_stripeOpacity);
         const QColor hover = ui::tinted(T::accent(), 0.06);
         const QColor selected = ui::tinted(T::accent(), 0.12);
         for (int r = first; r <= last; ++r) {
             const int y = rowViewportPosition(r);
             const int h = rowHeight(r);
             const QRect band(0, y, width, h);
-            if (m_role == Role::single) {
-                if (m_model->isRowChecked(r))
-                    painter.fillRect(band, selected);
-                else if (r == m_hoverRow)
-                    painter.fillRect(band, hover);
-            } else if (r % 2 == 1) {
+            if (m_role == Role::single && m_model->isRowChecked(r))
+                painter.fillRect(band, selected);
+            else if (m_role == Role::single && r == m_hoverRow)
+                painter.fillRect(band, hover);
+            else if (r % 2 == 1 && m_stripeOpacity > 0)
                 painter.fillRect(band, stripe);
-            }
             painter.fillRect(QRect(0, y + h - 1, width, 1), line);
         }
     }

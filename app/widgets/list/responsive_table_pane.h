@@ -37,6 +37,10 @@ public:
     int columnsWidth() const;
     // Smaller type and lower rows (see ResponsiveTableOptions::compact).
     void setCompact(bool compact);
+    // Odd rows on the field colour at `opacity`; 0: no stripes. The panes of the three-pane
+    // layout start striped at 0.45, the single table without stripes.
+    void setStripeOpacity(qreal opacity);
+    qreal stripeOpacity() const { return m_stripeOpacity; }
 
     // The keyboard's row (-1: none). The panes of one table share it; the ring shows on every
     // pane while the pane that takes the keyboard has the focus.
@@ -92,6 +96,7 @@ private:
     int m_hoverRow = -1;
     int m_keyRow = -1;
     bool m_ringShown = false;
+    qreal m_stripeOpacity;
     Hit m_press;
 };
 

@@ -1,8 +1,6 @@
 #include "widgets/list/row_keys.h"
 
-#include "theme/theme.h"
-
-#include <QPainter>
+#include <QtCore/qnamespace.h>
 
 #include <algorithm>
 
@@ -26,16 +24,6 @@ std::optional<int> rowAfterKey(int key, int current, int count, int page)
     default: return std::nullopt;
     }
     return std::clamp(next, 0, last);
-}
-
-void paintKeyRing(QPainter& painter, const QRect& band)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(T::accent(), 2));
-    painter.drawRoundedRect(QRectF(band).adjusted(1, 1, -1, -1), 4, 4);
-    painter.restore();
 }
 
 }  // namespace orvo

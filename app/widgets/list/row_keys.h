@@ -1,14 +1,9 @@
 #pragma once
 
 // The keyboard of the kit's row lists (table panes, cards, plain rows): which row a key moves
-// to, and the ring that shows the keyboard's row.
-
-#include <QColor>
-#include <QRect>
+// to. The ring that shows the keyboard's row and the menu of a row's buttons: views/key_ring.h.
 
 #include <optional>
-
-class QPainter;
 
 namespace orvo {
 
@@ -16,8 +11,5 @@ namespace orvo {
 // of `count` rows showing about `page` rows at once; nothing for any other key. From no row
 // (current < 0) Down and Page Down go to the first row, Up and Page Up to the last.
 std::optional<int> rowAfterKey(int key, int current, int count, int page);
-
-// Draws the keyboard's row ring: a 2-pixel line in the accent colour inside `band`.
-void paintKeyRing(QPainter& painter, const QRect& band);
 
 }  // namespace orvo

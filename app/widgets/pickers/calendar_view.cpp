@@ -21,16 +21,16 @@ constexpr int kRows = 6;
 constexpr int kYearColumns = 3;
 constexpr int kYearRowHeight = 48;
 
-QString weekdayInitial(int dayOfWeek)
+}  // namespace
+
+QString CalendarView::weekdayHead(int dayOfWeek)
 {
     // 2024-01-01 was a Monday.
     const QDate day(2024, 1, dayOfWeek);
     const QString text = i18n::DateData::format(QDateTime(day, QTime(12, 0)), i18n::L10n::instance().lang(),
-                                                QStringLiteral("EEEEE"));
-    return text.isEmpty() ? QLocale().dayName(dayOfWeek, QLocale::NarrowFormat) : text;
+                                                QStringLiteral("EEE"));
+    return text.isEmpty() ? QLocale().dayName(dayOfWeek, QLocale::ShortFormat) : text;
 }
-
-}  // namespace
 
 CalendarView::CalendarView(QWidget* parent) : QWidget(parent)
 {
@@ -167,7 +167,7 @@ void CalendarView::paintDays(QPainter& p)
     p.setFont(ui::sizedFont(font(), 12.5, QFont::DemiBold));
     p.setPen(T::muted());
     for (int d = 1; d <= kColumns; ++d)
-        p.drawText(QRect(left + (d - 1) * kCell, 0, kCell, kHeaderRow), Qt::AlignCenter, weekdayInitial(d));
+        p.drawText(QRect(left + (d - 1) * kCell, 0, kCell, kHeaderRow), Qt::AlignCenter, weekdayHead(d));
 
     const QDate today = QDate::currentDate();
     const QFont dayFont = ui::sizedFont(font(), 13.5);

@@ -33,6 +33,10 @@ public:
     void setMode(Mode mode);
     Mode mode() const { return m_mode; }
 
+    // The head of a weekday column (1 = Monday) in the interface language: the short name
+    // ("երկ", "пн", "Mon"), so that no two columns read alike.
+    static QString weekdayHead(int dayOfWeek);
+
     // The day under a point of the grid; invalid outside the shown month.
     QDate dayAt(const QPoint& point) const;
     // Where `day` of the shown month is drawn.

@@ -7,10 +7,14 @@
 namespace orvo {
 
 PickerSearch::PickerSearch(QString path, int limit, QObject* parent)
-    : QObject(parent), m_path(std::move(path)), m_limit(limit)
+    : PickerSearch(PickerSearchOptions{std::move(path), limit, {}, kDebounceMs}, parent)
+{
+}
+
+PickerSearch::PickerSearch(PickerSearchOptions options, QObject* parent) : QObject(parent), m_options(std::move(options))
 {
     m_debounce.setSingleShot(true);
-    m_debounce.setInterval(kDebounceMs);
+    m_debounce.setInterval(m_options.debounceMs);
     connect(&m_debounce, &QTimer::timeout, this, [this] { spawn(search(m_text)); });
 }
 
@@ -24,7 +28,9 @@ void PickerSearch::setText(const QString& text)
 
 QueryMap PickerSearch::queryFor(const QString& text) const
 {
-    QueryMap query{{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("limit"), QString::number(m_limit)}};
+    if (m_options.query)
+        return m_options.query(text);
+    QueryMap query{{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("limit"), QString::number(m_options.limit)}};
     const QString trimmed = text.trimmed();
     if (!trimmed.isEmpty())
         query.insert(QStringLiteral("search"), trimmed);
@@ -37,7 +43,7 @@ QCoro::Task<> PickerSearch::search(QString text)
     m_loading = true;
     Q_EMIT changed();
 
-    const QString path = m_path;
+    const QString path = m_options.path;
     const std::optional<QueryMap> query = queryFor(text);
     std::optional<QJsonObject> answer;
     try {

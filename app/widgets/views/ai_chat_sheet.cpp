@@ -10,7 +10,7 @@
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/views/spinner.h"
 #include "widgets/ui_helpers.h"
-#include "widgets/views/painted_button.h"
+#include "widgets/views/send_button.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -88,41 +88,6 @@ private:
     bool m_user;
     QLabel* m_label;
     int m_natural = 0;
-};
-
-// The round, filled send button with its paper-plane glyph.
-class SendButton : public PaintedButton {
-public:
-    explicit SendButton(QWidget* parent) : PaintedButton(parent)
-    {
-        setObjectName(QStringLiteral("sendButton"));
-        setFixedSize(kSendSize, kSendSize);
-        setToolTip(i18n::auto2::tr2(QStringLiteral("a2.send")));
-        setAccessibleName(toolTip());
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF circle = QRectF(rect()).adjusted(2, 2, -2, -2);
-        p.setPen(Qt::NoPen);
-        p.setBrush(isDown() ? T::accentDark() : T::accent());
-        p.drawEllipse(circle);
-        if (underMouse() && !isDown()) {
-            p.setBrush(ui::tinted(QColor(kOnAccentRgb), 0.08));
-            p.drawEllipse(circle);
-        }
-        if (hasFocus()) {
-            p.setPen(QPen(T::accentDark(), 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        }
-        const int icon = 18;
-        p.drawPixmap(QRect((width() - icon) / 2, (height() - icon) / 2, icon, icon),
-                     icons::pixmap(QStringLiteral("send"), QColor(kOnAccentRgb), icon));
-    }
 };
 
 // The sheet's two tabs; with the keyboard focus the current tab is ringed (the style sheet
@@ -362,7 +327,9 @@ AiChatSheet::AiChatSheet(AiChatSheetOptions options, QWidget* parent)
     m_field->setPlaceholderText(i18n::auto2::tr2(QStringLiteral("a2.aiEditHint")));
     connect(m_field, &QLineEdit::returnPressed, this, &AiChatSheet::sendTyped);
     input->addWidget(m_field, 1);
-    m_send = new SendButton(chat);
+    m_send = new SendButton(kSendSize, 18, chat);
+    m_send->setToolTip(i18n::auto2::tr2(QStringLiteral("a2.send")));
+    m_send->setAccessibleName(m_send->toolTip());
     connect(m_send, &QAbstractButton::clicked, this, &AiChatSheet::sendTyped);
     input->addWidget(m_send);
     m_sending = new QWidget(chat);

@@ -14,12 +14,17 @@ ElidedComboBox::ElidedComboBox(QWidget* parent) : QComboBox(parent)
     ui::markElidesText(this);
 }
 
+QString ElidedComboBox::wholeText() const
+{
+    return currentIndex() < 0 ? placeholderText() : currentText();
+}
+
 int ElidedComboBox::textRoom() const
 {
     QStyleOptionComboBox option;
     initStyleOption(&option);
     const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    return field.width() - (option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4);
+    return std::max(0, field.width() - (option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4));
 }
 
 QSize ElidedComboBox::minimumSizeHint() const
@@ -38,14 +43,21 @@ QSize ElidedComboBox::minimumSizeHint() const
 
 bool ElidedComboBox::isCut() const
 {
-    return !isEditable() && fontMetrics().horizontalAdvance(currentText()) > textRoom();
+    return !isEditable() && fontMetrics().horizontalAdvance(wholeText()) > textRoom();
+}
+
+QString ElidedComboBox::shownText() const
+{
+    if (isEditable())
+        return currentText();
+    return fontMetrics().elidedText(wholeText(), Qt::ElideRight, textRoom());
 }
 
 bool ElidedComboBox::event(QEvent* event)
 {
-    if (event->type() == QEvent::ToolTip && isCut()) {
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && isCut()) {
         auto* help = static_cast<QHelpEvent*>(event);
-        QToolTip::showText(help->globalPos(), currentText(), this);
+        QToolTip::showText(help->globalPos(), wholeText(), this);
         return true;
     }
     return QComboBox::event(event);
@@ -63,11 +75,9 @@ void ElidedComboBox::paintEvent(QPaintEvent* event)
     QStyleOptionComboBox option;
     initStyleOption(&option);
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+    if (currentIndex() < 0 && !placeholderText().isEmpty())
         option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
-        option.currentText = placeholderText();
-    }
-    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, std::max(0, textRoom()));
+    option.currentText = shownText();
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 

@@ -142,6 +142,8 @@ void InitialsAvatar::paintEvent(QPaintEvent*)
     p.setFont(font());
     if (m_look)
         paint(p, QRectF(rect()), *m_look, m_image);
+    else if (!m_image.isNull())
+        paint(p, QRectF(rect()), AvatarLook{initials(), ui::tinted(colour(), 0.20), colour()}, m_image);
     else
         paint(p, QRectF(rect()), m_name);
 }

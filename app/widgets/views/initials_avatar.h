@@ -30,8 +30,10 @@ public:
     void setName(const QString& name);
     // The screen's own colours and size instead of the name's.
     void setLook(AvatarLook look, int radius);
-    // A photo drawn over the initials (a null image shows the initials).
+    // A photo drawn over the initials, with the name's colours or the look's (a null image
+    // shows the initials).
     void setImage(const QImage& image);
+    const QImage& image() const { return m_image; }
     QString name() const { return m_name; }
     QString initials() const { return initialsOf(m_name); }
     QColor colour() const { return colourFor(m_name); }

@@ -4,6 +4,7 @@
 #include "theme/theme.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/load_state_view.h"
 #include "widgets/views/spinner.h"
 
 #include <QHBoxLayout>
@@ -43,12 +44,10 @@ PageFrame buildPageFrame(QWidget* page, const QString& spinnerName)
 
     f.stack = new QStackedLayout;
     outer->addLayout(f.stack, 1);
-    f.spinnerPage = new QWidget(page);
-    auto* spinnerLayout = new QVBoxLayout(f.spinnerPage);
-    auto* spinner = new Spinner(f.spinnerPage);
-    spinner->setObjectName(spinnerName);
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    f.stack->addWidget(f.spinnerPage);
+    f.loadState = new LoadStateView(page);
+    f.loadState->spinner()->setObjectName(spinnerName);
+    f.spinnerPage = f.loadState;
+    f.stack->addWidget(f.loadState);
     return f;
 }
 

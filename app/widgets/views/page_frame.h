@@ -1,8 +1,9 @@
 #pragma once
 
 // The frame of a page that loads before it shows anything: a title bar (the title, room for the
-// page's own buttons, then a refresh button), a divider, and a stack whose first page is a
-// centred spinner. The page adds its other states to the stack.
+// page's own buttons, then a refresh button), a divider, and a stack whose first page is the
+// page's load state (a centred spinner until told otherwise). The page adds its content to the
+// stack.
 
 #include <QString>
 
@@ -15,16 +16,19 @@ class QWidget;
 namespace orvo {
 
 class ElidedLabel;
+class LoadStateView;
 
 struct PageFrame {
     ElidedLabel* title = nullptr;
     QHBoxLayout* bar = nullptr;  // buttons inserted before the refresh button go at index 1
     QToolButton* refresh = nullptr;
     QStackedLayout* stack = nullptr;
-    QWidget* spinnerPage = nullptr;
+    LoadStateView* loadState = nullptr;  // loading, empty or failed (LoadStateView)
+    QWidget* spinnerPage = nullptr;      // the same widget
 };
 
-// Lays the frame out in `page` (which must have no layout yet); the spinner is named `spinnerName`.
+// Lays the frame out in `page` (which must have no layout yet); the load state's spinner is named
+// `spinnerName`.
 PageFrame buildPageFrame(QWidget* page, const QString& spinnerName);
 
 }  // namespace orvo

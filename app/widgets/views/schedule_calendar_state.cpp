@@ -119,6 +119,13 @@ QString monthLabel(const QDate& first, const QString& lang)
 QString weekLabel(const QDate& monday, const QString& lang)
 {
     const QDate sunday = monday.addDays(6);
+    // Armenian and Russian write a range of days in an order and with year marks of their own,
+    // which two short dates and a bare year cannot give.
+    if (lang != QLatin1String("en")) {
+        const QString range = i18n::DateData::formatRange(monday, sunday, lang, QStringLiteral("yMMMd"));
+        if (!range.isEmpty())
+            return range;
+    }
     const QString md = QStringLiteral("MMMd");
     return i18n::DateData::format(monday.startOfDay(), lang, md) + QStringLiteral(" \u2013 ")
            + i18n::DateData::format(sunday.startOfDay(), lang, md) + QStringLiteral(", ") + QString::number(sunday.year());

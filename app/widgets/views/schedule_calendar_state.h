@@ -66,7 +66,8 @@ int monthRows(const QDate& first);
 std::optional<int> monthCellDay(const QDate& first, int row, int column);
 // "+N" for a day with more events than its two small chips; empty otherwise.
 QString moreMark(qsizetype eventCount);
-// The period label in `lang`: the month ("December 2026") or the week ("Dec 29 – Jan 4, 2026").
+// The period label in `lang`: the month ("December 2026") or the week ("Dec 29 – Jan 4, 2026";
+// in Armenian and Russian the language's own form of a range of days, "14–20 дек. 2026 г.").
 QString monthLabel(const QDate& first, const QString& lang);
 QString weekLabel(const QDate& monday, const QString& lang);
 // The local time of `at` as 24-hour hours and minutes.

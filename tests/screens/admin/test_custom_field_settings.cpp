@@ -16,6 +16,7 @@
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/json_rows_model.h"
 #include "widgets/list/responsive_table.h"
+#include "widgets/views/snack_bar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,14 +167,24 @@ private Q_SLOTS:
         QVERIFY(!body.contains(QStringLiteral("is_active")));
     }
 
+    // The dialog saves from inside: a refusal shows the server's text and keeps the dialog with
+    // what was typed.
     void duplicateNameIsRefusedWithTheMessage()
     {
         CustomFieldSettingsScreen* screen = open();
-        QSignalSpy messages(screen->state(), &CustomFieldSettingsState::message);
-        const QJsonObject body{{QStringLiteral("field_label"), QStringLiteral("Again")}, {QStringLiteral("field_name"), QStringLiteral("vip_level")}};
-        test::runTask(screen->state()->save(std::nullopt, body));
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages.first().first().toString(), QStringLiteral("A field with this name already exists"));
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("cfAdd")), Qt::LeftButton);
+        QTRY_VERIFY(dialog());
+        QTest::keyClicks(inDialog<QLineEdit>("cfLabel"), QStringLiteral("Again"));
+        QTest::keyClicks(inDialog<QLineEdit>("cfName"), QStringLiteral("vip_level"));
+        QTest::mouseClick(inDialog<QPushButton>("cfDialogSave"), Qt::LeftButton);
+        SnackBarHost* snack = SnackBarHost::of(m_window.get());
+        QTRY_VERIFY(snack->isShowing());
+        QCOMPARE(snack->text(), QStringLiteral("A field with this name already exists"));
+        QVERIFY(dialog());
+        QCOMPARE(inDialog<QLineEdit>("cfLabel")->text(), QStringLiteral("Again"));
+        QCOMPARE(inDialog<QLineEdit>("cfName")->text(), QStringLiteral("vip_level"));
+        QVERIFY(inDialog<QPushButton>("cfDialogSave")->isEnabled());
+        QCOMPARE(writes().size(), 1);
         QCOMPARE(screen->state()->list()->rows().size(), 16);
     }
 

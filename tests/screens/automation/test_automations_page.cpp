@@ -16,14 +16,22 @@
 #include "screens/automation/field_mapper_state.h"
 #include "screens/automation/schedule_editor_state.h"
 #include "screens/automation/schedule_editor_view.h"
+#include "theme/theme.h"
+#include "utils/spawn.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/views/ai_create_sheet.h"
+#include "widgets/views/expandable_card.h"
 #include "widgets/views/snack_bar.h"
 
+#include <QApplication>
+#include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QtTest>
 
@@ -143,7 +151,8 @@ private Q_SLOTS:
         QCOMPARE(actionIcons(actions.cell(ruleRow(1)).actions), icons);
         for (const CellAction& action : actions.cell(ruleRow(1)).actions)
             QVERIFY2(action.outlined, qPrintable(action.icon));
-        QCOMPARE(screen->findChild<QPushButton*>(QStringLiteral("automationsAiCreate")) != nullptr, createButton);
+        auto* create = screen->findChild<QPushButton*>(QStringLiteral("automationsAiCreate"));
+        QCOMPARE(create && create->isVisibleTo(screen), createButton);
         // The list call goes out without a query (not paged, no sort).
         const QList<QJsonObject> loads = test::requestsTo(m_server, kRulesPath);
         QVERIFY(!loads.isEmpty());
@@ -265,6 +274,39 @@ private Q_SLOTS:
         QVERIFY(!state.running());
     }
 
+    // While a rule runs, its row's run button shows the run under way and the others' cannot
+    // start another: a tap on one says a run is under way instead of doing nothing.
+    void aRunUnderWayIsShownAndTold()
+    {
+        auto* screen = new AutomationsScreen(m_window.get());
+        screen->resize(1100, 900);
+        screen->show();
+        QTRY_VERIFY(!screen->state()->list()->rows().isEmpty());
+        const auto iconsOf = [screen](qint64 id) {
+            return actionIcons(screen->list()->options().columns.last().cell(ruleRow(id)).actions);
+        };
+        QVERIFY(iconsOf(2).contains(QStringLiteral("bolt")));
+        test::controlOk(m_server, QStringLiteral("delay-next"),
+                        {{QStringLiteral("ms"), 800}, {QStringLiteral("path"), QStringLiteral("/automations/2/run")}});
+        spawn(screen->state()->run(ruleRow(2)));
+        ModalLayer* confirm = nullptr;
+        QTRY_VERIFY((confirm = ModalLayer::topmost(m_window.get())));
+        QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("confirmButton")), Qt::LeftButton);
+        QTRY_VERIFY(screen->state()->running());
+        QVERIFY(!iconsOf(2).contains(QStringLiteral("bolt")));
+        QVERIFY(iconsOf(2).contains(QStringLiteral("hourglass_top")));
+        const QList<CellAction> other = screen->list()->options().columns.last().cell(ruleRow(4)).actions;
+        const auto bolt = std::find_if(other.begin(), other.end(), [](const CellAction& a) { return a.icon == QLatin1String("bolt"); });
+        QVERIFY(bolt != other.end());
+        QCOMPARE(bolt->colour->rgb(), T::muted().rgb());
+        bolt->onTap(ruleRow(4), QPoint());
+        QTRY_COMPARE(SnackBarHost::of(m_window.get())->text(), i18n::auto2::tr2(QStringLiteral("a2.running")));
+        QVERIFY(SnackBarHost::of(m_window.get())->isShowing());
+        QTRY_VERIFY(!screen->state()->running());
+        QVERIFY(iconsOf(2).contains(QStringLiteral("bolt")));
+        QCOMPARE(bodiesTo(m_server, QStringLiteral("POST"), test::rulePathOf(4, QStringLiteral("run"))).size(), 0);
+    }
+
     void cancelledRunSendsNothing()
     {
         auto said = std::make_shared<Said>();
@@ -335,9 +377,13 @@ private Q_SLOTS:
         m_window = test::makeWindow({1100, 900});
         AutomationDetailSheet* sheet = openSheet(1);
         QTRY_VERIFY(sheet->state()->rule() && sheet->state()->fields() && !sheet->state()->runs().runs.isEmpty());
+        const auto shown = [sheet](const char* name) {
+            auto* button = sheet->findChild<QToolButton*>(QLatin1String(name));
+            return button && button->isVisibleTo(sheet);
+        };
         for (const char* name : {"detailToggle", "detailRun", "detailAiEdit"})
-            QVERIFY2(!sheet->findChild<QToolButton*>(QLatin1String(name)), name);
-        QVERIFY(sheet->findChild<QToolButton*>(QStringLiteral("detailDelete")));
+            QVERIFY2(!shown(name), name);
+        QVERIFY(shown("detailDelete"));
         QVERIFY(!sheet->findChild<AutScheduleEditor*>());
         QVERIFY(!sheet->state()->mapper()->canEdit());
         QVERIFY(!sheet->state()->actionCard(0)->canEdit());
@@ -348,13 +394,63 @@ private Q_SLOTS:
         AutomationDetailSheet* sheet = openSheet(1);
         QTRY_VERIFY(sheet->state()->rule() && sheet->state()->fields());
         for (const char* name : {"detailToggle", "detailRun", "detailAiEdit", "detailDelete"})
-            QVERIFY2(sheet->findChild<QToolButton*>(QLatin1String(name)), name);
+            QVERIFY2(sheet->findChild<QToolButton*>(QLatin1String(name))->isVisibleTo(sheet), name);
         QVERIFY(sheet->findChild<AutScheduleEditor*>());
         QVERIFY(sheet->state()->mapper()->canEdit());
         // An event rule has no schedule panel even with the right.
         AutomationDetailSheet* event = openSheet(5);
         QTRY_VERIFY(event->state()->rule());
         QVERIFY(!event->findChild<AutScheduleEditor*>());
+    }
+
+    // Answers that come while the user works redraw only their part: the text typed in the
+    // second of two action cards of one kind stays in that card, the focus on that very field,
+    // the scroll position where it was, and an open run open.
+    void lateAnswersKeepWhatTheUserIsDoing()
+    {
+        test::controlOk(m_server, QStringLiteral("automations"),
+                        {{QStringLiteral("rule"),
+                          QJsonObject{{QStringLiteral("id"), 2},
+                                      {QStringLiteral("actions"),
+                                       QJsonArray{QJsonObject{{"type", "send_sms"}, {"message", "First"}},
+                                                  QJsonObject{{"type", "send_sms"}, {"message", "Second"}}}}}}});
+        test::controlOk(m_server, QStringLiteral("delay-next"),
+                        {{QStringLiteral("ms"), 700}, {QStringLiteral("path"), QStringLiteral("/automations/2/runs")}});
+        auto* sheet = new AutomationDetailSheet(2, m_window.get());
+        sheet->resize(700, 520);  // short: the cards scroll
+        sheet->show();
+        QTRY_VERIFY(sheet->state()->rule());
+        QVERIFY2(sheet->state()->runs().runs.isEmpty(), "the runs answer is still on its way");
+        QList<QPlainTextEdit*> messages = sheet->findChildren<QPlainTextEdit*>(QStringLiteral("actionMessage"));
+        QCOMPARE(messages.size(), 2);
+        const auto scrolled = [sheet] { return sheet->findChild<QScrollArea*>()->verticalScrollBar(); };
+        QTRY_VERIFY(scrolled()->maximum() > 40);
+        scrolled()->setValue(40);
+        const QPointer<QPlainTextEdit> second = messages.at(1);
+        second->setFocus();
+        second->moveCursor(QTextCursor::End);
+        QTest::keyClicks(second, QStringLiteral(" one"));
+        QTRY_VERIFY(!sheet->state()->runs().runs.isEmpty());
+        QTRY_VERIFY(sheet->state()->fields());
+        QVERIFY(second);
+        QCOMPARE(QApplication::focusWidget(), second.data());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" two"));
+        QCOMPARE(sheet->state()->actionCard(1)->messageText(), QStringLiteral("Second one two"));
+        QCOMPARE(sheet->state()->actionCard(0)->messageText(), QStringLiteral("First"));
+        QCOMPARE(scrolled()->value(), 40);
+
+        // An open run stays open (the same card) through a reload of the runs.
+        ExpandableCard* open = nullptr;
+        for (ExpandableCard* block : sheet->findChildren<ExpandableCard*>(QStringLiteral("runBlock")))
+            if (!open && block->isExpandable())
+                open = block;
+        QVERIFY(open);
+        open->setExpanded(true);
+        const QPointer<ExpandableCard> kept(open);
+        test::runTask(sheet->state()->loadRuns());
+        QVERIFY(kept && kept->isExpanded());
+        QCOMPARE(QApplication::focusWidget(), second.data());
+        QCOMPARE(scrolled()->value(), 40);
     }
 
     void fieldsOnlyForAConditionThatIsNotBlank_data()
@@ -383,7 +479,7 @@ private Q_SLOTS:
     {
         AutomationDetailSheet* sheet = openSheet(999);
         QLabel* error = nullptr;
-        QTRY_VERIFY((error = sheet->findChild<QLabel*>(QStringLiteral("detailError"))));
+        QTRY_VERIFY((error = sheet->findChild<QLabel*>(QStringLiteral("detailError"))) && error->isVisible());
         QCOMPARE(error->text(), QStringLiteral("Automation not found"));
         QCOMPARE(error->textFormat(), Qt::PlainText);
     }

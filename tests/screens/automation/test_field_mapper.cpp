@@ -16,8 +16,10 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/snack_bar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -345,6 +347,31 @@ private Q_SLOTS:
         QVERIFY(test::requestsTo(m_server, conditionPath(8)).isEmpty());
         QCOMPARE(state.choiceOf(QStringLiteral("column:city")), QStringLiteral("custom:delivery_city"));
         QVERIFY(saveButton(panel)->isEnabled());
+    }
+
+    // A choice sets the boxes and the save button in place: the box chosen in keeps the keyboard.
+    void aChoiceKeepsItsBox()
+    {
+        AutFieldMapperState state;
+        state.setCanEdit(true);
+        state.setFields(load(8).fields);
+        state.setRule(8, QStringLiteral("c.city = 1 AND c.email = 2"));
+        auto* panel = new AutFieldMapper(&state, m_window.get());
+        m_window->layout()->addWidget(panel);
+        QTRY_VERIFY(panel->isVisible());
+        const QPointer<QComboBox> email = choiceBox(panel, QStringLiteral("column:email"));
+        email->setFocus();
+        QVERIFY(!saveButton(panel)->isEnabled());
+        pick(panel, QStringLiteral("column:email"), QStringLiteral("Phone"));
+        QVERIFY(email);
+        QCOMPARE(choiceBox(panel, QStringLiteral("column:email")), email.data());
+        QCOMPARE(QApplication::focusWidget(), email.data());
+        QCOMPARE(email->currentText(), QStringLiteral("Phone"));
+        QVERIFY(saveButton(panel)->isEnabled());
+        // Without the right, the panel is built anew read-only.
+        state.setCanEdit(false);
+        QVERIFY(!saveButton(panel));
+        QVERIFY(!choiceBox(panel, QStringLiteral("column:email"))->isEnabled());
     }
 
     void changedConditionRebuildsThePanel()

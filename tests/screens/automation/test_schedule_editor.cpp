@@ -5,13 +5,16 @@
 
 #include "automation_test_support.h"
 
+#include "i18n/i18n.h"
 #include "screens/automation/schedule_editor_state.h"
 #include "screens/automation/schedule_editor_view.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/pickers/time_picker_view.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -63,6 +66,38 @@ private Q_SLOTS:
         QFETCH(QJsonObject, rule);
         QFETCH(QString, expected);
         QCOMPARE(autScheduleLabel(rule), expected);
+    }
+
+    // The editor's time reads as the lists' times in the same language; only a stored value no
+    // clock has keeps the padded digits.
+    void clockText_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("hy") << "hy" << 9 << 5 << "9:05";
+        QTest::newRow("hy, afternoon") << "hy" << 14 << 30 << "14:30";
+        QTest::newRow("ru") << "ru" << 9 << 5 << "09:05";
+        QTest::newRow("en") << "en" << 8 << 0 << "08:00";
+        QTest::newRow("no such hour") << "hy" << 25 << 0 << "25:00";
+        QTest::newRow("no such minute") << "ru" << 7 << 75 << "07:75";
+    }
+
+    void clockText()
+    {
+        QFETCH(QString, lang);
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        QFETCH(QString, expected);
+        test::runTask(i18n::L10n::instance().setLanguage(lang));
+        QCOMPARE(autClockText(hour, minute), expected);
+        if (QTime(hour, minute).isValid()) {
+            const QString listed = i18n::fmtDateTime(QDateTime(QDate(2026, 3, 3), QTime(hour, minute)));
+            QVERIFY2(listed.endsWith(QLatin1Char(' ') + expected), qPrintable(listed));
+        }
+        const QJsonObject rule{{"schedule_frequency", "daily"}, {"schedule_hour", hour}, {"schedule_minute", minute}};
+        QVERIFY(autScheduleLabel(rule).contains(expected));
     }
 
     void opensWithStoredValues_data()
@@ -292,13 +327,29 @@ private Q_SLOTS:
         QCOMPARE(time->text(), QStringLiteral("Time: 09:05"));
         QVERIFY(!panel->findChild<QPushButton*>(QStringLiteral("scheduleSave"))->isEnabled());
 
-        QComboBox* frequency = panel->findChild<QComboBox*>(QStringLiteral("scheduleFrequency"));
+        // The choice is made on the frequency box itself: it stays, with the keyboard on it, and
+        // the controls of the other frequencies hide.
+        const QPointer<QComboBox> frequency = panel->findChild<QComboBox*>(QStringLiteral("scheduleFrequency"));
+        frequency->setFocus();
         frequency->setCurrentIndex(0);
         Q_EMIT frequency->activated(0);
         QCOMPARE(state.frequency(), QStringLiteral("hourly"));
-        QTRY_VERIFY(!panel->findChild<QPushButton*>(QStringLiteral("scheduleTime")));
-        QVERIFY(!panel->findChild<QComboBox*>(QStringLiteral("scheduleDayOfMonth")));
+        const auto shown = [panel](const char* name) {
+            const QWidget* control = panel->findChild<QWidget*>(QLatin1String(name));
+            return control && control->isVisibleTo(panel);
+        };
+        QTRY_VERIFY(!shown("scheduleTime"));
+        QVERIFY(!shown("scheduleDayOfMonth"));
+        QVERIFY(!shown("scheduleDayOfWeek"));
         QVERIFY(panel->findChild<QPushButton*>(QStringLiteral("scheduleSave"))->isEnabled());
+        QVERIFY(frequency);
+        QCOMPARE(panel->findChild<QComboBox*>(QStringLiteral("scheduleFrequency")), frequency.data());
+        QCOMPARE(QApplication::focusWidget(), frequency.data());
+        frequency->setCurrentIndex(2);
+        Q_EMIT frequency->activated(2);
+        QCOMPARE(state.frequency(), autScheduleFrequencies().at(2));
+        QTRY_VERIFY(shown("scheduleTime"));
+        QCOMPARE(QApplication::focusWidget(), frequency.data());
     }
 };
 

@@ -254,6 +254,37 @@ private Q_SLOTS:
         QCOMPARE(state.media()[1].value(QStringLiteral("sort_order")).toInt(), 1);
     }
 
+    // A save asked for while images upload would send the gallery without them: it waits, and
+    // the save that follows sends every uploaded image.
+    void noSaveWhileImagesUpload()
+    {
+        QTemporaryDir dir;
+        const QStringList files = test::filesIn(dir, {QStringLiteral("a.png"), QStringLiteral("b.png")});
+        ProductFormState state(test::listRow(test::kGalleryProduct));
+        opened(state);
+        QCOMPARE(state.media().size(), 3);
+        test::controlOk(m_server, QStringLiteral("clear-requests"));
+        test::controlOk(m_server, QStringLiteral("delay-next"),
+                        {{QStringLiteral("ms"), 400}, {QStringLiteral("path"), QStringLiteral("/products/upload-media")}, {QStringLiteral("count"), 2}});
+        QCoro::Task<> uploading = state.addImages(files);
+        QVERIFY(state.uploading());
+        QVERIFY(!state.canSave());
+        test::runTask(state.save());
+        QVERIFY(!state.saving());
+        QVERIFY(test::sent(m_server, QStringLiteral("PUT"), galleryPath()).isEmpty());
+        test::runTask(std::move(uploading));
+        QCOMPARE(state.media().size(), 5);
+        QVERIFY(state.canSave());
+        test::runTask(state.save());
+        const QList<QJsonObject> puts = test::sent(m_server, QStringLiteral("PUT"), galleryPath());
+        QCOMPARE(puts.size(), 1);
+        QStringList sentUrls;
+        for (const QJsonValue& entry : bodyOf(puts.first()).value(QStringLiteral("media")).toArray())
+            sentUrls << entry.toObject().value(QStringLiteral("media_url")).toString();
+        for (const QJsonObject& image : state.media())
+            QVERIFY2(sentUrls.contains(image.value(QStringLiteral("media_url")).toString()), qPrintable(sentUrls.join(' ')));
+    }
+
     void nothingIsSavedOrUploadedUntilTheStoredRecordIsIn()
     {
         QTemporaryDir dir;

@@ -90,7 +90,9 @@ private Q_SLOTS:
         QTest::newRow("in stock") << "en" << "in_stock" << "In stock";
         QTest::newRow("low stock") << "en" << "low_stock" << "Low stock";
         QTest::newRow("out of stock, Russian") << "ru" << "out_of_stock" << "Нет в наличии";
-        QTest::newRow("unknown stays as stored") << "en" << "preorder" << "preorder";
+        // Another value shows its untranslated key, in every language.
+        QTest::newRow("unknown shows its key") << "en" << "preorder" << "stock.preorder";
+        QTest::newRow("unknown shows its key, Armenian") << "hy" << "discontinued" << "stock.discontinued";
         QTest::newRow("empty stays empty") << "en" << "" << "";
     }
     void stockStatus()

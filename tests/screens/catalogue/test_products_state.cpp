@@ -376,9 +376,10 @@ private Q_SLOTS:
         test::plantAnswer(m_server, QStringLiteral("/api/v1/products"), object(R"({"success": false, "error": "Down"})"), 500);
         ProductsState state;
         test::runTask(state.loadStats());
-        QCOMPARE(state.counts().total, std::nullopt);
-        QVERIFY(state.counts().active.has_value());
-        QVERIFY(state.counts().featured.has_value());
+        // The three are asked side by side: the one the server takes first fails, the others are read.
+        const ProductCounts& c = state.counts();
+        QCOMPARE(int(!c.total) + int(!c.active) + int(!c.featured), 1);
+        QCOMPARE(test::requestsTo(m_server, QStringLiteral("/api/v1/products")).size(), 3);
     }
 
     void deleteRefusedThenDone()

@@ -14,6 +14,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/list/responsive_table.h"
+#include "widgets/views/snack_bar.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <stdexcept>
 
 using namespace orvo;
 
@@ -128,6 +131,26 @@ private Q_SLOTS:
         QCOMPARE(screen->state()->rows().size(), 3);
         QCOMPARE(screen->state()->selected(), (QList<int>{0, 2}));
         QVERIFY(screen->findChild<QPushButton*>(QStringLiteral("importSelected"))->isEnabled());
+    }
+
+    // Reading a file can fail (memory, a broken file): the failure's text goes to the snack bar
+    // and the rows and selection read before stay.
+    void aReadingFailureIsShownAndKeepsTheRows()
+    {
+        ContactsImportCsvScreen* screen = openPage();
+        QVERIFY(pickAndProcess(screen, kFile));
+        screen->state()->toggleRow(0);
+        const QList<int> selected = screen->state()->selected();
+        screen->state()->setReader([](const QByteArray&, const QList<CustomFieldDef>&) -> ContactCsvReading {
+            throw std::runtime_error("Not enough memory to read the file");
+        });
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("processFile")), Qt::LeftButton);
+        QTRY_COMPARE(SnackBarHost::of(m_window.get())->text(), QStringLiteral("Not enough memory to read the file"));
+        QVERIFY(SnackBarHost::of(m_window.get())->isShowing());
+        QVERIFY(!screen->state()->processing());
+        QCOMPARE(screen->state()->rows().size(), 3);
+        QCOMPARE(screen->state()->selected(), selected);
+        QVERIFY(screen->findChild<QPushButton*>(QStringLiteral("processFile"))->isEnabled());
     }
 
     void theRowEditorValidatesAndSelects()

@@ -13,11 +13,13 @@
 #include "screens/contacts/contacts_state.h"
 #include "utils/spawn.h"
 #include "widgets/list/responsive_table.h"
+#include "widgets/list/responsive_table_cards.h"
 #include "widgets/views/badge.h"
 #include "widgets/views/stat_cards_row.h"
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 
+#include <QCheckBox>
 #include <QCoroSignal>
 #include <QJsonArray>
 #include <QLabel>
@@ -276,6 +278,40 @@ private Q_SLOTS:
         QVERIFY(!state.list()->searchPending());
         QTRY_COMPARE(listRequests().size(), 2);
         QCOMPARE(queryOf(listRequests().last()).value(key).toString(), value);
+    }
+
+    // The ticks of the narrow cards are the selection's: one made in the table shows on cards
+    // built before it, and Cancel in the selection bar clears them.
+    void narrowCardsShowTheSelection()
+    {
+        auto window = test::makeWindow({1200, 800});
+        auto* screen = new ContactsScreen(std::nullopt, std::nullopt, std::nullopt, window.get());
+        screen->resize(1200, 800);
+        screen->show();
+        QTRY_VERIFY(!screen->state()->list()->loading() && !screen->state()->rows().isEmpty());
+        const auto ticks = [screen] {
+            QList<bool> shown;
+            CardList* cards = screen->table()->cards();
+            cards->buildAll();
+            for (int i = 0; i < 3; ++i)
+                shown << cards->rowView(i)->findChild<QCheckBox*>(QStringLiteral("cardCheck"))->isChecked();
+            return shown;
+        };
+        const auto narrow = [&](bool on) {
+            screen->resize(on ? 600 : 1200, 800);
+            QTRY_COMPARE(screen->table()->currentLayout() == ResponsiveTable::Layout::narrow, on);
+        };
+        narrow(true);
+        QCOMPARE(ticks(), (QList<bool>{false, false, false}));
+        narrow(false);
+        const QList<Contact> rows = screen->state()->rows();
+        screen->state()->list()->setRowSelected(rows.at(0).id, true);
+        screen->state()->list()->setRowSelected(rows.at(2).id, true);
+        narrow(true);
+        QCOMPARE(ticks(), (QList<bool>{true, false, true}));
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("cancelSelection")), Qt::LeftButton);
+        QVERIFY(screen->state()->list()->selectedIds().isEmpty());
+        QCOMPARE(ticks(), (QList<bool>{false, false, false}));
     }
 
     void theSearchBoxClearButtonLoadsAtOnce()

@@ -176,6 +176,14 @@ private Q_SLOTS:
         auto* detail = dialog()->findChild<NotifDetailView*>();
         QVERIFY(detail);
         QVERIFY(dialog()->panel()->width() <= 460);
+        // The header reads badge, title, close button.
+        const auto leftOf = [detail](const char* name) {
+            const QWidget* w = detail->findChild<QWidget*>(QLatin1String(name));
+            return w ? w->mapTo(detail, QPoint(0, 0)).x() : -1;
+        };
+        QVERIFY(leftOf("notifDetailBadge") >= 0);
+        QVERIFY(leftOf("notifDetailBadge") < leftOf("dialogHeaderTitle"));
+        QVERIFY(leftOf("dialogHeaderTitle") < leftOf("dialogHeaderClose"));
         QCOMPARE(detail->findChild<QLabel*>("notifDetailChannel")->text(), QStringLiteral("Email"));
         QCOMPARE(detail->findChild<Pill*>("notifDetailStatus")->label(), QStringLiteral("Pending"));
         QVERIFY(detail->findChild<QLabel*>("notifDetailOverdue"));

@@ -287,6 +287,31 @@ private Q_SLOTS:
                  QStringLiteral("0.50"));
     }
 
+    // The scheduled date is the stored text's own date: an offset or a zone does not move it to
+    // another day, in whichever direction.
+    void scheduledDateAsStored_data()
+    {
+        QTest::addColumn<QJsonValue>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("offset west of UTC, evening") << QJsonValue("2025-03-14T22:00:00-05:00") << "2025-03-14";
+        QTest::newRow("offset east of UTC, early") << QJsonValue("2025-03-15T01:00:00+04:00") << "2025-03-15";
+        QTest::newRow("UTC, late") << QJsonValue("2025-03-14T23:30:00.000Z") << "2025-03-14";
+        QTest::newRow("no zone") << QJsonValue("2025-03-14 23:30:00") << "2025-03-14";
+        QTest::newRow("date only") << QJsonValue("2025-03-14") << "2025-03-14";
+        QTest::newRow("unreadable") << QJsonValue("soon") << "";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "";
+    }
+
+    void scheduledDateAsStored()
+    {
+        QFETCH(QJsonValue, stored);
+        QFETCH(QString, shown);
+        DeliveryFormState state(QJsonObject{{"id", kPlantedDelivery}, {"scheduled_date", stored}});
+        QCOMPARE(state.scheduledDate(), shown);
+        const QJsonValue sent = state.body().value(QStringLiteral("scheduled_date"));
+        QCOMPARE(sent, shown.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(shown));
+    }
+
     void packages_data()
     {
         QTest::addColumn<QString>("text");

@@ -4,6 +4,7 @@
 #include "sales_fixture.h"
 
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "screens/sales/delivery_form_view.h"
 #include "screens/sales/transaction_form_view.h"
 #include "theme/theme.h"
@@ -244,6 +245,37 @@ private Q_SLOTS:
         QCOMPARE(test::runTask(std::move(task)), true);
         const QList<QJsonObject> sent = test::bodiesSent(m_server, QStringLiteral("POST"), QStringLiteral("/customer-interactions/transactions/801/refund"));
         QCOMPARE(sent, (QList<QJsonObject>{{{QStringLiteral("amount"), 1500}, {QStringLiteral("reason"), QString()}, {QStringLiteral("notes"), QString()}}}));
+    }
+
+    // The amount's label names the maximum inside the sentence of each language.
+    void refundLabelInEachLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("hy") << "hy" << QStringLiteral("Գումար (առավելագույնը՝ 1500)");
+        QTest::newRow("ru") << "ru" << QStringLiteral("Сумма (макс. 1500)");
+        QTest::newRow("en") << "en" << QStringLiteral("Amount (max 1500)");
+    }
+    void refundLabelInEachLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, label);
+        test::runTask(i18n::L10n::instance().setLanguage(lang));
+        auto window = test::makeWindow({360, 800});
+        auto task = showRefundDialog(window.get(), test::storedRecord(QStringLiteral("transactions"), kPlantedPayment));
+        QWidget* sheet = refundSheet(window.get());
+        QVERIFY(sheet);
+        QCOMPARE(sheet->findChild<FormTextField*>(QStringLiteral("refundAmount"))->findChild<QLabel*>()->text(), label);
+        // Both buttons stay inside the dialog's card at the narrowest window.
+        QWidget* card = sheet->parentWidget();
+        for (const char* name : {"refundCancel", "refundConfirm"}) {
+            auto* button = sheet->findChild<QPushButton*>(QString::fromLatin1(name));
+            QTRY_VERIFY(button->isVisible());
+            const QRect inCard(button->mapTo(card, QPoint(0, 0)), button->size());
+            QVERIFY2(card->rect().contains(inCard), name);
+        }
+        QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("refundCancel")), Qt::LeftButton);
+        QCOMPARE(test::runTask(std::move(task)), false);
     }
 
     void invalidRefund_data()

@@ -109,7 +109,7 @@ private Q_SLOTS:
             " 'customer_name': 'Ararat Trade', 'order_type': 'wholesale', 'status': '13', 'status_name': 'Packing',"
             " 'status_color': '#F59E0B', 'created_at': '2025-03-03T09:00:00.000Z', 'total_amount': '4520.00',"
             " 'amount_paid': 1000, 'amount_due': '3520.00', 'payment_status': 'partial', 'payment_due_date': '2025-03-20',"
-            " 'requires_delivery': '1', 'delivery_type': 'physical_delivery', 'requested_delivery_date': null,"
+            " 'requires_delivery': '1', 'delivery_type': 'pickup', 'requested_delivery_date': null,"
             " 'delivery_address_line1': '12 Abovyan St', 'delivery_city': 'Yerevan', 'assigned_first_name': 'Lilit',"
             " 'assigned_last_name': '', 'currency': 'USD', 'subtotal': '4020.00', 'discount_amount': 0,"
             " 'shipping_amount': '500.00', 'notes': ' ', 'customer_notes': 'Leave at the reception.',"
@@ -120,7 +120,7 @@ private Q_SLOTS:
             << lines({"# Order information", "Customer: Ararat Trade", "Order type: wholesale", "Status: [Packing]",
                            "Created: Mar 3, 2025", "# Payment information", "Total: 4,520.00 USD", "Amount paid: 1,000.00 USD",
                            "Amount due: 3,520.00 USD", "Payment status: Partially paid", "Payment due date: Mar 20, 2025",
-                           "# Delivery information", "Requires delivery: Yes", "Delivery type: physical_delivery",
+                           "# Delivery information", "Requires delivery: Yes", "Delivery type: Pickup",
                            "Requested delivery date: —", "Address: 12 Abovyan St", "City: Yerevan", "# Assignment",
                            "Assigned to: Lilit", "# Items", "- Coffee | 3 × 1,500.00 USD | 4,500.00 USD",
                            "- Tea | 0.5 × 100.00 USD · Discount: 10.00 USD · Tax: 2.50 USD | 42.50 USD", "---",

@@ -5,6 +5,7 @@
 #include "app_fixture.h"
 #include "task_runner.h"
 
+#include "api/save_server_file.h"
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "screens/sales/activity_entry.h"
@@ -14,6 +15,7 @@
 #include "screens/sales/record_cells.h"
 #include "screens/sales/record_kind.h"
 #include "theme/theme.h"
+#include "widgets/dialogs/elided_label.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -288,6 +290,45 @@ private Q_SLOTS:
         QCOMPARE(shortDateOf(QJsonValue("not a date")), QString());
     }
 
+    // A narrow row and a table row of the same record write its codes the same way, in the
+    // language of the interface; a code the tables lack stays as stored in both.
+    void narrowRowsWriteCodesAsTheTable_data()
+    {
+        QTest::addColumn<RecordKind>("kind");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("order paid, hy") << RecordKind::orders << "{'order_number': 'ORD-1', 'payment_status': 'paid'}" << 3
+                                        << "hy" << QStringLiteral("Վճարված");
+        QTest::newRow("request type, ru") << RecordKind::requests << "{'request_number': 'REQ-1', 'request_type': 'quote_request'}"
+                                          << 2 << "ru" << QStringLiteral("Запрос цены");
+        QTest::newRow("delivery pickup, hy") << RecordKind::deliveries << "{'delivery_number': 'DEL-1', 'delivery_type': 'pickup'}"
+                                             << 2 << "hy" << QStringLiteral("Ինքնաառաքում");
+        QTest::newRow("payment by card, ru") << RecordKind::transactions
+                                             << "{'transaction_number': 'TX-1', 'payment_method': 'credit_card'}" << 4 << "ru"
+                                             << QStringLiteral("Банковская карта");
+        QTest::newRow("unknown method as stored") << RecordKind::transactions
+                                                  << "{'transaction_number': 'TX-2', 'payment_method': 'crypto'}" << 4 << "hy"
+                                                  << QStringLiteral("crypto");
+    }
+    void narrowRowsWriteCodesAsTheTable()
+    {
+        QFETCH(RecordKind, kind);
+        QFETCH(QString, row);
+        QFETCH(int, column);
+        QFETCH(QString, lang);
+        QFETCH(QString, shown);
+        test::runTask(i18n::L10n::instance().setLanguage(lang));
+        const QJsonObject r = record(row.toUtf8().constData());
+        const QString cell = recordColumns(kind, {}).at(column).cell(r).text;
+        QCOMPARE(cell, shown);
+        QWidget parent;
+        QWidget* narrow = recordRow(kind, r, &parent, {}, {});
+        const QString subtitle = narrow->findChild<ElidedLabel*>(QStringLiteral("recordSubtitle"))->fullText();
+        QVERIFY2(subtitle.split(QStringLiteral(" · ")).contains(cell), qPrintable(subtitle + QStringLiteral(" / ") + cell));
+    }
+
     void sortColumns_data()
     {
         QTest::addColumn<RecordKind>("kind");
@@ -421,9 +462,12 @@ private Q_SLOTS:
 
     void exportNames()
     {
-        QCOMPARE(activityExportFileName(std::nullopt, QDate(2025, 3, 5)), QStringLiteral("activity-log-2025-03-05.csv"));
-        QCOMPARE(activityExportFileName(QString(), QDate(2025, 12, 31)), QStringLiteral("activity-log-2025-12-31.csv"));
-        QCOMPARE(activityExportFileName(QStringLiteral("log.csv"), QDate(2025, 3, 5)), QStringLiteral("log.csv"));
+        QCOMPARE(activityExportFileName(QDate(2025, 3, 5)), QStringLiteral("activity-log-2025-03-05.csv"));
+        // The server's name wins; without one (or an empty one) the dated name is proposed.
+        const QString dated = activityExportFileName(QDate(2025, 12, 31));
+        QCOMPARE(proposedFileName(QString(), std::nullopt, dated), QStringLiteral("activity-log-2025-12-31.csv"));
+        QCOMPARE(proposedFileName(QString(), QString(), dated), QStringLiteral("activity-log-2025-12-31.csv"));
+        QCOMPARE(proposedFileName(QString(), QStringLiteral("log.csv"), dated), QStringLiteral("log.csv"));
     }
 };
 

@@ -341,7 +341,8 @@ private Q_SLOTS:
         QCOMPARE(made->counter.count, styleChanges);
     }
 
-    // Tab runs through the title bar, the sidebar and the page, in that order, and round again.
+    // Tab runs through the title bar, the sidebar, the page and the assistant's launcher, in that
+    // order, and round again.
     void tabOrder()
     {
         registerPage(QStringLiteral("main"), [](const PageRequest&) {
@@ -365,13 +366,15 @@ private Q_SLOTS:
                 zone = QStringLiteral("footer");
             else if (w->objectName() == QLatin1String("pageField"))
                 zone = QStringLiteral("page");
+            else if (m_shell->aiChatOverlay()->isAncestorOf(w))
+                zone = QStringLiteral("assistant");
             if (zones.isEmpty() || zones.last() != zone)
                 zones << zone;
             QTest::keyClick(w, Qt::Key_Tab);
             if (QApplication::focusWidget() == first)
                 break;
         }
-        QCOMPARE(zones, (QStringList{"title", "nav", "footer", "page"}));
+        QCOMPARE(zones, (QStringList{"title", "nav", "footer", "page", "assistant"}));
         QCOMPARE(QApplication::focusWidget(), first);
     }
 

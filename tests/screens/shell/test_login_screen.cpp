@@ -131,6 +131,36 @@ private Q_SLOTS:
         QTRY_COMPARE(AppState::instance().status(), AuthStatus::signedIn);
     }
 
+    // The two links stand side by side when the card has room for both, one above the other
+    // when it has not; neither is ever cut.
+    void linksSideBySideWhenThereIsRoom_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("sideBySide");
+        QTest::newRow("wide, English") << 900 << "en" << true;
+        QTest::newRow("narrow, Russian") << 360 << "ru" << false;
+    }
+    void linksSideBySideWhenThereIsRoom()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, language);
+        QFETCH(bool, sideBySide);
+        test::runTask(i18n::L10n::instance().setLanguage(language));
+        m_window.reset();
+        m_window = test::makeWindow({width, 760});
+        m_screen = new LoginScreen(AppState::instance(), m_window.get());
+        m_screen->resize(m_window->size());
+        m_screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        auto* registration = child<QPushButton>(m_screen, "register");
+        auto* forgot = child<QPushButton>(m_screen, "forgot");
+        const auto sameLine = [&] { return registration->geometry().top() == forgot->geometry().top(); };
+        QTRY_COMPARE(sameLine(), sideBySide);
+        for (const QPushButton* link : {registration, forgot})
+            QVERIFY2(link->width() >= link->sizeHint().width(), qPrintable(link->text()));
+    }
+
     void bodiesKeepTheInterfaceOrder()
     {
         const RegistrationDetails details{QStringLiteral(" Ann "), QStringLiteral(" Lee "), QStringLiteral(" ann@x.am "),

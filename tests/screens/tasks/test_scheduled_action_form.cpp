@@ -10,14 +10,17 @@
 #include "i18n/i18n.h"
 #include "screens/tasks/scheduled_action_form_sheet.h"
 #include "screens/tasks/scheduled_action_form_state.h"
+#include "state/app_state.h"
 #include "widgets/list/elided_button.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/chip.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -235,6 +238,23 @@ private Q_SLOTS:
         notifyAll->click();  // on again: hidden, the choice kept
         QVERIFY(chips->isHidden());
         QCOMPARE(sheet->state()->workerIds().size(), 2);
+        // A chip toggled from the keyboard keeps the focus: the same chip takes the next Space,
+        // and a reload of the signed-in record leaves it as well.
+        notifyAll->click();
+        const QPointer<Chip> third = chips->findChild<Chip*>(names.size() > 2 ? names.at(2) : names.at(0));
+        QVERIFY(third);
+        third->setFocus();
+        const bool before = third->isChecked();
+        QTest::keyClick(third, Qt::Key_Space);
+        QTRY_COMPARE(sheet->state()->workerIds().size(), before ? 1 : 3);
+        QVERIFY(third);
+        QCOMPARE(QApplication::focusWidget(), third.data());
+        test::runTask(AppState::instance().refreshBootstrap());
+        QVERIFY(third);
+        QCOMPARE(QApplication::focusWidget(), third.data());
+        QTest::keyClick(third, Qt::Key_Space);
+        QTRY_COMPARE(sheet->state()->workerIds().size(), 2);
+        QCOMPARE(third->isChecked(), before);
         // Edits have no customer button and offer the status.
         auto* edit = new ScheduledActionFormSheet(stored(false, {}), std::nullopt, window.get());
         QVERIFY(!edit->findChild<QPushButton*>(QStringLiteral("customerButton")));

@@ -16,6 +16,8 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace orvo;
@@ -50,8 +52,13 @@ private Q_SLOTS:
         QFETCH(ResponsiveTable::Layout, layout);
         auto window = test::makeWindow({1200, 900});
         TasksScreen* screen = shown(window.get(), TaskView::all);
-        QTRY_VERIFY(!screen->state()->list()->rows().isEmpty());
+        // The counts are in too: their cards make the page taller.
+        QTRY_VERIFY(!screen->state()->list()->rows().isEmpty() && screen->state()->counts());
         screen->resize(width + 48, 900);  // the page's side margins are 24
+        // A page taller than the window scrolls, and its scroll bar takes its width from the rows.
+        const int bar = screen->findChild<QScrollArea*>(QStringLiteral("tasksScroll"))->verticalScrollBar()->sizeHint().width();
+        QTRY_VERIFY(screen->table()->width() == width || screen->table()->width() == width - bar);
+        screen->resize(width + 48 + (width - screen->table()->width()), 900);
         QTRY_COMPARE(screen->table()->width(), width);
         QTRY_COMPARE(screen->table()->currentLayout(), layout);
         QCOMPARE(ResponsiveTable::layoutFor(width, screen->table()->options()), layout);
@@ -73,7 +80,9 @@ private Q_SLOTS:
         check->click();
         QTRY_VERIFY(SnackBarHost::of(screen)->isShowing());
         QVERIFY(!SnackBarHost::of(screen)->text().isEmpty());
-        QCOMPARE(screen->state()->list()->rows(), before);
+        // The rows shown are unchanged (the next page may have come in meanwhile, as the spinner
+        // row at their end came into view).
+        QCOMPARE(screen->state()->list()->rows().mid(0, before.size()), before);
         QTRY_COMPARE(screen->findChild<QCheckBox*>(QStringLiteral("taskCheck"))->isChecked(), ticked);
     }
 

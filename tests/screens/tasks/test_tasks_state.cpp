@@ -151,14 +151,17 @@ private Q_SLOTS:
         QTRY_VERIFY(state.counts());
         const QList<QJsonObject> sent = countRequests(m_server);
         QCOMPARE(sent.size(), 4);
-        const QStringList statuses{QString(), "pending", "in_progress", "completed"};
-        for (int i = 0; i < 4; ++i) {
-            QCOMPARE(queryOf(sent[i]).value("status").toString(), statuses[i]);
-            QCOMPARE(queryOf(sent[i]).value("assigned_to").toString(), QStringLiteral("1"));
+        // Sent side by side, so they may arrive in any order.
+        QStringList statuses;
+        for (const QJsonObject& request : sent) {
+            statuses.append(queryOf(request).value("status").toString());
+            QCOMPARE(queryOf(request).value("assigned_to").toString(), QStringLiteral("1"));
         }
+        statuses.sort();
+        QCOMPARE(statuses, (QStringList{QString(), "completed", "in_progress", "pending"}));
         const TaskCounts first = *state.counts();
         QVERIFY(first.total >= first.pending + first.inProgress + first.completed);
-        QVERIFY(first.pending > 0 && first.completed > 0);
+        QVERIFY(first.pending > 0 && first.inProgress > 0 && first.completed > 0);
 
         // The chips leave the counts alone.
         waitIdle(state);
@@ -166,13 +169,22 @@ private Q_SLOTS:
         waitIdle(state);
         QCOMPARE(countRequests(m_server).size(), 4);
 
-        // A failed count reads 0; the others are still asked for.
+        // A failed count reads 0; the others are still asked for and read. Which of the four
+        // meets the failure is the one the server happens to take first.
         test::controlOk(m_server, QStringLiteral("fail-next"), {{"status", 500}, {"body", QJsonObject{{"success", false}, {"error", "Down"}}}, {"path", "/tasks"}});
         test::runTask(state.loadCounts());
         QCOMPARE(countRequests(m_server).size(), 8);
-        QCOMPARE(state.counts()->total, 0);
-        QCOMPARE(state.counts()->pending, first.pending);
-        QCOMPARE(state.counts()->completed, first.completed);
+        const TaskCounts after = *state.counts();
+        const QList<std::pair<qint64, qint64>> pairs{
+            {after.total, first.total}, {after.pending, first.pending}, {after.inProgress, first.inProgress}, {after.completed, first.completed}};
+        int zeroed = 0;
+        for (const auto& [now, before] : pairs) {
+            if (now != before) {
+                QCOMPARE(now, 0);
+                ++zeroed;
+            }
+        }
+        QCOMPARE(zeroed, 1);
 
         // A drop-down reloads list and counts.
         state.setPriorityFilter(QStringLiteral("urgent"));

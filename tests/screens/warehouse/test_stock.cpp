@@ -1,7 +1,8 @@
 // The stock screens against the stand-in: every product offered across pages of 200, the journal's
 // filters as sent, the reorder editor and the manual movement sending from inside their dialogs
-// (an unreadable number or a refusal keeps the dialog with what was typed), "No data" without
-// choices, and the buttons a user's rights show.
+// (an unreadable number or a refusal keeps the dialog with what was typed; a close while the
+// movement is sent is refused, and it is sent once), "No data" without choices, and the buttons a
+// user's rights show.
 
 #include "app_fixture.h"
 #include "stock_fixture.h"
@@ -18,6 +19,7 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/responsive_table.h"
+#include "widgets/views/busy_button.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QComboBox>
@@ -209,6 +211,43 @@ private Q_SLOTS:
         QTRY_VERIFY(!test::requestsTo(m_server, kItems).isEmpty());  // the list reloaded
     }
 
+    // Closed while its save runs, the dialog used to record the movement without the list's
+    // reload, and a second try recorded it again. Now every close is refused until the answer
+    // is in; then the dialog closes by itself and the list loads again: one movement is sent.
+    void adjustmentClosedMidSaveSendsOneMovement()
+    {
+        auto window = test::makeWindow({1200, 800});
+        auto* screen = test::shownScreen<WarehouseItemsScreen>(window.get());
+        QTRY_VERIFY(!screen->state()->warehouses().isEmpty());
+        spawn(screen->adjustStock());
+        ModalLayer* layer = test::awaitDialog(window.get());
+        QVERIFY(layer);
+        retype(layer->findChild<QLineEdit*>("quantity"), QStringLiteral("3"));
+        test::controlOk(m_server, "clear-requests");
+        test::controlOk(m_server, "delay-next", {{"ms", 700}, {"path", "/warehouse/movements"}});
+        auto* save = layer->findChild<BusyButton*>("save");
+        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(save->isBusy());
+
+        QTest::keyClick(layer->findChild<QLineEdit*>("quantity"), Qt::Key_Escape);
+        QTest::mouseClick(layer, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QVERIFY(!layer->requestClose());
+        QTest::mouseClick(layer->findChild<QPushButton*>("cancel"), Qt::LeftButton);
+        QTest::keyClick(layer->findChild<QLineEdit*>("quantity"), Qt::Key_Return);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(ModalLayer::topmost(window.get()), layer);
+        QVERIFY(!layer->isFinished());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!ModalLayer::topmost(window.get()), 5000);
+        QTRY_VERIFY(!test::requestsTo(m_server, kItems).isEmpty());  // the list reloaded
+        QStringList sent;
+        for (const QJsonObject& request : test::requestLog(m_server))
+            sent << request.value("method").toString() + " " + request.value("path").toString();
+        QCOMPARE(sent.count(QStringLiteral("POST ") + kMovements), 1);
+        QVERIFY(sent.indexOf(QStringLiteral("POST ") + kMovements) < sent.indexOf(QStringLiteral("GET ") + kItems));
+        QCOMPARE(test::controlOk(m_server, "queued").value("data").toObject().value("delays").toInt(), 0);
+    }
+
     void adjustmentWithoutChoicesSaysNoData_data()
     {
         QTest::addColumn<QString>("emptied");
@@ -245,7 +284,8 @@ private Q_SLOTS:
             auto window = test::makeWindow(size);
             auto* screen = test::shownScreen<WarehouseItemsScreen>(window.get());
             QVERIFY(!screen->state()->list()->rows().isEmpty());
-            QCOMPARE(screen->findChild<QPushButton*>("adjustStock") != nullptr, allowed);
+            auto* adjust = screen->findChild<QPushButton*>("adjustStock");
+            QCOMPARE(adjust && adjust->isVisibleTo(screen), allowed);
             if (size.width() < 760) {
                 QTRY_VERIFY(!screen->findChildren<QWidget*>("itemRow").isEmpty());
                 QCOMPARE(!screen->findChildren<QToolButton*>("editReorder").isEmpty(), allowed);

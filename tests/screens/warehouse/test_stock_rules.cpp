@@ -8,9 +8,12 @@
 #include "screens/warehouse/adjust_stock_state.h"
 #include "screens/warehouse/reorder_form_state.h"
 #include "screens/warehouse/warehouse_api.h"
+#include "screens/warehouse/warehouse_items_screen.h"
 #include "screens/warehouse/warehouse_items_state.h"
 #include "screens/warehouse/warehouse_movements_state.h"
+#include "widgets/list/entity_list_view.h"
 
+#include <QLabel>
 #include <QtTest>
 
 using namespace orvo;
@@ -67,28 +70,44 @@ private Q_SLOTS:
     void movementChange_data()
     {
         QTest::addColumn<QJsonValue>("delta");
+        QTest::addColumn<QJsonValue>("before");
+        QTest::addColumn<QJsonValue>("after");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("colour");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("zero") << QJsonValue(0) << "+0" << "#22c55e" << "arrow_downward";
-        QTest::newRow("positive") << QJsonValue(30) << "+30" << "#22c55e" << "arrow_downward";
-        QTest::newRow("negative") << QJsonValue(-3) << "-3" << "#ef4444" << "arrow_upward";
-        QTest::newRow("number as text") << QJsonValue("-7") << "-7" << "#ef4444" << "arrow_upward";
-        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << "+0" << "#22c55e" << "arrow_downward";
+        QTest::addColumn<QString>("span");
+        const QJsonValue ten(10);
+        const QJsonValue seven("7");
+        QTest::newRow("zero") << QJsonValue(0) << ten << seven << "+0" << "#22c55e" << "arrow_downward" << "10 → 7";
+        QTest::newRow("positive") << QJsonValue(30) << ten << seven << "+30" << "#22c55e" << "arrow_downward" << "10 → 7";
+        QTest::newRow("negative") << QJsonValue(-3) << ten << seven << "-3" << "#ef4444" << "arrow_upward" << "10 → 7";
+        QTest::newRow("number as text") << QJsonValue("-7") << ten << seven << "-7" << "#ef4444" << "arrow_upward" << "10 → 7";
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << ten << seven << "+0" << "#22c55e" << "arrow_downward"
+                                << "10 → 7";
+        // Fractions are stock too: half a unit out is a loss, not "+0".
+        QTest::newRow("half out") << QJsonValue(-0.5) << QJsonValue(3) << QJsonValue(2.5) << "-0.5" << "#ef4444" << "arrow_upward"
+                                  << "3 → 2.5";
+        QTest::newRow("fraction in") << QJsonValue(2.25) << QJsonValue(0.75) << QJsonValue(3) << "+2.25" << "#22c55e"
+                                     << "arrow_downward" << "0.75 → 3";
+        QTest::newRow("fraction as text") << QJsonValue("-0.25") << QJsonValue("1.5") << QJsonValue("1.25") << "-0.25" << "#ef4444"
+                                          << "arrow_upward" << "1.5 → 1.25";
     }
     void movementChange()
     {
         QFETCH(QJsonValue, delta);
+        QFETCH(QJsonValue, before);
+        QFETCH(QJsonValue, after);
         QFETCH(QString, text);
         QFETCH(QString, colour);
         QFETCH(QString, icon);
-        QJsonObject movement{{"quantity_before", 10}, {"quantity_after", "7"}};
+        QFETCH(QString, span);
+        QJsonObject movement{{"quantity_before", before}, {"quantity_after", after}};
         if (!delta.isUndefined())
             movement.insert("quantity_delta", delta);
         QCOMPARE(WarehouseMovementsState::changeText(movement), text);
         QCOMPARE(WarehouseMovementsState::changeColour(movement).name(), colour);
         QCOMPARE(WarehouseMovementsState::changeIcon(movement), icon);
-        QCOMPARE(WarehouseMovementsState::beforeAfter(movement), QStringLiteral("10 → 7"));
+        QCOMPARE(WarehouseMovementsState::beforeAfter(movement), span);
     }
 
     void movementSubtitle()
@@ -134,6 +153,9 @@ private Q_SLOTS:
         QTest::newRow("no level, out_of_stock")
             << QJsonObject{{"available_quantity", 0}, {"stock_status", "out_of_stock"}} << false << "—";
         QTest::newRow("level as text") << QJsonObject{{"reorder_level", "8"}, {"available_quantity", "3"}} << true << "8";
+        QTest::newRow("half a unit above the level")
+            << QJsonObject{{"reorder_level", 5}, {"available_quantity", 5.5}, {"stock_status", "in_stock"}} << false << "5";
+        QTest::newRow("fractional level") << QJsonObject{{"reorder_level", 2.5}, {"available_quantity", 2.5}} << true << "2.5";
         QTest::newRow("level unreadable")
             << QJsonObject{{"reorder_level", "abc"}, {"available_quantity", 0}, {"stock_status", "in_stock"}} << false << "—";
     }
@@ -145,6 +167,27 @@ private Q_SLOTS:
         QCOMPARE(WarehouseItemsState::isLow(item), low);
         QCOMPARE(WarehouseItemsState::quantityColour(item).name(), low ? QStringLiteral("#f59e0b") : QStringLiteral("#22c55e"));
         QCOMPARE(WarehouseItemsState::reorderLevelText(item), reorder);
+    }
+
+    // The items page shows what the server holds, fractions included, in its cells and rows.
+    void itemQuantitiesAsNumbers()
+    {
+        const QJsonObject item{{"id", 1}, {"product_name", "Beans"}, {"quantity", 2.5}, {"reserved_quantity", 0.5},
+                               {"available_quantity", "2"}, {"reorder_level", 1.5}};
+        WarehouseItemsScreen screen;
+        const EntityListViewOptions look = screen.findChild<EntityListView*>()->options();
+        QStringList cells;
+        for (int column = 4; column <= 7; ++column)
+            cells << look.columns.at(column).cell(item).text;
+        QCOMPARE(cells, (QStringList{"2.5 ×", "0.5", "2", "1.5"}));
+        QWidget host;
+        QWidget* row = look.rowBuilder(item, &host);
+        QStringList texts;
+        for (const QLabel* label : row->findChildren<QLabel*>())
+            texts << label->text();
+        QVERIFY2(texts.contains(QStringLiteral("2.5 ×")), qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains(i18n::tr(QStringLiteral("wh.available")) + QStringLiteral(" 2")), qPrintable(texts.join('|')));
+        QCOMPARE(WarehouseItemsState::subtitle(item), i18n::tr(QStringLiteral("wh.reserved")) + QStringLiteral(" 0.5"));
     }
 
     void itemSubtitle()

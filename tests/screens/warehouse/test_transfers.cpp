@@ -228,7 +228,8 @@ private Q_SLOTS:
         QVERIFY(test::resetAndSignIn(m_server, QStringLiteral("storekeeper@orvo.example"), QStringLiteral("storekeeper1234")));
         auto window = test::makeWindow({1200, 800});
         auto* screen = test::shownScreen<WarehouseTransfersScreen>(window.get());
-        QVERIFY(!screen->findChild<QPushButton*>("newTransfer"));
+        auto* add = screen->findChild<QPushButton*>("newTransfer");
+        QVERIFY(!add || !add->isVisibleTo(screen));
         spawn(screen->open(rowNumbered(screen, QStringLiteral("TR-0001"))));
         ModalLayer* layer = test::awaitDialog(window.get());
         QVERIFY(layer);

@@ -52,8 +52,10 @@ private Q_SLOTS:
                                    << "Main (MAIN)" << "3 SKU · 40 ×";
         QTest::newRow("empty code") << QJsonObject{{"warehouse_name", "Shelf"}, {"warehouse_code", ""}} << "Shelf"
                                     << "0 SKU · 0 ×";
-        QTest::newRow("numbers as text") << QJsonObject{{"warehouse_name", "N"}, {"items_count", "2"}, {"total_quantity", 7.9}}
-                                         << "N" << "2 SKU · 7 ×";
+        QTest::newRow("numbers as text") << QJsonObject{{"warehouse_name", "N"}, {"items_count", "2"}, {"total_quantity", "12"}}
+                                         << "N" << "2 SKU · 12 ×";
+        QTest::newRow("fractional total") << QJsonObject{{"warehouse_name", "N"}, {"items_count", 2}, {"total_quantity", 7.5}}
+                                          << "N" << "2 SKU · 7.5 ×";
     }
     void rowTexts()
     {

@@ -18,9 +18,12 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/list/entity_list_view.h"
+#include "widgets/views/busy_button.h"
+#include "widgets/views/pill.h"
 #include "widgets/views/stat_cards_row.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,6 +102,10 @@ private Q_SLOTS:
                           {{"success", true}, {"data", QJsonObject{{"warehouses_count", 3}, {"total_quantity", "12"}}}});
         test::runTask(state.loadDashboard());
         QCOMPARE(cardValues(state), (QStringList{"3", "0", "12", "0"}));
+        test::plantAnswer(m_server, kDashboard,
+                          {{"success", true}, {"data", QJsonObject{{"warehouses_count", 3}, {"total_quantity", 40.5}}}});
+        test::runTask(state.loadDashboard());
+        QCOMPARE(cardValues(state), (QStringList{"3", "0", "40.5", "0"}));
         test::runTask(state.loadDashboard());  // the stand-in's own counts
         const QStringList live = cardValues(state);
         const QJsonObject listed = test::runTask(ApiClient::instance().get(QStringLiteral("/warehouse/warehouses")));
@@ -275,6 +282,60 @@ private Q_SLOTS:
         QCOMPARE(sent.at(0).toObject().value("quantity").toDouble(), 5.0);
         layer->closeWithoutValue();
         QTRY_VERIFY(!ModalLayer::topmost(window.get()));
+    }
+
+    // Every field of the dialog keeps a visible label once something is typed, an inactive
+    // product carries the "inactive" pill, and "Add" shows the spinner while the seed runs.
+    void seedDialogLabelsPillsAndBusyAdd()
+    {
+        auto window = test::makeWindow({1000, 900});
+        auto* screen = loadedScreen(window.get());
+        QTRY_VERIFY(!screen->state()->list()->rows().isEmpty());
+        const QJsonObject warehouseRow = screen->state()->list()->rows().value(1);
+        spawn(screen->seed(warehouseRow));
+        ModalLayer* layer = test::awaitDialog(window.get());
+        QVERIFY(layer);
+        QCheckBox* selectAll = nullptr;
+        QTRY_VERIFY((selectAll = layer->findChild<QCheckBox*>("selectAll")) && selectAll->isVisible());
+        const auto captionOf = [layer](const QWidget* field) -> QString {
+            for (const QLabel* label : layer->findChildren<QLabel*>())
+                if (label->buddy() == field && label->isVisible())
+                    return label->text();
+            return {};
+        };
+        QCOMPARE(captionOf(layer->findChild<QComboBox*>("category")), i18n::tr(QStringLiteral("prod.category")));
+        int fields = 0;
+        for (QLineEdit* field : layer->findChildren<QLineEdit*>()) {
+            if (!field->objectName().startsWith(QLatin1String("qty-")))
+                continue;
+            ++fields;
+            QCOMPARE(captionOf(field), i18n::tr(QStringLiteral("wh.quantity")));
+        }
+        QVERIFY(fields > 0);
+        QStringList pills;
+        for (const Pill* pill : layer->findChildren<Pill*>())
+            pills << pill->label();
+        QVERIFY2(pills.contains(i18n::tr(QStringLiteral("products.inactive"))), qPrintable(pills.join('|')));
+        QVERIFY2(pills.contains(i18n::tr(QStringLiteral("m2.seedExisting"))), qPrintable(pills.join('|')));
+
+        QCheckBox* box = nullptr;
+        for (QCheckBox* candidate : layer->findChildren<QCheckBox*>())
+            if (!box && candidate->isEnabled() && candidate->property("productId").isValid())
+                box = candidate;
+        QVERIFY(box);
+        box->click();
+        const QString seedPath = kWarehouses + "/" + QString::number(idOf(warehouseRow)) + "/seed-from-products";
+        test::controlOk(m_server, QStringLiteral("delay-next"), {{"ms", 600}, {"path", seedPath}});
+        auto* add = qobject_cast<BusyButton*>(layer->findChild<QPushButton*>("add"));
+        QVERIFY2(add, "Add is a button that can show it is busy");
+        QVERIFY(!add->isBusy());
+        QTest::mouseClick(add, Qt::LeftButton);
+        ModalLayer* confirm = test::awaitDialog(window.get(), layer);
+        QVERIFY(confirm);
+        QTest::mouseClick(confirm->findChild<QPushButton*>("confirmButton"), Qt::LeftButton);
+        QTRY_VERIFY(add->isBusy());
+        QVERIFY(!add->isEnabled());
+        QTRY_VERIFY(!ModalLayer::topmost(window.get()) || ModalLayer::topmost(window.get()) != layer);
     }
 
     void seedLoadFailureLeavesOnlyCancel()

@@ -143,6 +143,42 @@ private Q_SLOTS:
         QTRY_VERIFY(!sheet);
     }
 
+    // The primary row names the channel inside the sentence of the language, as the selector
+    // writes it, never as an upper-cased code in front of it.
+    void uniqueRowNamesTheChannel_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("hy sms") << "hy" << 0 << QStringLiteral("Կուղարկվի SMS-ով");
+        QTest::newRow("hy email") << "hy" << 1 << QStringLiteral("Կուղարկվի Email-ով");
+        QTest::newRow("ru viber") << "ru" << 2 << QStringLiteral("Будет отправлено через Viber");
+        QTest::newRow("en sms") << "en" << 0 << QStringLiteral("Will be sent via SMS");
+    }
+    void uniqueRowNamesTheChannel()
+    {
+        QFETCH(QString, lang);
+        QFETCH(int, presses);
+        QFETCH(QString, label);
+        test::runTask(i18n::L10n::instance().setLanguage(lang));
+        const QList<Contact> rows = {person(1, "+37491000001", "a@b.am")};
+        BulkMessageSheet* sheet = openSheet(idsFilter(rows), rows);
+        QTRY_VERIFY(settled(sheet->state()));
+        auto* channels = child<SegmentedSwitch>(sheet, "channelSwitch");
+        channels->setFocus();
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(channels, Qt::Key_Right);
+        const auto shown = [sheet] {
+            QStringList labels;
+            if (auto* row = sheet->findChild<QWidget*>(QStringLiteral("funnelUnique"))) {
+                for (QLabel* l : row->findChildren<QLabel*>())
+                    labels << l->text();
+            }
+            return labels;
+        };
+        QTRY_VERIFY2(shown().contains(label), qPrintable(shown().join(QLatin1Char('|'))));
+    }
+
     void channelByKeyboard()
     {
         const QList<Contact> rows = {person(1, "+37491000001", "a@b.am")};
@@ -158,7 +194,7 @@ private Q_SLOTS:
         QStringList labels;
         for (QLabel* l : child<QWidget>(sheet, "funnelUnique")->findChildren<QLabel*>())
             labels << l->text();
-        QVERIFY2(labels.contains(QStringLiteral("EMAIL Will be sent")), qPrintable(labels.join(QLatin1Char('|'))));
+        QVERIFY2(labels.contains(QStringLiteral("Will be sent via Email")), qPrintable(labels.join(QLatin1Char('|'))));
         QVERIFY(child<QWidget>(sheet, "subjectField")->isVisible());
         QVERIFY(child<QWidget>(sheet, "placeholder_email")->isVisible());
         auto* senders = child<QComboBox>(sheet, "senderCombo");

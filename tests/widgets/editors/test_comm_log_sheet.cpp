@@ -8,11 +8,14 @@
 
 #include "api/api_client.h"
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/editors/comm_log_sheet.h"
 #include "widgets/editors/comm_log_state.h"
+#include "widgets/views/elided_combo_box.h"
 
+#include <QComboBox>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -231,6 +234,34 @@ private Q_SLOTS:
         const QList<QJsonObject> log = test::requestLog(m_server);
         QCOMPARE(log.size(), 1);
         QCOMPARE(log.first().value("path").toString(), QStringLiteral("/api/v1/app/ping"));
+    }
+
+    // In the narrowest window the two drop-downs side by side cut their entries with "…", never
+    // mid-letter, and show them whole in the tooltip.
+    void narrowDropDownsElide()
+    {
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("hy")));
+        auto window = test::makeWindow({360, 800});
+        auto* sheet = new CommLogSheet(1000, window.get());
+        sheet->resize(360 - 2 * 16, 700);
+        sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        int cut = 0;
+        for (const char* name : {"direction", "channel"}) {
+            auto* box = qobject_cast<ElidedComboBox*>(sheet->findChild<QComboBox*>(QLatin1String(name)));
+            QVERIFY2(box, name);
+            for (int i = 0; i < box->count(); ++i) {
+                box->setCurrentIndex(i);
+                const QString shown = box->shownText();
+                QVERIFY2(box->fontMetrics().horizontalAdvance(shown) <= box->width(), qPrintable(shown));
+                if (shown != box->currentText()) {
+                    ++cut;
+                    QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+                    QVERIFY(box->currentText().startsWith(shown.chopped(1)));
+                }
+            }
+        }
+        QVERIFY2(cut > 0, "at 360 pixels some Armenian entry is too long for its half of the row");
     }
 
     void cancelledDateKeepsTheTimeAndFilesAppend()

@@ -426,6 +426,54 @@ private Q_SLOTS:
         QVERIFY(checks.at(0)->isChecked());
     }
 
+    void tableBreakpoint_data()
+    {
+        QTest::addColumn<int>("breakpoint");  // 0: the default
+        QTest::addColumn<int>("width");       // of the rows area
+        QTest::addColumn<ResponsiveTable::Layout>("layout");
+        QTest::newRow("default, 759") << 0 << 759 << ResponsiveTable::Layout::narrow;
+        QTest::newRow("default, 760") << 0 << 760 << ResponsiveTable::Layout::dataTable;
+        QTest::newRow("820, 819") << 820 << 819 << ResponsiveTable::Layout::narrow;
+        QTest::newRow("820, 820") << 820 << 820 << ResponsiveTable::Layout::dataTable;
+        QTest::newRow("500, 600") << 500 << 600 << ResponsiveTable::Layout::dataTable;
+    }
+
+    // The rows area turns from cards into a table at the width the look asks for.
+    void tableBreakpoint()
+    {
+        QFETCH(int, breakpoint);
+        QFETCH(int, width);
+        QFETCH(ResponsiveTable::Layout, layout);
+        ListDecl o = tableOptions();
+        QCOMPARE(o.look.tableBreakpoint, 760);
+        if (breakpoint)
+            o.look.tableBreakpoint = breakpoint;
+        EntityListView* view = show(o);
+        QVERIFY(view);
+        QTRY_COMPARE(view->table()->rows().size(), 25);
+        // The page's margins and the card's border lie around the rows area.
+        view->resize(view->width() + width - view->table()->width(), 800);
+        QTRY_COMPARE(view->table()->width(), width);
+        QTRY_COMPARE(view->table()->currentLayout(), layout);
+    }
+
+    // A new look with another breakpoint makes the table anew; the rows stay.
+    void breakpointChangeKeepsTheRows()
+    {
+        EntityListView* view = show(tableOptions(), QSize(1000, 800));
+        QVERIFY(view);
+        QTRY_COMPARE(view->table()->rows().size(), 25);
+        QCOMPARE(view->table()->currentLayout(), ResponsiveTable::Layout::dataTable);
+        const qsizetype calls = m_server->calls.size();
+        ListDecl wider = tableOptions();
+        wider.look.tableBreakpoint = 1400;
+        view->setOptions(wider.look);
+        QTRY_COMPARE(view->table()->currentLayout(), ResponsiveTable::Layout::narrow);
+        QCOMPARE(view->table()->options().breakpoint, 1400);
+        QCOMPARE(view->table()->rows().size(), 25);
+        QCOMPARE(m_server->calls.size(), calls);
+    }
+
     void plainRowsWithGroupsAndSelectAll()
     {
         ListDecl o = tableOptions();

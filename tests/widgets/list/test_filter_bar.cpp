@@ -244,14 +244,19 @@ private Q_SLOTS:
         QTRY_COMPARE(m_applied.size(), 1);
         QCOMPARE(m_applied.first().keys(), (QStringList{"page", "status", "q"}));
         QCOMPARE(m_applied.first().value("status"), QStringLiteral("pending"));
-        // The option without a value removes the key.
+        // The option whose value is "" stores "": chosen, not cleared. It counts as no filter.
         panel = openPanel();
         combo = field<QComboBox>(panel, "status");
         combo->setCurrentIndex(0);
         Q_EMIT combo->activated(0);
         clickApply(panel);
         QTRY_COMPARE(m_applied.size(), 2);
-        QCOMPARE(m_applied.last().keys(), (QStringList{"page", "q"}));
+        QCOMPARE(m_applied.last().keys(), (QStringList{"page", "status", "q"}));
+        QCOMPARE(m_applied.last().value("status"), QString());
+        QCOMPARE(m_bar->activeCount(), 1);
+        // Opened again, the panel shows that choice.
+        panel = openPanel();
+        QCOMPARE(field<QComboBox>(panel, "status")->currentIndex(), 0);
     }
 
     void clearAllThenApply()

@@ -544,6 +544,122 @@ private Q_SLOTS:
         QCOMPARE(widePane->columnWidth(0) + widePane->columnWidth(1), widePane->viewport()->width());
     }
 
+    void spreadColumnWidths_data()
+    {
+        QTest::addColumn<QList<int>>("own");       // each column's own width
+        QTest::addColumn<QList<int>>("fixed");     // 1: the width is fixed
+        QTest::addColumn<QList<int>>("shares");
+        QTest::addColumn<int>("room");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::newRow("no shares: the flexible columns alike, the last one the rest")
+            << QList<int>{100, 50, 100} << QList<int>{0, 1, 0} << QList<int>{0, 0, 0} << 351 << QList<int>{150, 50, 151};
+        QTest::newRow("no shares, all fixed: the last column")
+            << QList<int>{100, 50} << QList<int>{1, 1} << QList<int>{0, 0} << 200 << QList<int>{100, 100};
+        QTest::newRow("shares 1 and 3, a column without one takes nothing")
+            << QList<int>{100, 100, 100} << QList<int>{0, 0, 0} << QList<int>{1, 0, 3} << 500 << QList<int>{150, 100, 250};
+        QTest::newRow("a fixed column with a share grows from its width")
+            << QList<int>{80, 120} << QList<int>{1, 0} << QList<int>{2, 1} << 500 << QList<int>{280, 220};
+        QTest::newRow("proportions only: widths 0 and shares 5, 2, 3")
+            << QList<int>{0, 0, 0} << QList<int>{1, 1, 1} << QList<int>{5, 2, 3} << 1000 << QList<int>{500, 200, 300};
+        QTest::newRow("rounding lands on the last share")
+            << QList<int>{0, 0, 0} << QList<int>{1, 1, 1} << QList<int>{1, 1, 1} << 100 << QList<int>{33, 33, 34};
+        QTest::newRow("the last share is not the last column")
+            << QList<int>{10, 10, 10} << QList<int>{0, 0, 0} << QList<int>{1, 1, 0} << 131 << QList<int>{60, 61, 10};
+        QTest::newRow("narrower than the columns: unchanged")
+            << QList<int>{300, 300} << QList<int>{0, 0} << QList<int>{1, 1} << 500 << QList<int>{300, 300};
+    }
+
+    void spreadColumnWidths()
+    {
+        QFETCH(QList<int>, own);
+        QFETCH(QList<int>, fixed);
+        QFETCH(QList<int>, shares);
+        QFETCH(int, room);
+        QFETCH(QList<int>, widths);
+        QList<TableColumnDef> defs;
+        for (qsizetype i = 0; i < own.size(); ++i) {
+            TableColumnDef def = column(QStringLiteral("C"), QStringLiteral("name"));
+            if (fixed.at(i))
+                def = def.withWidth(own.at(i));
+            defs.append(def.withShare(shares.at(i)));
+        }
+        QCOMPARE(orvo::spreadColumnWidths(defs, own, room), widths);
+    }
+
+    // A table wider than its columns gives the room over their own widths by their shares.
+    void sharesInATable()
+    {
+        Calls calls;
+        QList<TableColumnDef> cols{column("Name", "name").withWidth(200).withShare(1), column("Id", "id").withWidth(60),
+                                   column("Amount", "amount").withWidth(100).withShare(3)};
+        ResponsiveTable table(options(&calls, cols, true));
+        table.setSelectedIds(SelectedIds{});
+        table.setRows(makeRows(4));
+        table.resize(1000, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        TablePane* pane = table.dataTable();
+        const int room = pane->viewport()->width() - pane->columnWidth(0);  // the check column keeps its width
+        const int spare = room - 360;
+        QVERIFY(spare > 0);
+        QCOMPARE(pane->columnWidth(1), 200 + spare / 4);
+        QCOMPARE(pane->columnWidth(2), 60);
+        QCOMPARE(pane->columnWidth(3), 100 + spare - spare / 4);
+    }
+
+    void stripes_data()
+    {
+        QTest::addColumn<bool>("striped");
+        QTest::addColumn<double>("opacity");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("plain") << false << 0.45 << false;
+        QTest::newRow("striped") << true << 0.45 << false;
+        QTest::newRow("striped at 18 %, a dark theme") << true << 0.18 << true;
+    }
+
+    // Odd rows of a striped data table lie on the field colour at the opacity given, even rows
+    // on the card colour; without stripes all rows are alike.
+    void stripes()
+    {
+        QFETCH(bool, striped);
+        QFETCH(double, opacity);
+        QFETCH(bool, dark);
+        applyAppTheme(dark ? QStringLiteral("slate") : QStringLiteral("light"), false);
+        Calls calls;
+        ResponsiveTableOptions o = options(&calls, {column("Name", "name", std::nullopt, 200)}, false);
+        o.onRowTap = {};
+        o.striped = striped;
+        o.stripeOpacity = opacity;
+        ResponsiveTable table(o);
+        table.setRows(makeRows(4));
+        table.resize(900, 400);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        TablePane* pane = table.dataTable();
+        const QImage image = pane->viewport()->grab().toImage();
+        // Far right of each row: past every text, above the row's bottom line.
+        const auto colourOfRow = [&](int row) {
+            const QRect band = pane->visualRect(pane->model()->index(row, 0));
+            return image.pixelColor(QPoint(image.width() / image.devicePixelRatio() - 20, band.center().y()) * image.devicePixelRatio());
+        };
+        QColor expected = T::card();
+        if (striped) {
+            const QColor field = T::field();
+            expected = QColor::fromRgbF(field.redF() * opacity + expected.redF() * (1 - opacity),
+                                        field.greenF() * opacity + expected.greenF() * (1 - opacity),
+                                        field.blueF() * opacity + expected.blueF() * (1 - opacity));
+        }
+        const auto near = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
+        };
+        QVERIFY2(near(colourOfRow(0), T::card()), qPrintable(colourOfRow(0).name()));
+        QVERIFY2(near(colourOfRow(2), T::card()), qPrintable(colourOfRow(2).name()));
+        QVERIFY2(near(colourOfRow(1), expected), qPrintable(colourOfRow(1).name() + QStringLiteral(" ") + expected.name()));
+        QVERIFY2(near(colourOfRow(3), expected), qPrintable(colourOfRow(3).name()));
+        if (striped)
+            QVERIFY(!near(T::card(), expected));  // the case shows a difference at all
+    }
+
     // A list page shows its table first empty (loading), then the first answer's rows: the rows
     // are painted once, with the scroll bars and column widths they need already in place.
     void theFirstRowsArePaintedOnce_data()

@@ -3,6 +3,7 @@
 #include "app_fixture.h"
 #include "task_runner.h"
 
+#include "i18n/l10n.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/pickers/calendar_view.h"
@@ -39,6 +40,27 @@ private Q_SLOTS:
     {
         test::resetApp();
         applyAppTheme(QStringLiteral("dark"), false);
+    }
+
+    // The column heads are short weekday names, Monday first, seven different texts in every
+    // language (the narrow Armenian forms write Monday and Tuesday alike).
+    void weekdayHeads_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("heads");
+        QTest::newRow("hy") << "hy" << QStringList{"երկ", "երք", "չրք", "հնգ", "ուր", "շբթ", "կիր"};
+        QTest::newRow("ru") << "ru" << QStringList{"пн", "вт", "ср", "чт", "пт", "сб", "вс"};
+        QTest::newRow("en") << "en" << QStringList{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    }
+    void weekdayHeads()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QStringList, heads);
+        test::runTask(i18n::L10n::instance().setLanguage(lang));
+        QStringList shown;
+        for (int day = 1; day <= 7; ++day)
+            shown << CalendarView::weekdayHead(day);
+        QCOMPARE(shown, heads);
     }
 
     void clampDay_data()

@@ -10,9 +10,12 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/pickers/picker_row.h"
+#include "widgets/pickers/picker_search.h"
 #include "widgets/pickers/pickers.h"
 #include "widgets/pickers/product_picker.h"
 
+#include <QElapsedTimer>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QPushButton>
@@ -55,6 +58,16 @@ bool hasSearch(const QJsonObject& request)
     return request.value(QStringLiteral("query")).toObject().contains(QStringLiteral("search"));
 }
 
+// A search of a dialog with its own query: it keeps the row count of each answer.
+class OwnQuerySearch : public PickerSearch {
+public:
+    using PickerSearch::PickerSearch;
+    qsizetype rows = -1;
+
+protected:
+    void takeAnswer(const QJsonObject& answer) override { rows = answer.value(QStringLiteral("data")).toArray().size(); }
+};
+
 }  // namespace
 
 class PickersTest : public QObject {
@@ -92,6 +105,41 @@ private Q_SLOTS:
         QCOMPARE(p.contains(QStringLiteral("search")), !search.isEmpty());
         QCOMPARE(p.value(QStringLiteral("search")), search);
         QCOMPARE(c.size(), p.size());
+    }
+
+    // A caller's query and pause: one search, with exactly the caller's entries for the last text,
+    // once the pause has passed since the last change.
+    void theCallersQueryGoesAfterItsPause()
+    {
+        QString type = QStringLiteral("lead");
+        PickerSearchOptions options;
+        options.path = QStringLiteral("/contacts");
+        options.query = [&type](const QString& text) {
+            return QueryMap{{QStringLiteral("q"), text.trimmed()}, {QStringLiteral("contact_type"), type}, {QStringLiteral("limit"), QStringLiteral("3")}};
+        };
+        options.debounceMs = 600;
+        OwnQuerySearch state(options);
+        QCOMPARE(state.debounceMs(), 600);
+        QElapsedTimer sinceLastKey;
+        state.setText(QStringLiteral("a"));
+        state.setText(QStringLiteral(" an "));
+        sinceLastKey.start();
+        type = QStringLiteral("customer");  // read when the search goes, not when the text changed
+        QSignalSpy started(&state, &PickerSearch::changed);
+        QVERIFY(started.wait(3000));
+        QVERIFY(state.loading());
+        // A pause timer may end up to 5 % early.
+        QVERIFY2(sinceLastKey.elapsed() >= 570, qPrintable(QString::number(sinceLastKey.elapsed())));
+        QTRY_VERIFY(!state.loading());
+        const QList<QJsonObject> sent = test::requestsTo(m_server, kContacts);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().value(QStringLiteral("query")).toObject(),
+                 (QJsonObject{{"q", "an"}, {"contact_type", "customer"}, {"limit", "3"}}));
+        QCOMPARE(state.rows, 3);  // the answer was taken
+        // Without options of its own a search keeps its pause and query.
+        ContactPickerState plain;
+        QCOMPARE(plain.debounceMs(), PickerSearch::kDebounceMs);
+        QCOMPARE(plain.queryFor(QStringLiteral(" x ")), (QueryMap{{"page", "1"}, {"limit", "20"}, {"search", "x"}}));
     }
 
     void openingSearchesOnceAtOnce()

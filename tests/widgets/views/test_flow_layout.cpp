@@ -1,5 +1,6 @@
 // The wrapping layout of tags and chips: items stay in order, wrap when the width runs out,
-// keep their spacing, never overlap, and the height follows the width.
+// keep their spacing, never overlap, the height follows the width, and a line can centre its
+// items vertically.
 
 #include "app_fixture.h"
 
@@ -63,6 +64,32 @@ private Q_SLOTS:
             if (i > 0 && rows[i] != rows[i - 1])
                 QCOMPARE(r.left(), 0);
         }
+    }
+
+    // Items of different heights: at the top of their line by default, in its middle when
+    // asked; a line's height is that of its tallest item either way.
+    void verticalPlaceInALine_data()
+    {
+        QTest::addColumn<bool>("middle");
+        QTest::addColumn<QList<int>>("tops");
+        QTest::newRow("top") << false << QList<int>{0, 0, 46};
+        QTest::newRow("middle") << true << QList<int>{10, 0, 46};
+    }
+    void verticalPlaceInALine()
+    {
+        QFETCH(bool, middle);
+        QFETCH(QList<int>, tops);
+        QWidget host;
+        auto* flow = new FlowLayout(&host, 6, 6);
+        flow->setAlignment(Qt::AlignRight | (middle ? Qt::AlignVCenter : Qt::Alignment()));
+        const QList<QWidget*> items{box(&host, 50, 20), box(&host, 60, 40), box(&host, 100, 20)};
+        for (QWidget* w : items)
+            flow->addWidget(w);
+        QCOMPARE(flow->heightForWidth(120), 66);
+        flow->setGeometry(QRect(0, 0, 120, 66));
+        for (int i = 0; i < items.size(); ++i)
+            QCOMPARE(items[i]->geometry().top(), tops[i]);
+        QCOMPARE(items[1]->geometry().right(), 119);  // the line keeps to the right edge
     }
 
     void hiddenItemsTakeNoRoom()

@@ -1,11 +1,13 @@
 // Network images: only http and https are fetched, and the access token goes to the program's own
-// server only, on every hop of a redirect.
+// server only, on every hop of a redirect; a list's image cache fetches each address once.
 
 #include "app_fixture.h"
 #include "task_runner.h"
 
 #include "api/api_client.h"
+#include "widgets/views/initials_avatar.h"
 #include "widgets/views/network_image.h"
+#include "widgets/views/network_image_cache.h"
 #include "widgets/views/network_image_loader.h"
 
 #include <QBuffer>
@@ -194,6 +196,42 @@ private Q_SLOTS:
         QCoreApplication::processEvents();  // and reached the loader
         QCOMPARE(loader.status(), NetworkImageLoader::Status::empty);
         QVERIFY(loader.image().isNull());
+    }
+
+    // Every row, cell and avatar showing one photo shares one fetch of it: the own server's with
+    // the token, another host's without; a blank address fetches nothing.
+    void aListFetchesEachPhotoOnce()
+    {
+        OtherHost other;
+        const QString own = QStringLiteral("/uploads/avatar-7.png");
+        const QString elsewhere = other.url(QStringLiteral("/face.png"));
+        NetworkImageCache photos;
+        QSignalSpy arrived(&photos, &NetworkImageCache::changed);
+        InitialsAvatar first(QStringLiteral("Ani Petrosyan"));
+        InitialsAvatar second(QStringLiteral("Ani Petrosyan"));
+        QVERIFY(photos.image(own).isNull());  // asked for, not there yet
+        photos.showOn(&first, own);
+        photos.showOn(&second, QStringLiteral("  ") + own + QStringLiteral(" "));
+        QCOMPARE(photos.loader(own), photos.loader(own + QStringLiteral(" ")));
+        QVERIFY(photos.image(elsewhere).isNull());
+        photos.showOn(&first, QString());
+        QCOMPARE(photos.loader(QStringLiteral("  ")), nullptr);
+
+        QTRY_VERIFY(!second.image().isNull());
+        QVERIFY(!first.image().isNull());
+        QTRY_VERIFY(!photos.image(elsewhere).isNull());
+        QVERIFY(!photos.image(own).isNull());
+        QCOMPARE(test::requestsTo(m_server, own).size(), 1);
+        QCOMPARE(other.heads.size(), 1);
+        QVERIFY(!carriesAuthorization(other.heads.first()));
+        QVERIFY(test::requestsTo(m_server, own).first().value("headers").toObject().contains(QStringLiteral("Authorization")));
+        QVERIFY(arrived.contains(QVariantList{own}));
+
+        // An avatar made after the photo arrived shows it at once, without another fetch.
+        InitialsAvatar later(QStringLiteral("Ani Petrosyan"));
+        photos.showOn(&later, own);
+        QVERIFY(!later.image().isNull());
+        QCOMPARE(test::requestsTo(m_server, own).size(), 1);
     }
 };
 

@@ -96,22 +96,36 @@ private Q_SLOTS:
 
     void periodLabels_data()
     {
+        QTest::addColumn<QString>("lang");
         QTest::addColumn<bool>("month");
         QTest::addColumn<QDate>("first");
         QTest::addColumn<QString>("label");
         QTest::newRow("week across a year end takes the Sunday's year")
-            << false << QDate(2025, 12, 29) << QStringLiteral("Dec 29 \u2013 Jan 4, 2026");
-        QTest::newRow("week inside a month") << false << QDate(2026, 3, 2) << QStringLiteral("Mar 2 \u2013 Mar 8, 2026");
-        QTest::newRow("month") << true << QDate(2026, 12, 1) << QStringLiteral("December 2026");
+            << "en" << false << QDate(2025, 12, 29) << QStringLiteral("Dec 29 \u2013 Jan 4, 2026");
+        QTest::newRow("week inside a month") << "en" << false << QDate(2026, 3, 2) << QStringLiteral("Mar 2 \u2013 Mar 8, 2026");
+        QTest::newRow("month") << "en" << true << QDate(2026, 12, 1) << QStringLiteral("December 2026");
+        // Russian and Armenian write the range their own way: the month and the year once, with
+        // the year mark, and the days unpadded as in their single dates.
+        QTest::newRow("ru, one month") << "ru" << false << QDate(2026, 12, 14) << QStringLiteral("14\u201320 дек. 2026\u202Fг.");
+        QTest::newRow("ru, two months") << "ru" << false << QDate(2026, 3, 30)
+                                        << QStringLiteral("30 мар. \u2013 5 апр. 2026\u202Fг.");
+        QTest::newRow("ru, two years") << "ru" << false << QDate(2025, 12, 29)
+                                       << QStringLiteral("29 дек. 2025\u202Fг. \u2013 4 янв. 2026\u202Fг.");
+        QTest::newRow("hy, one month") << "hy" << false << QDate(2026, 12, 14) << QStringLiteral("14\u201320 դեկ, 2026 թ.");
+        QTest::newRow("hy, single-digit days") << "hy" << false << QDate(2026, 6, 1) << QStringLiteral("1\u20137 հնս, 2026 թ.");
+        QTest::newRow("hy, two months") << "hy" << false << QDate(2026, 3, 30)
+                                        << QStringLiteral("30 մրտ \u2013 5 ապր, 2026 թ.");
+        QTest::newRow("hy, two years") << "hy" << false << QDate(2025, 12, 29)
+                                       << QStringLiteral("29 դեկ, 2025 թ. \u2013 4 հնվ, 2026 թ.");
     }
 
     void periodLabels()
     {
+        QFETCH(QString, lang);
         QFETCH(bool, month);
         QFETCH(QDate, first);
         QFETCH(QString, label);
-        const QString en = QStringLiteral("en");
-        QCOMPARE(month ? orvo::calendar::monthLabel(first, en) : orvo::calendar::weekLabel(first, en), label);
+        QCOMPARE(month ? orvo::calendar::monthLabel(first, lang) : orvo::calendar::weekLabel(first, lang), label);
     }
 
     void monthGrid_data()

@@ -5,6 +5,7 @@
 #include "task_runner.h"
 
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
@@ -15,6 +16,7 @@
 #include "widgets/views/expandable_card.h"
 #include "widgets/views/fit_text.h"
 #include "widgets/views/initials_avatar.h"
+#include "widgets/views/keyed_widgets.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/segmented_switch.h"
 #include "widgets/views/stat_cards_row.h"
@@ -22,6 +24,7 @@
 #include "widgets/ui_helpers.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -167,6 +170,68 @@ private Q_SLOTS:
         std::unique_ptr<Pill> pill(statusPill(key));
         QCOMPARE(pill->label(), label);
         QCOMPARE(pill->colour().rgb(), style.colour.rgb());
+    }
+
+    // Every status a record or a scheduled action may be in reads in the language, none as its key.
+    void statusLabelsAreTranslated_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("in progress, English") << "en" << "in_progress" << "In progress";
+        QTest::newRow("in progress, Armenian") << "hy" << "in_progress" << QStringLiteral("Ընթացքում");
+        QTest::newRow("in progress, Russian") << "ru" << "in_progress" << QStringLiteral("В работе");
+        QTest::newRow("pending, Armenian") << "hy" << "pending" << QStringLiteral("Սպասման մեջ");
+    }
+    void statusLabelsAreTranslated()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, key);
+        QFETCH(QString, label);
+        test::runTask(i18n::L10n::instance().setLanguage(language));
+        QCOMPARE(statusLabel(key), label);
+        QCOMPARE(statusPillStyle(key).label, label);
+    }
+
+    // A keyed list keeps the view of every key that stays, in the new order, makes views only
+    // for new keys and lets the others go after the current event.
+    void keyedWidgetsKeepTheirViews()
+    {
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        auto* lead = new QLabel(QStringLiteral("lead"), &host);
+        column->addWidget(lead);
+        KeyedWidgets views(column, 1);
+        int made = 0;
+        const auto make = [&](const QStringList& keys) {
+            views.update(keys, [&](int i) {
+                ++made;
+                auto* label = new QLabel(keys.at(i));
+                label->setObjectName(keys.at(i));
+                return label;
+            });
+        };
+        make({"a", "b", "c"});
+        QCOMPARE(made, 3);
+        const QPointer<QWidget> a = views.view("a");
+        const QPointer<QWidget> b = views.view("b");
+        const QPointer<QWidget> c = views.view("c");
+        make({"b", "a", "d", "b"});
+        QCOMPARE(made, 4);
+        QCOMPARE(views.keys(), (QStringList{"b", "a", "d"}));
+        QCOMPARE(views.view("a"), a.data());
+        QCOMPARE(views.view("b"), b.data());
+        QVERIFY(!views.view("c"));
+        QVERIFY(c && c->isHidden());  // gone from the layout, deleted later
+        QCOMPARE(column->itemAt(0)->widget(), lead);
+        QStringList order;
+        for (int i = 1; i < column->count(); ++i)
+            order << column->itemAt(i)->widget()->objectName();
+        QCOMPARE(order, (QStringList{"b", "a", "d"}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!c);
+        views.clear();
+        QCOMPARE(column->count(), 1);
     }
 
     void accentPillsFollowTheTheme()

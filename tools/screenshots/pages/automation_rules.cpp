@@ -15,12 +15,14 @@
 #include "screens/automation/automation_templates.h"
 #include "screens/automation/automations_screen.h"
 #include "screens/automation/automations_state.h"
+#include "utils/spawn.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/list/entity_list_state.h"
 #include "widgets/views/ai_chat_sheet.h"
 #include "widgets/views/ai_create_sheet.h"
 
+#include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -39,7 +41,8 @@ bool start()
     return true;
 }
 
-bool renderList(const QString& dir, const QString& file, QSize size)
+// The list; with `running`, while a run of the second rule is under way (its answer held back).
+bool renderList(const QString& dir, const QString& file, QSize size, bool running = false)
 {
     if (!start())
         return false;
@@ -52,7 +55,23 @@ bool renderList(const QString& dir, const QString& file, QSize size)
     EntityListState* list = screen->state()->list();
     for (int i = 0; i < 100 && (!list->started() || list->loading()); ++i)
         screens::settle(50);
-    return screens::save(page.get(), dir, file, size);
+    if (running && list->rows().size() > 1) {
+        test::controlOk(*screens::server(), QStringLiteral("delay-next"),
+                        {{QStringLiteral("ms"), 4000}, {QStringLiteral("path"), QStringLiteral("/run")}});
+        spawn(screen->state()->run(list->rows().at(1)));
+        screens::settle(300);
+        if (ModalLayer* confirm = ModalLayer::topmost(page.get()))
+            if (auto* button = confirm->findChild<QPushButton*>(QStringLiteral("confirmButton")))
+                button->click();
+        screens::settle(400);
+    }
+    const bool ok = screens::save(page.get(), dir, file, size);
+    for (int i = 0; i < 200 && screen->state()->running(); ++i)
+        screens::settle(50);
+    if (ModalLayer* done = ModalLayer::topmost(page.get()))
+        done->closeWithoutValue();
+    screens::settle(100);
+    return ok;
 }
 
 QCoro::Task<std::any> openDetail(QWidget* page, qint64 id)
@@ -140,6 +159,12 @@ ORVO_SCREEN_PAGE("automations", [](const QString& dir, const QString& file) {
 });
 ORVO_SCREEN_PAGE("automations-narrow", [](const QString& dir, const QString& file) {
     return renderList(dir, file, QSize(390, 900));
+});
+ORVO_SCREEN_PAGE("automations-running", [](const QString& dir, const QString& file) {
+    return renderList(dir, file, screens::kWindowSize, true);
+});
+ORVO_SCREEN_PAGE("automations-running-narrow", [](const QString& dir, const QString& file) {
+    return renderList(dir, file, QSize(390, 900), true);
 });
 ORVO_SCREEN_PAGE("automations-detail-dialog", [](const QString& dir, const QString& file) {
     return renderDetail(dir, file, QSize(1100, 1500), 1);

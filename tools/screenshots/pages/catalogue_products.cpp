@@ -62,3 +62,30 @@ ORVO_SCREEN_PAGE("products-all-dialog", [](const QString& dir, const QString& fi
 ORVO_SCREEN_PAGE("products-all-dialog-narrow", [](const QString& dir, const QString& file) {
     return shootProducts(dir, file, kNarrow, true);
 });
+
+// The first page and the three counts failing: the error state with Retry, wide and narrow.
+static bool shootProductsError(const QString& dir, const QString& file, QSize size)
+{
+    if (!screens::signIn())
+        return false;
+    screens::failNext(QStringLiteral("/products"), 4, QStringLiteral("Service unavailable"));
+    auto page = std::make_unique<ProductsScreen>();
+    page->resize(size);
+    page->show();
+    QApplication::setActiveWindow(page.get());
+    EntityListState* list = page->state()->list();
+    for (int i = 0; i < 80 && (!list->started() || list->loading() || !list->error()); ++i)
+        screens::settle(50);
+    screens::settle(300);
+    const bool ok = screens::save(page.get(), dir, file, size);
+    screens::dropPlantedFailures(QStringLiteral("/products"));
+    return ok;
+}
+
+ORVO_SCREEN_PAGE("products-all-error", [](const QString& dir, const QString& file) {
+    return shootProductsError(dir, file, screens::kWindowSize);
+});
+
+ORVO_SCREEN_PAGE("products-all-error-narrow", [](const QString& dir, const QString& file) {
+    return shootProductsError(dir, file, kNarrow);
+});

@@ -316,3 +316,31 @@ ORVO_SCREEN_PAGE("contacts-archive", [](const QString& dir, const QString& file)
 ORVO_SCREEN_PAGE("contacts-archive-narrow", [](const QString& dir, const QString& file) {
     return renderArchive(dir, file, QSize(360, 760));
 });
+
+// The first page failing: the error state with Retry, wide and narrow.
+static bool renderError(const QString& dir, const QString& file, QSize size)
+{
+    if (!screens::signIn())
+        return false;
+    screens::failNext(QStringLiteral("/contacts"), 1, QStringLiteral("Service unavailable"));
+    auto screen = std::make_unique<ContactsScreen>(std::nullopt, std::nullopt);
+    screen->setAttribute(Qt::WA_StyledBackground);
+    screen->setProperty("surface", QStringLiteral("page"));
+    screen->resize(size);
+    screen->show();
+    QDeadlineTimer deadline(10000);
+    EntityListState* list = screen->state()->list();
+    while ((list->loading() || !list->error()) && !deadline.hasExpired())
+        screens::settle(50);
+    const bool ok = screens::save(screen.get(), dir, file, size);
+    screens::dropPlantedFailures(QStringLiteral("/contacts"));
+    return ok;
+}
+
+ORVO_SCREEN_PAGE("contacts-all-error", [](const QString& dir, const QString& file) {
+    return renderError(dir, file, screens::kWindowSize);
+});
+
+ORVO_SCREEN_PAGE("contacts-all-error-narrow", [](const QString& dir, const QString& file) {
+    return renderError(dir, file, QSize(360, 760));
+});

@@ -107,3 +107,23 @@ ORVO_SCREEN_PAGE("tasks-customer-form-new", [](const QString& dir, const QString
     screens::closeDialog(page.get(), std::move(shown));
     return ok;
 });
+
+// The actions failing to load: the error state with Retry, wide and narrow.
+static bool shootCustomerTasksError(const QString& dir, const QString& file, QSize size)
+{
+    if (!screens::signIn())
+        return false;
+    const QString path = QStringLiteral("/customer-interactions/communications");
+    screens::failNext(path, 1, QStringLiteral("Service unavailable"));
+    const bool ok = shootCustomerTasks(dir, file, size);
+    screens::dropPlantedFailures(path);
+    return ok;
+}
+
+ORVO_SCREEN_PAGE("tasks-customer-error", [](const QString& dir, const QString& file) {
+    return shootCustomerTasksError(dir, file, screens::kWindowSize);
+});
+
+ORVO_SCREEN_PAGE("tasks-customer-error-narrow", [](const QString& dir, const QString& file) {
+    return shootCustomerTasksError(dir, file, QSize(360, 760));
+});

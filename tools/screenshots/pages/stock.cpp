@@ -1,8 +1,11 @@
 // The stock pages over the stand-in's data, wide (tables) and narrow (rows): the stock items with
-// the reorder editor and the manual movement, the movement journal with a day chosen, and the
-// transfers with the detail of a draft and a new transfer of two lines.
+// the reorder editor and the manual movement (also while it is being recorded), the movement
+// journal with a day chosen, and the transfers with the detail of a draft and a new transfer of
+// two lines.
 
 #include "screens.h"
+
+#include "dev_server.h"
 
 #include "screens/warehouse/warehouse_items_screen.h"
 #include "screens/warehouse/warehouse_items_state.h"
@@ -140,5 +143,22 @@ ORVO_SCREEN_PAGE("warehouse-transfers-form-dialog", [](const QString& dir, const
                 form->state()->addLine(1, QStringLiteral("2.5"));
             }
         }
+    });
+});
+
+// The movement while the server records it: Save shows its ring and Cancel is off. The answer is
+// held back, then refused, so that the stand-in's stock stays as the other pages show it.
+ORVO_SCREEN_PAGE("warehouse-items-adjust-saving-dialog", [](const QString& dir, const QString& file) {
+    return shoot<WarehouseItemsScreen>(dir, file, screens::kWindowSize, [](WarehouseItemsScreen* page) {
+        spawn(page->adjustStock());
+        screens::settle(400);
+        ModalLayer* layer = ModalLayer::topmost(page);
+        if (!layer)
+            return;
+        const QString movements = QStringLiteral("/warehouse/movements");
+        screens::server()->control(QStringLiteral("delay-next"), {{QStringLiteral("ms"), 4000}, {QStringLiteral("path"), movements}});
+        screens::server()->control(QStringLiteral("fail-next"), {{QStringLiteral("status"), 409}, {QStringLiteral("path"), movements}});
+        if (auto* save = layer->findChild<QAbstractButton*>(QStringLiteral("save")))
+            save->click();
     });
 });

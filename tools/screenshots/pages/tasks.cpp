@@ -11,6 +11,7 @@
 #include "widgets/list/entity_list_state.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -92,4 +93,28 @@ ORVO_SCREEN_PAGE("tasks-detail-dialog", [](const QString& dir, const QString& fi
         if (const std::optional<TaskItem> task = firstTask(page, [](const TaskItem&) { return true; }))
             spawn(showTaskDetail(page, *task));
     });
+});
+
+// The first page and the four counts failing: the error state with Retry, wide and narrow (there
+// with the keyboard on Retry).
+static bool shootTasksError(const QString& dir, const QString& file, QSize size)
+{
+    if (!screens::signIn())
+        return false;
+    screens::failNext(QStringLiteral("/tasks"), 5, QStringLiteral("Service unavailable"));
+    const auto focusRetry = [](TasksScreen* page) {
+        if (auto* retry = page->findChild<QPushButton*>(QStringLiteral("retryButton")))
+            retry->setFocus(Qt::TabFocusReason);
+    };
+    const bool ok = shootTasks(dir, file, TaskView::all, size, size.width() < 400 ? focusRetry : std::function<void(TasksScreen*)>{});
+    screens::dropPlantedFailures(QStringLiteral("/tasks"));
+    return ok;
+}
+
+ORVO_SCREEN_PAGE("tasks-error", [](const QString& dir, const QString& file) {
+    return shootTasksError(dir, file, screens::kWindowSize);
+});
+
+ORVO_SCREEN_PAGE("tasks-error-narrow", [](const QString& dir, const QString& file) {
+    return shootTasksError(dir, file, kNarrow);
 });

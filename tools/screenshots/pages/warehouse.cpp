@@ -50,6 +50,31 @@ bool shootWarehouses(const QString& dir, const QString& file, QSize size,
 
 QJsonObject firstRow(WarehousesScreen* page) { return page->state()->list()->rows().value(0); }
 
+// The seed dialog with a few products chosen and a quantity typed.
+void seedDialog(WarehousesScreen* page)
+{
+    spawn(page->seed(firstRow(page)));
+    screens::settle(600);
+    ModalLayer* layer = ModalLayer::topmost(page);
+    if (!layer)
+        return;
+    QList<QCheckBox*> boxes;
+    for (QCheckBox* box : layer->findChildren<QCheckBox*>()) {
+        if (box->isEnabled() && box->property("productId").isValid())
+            boxes << box;
+    }
+    for (int i = 0; i < 3 && i < boxes.size(); ++i)
+        boxes[i]->setChecked(true);
+    if (!boxes.isEmpty()) {
+        const qint64 id = boxes.first()->property("productId").toLongLong();
+        if (auto* qty = layer->findChild<QLineEdit*>(QStringLiteral("qty-%1").arg(id))) {
+            qty->setFocus(Qt::TabFocusReason);
+            qty->selectAll();
+            qty->insert(QStringLiteral("25"));
+        }
+    }
+}
+
 }  // namespace
 
 ORVO_SCREEN_PAGE("warehouse-list", [](const QString& dir, const QString& file) {
@@ -74,26 +99,9 @@ ORVO_SCREEN_PAGE("warehouse-list-form-narrow-dialog", [](const QString& dir, con
 });
 
 ORVO_SCREEN_PAGE("warehouse-list-seed-dialog", [](const QString& dir, const QString& file) {
-    return shootWarehouses(dir, file, screens::kWindowSize, [](WarehousesScreen* page) {
-        spawn(page->seed(firstRow(page)));
-        screens::settle(600);
-        ModalLayer* layer = ModalLayer::topmost(page);
-        if (!layer)
-            return;
-        QList<QCheckBox*> boxes;
-        for (QCheckBox* box : layer->findChildren<QCheckBox*>()) {
-            if (box->isEnabled() && box->property("productId").isValid())
-                boxes << box;
-        }
-        for (int i = 0; i < 3 && i < boxes.size(); ++i)
-            boxes[i]->setChecked(true);
-        if (!boxes.isEmpty()) {
-            const qint64 id = boxes.first()->property("productId").toLongLong();
-            if (auto* qty = layer->findChild<QLineEdit*>(QStringLiteral("qty-%1").arg(id))) {
-                qty->setFocus(Qt::TabFocusReason);
-                qty->selectAll();
-                qty->insert(QStringLiteral("25"));
-            }
-        }
-    });
+    return shootWarehouses(dir, file, screens::kWindowSize, seedDialog);
+});
+
+ORVO_SCREEN_PAGE("warehouse-list-seed-dialog-narrow", [](const QString& dir, const QString& file) {
+    return shootWarehouses(dir, file, kNarrow, seedDialog);
 });

@@ -377,7 +377,7 @@ ORVO_SCREEN_PAGE("widgets-form", [](const QString& dir, const QString& file) {
 ORVO_SCREEN_PAGE("widgets-confirm", [](const QString& dir, const QString& file) {
     return shootDialog(dir, file, [](QWidget* page) {
         ConfirmOptions options;
-        options.title = i18n::tr(QStringLiteral("common.delete")) + QLatin1Char('?');
+        options.title = i18n::tr(QStringLiteral("common.deleteQuestion"));
         options.type = ConfirmType::danger;
         return showAppConfirm(page, QStringLiteral("Order ORD-1042 of Անի Հակոբյան, 1,234,500.00 AMD, will be deleted "
                                                    "together with its items and delivery. Payments stay in the history."),

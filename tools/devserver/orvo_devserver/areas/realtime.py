@@ -11,6 +11,7 @@ import socketio
 from aiohttp import web
 
 from ..core import API, TOKEN_IN_QUERY, ApiError, check_any, ok, read_json, signed_in_user
+from ..seed import team_chat as team_chat_seed
 
 routes = web.RouteTableDef()
 control_routes = web.RouteTableDef()
@@ -145,7 +146,8 @@ def _member_ids(conversation):
 
 
 def _conversations(state):
-    store = state.stores.get("team_chat")
+    """The conversations team chat keeps (seeded on first use, shared with its endpoints)."""
+    store = state.store("team_chat", team_chat_seed.store)
     if not isinstance(store, dict):
         return []
     return [c for c in store.get("conversations", []) if isinstance(c, dict)]
@@ -156,11 +158,11 @@ def conversations_of(state, user_id):
 
 
 def may_join(state, user_id, conversation_id):
-    """Members may follow a conversation; one the stand-in holds no data for is open to all."""
+    """Only members may follow a conversation; an unknown one is nobody's."""
     for c in _conversations(state):
         if c.get("id") == conversation_id:
             return user_id in _member_ids(c)
-    return True
+    return False
 
 
 def _conversation_id(data):

@@ -1,5 +1,5 @@
 """The middleware every request passes: it writes the request log that tests read (method, path,
-query, the headers that matter, the JSON body), applies the failures and delays that test control
+query, the headers that matter, the JSON body and its text), applies the failures and delays that test control
 queued for the next requests, and turns an `ApiError` into its failure envelope."""
 import asyncio
 
@@ -25,6 +25,8 @@ async def envelope_middleware(request, handler):
                  "headers": {k: v for k, v in request.headers.items() if k.lower() in _LOGGED_HEADERS}}
         if request.content_type == "application/json" and request.body_exists:
             try:
+                # The text too: the parsed body reaches a test with its keys sorted.
+                entry["body_text"] = await request.text()
                 entry["body"] = await request.json()
             except (ValueError, UnicodeDecodeError):
                 entry["body"] = None

@@ -1,11 +1,11 @@
-"""The seeded accounts: the demo author, a manager with some rights, a viewer with none, and a
-sales clerk with a few (a small part of the navigation)."""
-from . import load_fixture
+"""The seeded accounts (see users.py: the shared ones in users.json, an area's own in
+users_<area>.json)."""
+from . import users as accounts
 
 
 def users():
     """Every account with its password, role and permissions, as the server keeps them."""
-    return load_fixture("users.json")
+    return accounts.load()
 
 
 def workers():

@@ -1,15 +1,11 @@
-#include "screens/warehouse/dialog_parts.h"
+#include "screens/warehouse/warehouse_fields.h"
 
 #include "i18n/i18n.h"
-#include "screens/warehouse/dialog_save_state.h"
 #include "theme/icons.h"
-#include "utils/spawn.h"
 #include "widgets/dialogs/elided_label.h"
-#include "widgets/list/entity_list_state.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/ui_helpers.h"
-#include "widgets/dialogs/modal_layer.h"
-#include "widgets/views/busy_button.h"
+#include "widgets/views/dialog_form_parts.h"
 #include "widgets/views/elided_combo_box.h"
 
 #include <QComboBox>
@@ -17,27 +13,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #define L QStringLiteral
 
 namespace orvo::warehouse {
-
-namespace {
-
-[[nodiscard]] QCoro::Task<> runSave(QPointer<QWidget> view, QPointer<DialogSaveState> state)
-{
-    if (!state)
-        co_return;
-    auto save = state->save();
-    const bool saved = co_await std::move(save);
-    if (saved && view)
-        closeDialogWith(view.data(), true);
-}
-
-}  // namespace
 
 void addField(QVBoxLayout* column, const QString& label, QWidget* field)
 {
@@ -174,27 +154,10 @@ QLineEdit* lineField(const QString& name, const QString& text, QWidget* parent)
     return field;
 }
 
-QLabel* refusalLabel(const QString& name, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setProperty("tone", L("danger"));
-    label->hide();
-    return label;
-}
-
-void showRefusal(QLabel* label, const QString& text)
-{
-    label->setText(text);
-    label->setVisible(!text.isEmpty());
-}
-
 QLabel* addCheckedField(QVBoxLayout* column, const QString& label, QWidget* field)
 {
     addField(column, label, field);
-    QLabel* line = refusalLabel(field->objectName() + L("Error"), field->parentWidget());
+    QLabel* line = refusalLine(field->objectName() + L("Error"), field->parentWidget());
     column->addWidget(line);
     return line;
 }
@@ -204,42 +167,13 @@ void markRefused(QLabel* line, bool refused)
     showRefusal(line, refused ? i18n::tr(L("importcsv.invalid")) : QString());
 }
 
-DialogButtons addDialogButtons(QVBoxLayout* column, const QString& mainText, QWidget* parent)
+SavingFormOptions formLook(const QString& title)
 {
-    DialogButtons buttons;
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    buttons.cancel = new QPushButton(i18n::tr(L("common.cancel")), parent);
-    buttons.cancel->setObjectName(L("cancel"));
-    buttons.cancel->setProperty("variant", L("text"));
-    buttons.cancel->setAutoDefault(false);
-    buttons.main = new BusyButton(mainText, 16, parent);
-    buttons.main->setObjectName(L("save"));
-    markMainButton(buttons.main);
-    row->addWidget(buttons.cancel);
-    row->addWidget(buttons.main);
-    column->addLayout(row);
-    QObject::connect(buttons.cancel, &QPushButton::clicked, parent, [parent] { closeDialog(parent); });
-    return buttons;
-}
-
-}  // namespace orvo::warehouse
-
-namespace orvo::warehouse {
-
-void saveThenClose(QWidget* view, DialogSaveState* state) { spawn(runSave(view, state)); }
-
-QCoro::Task<> openFormThenReload(QWidget* context, ModalBuilder builder, int maxWidth, QPointer<EntityListState> list)
-{
-    ModalOptions options;
-    options.maxWidth = maxWidth;
-    options.showCloseButton = false;  // the form has its own buttons
-    auto shown = showAppModal<bool>(context, std::move(builder), options);
-    const std::optional<bool> saved = co_await std::move(shown);
-    if (!list || !saved.value_or(false))
-        co_return;
-    auto reload = list->refresh();
-    co_await std::move(reload);
+    SavingFormOptions look;
+    look.title = title;
+    look.spacing = 6;
+    look.buttonGap = 0;
+    return look;
 }
 
 }  // namespace orvo::warehouse

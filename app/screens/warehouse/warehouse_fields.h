@@ -1,12 +1,10 @@
 #pragma once
-// The pieces every warehouse dialog is laid out from: a caption over its field, drop-downs of
-// choices, a field's refusal line, the dialog's refusal line and its Cancel / main button row.
+// The pieces the warehouse screens and their dialogs are laid out from: a caption over its field,
+// drop-downs of choices, a field's refusal line, the rows of the narrow stock lists and the look
+// of the warehouse forms.
 #include "screens/warehouse/warehouse_api.h"
-#include "widgets/dialogs/modal_routes.h"
 #include "widgets/list/json_rows_model.h"
-
-#include <QCoroTask>
-#include <QPointer>
+#include "widgets/views/saving_form_view.h"
 
 #include <QList>
 #include <QString>
@@ -18,16 +16,12 @@ class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QVBoxLayout;
 class QWidget;
 
 namespace orvo {
 
-class BusyButton;
-class EntityListState;
 class EntityListView;
-class DialogSaveState;
 
 namespace warehouse {
 
@@ -71,31 +65,15 @@ void fillWarehouseFilter(QComboBox* box, const QList<WarehouseChoice>& choices, 
 std::optional<qint64> warehouseAt(QComboBox* box, int index);
 // A single-line field named `name` holding `text`.
 QLineEdit* lineField(const QString& name, const QString& text, QWidget* parent);
-// A line in the danger colour for a refusal (plain text, hidden while empty).
-QLabel* refusalLabel(const QString& name, QWidget* parent);
-void showRefusal(QLabel* label, const QString& text);
-
 // A captioned field (named after its JSON key) with a refusal line under it, named the key +
 // "Error"; give that line to markRefused.
 QLabel* addCheckedField(QVBoxLayout* column, const QString& label, QWidget* field);
 // "Invalid" on the refusal line of a field while `refused`, nothing otherwise.
 void markRefused(QLabel* line, bool refused);
 
-// The row of Cancel and the main button (Enter presses it) at the bottom of a dialog.
-struct DialogButtons {
-    QPushButton* cancel = nullptr;
-    BusyButton* main = nullptr;
-};
-DialogButtons addDialogButtons(QVBoxLayout* column, const QString& mainText, QWidget* parent);
-
-// Shows the form that `builder` makes (`maxWidth` wide, its own buttons) and, once it closed
-// with true, loads page 1 of `list` again.
-[[nodiscard]] QCoro::Task<> openFormThenReload(QWidget* context, ModalBuilder builder, int maxWidth,
-                                               QPointer<EntityListState> list);
-
-// Runs the save of `state` and closes the dialog of `view` with true once it was accepted; a
-// refusal leaves the dialog open as it is.
-void saveThenClose(QWidget* view, DialogSaveState* state);
+// The look of a warehouse form dialog titled `title`: its rows close together, the buttons right
+// under the last one.
+SavingFormOptions formLook(const QString& title);
 
 }  // namespace warehouse
 }  // namespace orvo

@@ -1,0 +1,145 @@
+#include "screens/assistant/ai_chat_changes.h"
+
+#include "api/api_exception.h"
+#include "i18n/i18n.h"
+#include "models/json_readers.h"
+#include "screens/assistant/ai_chat_overlay_state.h"
+#include "screens/assistant/assistant_api.h"
+#include "utils/ordered_json.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace orvo {
+
+namespace assistant {
+
+QString execResultLine(const QJsonArray& results)
+{
+    int succeeded = 0;
+    int failed = 0;
+    int skipped = 0;
+    for (const QJsonValue& result : results) {
+        const QString status = asString(result.toObject().value(QStringLiteral("status")));
+        succeeded += status == QLatin1String("success");
+        failed += status == QLatin1String("failed");
+        skipped += status == QLatin1String("skipped");
+    }
+    QString line = i18n::tr(QStringLiteral("ai.execDoneHeader")) + QStringLiteral(" (") + QString::number(succeeded)
+                   + QLatin1Char(' ') + i18n::tr(QStringLiteral("ai.execSuccessN"));
+    if (failed > 0)
+        line += QStringLiteral(", ") + QString::number(failed) + QLatin1Char(' ') + i18n::tr(QStringLiteral("ai.execFailedN"));
+    if (skipped > 0)
+        line += QStringLiteral(", ") + QString::number(skipped) + QLatin1Char(' ') + i18n::tr(QStringLiteral("ai.execSkippedN"));
+    return line + QLatin1Char(')');
+}
+
+}  // namespace assistant
+
+void AiChatOverlayState::setItemSelected(int index, bool selected)
+{
+    if (selected == m_selected.contains(index))
+        return;
+    if (selected)
+        m_selected.insert(index);
+    else
+        m_selected.remove(index);
+    Q_EMIT selectionChanged();
+}
+
+QCoro::Task<> AiChatOverlayState::applyChanges()
+{
+    if (!m_pending)
+        co_return;
+    const QJsonObject batch = *m_pending;
+    const QJsonArray items = batch.value(QStringLiteral("items")).toArray();
+    QList<int> chosen(m_selected.begin(), m_selected.end());
+    std::sort(chosen.begin(), chosen.end());
+    if (chosen.isEmpty()) {
+        Q_EMIT notice(i18n::tr(QStringLiteral("ai.selectAtLeastOne")));
+        co_return;
+    }
+    // The tables go at once: the batch cannot be applied or rejected twice.
+    clearChangeTables();
+    setBusy(true);
+
+    QJsonArray indices;
+    for (int index : chosen)
+        indices.append(index);
+    QJsonObject overrides;
+    for (const QJsonValue& item : items) {
+        const QJsonObject fields = item.toObject();
+        const QJsonValue params = fields.value(QStringLiteral("params"));
+        if (params.isObject() && !params.toObject().isEmpty())
+            overrides.insert(QString::number(itemIndex(fields.value(QStringLiteral("index")))), params);
+    }
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("batch_id"), batch.value(QStringLiteral("batch_id")));
+    body.insert(QStringLiteral("selected_indices"), indices);
+    body.insert(QStringLiteral("session_uuid"), m_sessionUuid ? QJsonValue(*m_sessionUuid) : QJsonValue(QJsonValue::Null));
+    body.insert(QStringLiteral("params_overrides"), overrides);
+
+    const LoadTicket ticket = m_conversation.current();
+    std::optional<QJsonArray> results;
+    try {
+        auto call = assistant::executeBatch(std::move(body));
+        const QJsonObject answer = co_await std::move(call);
+        const QJsonValue list = answer.value(QStringLiteral("results"));
+        if (!list.isArray() && !list.isUndefined() && !list.isNull())
+            throw std::runtime_error("results is not a list");
+        QJsonArray read;
+        for (const QJsonValue& element : list.toArray()) {
+            if (!element.isObject())
+                throw std::runtime_error("a result is not a map");
+            QJsonObject result = element.toObject();
+            const QJsonValue description = result.value(QStringLiteral("description"));
+            if (description.isUndefined() || description.isNull()) {
+                const int index = itemIndex(result.value(QStringLiteral("index")));
+                const auto item = std::find_if(items.begin(), items.end(), [index](const QJsonValue& v) {
+                    return itemIndex(v.toObject().value(QStringLiteral("index"))) == index;
+                });
+                result.insert(QStringLiteral("description"),
+                              item == items.end() ? QJsonValue(QJsonValue::Null) : item->toObject().value(QStringLiteral("description")));
+            }
+            read.append(result);
+        }
+        results = read;
+    } catch (...) {
+        // Told below as the general failure to apply.
+    }
+    if (!ticket)
+        co_return;
+    if (results) {
+        AiChatMessage shown;
+        shown.execResults = *results;
+        appendMessage(std::move(shown));
+        appendHistory(QStringLiteral("model"), assistant::execResultLine(*results));
+        scrollToBottom();
+    } else {
+        appendBot(i18n::tr(QStringLiteral("ai.applyError")));
+    }
+    m_pending.reset();
+    setBusy(false);
+}
+
+QCoro::Task<> AiChatOverlayState::rejectChanges()
+{
+    if (!m_pending)
+        co_return;
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("batch_id"), m_pending->value(QStringLiteral("batch_id")));
+    body.insert(QStringLiteral("session_uuid"), m_sessionUuid ? QJsonValue(*m_sessionUuid) : QJsonValue(QJsonValue::Null));
+    dropPending();
+    const LoadTicket ticket = m_conversation.current();
+    try {
+        auto call = assistant::rejectBatch(std::move(body));
+        co_await std::move(call);
+    } catch (...) {
+        // The batch is rejected here whatever the server answers.
+    }
+    if (!ticket)
+        co_return;
+    appendBot(i18n::tr(QStringLiteral("ai.rejected")));
+}
+
+}  // namespace orvo

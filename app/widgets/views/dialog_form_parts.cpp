@@ -1,0 +1,48 @@
+#include "widgets/views/dialog_form_parts.h"
+
+#include "i18n/i18n.h"
+#include "widgets/dialogs/modal_layer.h"
+#include "widgets/ui_helpers.h"
+#include "widgets/views/busy_button.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+#include <QPushButton>
+
+namespace orvo {
+
+DialogButtons addDialogButtons(QBoxLayout* column, QWidget* form, const DialogButtonsOptions& options)
+{
+    DialogButtons buttons;
+    buttons.cancel = ui::textButton(i18n::tr(QStringLiteral("common.cancel")), options.cancelName, form);
+    const QString mainText = options.mainText.isEmpty() ? i18n::tr(QStringLiteral("common.save")) : options.mainText;
+    buttons.main = new BusyButton(mainText, 16, form);
+    buttons.main->setObjectName(options.mainName);
+    buttons.main->setDefault(true);
+    markMainButton(buttons.main);
+    // Where the two labels do not fit side by side (a narrow window, long Armenian words), the
+    // main button wraps under Cancel.
+    const int spacing = options.spacing >= 0 ? options.spacing : (column->spacing() >= 0 ? column->spacing() : 8);
+    column->addWidget(ui::buttonRow({buttons.cancel, buttons.main}, form, spacing));
+    QObject::connect(buttons.cancel, &QPushButton::clicked, form, [form] { requestCloseDialog(form); });
+    return buttons;
+}
+
+QLabel* refusalLine(const QString& name, QWidget* parent)
+{
+    QLabel* line = ui::plainLabel(QString(), parent);
+    line->setObjectName(name);
+    line->setWordWrap(true);
+    line->setProperty("tone", QStringLiteral("danger"));
+    line->hide();
+    return line;
+}
+
+void showRefusal(QLabel* line, const QString& text)
+{
+    line->setText(text);
+    line->setVisible(!text.isEmpty());
+}
+
+}  // namespace orvo

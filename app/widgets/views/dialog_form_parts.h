@@ -1,0 +1,41 @@
+#pragma once
+
+// The pieces a form dialog ends with: the row of Cancel and the main button, and a refusal line.
+// SavingFormView is drawn with them; a dialog that only picks a value and closes (a colour, a line
+// to add) takes the same row.
+
+#include <QString>
+
+class QBoxLayout;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace orvo {
+
+class BusyButton;
+
+struct DialogButtonsOptions {
+    QString mainText;  // empty: the text of "common.save"
+    QString mainName = QStringLiteral("save");
+    QString cancelName = QStringLiteral("cancel");
+    int spacing = -1;  // between the two buttons; -1: the spacing of the column they end
+};
+
+struct DialogButtons {
+    QPushButton* cancel = nullptr;
+    BusyButton* main = nullptr;
+};
+
+// Cancel and the main button, at the right end of a new row at the end of `column` (the main
+// button wraps under Cancel where the two do not fit side by side). Cancel asks
+// the dialog `form` lies in to close, which its content may refuse (a save is running); the main
+// button is the one Enter presses and is left for the caller to connect.
+DialogButtons addDialogButtons(QBoxLayout* column, QWidget* form, const DialogButtonsOptions& options = {});
+
+// A line for a refusal in the danger colour: plain text, wrapped, hidden while it is empty.
+QLabel* refusalLine(const QString& name, QWidget* parent);
+// Puts `text` on the line and shows it; an empty text hides it.
+void showRefusal(QLabel* line, const QString& text);
+
+}  // namespace orvo
