@@ -1,4 +1,5 @@
 #include "layout_check.h"
+#include "screens.h"
 
 #include "screens/shell/drawer.h"
 #include "widgets/dialogs/elided_label.h"
@@ -471,7 +472,9 @@ QStringList tabFaults(QWidget* top)
     QWidget* start = stopOf(opened, stops, scope);
 
     // A dialog with fields opens in its first one.
-    if (auto* layer = qobject_cast<orvo::ModalLayer*>(scope)) {
+    // (Unless the page put the focus elsewhere for its picture, as a user would have.)
+    auto* layer = qobject_cast<orvo::ModalLayer*>(scope);
+    if (layer && !screens::focusedForPicture(opened)) {
         const QList<QWidget*> inContent = orvo::ui::tabStops(layer->content());
         const auto field = std::find_if(inContent.begin(), inContent.end(), orvo::ui::isFormField);
         if (field != inContent.end() && start != *field)

@@ -59,6 +59,14 @@ Inspector& inspectorSlot()
 }
 }  // namespace
 
+void focusForPicture(QWidget* widget)
+{
+    widget->setProperty("focusForPicture", true);
+    widget->setFocus(Qt::TabFocusReason);
+}
+
+bool focusedForPicture(const QWidget* widget) { return widget && widget->property("focusForPicture").toBool(); }
+
 void setInspector(Inspector inspector) { inspectorSlot() = std::move(inspector); }
 bool inspecting() { return bool(inspectorSlot()); }
 void setLanguage(const QString& code) { languageSlot() = code; }

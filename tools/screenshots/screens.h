@@ -100,6 +100,12 @@ void setInspector(Inspector inspector);
 // own) into its picture leaves it out then.
 bool inspecting();
 
+// Puts the keyboard focus on `widget` for the picture, as a user who moved it there would have:
+// the layout check then tries Tab from there and does not ask the dialog to have opened on it.
+void focusForPicture(QWidget* widget);
+// Whether the focus was put on `widget` by a page for its picture.
+bool focusedForPicture(const QWidget* widget);
+
 // Sets up the platform stand-ins and the translations, as every run needs before its first page.
 void prepareRun();
 

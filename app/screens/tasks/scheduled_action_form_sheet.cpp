@@ -70,6 +70,7 @@ ScheduledActionFormSheet::ScheduledActionFormSheet(std::optional<ScheduledAction
     m_heading = ui::plainLabel(QString(), this);
     m_heading->setObjectName(L("formHeading"));
     m_heading->setProperty("textStyle", L("dialogTitle"));
+    m_heading->setWordWrap(true);
     m_heading->setContentsMargins(0, 0, 36, 0);  // clear of the corner close button
     column->addWidget(m_heading);
 

@@ -12,6 +12,7 @@
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/busy_button.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/priority_chip.h"
@@ -164,7 +165,8 @@ TaskFormView::TaskFormView(std::optional<TaskItem> task, QWidget* parent)
     buttons->addStretch(1);
     m_cancel = ui::textButton(i18n::tr(L("common.cancel")), L("cancelButton"), this);
     buttons->addWidget(m_cancel);
-    m_save = new QPushButton(i18n::tr(m_state->isEdit() ? L("common.saveChanges") : L("tasks.create")), this);
+    // A long label is cut with an ellipsis in a narrow dialog (whole in its tool tip).
+    m_save = new BusyButton(i18n::tr(m_state->isEdit() ? L("common.saveChanges") : L("tasks.create")), 16, this);
     m_save->setObjectName(L("saveButton"));
     m_save->setIcon(icons::icon(L("save"), QColor(Qt::white)));
     markMainButton(m_save);

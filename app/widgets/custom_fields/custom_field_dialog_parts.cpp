@@ -6,6 +6,7 @@
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/wrap_check_box.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -93,22 +94,10 @@ QLineEdit* dialogLineEdit(const QString& text, const QString& objectName, QWidge
     return edit;
 }
 
-namespace {
-
-// A check row that toggles wherever it is clicked, not only on its box and label.
-class RowCheckBox : public QCheckBox {
-public:
-    using QCheckBox::QCheckBox;
-
-protected:
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-};
-
-}  // namespace
-
 QCheckBox* dialogCheck(const QString& label, bool checked, const QString& objectName, QWidget* parent)
 {
-    auto* check = new RowCheckBox(label, parent);
+    // Toggles wherever the row is clicked; a long label wraps in a narrow dialog.
+    auto* check = new WrapCheckBox(label, parent);
     QSizePolicy policy = check->sizePolicy();
     policy.setHorizontalPolicy(QSizePolicy::Expanding);
     check->setSizePolicy(policy);

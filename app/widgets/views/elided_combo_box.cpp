@@ -34,7 +34,7 @@ QSize ElidedComboBox::minimumSizeHint() const
         return natural;
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    int text = fontMetrics().horizontalAdvance(QStringLiteral("Wwww\u2026"));
+    int text = fontMetrics().horizontalAdvance(QStringLiteral("Www\u2026"));
     if (!option.currentIcon.isNull())
         text += option.iconSize.width() + 4;
     const QSize least = style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, fontMetrics().height()), this);
