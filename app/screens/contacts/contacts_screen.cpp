@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -346,6 +347,8 @@ void ContactsScreen::buildListCard(QVBoxLayout* column)
     emptyColumn->addWidget(m_emptyText);
     emptyColumn->addStretch(1);
     m_body->addWidget(m_emptyView);
+    // An error or empty page in a narrow window does not need the width of the hidden table.
+    ui::sizeStackToCurrentPage(qobject_cast<QStackedLayout*>(m_body->layout()));
 
     new CardCornerMask(card);
     column->addWidget(card, 1);

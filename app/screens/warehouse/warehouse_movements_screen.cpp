@@ -121,18 +121,25 @@ WarehouseMovementsScreen::WarehouseMovementsScreen(QWidget* parent)
     m_typeField = warehouse::captioned(i18n::tr(L("wh.movementType")), m_type);
     flow->addWidget(m_warehouseField);
     flow->addWidget(m_typeField);
-    auto* dates = new QWidget(header);
-    auto* datesLine = new QHBoxLayout(dates);
-    datesLine->setContentsMargins(0, 0, 0, 0);
-    datesLine->setSpacing(4);
-    m_from = dateButton(L("dateFrom"), dates);
-    m_clearFrom = clearButton(L("clearFrom"), i18n::tr(L("wh.dateFrom")), dates);
-    m_to = dateButton(L("dateTo"), dates);
-    m_clearTo = clearButton(L("clearTo"), i18n::tr(L("wh.dateTo")), dates);
-    for (QWidget* w : {static_cast<QWidget*>(m_from), static_cast<QWidget*>(m_clearFrom), static_cast<QWidget*>(m_to),
-                       static_cast<QWidget*>(m_clearTo)})
-        datesLine->addWidget(w);
-    flow->addWidget(dates);
+    // Each date with its clear button is one piece of the wrapping row: in a narrow window the
+    // second goes under the first.
+    const auto datePair = [&](QWidget* date, QWidget* clear) {
+        auto* pair = new QWidget(header);
+        auto* line = new QHBoxLayout(pair);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(4);
+        date->setParent(pair);
+        clear->setParent(pair);
+        line->addWidget(date);
+        line->addWidget(clear);
+        flow->addWidget(pair);
+    };
+    m_from = dateButton(L("dateFrom"), header);
+    m_clearFrom = clearButton(L("clearFrom"), i18n::tr(L("wh.dateFrom")), header);
+    m_to = dateButton(L("dateTo"), header);
+    m_clearTo = clearButton(L("clearTo"), i18n::tr(L("wh.dateTo")), header);
+    datePair(m_from, m_clearFrom);
+    datePair(m_to, m_clearTo);
 
     connect(m_warehouse, &QComboBox::activated, this,
             [this](int index) { m_state->setWarehouseId(warehouse::warehouseAt(m_warehouse, index)); });
