@@ -6,6 +6,7 @@
 #include "state/app_state.h"
 #include "theme/theme.h"
 #include "utils/spawn.h"
+#include "widgets/focus_order.h"
 #include "widgets/views/spinner.h"
 
 #include <QLabel>
@@ -34,6 +35,7 @@ OrvoApp::OrvoApp(AppState& state, QWidget* parent)
     setObjectName(QStringLiteral("orvoApp"));
     setWindowTitle(QStringLiteral("ORVO"));
     setAutoFillBackground(true);
+    ui::installReadingTabOrder();
     // A language change does not come here: the page on show (the sign-in form, the shell)
     // relabels itself in place, so it keeps what the user typed.
     connect(&m_state, &AppState::changed, this, &OrvoApp::rebuild);

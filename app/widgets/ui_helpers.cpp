@@ -1,6 +1,7 @@
 #include "widgets/ui_helpers.h"
 
 #include "theme/theme.h"
+#include "widgets/flow_layout.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedLayout>
 
 #include <algorithm>
 
@@ -71,6 +73,17 @@ QString fittedButtonText(const QPushButton* button, const QString& text, int wid
     return metrics.elidedText(text, Qt::ElideRight, std::max(1, width - chrome));
 }
 
+QWidget* buttonRow(const QList<QWidget*>& buttons, QWidget* parent, int spacing)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("buttonRow"));
+    auto* flow = new FlowLayout(row, spacing, spacing);
+    flow->setAlignment(Qt::AlignRight);
+    for (QWidget* button : buttons)
+        flow->addWidget(button);
+    return row;
+}
+
 void replaceWidget(QBoxLayout* layout, QWidget*& slot, QWidget* next)
 {
     if (slot == next)
@@ -79,6 +92,69 @@ void replaceWidget(QBoxLayout* layout, QWidget*& slot, QWidget* next)
     slot = next;
     if (next)
         layout->addWidget(next);
+}
+
+namespace {
+constexpr char kElidesText[] = "elidesText";
+constexpr char kScrollsSideways[] = "scrollsSideways";
+}  // namespace
+
+void markElidesText(QWidget* widget)
+{
+    widget->setProperty(kElidesText, true);
+}
+
+bool elidesText(const QWidget* widget)
+{
+    return widget->property(kElidesText).toBool();
+}
+
+void markScrollsSideways(QWidget* area)
+{
+    area->setProperty(kScrollsSideways, true);
+}
+
+bool scrollsSideways(const QWidget* area)
+{
+    return area->property(kScrollsSideways).toBool();
+}
+
+namespace {
+
+constexpr char kStackPolicy[] = "stackPagePolicy";
+constexpr char kSizedStack[] = "sizedToCurrentPage";
+
+// A page not shown counts for nothing in its stack's size; the shown one keeps its own policy.
+void applyCurrentPage(QStackedLayout* stack)
+{
+    QWidget* current = stack->currentWidget();
+    for (int i = 0; i < stack->count(); ++i) {
+        QWidget* page = stack->widget(i);
+        if (!page)
+            continue;
+        const QVariant saved = page->property(kStackPolicy);
+        if (page == current) {
+            if (saved.isValid())
+                page->setSizePolicy(saved.value<QSizePolicy>());
+            page->setProperty(kStackPolicy, QVariant());
+        } else if (!saved.isValid()) {
+            page->setProperty(kStackPolicy, QVariant::fromValue(page->sizePolicy()));
+            page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        }
+    }
+}
+
+}  // namespace
+
+void sizeStackToCurrentPage(QStackedLayout* stack)
+{
+    if (!stack)
+        return;
+    applyCurrentPage(stack);
+    if (stack->property(kSizedStack).toBool())
+        return;
+    stack->setProperty(kSizedStack, true);
+    QObject::connect(stack, &QStackedLayout::currentChanged, stack, [stack] { applyCurrentPage(stack); });
 }
 
 QScrollArea* plainScrollArea(QWidget* content, QWidget* parent)

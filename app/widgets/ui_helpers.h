@@ -5,9 +5,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QString>
 
 class QBoxLayout;
+class QStackedLayout;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -40,6 +42,11 @@ void nameButton(QPushButton* button, const QString& text, bool compact);
 // when it was cut.
 QString fittedButtonText(const QPushButton* button, const QString& text, int width);
 
+// A row of buttons kept to the right edge (a dialog's Cancel and Save), in the order given; a
+// width too short for one line wraps the last ones onto a line under the first. The buttons are
+// taken over.
+QWidget* buttonRow(const QList<QWidget*>& buttons, QWidget* parent, int spacing = 8);
+
 // Puts `next` in `slot`'s place at the end of `layout`: the widget held before is deleted, and
 // `slot` then holds `next` (which may be null).
 void replaceWidget(QBoxLayout* layout, QWidget*& slot, QWidget* next);
@@ -51,6 +58,22 @@ QScrollArea* plainScrollArea(QWidget* content, QWidget* parent);
 
 // `colour` at `opacity` (0..1) of its own alpha.
 QColor tinted(QColor colour, qreal opacity);
+
+// Marks `widget` as cutting its text with an ellipsis on purpose, the whole text then being its
+// tool tip (ElidedLabel, ElidedButton, the table header). Everything else shows its whole text, and
+// the layout checks hold it to that.
+void markElidesText(QWidget* widget);
+bool elidesText(const QWidget* widget);
+
+// Marks a scroll area whose content scrolls sideways by design (a strip of chips or cards); every
+// other area is expected to fit its content to its width.
+void markScrollsSideways(QWidget* area);
+bool scrollsSideways(const QWidget* area);
+
+// Makes `stack` (a QStackedWidget's too) as small as the page it shows allows: a stack otherwise
+// needs the room of its largest page, shown or not, and a narrow layout kept in a stack beside
+// a wide one could never be narrower than the wide one. Call it again after adding a page.
+void sizeStackToCurrentPage(QStackedLayout* stack);
 
 // Asks `content` whether it may close now (it is sent a QCloseEvent and may ignore it, e.g.
 // while it holds unsaved input). True when it accepts, and for no content.

@@ -2,6 +2,7 @@
 // in-memory ones so that nothing of the user's own settings or keyring is touched.
 //
 //   orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--group NAME ...] [--layout] [page ...]
+//   orvo_screens --check [--group NAME ...] [--lang CODE ...] [page ...] [QtTest options]
 //
 // No page: all of them. --group (repeatable) keeps the pages of pages/NAME.cpp, and of the pages
 // named, those in the groups given. With --theme (repeatable) every page is rendered once per theme, into
@@ -16,6 +17,7 @@
 // --layout writes beside each picture <file>.layout.txt: every shown widget of the page with its
 // place, size hints, size limits and font, one a line, so that two builds can be compared for
 // changes of size that a picture hides (tools/compare-screens reads them).
+// --check writes no pictures: it runs the layout check (layout_check_run.cpp) over the pages.
 
 #include "screens.h"
 
@@ -28,6 +30,7 @@
 #include "platform/platform.h"
 #include "state/app_state.h"
 #include "theme/theme.h"
+#include "widgets/focus_order.h"
 
 #include <QApplication>
 #include <QDir>
@@ -126,7 +129,24 @@ void countWarnings(QtMsgType type, const QMessageLogContext& context, const QStr
         next(type, context, message);
 }
 
+Inspector& inspectorSlot()
+{
+    static Inspector inspector;
+    return inspector;
+}
 }  // namespace
+
+void focusForPicture(QWidget* widget)
+{
+    widget->setProperty("focusForPicture", true);
+    widget->setFocus(Qt::TabFocusReason);
+}
+
+bool focusedForPicture(const QWidget* widget) { return widget && widget->property("focusForPicture").toBool(); }
+
+void setInspector(Inspector inspector) { inspectorSlot() = std::move(inspector); }
+bool inspecting() { return bool(inspectorSlot()); }
+void setLanguage(const QString& code) { languageSlot() = code; }
 
 QString user() { return userSlot(); }
 QString language() { return languageSlot(); }
@@ -173,6 +193,8 @@ std::unique_ptr<QWidget> hostScreen(QWidget* screen, QSize size)
 
 bool save(QWidget* widget, const QString& dir, const QString& file, QSize size)
 {
+    if (inspectorSlot())
+        return inspectorSlot()(widget, file, size);
     widget->resize(size);
     widget->show();
     settle();
@@ -282,14 +304,32 @@ void applyLanguage()
         orvo::test::runTask(orvo::i18n::L10n::instance().setLanguage(wanted));
 }
 
+void prepareRun()
+{
+    orvo::test::filterPlatformNoise();
+    orvo::platform::Registry::registerPreferences(std::make_unique<orvo::platform::MemoryPreferenceStore>());
+    orvo::platform::Registry::registerSecureStore(std::make_unique<orvo::platform::MemorySecureStore>());
+    // As the program does at start: without it only the first table's texts are translated.
+    orvo::test::runTask(orvo::i18n::L10n::instance().init());
+    // As the program's root view does: the pages here are drawn without one.
+    orvo::ui::installReadingTabOrder();
+}
+
 }  // namespace screens
 
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc >= 2 && QLatin1String(argv[1]) == QLatin1String("--check")) {
+        screens::prepareRun();
+        const int result = screens::runLayoutCheck(argc - 1, argv + 1);
+        orvo::platform::Registry::reset();
+        return result;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--group NAME ...] [--layout] [page ...]\n");
+        std::fprintf(stderr, "usage: orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--group NAME ...] [--layout] [page ...]\n"
+                             "       orvo_screens --check [--group NAME ...] [--lang CODE ...] [page ...]\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -347,11 +387,7 @@ int main(int argc, char* argv[])
 
     // Counted after the platform's own noise is dropped.
     screens::nextHandler() = qInstallMessageHandler(screens::countWarnings);
-    orvo::test::filterPlatformNoise();
-    orvo::platform::Registry::registerPreferences(std::make_unique<orvo::platform::MemoryPreferenceStore>());
-    orvo::platform::Registry::registerSecureStore(std::make_unique<orvo::platform::MemorySecureStore>());
-    // As the program does at start: without it only the first table's texts are translated.
-    orvo::test::runTask(orvo::i18n::L10n::instance().init());
+    screens::prepareRun();
 
     QString suffix;
     if (screens::user() != QLatin1String("demo"))

@@ -40,6 +40,11 @@ struct Registrar {
     {
         pages().append({QString::fromLatin1(name), std::move(render), groupOf(where.file_name())});
     }
+    // A page of a group not named by its file (the shell's pages of every route key).
+    Registrar(const char* name, Render render, const char* group)
+    {
+        pages().append({QString::fromLatin1(name), std::move(render), QString::fromLatin1(group)});
+    }
 };
 
 constexpr QSize kWindowSize(1440, 880);
@@ -90,7 +95,8 @@ std::unique_ptr<QWidget> hostScreen(QWidget* screen, QSize size = kWindowSize);
 // With --layout, writes the widget tree under `root` to <dir>/<file>.layout.txt; nothing otherwise.
 void writeLayout(QWidget* root, const QString& dir, const QString& file);
 
-// Shows `widget` at `size`, lets it settle and writes it to <dir>/<file>.png (and its layout).
+// Shows `widget` at `size`, lets it settle and writes it to <dir>/<file>.png and its layout (or hands
+// it to the inspector instead, when one is set).
 bool save(QWidget* widget, const QString& dir, const QString& file, QSize size = kWindowSize);
 
 // Shows `page` at `size` as the active window, waits (up to 3 s) while `loading` says it is still
@@ -98,6 +104,29 @@ bool save(QWidget* widget, const QString& dir, const QString& file, QSize size =
 // dialog left open over it.
 bool shootPage(QWidget* page, const QString& dir, const QString& file, QSize size, const std::function<bool()>& loading,
                const std::function<void()>& prepare = {});
+
+// Looks at a page where save() would take its picture (the layout check); `size` is the size the
+// page would be drawn at. Gives whether the page could be looked at.
+using Inspector = std::function<bool(QWidget* widget, const QString& file, QSize size)>;
+void setInspector(Inspector inspector);
+// Whether pages are being looked at rather than drawn: a page that draws a pop-up (a window of its
+// own) into its picture leaves it out then.
+bool inspecting();
+
+// Puts the keyboard focus on `widget` for the picture, as a user who moved it there would have:
+// the layout check then tries Tab from there and does not ask the dialog to have opened on it.
+void focusForPicture(QWidget* widget);
+// Whether the focus was put on `widget` by a page for its picture.
+bool focusedForPicture(const QWidget* widget);
+
+// Sets up the platform stand-ins and the translations, as every run needs before its first page.
+void prepareRun();
+
+// The layout check's run (`orvo_screens --check ...`): its exit code.
+int runLayoutCheck(int argc, char* argv[]);
+
+// The language of the run from now on ("" for English whatever a sign-in brings).
+void setLanguage(const QString& code);
 
 // Signs in, opens a dialog over an empty page of `size` with `open`, lets its loads arrive, lets
 // `adjust` work on it (scroll it, wait for a state), saves the picture, then closes it.

@@ -7,6 +7,7 @@
 #include "widgets/custom_fields/custom_field_columns.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
 #include "widgets/custom_fields/custom_field_kind_names.h"
+#include "widgets/views/elided_combo_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,7 +72,7 @@ CustomFieldSettingsDialog::CustomFieldSettingsDialog(const std::optional<QJsonOb
     if (m_entry.isNew) {
         m_name = dialogLineEdit(m_entry.name, QStringLiteral("cfName"), this);
         column->addWidget(captionedField(i18n::tr(QStringLiteral("cf.fieldName")) + QStringLiteral(" *"), m_name, this));
-        m_type = new QComboBox(this);
+        m_type = new ElidedComboBox(this);
         m_type->setObjectName(QStringLiteral("cfType"));
         m_type->addItems(cfInlineKinds());
         m_type->setCurrentIndex(int(cfInlineKinds().indexOf(m_entry.type)));

@@ -14,6 +14,7 @@
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/table_columns.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/snack_bar.h"
 
@@ -168,6 +169,7 @@ QWidget* CustomFieldSettingsScreen::card(const QJsonObject& row, QWidget* parent
     texts->setSpacing(2);
     QLabel* title = ui::plainLabel(rowText(row, "field_label"), tile);
     title->setFont(ui::sizedFont(title->font(), 14, QFont::DemiBold));
+    title->setWordWrap(true);
     texts->addWidget(title);
     QStringList parts{QStringLiteral("#") + QString::number(asInt(row.value(QStringLiteral("sort_order")))),
                       rowText(row, "field_name"), rowText(row, "field_type")};
@@ -178,10 +180,12 @@ QWidget* CustomFieldSettingsScreen::card(const QJsonObject& row, QWidget* parent
     if (!active)
         parts.append(i18n::tr(QStringLiteral("products.inactive")));
     parts.removeAll(QString());
-    QLabel* subtitle = ui::plainLabel(parts.join(QStringLiteral(" · ")), tile);
+    // The field's name is one long word: two lines at most, cut with an ellipsis (whole in its
+    // tool tip) in a narrow window.
+    auto* subtitle = new ElidedLabel(parts.join(QStringLiteral(" · ")), tile);
+    subtitle->setMaxLines(2);
     subtitle->setObjectName(QStringLiteral("cfCardSubtitle"));
     subtitle->setProperty("tone", QStringLiteral("muted"));
-    subtitle->setWordWrap(true);
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);
     if (canEdit) {

@@ -11,7 +11,7 @@
 #include "widgets/dialogs/dialog_shell.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/dialogs/modal_routes.h"
-#include "widgets/editors/elided_combo_box.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/card_grid.h"

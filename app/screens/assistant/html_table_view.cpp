@@ -115,6 +115,7 @@ HtmlTableView::HtmlTableView(assistant::ChatTable table, QWidget* parent) : QScr
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ui::markScrollsSideways(this);  // a table wider than the bubble scrolls, by design
     setWidgetResizable(false);
     setFocusPolicy(Qt::NoFocus);
     m_grid = new TableGrid(m_table, this);

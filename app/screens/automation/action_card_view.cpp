@@ -133,9 +133,12 @@ void AutActionCard::rebuild()
         editable->setObjectName(QStringLiteral("actionEditable"));
         editable->setProperty("tone", QStringLiteral("muted"));
         editable->setFont(ui::sizedFont(editable->font(), 11.5));
-        header->addWidget(editable);
+        // Beside the title while there is room, wrapped in a narrow card.
+        editable->setWordWrap(true);
+        header->addWidget(editable, 1);
+    } else {
+        header->addStretch(1);
     }
-    header->addStretch(1);
     column->addLayout(header);
 
     const bool readOnly = !state.canEdit();

@@ -50,6 +50,7 @@ QLabel* sized(const QString& text, qreal px, bool bold, bool muted, QWidget* par
 {
     QLabel* label = ui::plainLabel(text, parent);
     label->setFont(ui::sizedFont(label->font(), px, bold ? QFont::Bold : -1));
+    label->setWordWrap(true);
     if (muted)
         label->setProperty("tone", QStringLiteral("muted"));
     return label;
@@ -130,10 +131,11 @@ QWidget* automationPreview(const QJsonObject& rule, QWidget* parent)
             if (!part.isEmpty())
                 line += QStringLiteral(" — ") + part;
         }
-        QLabel* label = sized(line, 12.5, false, false, view);
+        // Two lines at the most, the second cut with an ellipsis (the whole line as tool tip).
+        auto* label = new ElidedLabel(line, view);
+        label->setFont(ui::sizedFont(label->font(), 12.5));
         label->setObjectName(QStringLiteral("previewAction"));
-        label->setWordWrap(true);
-        label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 2);
+        label->setMaxLines(2);
         column->addWidget(label);
     }
     column->addStretch(1);

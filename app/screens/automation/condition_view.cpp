@@ -12,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace orvo {
@@ -54,6 +56,7 @@ QWidget* sectionLabel(const QString& iconName, const QString& text, QWidget* par
     auto* label = ui::plainLabel(text, line);
     label->setProperty("tone", QStringLiteral("muted"));
     label->setFont(ui::sizedFont(label->font(), 12, QFont::Bold));
+    label->setWordWrap(true);
     row->addWidget(label, 1);
     return line;
 }
@@ -116,21 +119,35 @@ protected:
     }
 };
 
-// The stored condition in monospace, selectable, in a field-coloured box.
+// The stored condition in monospace, selectable, in a field-coloured box. Its lines are kept as
+// written: a line wider than the box scrolls sideways, as code does.
 QWidget* sqlBox(const QString& sql, bool compact, QWidget* parent)
 {
     auto* box = new QFrame(parent);
     box->setProperty("surface", QStringLiteral("field"));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(10, 8, 10, 8);
-    auto* text = wrappedText(sql, box);
+    auto* text = ui::plainLabel(sql, nullptr);
     text->setObjectName(QStringLiteral("conditionSqlText"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSizeF(compact ? 10.5 : 11.5);
     text->setFont(mono);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text->setFocusPolicy(Qt::StrongFocus);
-    column->addWidget(text);
+    auto* lines = new QScrollArea(box);
+    lines->setObjectName(QStringLiteral("conditionSqlLines"));
+    lines->setFrameShape(QFrame::NoFrame);
+    lines->setFocusPolicy(Qt::NoFocus);
+    lines->setWidgetResizable(true);
+    lines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    lines->setWidget(text);
+    lines->viewport()->setAutoFillBackground(false);
+    text->setAutoFillBackground(false);
+    ui::markScrollsSideways(lines);
+    // As high as the lines, and the scroll bar under them.
+    lines->setFixedHeight(text->sizeHint().height() + lines->horizontalScrollBar()->sizeHint().height());
+    column->addWidget(lines);
     return box;
 }
 

@@ -9,7 +9,10 @@
 #include "theme/theme.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/busy_button.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QComboBox>
@@ -46,30 +49,6 @@ constexpr int kValueRole = Qt::UserRole + 1;
     co_return confirmed;
 }
 
-// A label that cuts its one line with an ellipsis to the width it is given.
-class ElidedLabel : public QLabel {
-public:
-    ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent), m_full(text)
-    {
-        setTextFormat(Qt::PlainText);
-        setToolTip(text);
-        setMinimumWidth(0);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-
-    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(m_full), QLabel::sizeHint().height()}; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QLabel::resizeEvent(event);
-        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
-    }
-
-private:
-    QString m_full;
-};
-
 // The head line of one reference: its kind tag, its key, the company's label of it, an arrow.
 QWidget* refHead(const AutFieldRef& ref, const AutFieldDescriptor* own, QWidget* parent)
 {
@@ -82,7 +61,8 @@ QWidget* refHead(const AutFieldRef& ref, const AutFieldDescriptor* own, QWidget*
     tag->setObjectName(QStringLiteral("fieldKind"));
     tag->setProperty("pill", custom ? QStringLiteral("violet") : QStringLiteral("accent"));
     row->addWidget(tag);
-    auto* key = ui::plainLabel(ref.key, line);
+    // A long column name is cut with an ellipsis in a narrow sheet (whole in its tool tip).
+    auto* key = new ElidedLabel(ref.key, line);
     key->setObjectName(QStringLiteral("fieldKey"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSizeF(ui::sizedFont(key->font(), 13).pointSizeF());
@@ -102,7 +82,7 @@ QWidget* refHead(const AutFieldRef& ref, const AutFieldDescriptor* own, QWidget*
 
 QComboBox* choiceBox(const AutFieldMapperState& state, const AutFieldRef& ref, QWidget* parent)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new ElidedComboBox(parent);
     box->setObjectName(QStringLiteral("fieldChoice:") + ref.selectionKey());
     box->setAccessibleName(ref.key);
     auto* model = new QStandardItemModel(box);
@@ -207,6 +187,7 @@ void AutFieldMapper::rebuild()
     titleRow->addWidget(autIconLabel(QStringLiteral("checklist"), Token::accent, 18, content));
     auto* title = ui::plainLabel(tr2(QStringLiteral("a2.fmTitle")), content);
     title->setFont(ui::sizedFont(title->font(), 14, QFont::Bold));
+    title->setWordWrap(true);
     titleRow->addWidget(title, 1);
     column->addLayout(titleRow);
     auto* hint = ui::plainLabel(tr2(QStringLiteral("a2.fmHint")), content);
@@ -243,8 +224,9 @@ void AutFieldMapper::rebuild()
     }
 
     if (state.canEdit()) {
-        auto* save = new QPushButton(icons::icon(QStringLiteral("save"), QColor(kOnAccentRgb)), tr2(QStringLiteral("a2.fmSave")),
-                                     content);
+        // A long label is cut with an ellipsis in a narrow sheet (whole in its tool tip).
+        auto* save = new BusyButton(tr2(QStringLiteral("a2.fmSave")), 16, content);
+        save->setIcon(icons::icon(QStringLiteral("save"), QColor(kOnAccentRgb)));
         save->setObjectName(QStringLiteral("fieldMapperSave"));
         save->setAutoDefault(false);
         save->setEnabled(state.canSave());
@@ -253,7 +235,7 @@ void AutFieldMapper::rebuild()
                 spawn(m_state->save());
         });
         column->addSpacing(8);
-        column->addWidget(save, 0, Qt::AlignRight);
+        column->addWidget(ui::buttonRow({save}, content));
     }
 
     if (m_hiddenEmpty) {

@@ -10,6 +10,8 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/busy_button.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/snack_bar.h"
 
@@ -64,7 +66,7 @@ QWidget* uncaptioned(QPushButton* button, QWidget* parent)
 QComboBox* choiceBox(const QString& objectName, const QList<std::pair<QString, qint64>>& items, qint64 current,
                      int width, QWidget* parent)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new ElidedComboBox(parent);
     box->setObjectName(objectName);
     box->setFixedWidth(width);
     for (const auto& [label, value] : items)
@@ -181,8 +183,9 @@ void AutScheduleEditor::rebuild()
     addDayChoice(QStringLiteral("scheduleDayOfMonth"), tr2(QStringLiteral("a2.dayOfMonth")), monthDays,
                  &AutScheduleEditorState::setDayOfMonth, m_monthDay, m_monthDayBox);
 
-    m_save = new QPushButton(icons::icon(QStringLiteral("save"), QColor(kOnAccentRgb)), tr2(QStringLiteral("a2.saveSchedule")),
-                             controls);
+    // A long label is cut with an ellipsis in a narrow sheet (whole in its tool tip).
+    m_save = new BusyButton(tr2(QStringLiteral("a2.saveSchedule")), 16, controls);
+    m_save->setIcon(icons::icon(QStringLiteral("save"), QColor(kOnAccentRgb)));
     m_save->setObjectName(QStringLiteral("scheduleSave"));
     m_save->setAutoDefault(false);
     connect(m_save, &QPushButton::clicked, this, [this] {

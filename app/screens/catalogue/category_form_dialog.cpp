@@ -4,6 +4,7 @@
 #include "screens/catalogue/lead_source_form_dialog.h"
 #include "screens/catalogue/reference_list_view.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/saving_form_state.h"
 
 #include <QCheckBox>
@@ -26,7 +27,7 @@ CategoryFormDialog::CategoryFormDialog(std::optional<QJsonObject> item, const QL
     m_name = dialogLineEdit(m_form.name, L("catName"), this);
     fields()->addWidget(captionedField(i18n::tr(L("common.name")) + L(" *"), m_name, this));
 
-    m_parent = new QComboBox(this);
+    m_parent = new ElidedComboBox(this);
     m_parent->setObjectName(L("catParent"));
     m_parent->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_parent->setMinimumContentsLength(12);

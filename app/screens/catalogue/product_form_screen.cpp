@@ -12,6 +12,7 @@
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
 
@@ -64,7 +65,7 @@ QWidget* rowOf(QWidget* left, QWidget* right, QWidget* parent)
 
 QComboBox* choiceBox(const QString& name)
 {
-    auto* box = new QComboBox;
+    auto* box = new ElidedComboBox;
     box->setObjectName(name);
     box->setPlaceholderText(L("—"));
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -141,6 +141,7 @@ ProductGallery::ProductGallery(QWidget* parent) : QWidget(parent)
     m_strip->setWidgetResizable(true);
     m_strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui::markScrollsSideways(m_strip);
     m_strip->setFixedHeight(kTile + m_strip->horizontalScrollBar()->sizeHint().height() + 2);
     column->addWidget(m_strip);
     m_strip->hide();

@@ -82,10 +82,10 @@ ProductsScreen::ProductsScreen(QWidget* parent)
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(kMargin + 8, 14, kMargin, 10);
     bar->setSpacing(8);
-    m_title = ui::plainLabel(QString(), this);
+    // Cut with an ellipsis (the whole title as its tool tip) before the buttons would cover it.
+    m_title = new ElidedLabel(QString(), this);
     m_title->setObjectName(L("pageTitle"));
     m_title->setProperty("textStyle", L("appBarTitle"));
-    m_title->setMinimumWidth(1);
     bar->addWidget(m_title, 1);
     m_export = new QPushButton(this);
     m_export->setObjectName(L("exportButton"));
@@ -222,7 +222,7 @@ bool ProductsScreen::isWide() const
 void ProductsScreen::relabel()
 {
     // Titled like every page, with the menu text that names it.
-    m_title->setText(i18n::tr(L("nav.products.all")));
+    m_title->setFullText(i18n::tr(L("nav.products.all")));
     // On a narrow page the two buttons keep their icons only, so that the title stays readable.
     const bool compact = width() < kCompactWidth;
     for (const auto& [button, key] : {std::pair<QPushButton*, QString>{m_export, L("common.export")},

@@ -17,6 +17,7 @@ namespace orvo {
 class BusyButton;
 class CategoryPictures;
 class ChipStrip;
+class ElidedLabel;
 class LoadMoreRow;
 class LoadStateView;
 class ResponsiveTable;
@@ -61,7 +62,7 @@ private:
 
     ProductsState* m_state;
     CategoryPictures* m_pictures;
-    QLabel* m_title;
+    ElidedLabel* m_title;
     QPushButton* m_export;
     QPushButton* m_newProduct;
     QToolButton* m_refresh;

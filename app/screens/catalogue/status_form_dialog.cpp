@@ -7,6 +7,7 @@
 #include "utils/spawn.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
 #include "widgets/dialogs/modal_routes.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/saving_form_state.h"
 
 #include <QCheckBox>
@@ -29,7 +30,7 @@ StatusFormDialog::StatusFormDialog(std::optional<QJsonObject> item, RecordSaveSt
     m_name = dialogLineEdit(m_form.name, L("statusName"), this);
     fields()->addWidget(captionedField(i18n::tr(L("status.statusName")), m_name, this));
 
-    m_type = new QComboBox(this);
+    m_type = new ElidedComboBox(this);
     m_type->setObjectName(L("statusType"));
     for (const reference::RefChoice& choice : m_form.typeChoices())
         m_type->addItem(choice.label, choice.value);

@@ -5,7 +5,7 @@
 #include "screens/comms/email_text.h"
 #include "theme/icons.h"
 #include "widgets/dialogs/modal_layer.h"
-#include "widgets/editors/elided_combo_box.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/snack_bar.h"

@@ -14,6 +14,7 @@
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/table_columns.h"
 #include "widgets/views/clickable_row.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/initials_avatar.h"
 #include "widgets/views/snack_bar.h"
 
@@ -33,7 +34,7 @@ namespace {
 
 QComboBox* filterBox(const QString& name, QWidget* parent)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new ElidedComboBox(parent);
     box->setObjectName(name);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(14);

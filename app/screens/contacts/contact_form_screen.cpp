@@ -12,10 +12,12 @@
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/field_box.h"
 #include "widgets/views/segmented_switch.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
+#include "widgets/views/wrap_check_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -148,7 +150,7 @@ ContactFormScreen::ContactFormScreen(std::optional<Contact> contact, QWidget* pa
     m_editors.value(ContactField::email)->setInputMethodHints(Qt::ImhEmailCharactersOnly);
 
     const auto combo = [](const QString& name) {
-        auto* box = new QComboBox;
+        auto* box = new ElidedComboBox;
         box->setObjectName(name);
         box->setPlaceholderText(L("—"));
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -227,7 +229,8 @@ ContactFormScreen::ContactFormScreen(std::optional<Contact> contact, QWidget* pa
     consentColumn->setSpacing(4);
     consentColumn->addWidget(caption(L("contacts.consents"), consents));
     const auto consentBox = [consents, consentColumn](const QString& name, const QString& key) {
-        auto* box = new QCheckBox(i18n::tr(key), consents);
+        // Long consents wrap onto more lines.
+        auto* box = new WrapCheckBox(i18n::tr(key), consents);
         box->setObjectName(name);
         consentColumn->addWidget(box);
         return box;

@@ -7,8 +7,11 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "utils/spawn.h"
+#include "widgets/field_row_layout.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/elided_combo_box.h"
+#include "widgets/views/title_row_layout.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -61,9 +64,9 @@ ContactsFilterPanel::ContactsFilterPanel(ContactsState* state, QWidget* parent) 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(10);
+    // Each line of fields stacks its fields one under another when they do not fit side by side.
     const auto line = [column] {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(12);
+        auto* row = new FieldRowLayout(nullptr, 12);
         column->addLayout(row);
         return row;
     };
@@ -72,10 +75,10 @@ ContactsFilterPanel::ContactsFilterPanel(ContactsState* state, QWidget* parent) 
     m_mobile = textBox(L("filterMobile"), int(TextFilter::mobile));
     m_email = textBox(L("filterEmail"), int(TextFilter::email));
     m_company = textBox(L("filterCompany"), int(TextFilter::company));
-    QHBoxLayout* row1 = line();
+    FieldRowLayout* row1 = line();
     row1->addWidget(captioned(m_captions[cName], m_name), 1);
     row1->addWidget(captioned(m_captions[cMobile], m_mobile), 1);
-    QHBoxLayout* row2 = line();
+    FieldRowLayout* row2 = line();
     row2->addWidget(captioned(m_captions[cEmail], m_email), 1);
     row2->addWidget(captioned(m_captions[cCompany], m_company), 1);
 
@@ -88,10 +91,10 @@ ContactsFilterPanel::ContactsFilterPanel(ContactsState* state, QWidget* parent) 
             [this](int i) { m_state->setAssigneeFilter(m_assignee->itemData(i).toLongLong()); });
     connect(m_source, &QComboBox::activated, this,
             [this](int i) { m_state->setSourceFilter(m_source->itemData(i).toLongLong()); });
-    QHBoxLayout* row3 = line();
+    FieldRowLayout* row3 = line();
     row3->addWidget(captioned(m_captions[cStatus], m_status), 1);
     row3->addWidget(captioned(m_captions[cAssignee], m_assignee), 1);
-    QHBoxLayout* row4 = line();
+    FieldRowLayout* row4 = line();
     row4->addWidget(captioned(m_captions[cSource], m_source), 1);
     row4->addStretch(1);
 
@@ -100,7 +103,7 @@ ContactsFilterPanel::ContactsFilterPanel(ContactsState* state, QWidget* parent) 
     m_clear = ui::textButton(QString(), L("clearFilters"), this);
     m_clear->setIcon(icons::icon(L("clear_all"), Token::accent));
     connect(m_clear, &QPushButton::clicked, m_state, &ContactsState::clearFilters);
-    QHBoxLayout* row5 = line();
+    FieldRowLayout* row5 = line();
     for (int i = 0; i < 2; ++i) {
         auto* box = new QWidget(this);
         auto* boxRow = new QHBoxLayout(box);
@@ -125,7 +128,7 @@ ContactsFilterPanel::ContactsFilterPanel(ContactsState* state, QWidget* parent) 
             [this](int i) { m_state->setCampaignMode(m_campaignMode->itemData(i).toString()); });
     connect(m_channel, &QComboBox::activated, this,
             [this](int i) { m_state->setCampaignChannel(m_channel->itemData(i).toString()); });
-    QHBoxLayout* row6 = line();
+    FieldRowLayout* row6 = line();
     QLabel* daysCaption = nullptr;
     row6->addWidget(captioned(m_captions[cCampaign], m_campaign), 2);
     row6->addWidget(captioned(m_captions[cMode], m_campaignMode), 1);
@@ -139,18 +142,23 @@ ContactsFilterPanel::ContactsFilterPanel(ContactsState* state, QWidget* parent) 
     auto* cfColumn = new QVBoxLayout(m_cfSection);
     cfColumn->setContentsMargins(0, 4, 0, 0);
     cfColumn->setSpacing(6);
-    auto* header = new QHBoxLayout;
-    auto* tune = new QLabel(m_cfSection);
+    // The section's title, with the add button beside it or under it in a narrow window.
+    auto* header = new TitleRowLayout(nullptr, 8);
+    auto* titleBox = new QWidget(m_cfSection);
+    auto* titleRow = new QHBoxLayout(titleBox);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    auto* tune = new QLabel(titleBox);
     icons::bindLabel(tune, L("tune"), Token::muted, 16);
-    header->addWidget(tune);
-    m_cfTitle = ui::plainLabel(QString(), m_cfSection);
+    titleRow->addWidget(tune);
+    m_cfTitle = ui::plainLabel(QString(), titleBox);
     m_cfTitle->setProperty("tone", L("muted"));
+    m_cfTitle->setWordWrap(true);
     QFont small = m_cfTitle->font();
     small.setBold(true);
     small.setPointSizeF(small.pointSizeF() * 0.9);
     m_cfTitle->setFont(small);
-    header->addWidget(m_cfTitle);
-    header->addStretch(1);
+    titleRow->addWidget(m_cfTitle, 1);
+    header->addWidget(titleBox);
     m_addCf = ui::textButton(QString(), L("addCfFilter"), m_cfSection);
     m_addCf->setIcon(icons::icon(L("add"), Token::accent));
     connect(m_addCf, &QPushButton::clicked, m_state, &ContactsState::addCfRow);
@@ -178,7 +186,7 @@ QLineEdit* ContactsFilterPanel::textBox(const QString& objectName, int which)
 
 QComboBox* ContactsFilterPanel::choice(const QString& objectName)
 {
-    auto* box = new QComboBox(this);
+    auto* box = new ElidedComboBox(this);
     box->setObjectName(objectName);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(8);
@@ -339,7 +347,7 @@ void ContactsFilterPanel::renderCfRows()
     column->setSpacing(6);
     for (int i = 0; i < rows.size(); ++i) {
         auto* line = new QHBoxLayout;
-        auto* field = new QComboBox(m_cfRowsHost);
+        auto* field = new ElidedComboBox(m_cfRowsHost);
         field->setObjectName(L("cfField%1").arg(i));
         auto* value = new QLineEdit(m_cfRowsHost);
         value->setObjectName(L("cfValue%1").arg(i));

@@ -19,6 +19,7 @@
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/row_check_box.h"
 #include "widgets/list/table_columns.h"
+#include "widgets/field_row_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/flow_layout.h"
@@ -227,19 +228,22 @@ QWidget* ContactsImportCsvScreen::buildResults()
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(18, 16, 18, 16);
     column->setSpacing(12);
-    auto* top = new QHBoxLayout;
+    // The summary beside its buttons, or above them, whole, where they do not fit side by side;
+    // the two buttons wrap onto two lines at the narrowest.
+    auto* top = new FieldRowLayout(nullptr, 12);
     m_summary = wrapped(L("summary"), card);
+    // Less room than this and the summary goes above the buttons rather than into a thin column.
+    m_summary->setMinimumWidth(200);
     top->addWidget(m_summary, 1);
     auto* markAll = new QPushButton(card);
     markAll->setObjectName(L("markAll"));
     markAll->setProperty("variant", L("outlined"));
     connect(markAll, &QPushButton::clicked, m_state, &ContactsImportCsvState::toggleAll);
-    top->addWidget(markAll);
     m_import = new BusyButton(QString(), 16, card);
     m_import->setObjectName(L("importSelected"));
     m_import->setProperty("variant", L("success"));
     connect(m_import, &QPushButton::clicked, this, [this] { spawn(importRows()); });
-    top->addWidget(m_import);
+    top->addWidget(ui::buttonRow({markAll, m_import}, card), 0);
     column->addLayout(top);
 
     ResponsiveTableOptions options;

@@ -6,6 +6,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/flow_layout.h"
 
 #include <QComboBox>
@@ -43,7 +44,7 @@ ContactsPageBar::ContactsPageBar(ContactsState* state, QWidget* parent) : QWidge
     QWidget* sizeBox = wrap(this, sizeRow);
     m_perPage = ui::plainLabel(QString(), sizeBox);
     m_perPage->setProperty("tone", L("muted"));
-    m_sizes = new QComboBox(sizeBox);
+    m_sizes = new ElidedComboBox(sizeBox);
     m_sizes->setObjectName(L("pageSize"));
     sizeRow->addWidget(m_perPage);
     sizeRow->addWidget(m_sizes);
@@ -54,9 +55,9 @@ ContactsPageBar::ContactsPageBar(ContactsState* state, QWidget* parent) : QWidge
 
     m_pages = new QWidget(this);
     m_pages->setObjectName(L("pageButtons"));
-    auto* pagesRow = new QHBoxLayout(m_pages);
+    // The page buttons wrap onto a second line in a narrow window rather than squeeze.
+    auto* pagesRow = new FlowLayout(m_pages, 2, 2);
     pagesRow->setContentsMargins(0, 0, 0, 0);
-    pagesRow->setSpacing(2);
     m_flow->addWidget(m_pages);
 
     QHBoxLayout* goRow = nullptr;
@@ -120,7 +121,7 @@ void ContactsPageBar::render()
         return;
     }
     m_shownKey = key;
-    auto* row = static_cast<QHBoxLayout*>(m_pages->layout());
+    QLayout* row = m_pages->layout();
     while (QLayoutItem* item = row->takeAt(0)) {
         delete item->widget();
         delete item;

@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -219,7 +220,8 @@ void ContactsScreen::showEvent(QShowEvent* event)
 void ContactsScreen::buildHeader(QVBoxLayout* column)
 {
     auto* titleRow = new QHBoxLayout;
-    m_title = ui::plainLabel(QString(), this);
+    // Cut with an ellipsis (whole in its tool tip) in a window too narrow for it.
+    m_title = new ElidedLabel(QString(), this);
     m_title->setObjectName(L("pageTitle"));
     m_title->setProperty("textStyle", L("appBarTitle"));
     titleRow->addWidget(m_title, 1);
@@ -345,6 +347,8 @@ void ContactsScreen::buildListCard(QVBoxLayout* column)
     emptyColumn->addWidget(m_emptyText);
     emptyColumn->addStretch(1);
     m_body->addWidget(m_emptyView);
+    // An error or empty page in a narrow window does not need the width of the hidden table.
+    ui::sizeStackToCurrentPage(qobject_cast<QStackedLayout*>(m_body->layout()));
 
     new CardCornerMask(card);
     column->addWidget(card, 1);
@@ -376,7 +380,7 @@ void ContactsScreen::renderHeader()
     QString title = i18n::tr(m_titleKey.value_or(L("nav.contacts.all")));
     if (total >= 1)
         title += L(" (") + QString::number(total) + L(")");
-    m_title->setText(title);
+    m_title->setFullText(title);
     m_filterBadge->setCount(m_state->activeFilterCount());
     const std::optional<QString> type = m_state->type();
     const QList<std::optional<QString>> values{std::nullopt, L("lead"), L("customer")};

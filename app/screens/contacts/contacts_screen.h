@@ -32,6 +32,7 @@ class ChipStrip;
 class ContactsFilterPanel;
 class ContactsPageBar;
 class ContactsState;
+class ElidedLabel;
 class LoadStateView;
 class LoadingBar;
 class NetworkImageCache;
@@ -102,7 +103,7 @@ private:
     std::optional<QString> m_initialSearch;
     ContactsState* m_state;
     NetworkImageCache* m_avatars;  // the people's photos of the rows
-    QLabel* m_title = nullptr;
+    ElidedLabel* m_title = nullptr;
     QToolButton* m_refresh = nullptr;
     QPushButton* m_filtersButton = nullptr;
     bool m_compactToolbar = false;

@@ -23,9 +23,11 @@
 #include "widgets/list/responsive_table.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/snack_bar.h"
+#include "widgets/views/title_row_layout.h"
 
 #include <QAbstractItemView>
 #include <QBoxLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -134,19 +136,25 @@ void ContactsScreen::buildSelectionBar(QVBoxLayout* column)
 {
     m_selectionBar = new AccentBand(this);
     m_selectionBar->setObjectName(L("selectionBar"));
-    auto* row = new QHBoxLayout(m_selectionBar);
+    // The count and its cancel button at the left, the actions at the right; in a narrow window
+    // the actions go under them.
+    auto* row = new TitleRowLayout(m_selectionBar, 8);
     row->setContentsMargins(16, 6, 8, 6);
-    row->setSpacing(8);
-    m_selectionCount = ui::plainLabel(QString(), m_selectionBar);
+    auto* lead = new QWidget(m_selectionBar);
+    auto* leadRow = new QHBoxLayout(lead);
+    leadRow->setContentsMargins(0, 0, 0, 0);
+    leadRow->setSpacing(8);
+    m_selectionCount = ui::plainLabel(QString(), lead);
     m_selectionCount->setObjectName(L("selectionCount"));
     QFont bold = m_selectionCount->font();
     bold.setWeight(QFont::DemiBold);
     m_selectionCount->setFont(bold);
-    row->addWidget(m_selectionCount);
-    m_cancelSelection = ui::textButton(QString(), L("cancelSelection"), m_selectionBar);
+    leadRow->addWidget(m_selectionCount);
+    m_cancelSelection = ui::textButton(QString(), L("cancelSelection"), lead);
     connect(m_cancelSelection, &QPushButton::clicked, m_actions, &ContactActions::cancelSelection);
-    row->addWidget(m_cancelSelection);
-    row->addStretch(1);
+    leadRow->addWidget(m_cancelSelection);
+    leadRow->addStretch(1);
+    row->addWidget(lead);
     m_sendSelected = ui::textButton(QString(), L("sendSelected"), m_selectionBar);
     connect(m_sendSelected, &QPushButton::clicked, m_actions, &ContactActions::openBulkMessage);
     row->addWidget(m_sendSelected);

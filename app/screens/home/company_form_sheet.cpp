@@ -6,6 +6,7 @@
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/busy_button.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
 
@@ -53,7 +54,8 @@ CompanyFormSheet::CompanyFormSheet(const QJsonObject& profile, QWidget* parent)
     connect(m_website, &QLineEdit::textEdited, this, [this](const QString& text) { m_state->website = text; });
     connect(m_industry, &QLineEdit::textEdited, this, [this](const QString& text) { m_state->industry = text; });
     column->addSpacing(8);
-    m_save = new QPushButton(i18n::tr(QStringLiteral("common.saveChanges")), this);
+    // A long label is cut with an ellipsis in a narrow sheet (whole in its tool tip).
+    m_save = new BusyButton(i18n::tr(QStringLiteral("common.saveChanges")), 16, this);
     m_save->setObjectName(QStringLiteral("companySave"));
     m_save->setDefault(true);
     markMainButton(m_save);

@@ -121,7 +121,7 @@ DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent), m_state(new
 
 void DashboardScreen::relabel()
 {
-    m_title->setText(i18n::tr(QStringLiteral("nav.main")));
+    m_title->setFullText(i18n::tr(QStringLiteral("nav.main")));
     m_refresh->setToolTip(i18n::tr(QStringLiteral("common.refresh")));
     m_refresh->setAccessibleName(i18n::tr(QStringLiteral("common.refresh")));
     m_subtitle->setText(i18n::tr(QStringLiteral("dash.subtitle")));

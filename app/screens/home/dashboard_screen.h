@@ -13,6 +13,7 @@ class QVBoxLayout;
 namespace orvo {
 
 class DashboardState;
+class ElidedLabel;
 class ScheduleCalendar;
 struct CalEvent;
 struct ScheduledAction;
@@ -50,7 +51,7 @@ private:
     void placeUpcoming();
 
     DashboardState* m_state;
-    QLabel* m_title;
+    ElidedLabel* m_title;
     QToolButton* m_refresh;
     QStackedLayout* m_stack;
     QWidget* m_spinnerPage;

@@ -7,6 +7,7 @@
 #include "screens/home/notifications_state.h"
 #include "theme/icons.h"
 #include "utils/spawn.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/list/group_header_band.h"
@@ -58,7 +59,8 @@ NotificationsScreen::NotificationsScreen(QWidget* parent) : QWidget(parent), m_s
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(20, 12, 12, 12);
     bar->setSpacing(8);
-    m_title = ui::plainLabel(QString(), this);
+    // Cut with an ellipsis (whole in its tool tip) in a window too narrow for it.
+    m_title = new ElidedLabel(QString(), this);
     m_title->setObjectName(QStringLiteral("pageTitle"));
     m_title->setProperty("textStyle", QStringLiteral("appBarTitle"));
     bar->addWidget(m_title, 1);
@@ -97,7 +99,7 @@ void NotificationsScreen::render()
     QString title = i18n::tr(QStringLiteral("nav.notifications"));
     if (badge > 0)
         title += QStringLiteral(" (%1)").arg(badge);
-    m_title->setText(title);
+    m_title->setFullText(title);
     m_markAll->setToolTip(i18n::tr(QStringLiteral("notif.markAllRead")));
     m_markAll->setAccessibleName(m_markAll->toolTip());
     m_markAll->setVisible(unread > 0);

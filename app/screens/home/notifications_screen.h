@@ -14,6 +14,7 @@ class QVBoxLayout;
 namespace orvo {
 
 class CardList;
+class ElidedLabel;
 class NotificationsState;
 struct NotifRow;
 
@@ -40,7 +41,7 @@ private:
     [[nodiscard]] QCoro::Task<> markAllRead();
 
     NotificationsState* m_state;
-    QLabel* m_title;
+    ElidedLabel* m_title;
     QPushButton* m_markAll;
     QToolButton* m_refresh;
     QVBoxLayout* m_bodyLayout;

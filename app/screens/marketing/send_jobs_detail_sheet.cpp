@@ -10,7 +10,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
-#include "widgets/editors/elided_combo_box.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/list/elided_button.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_layout.h"

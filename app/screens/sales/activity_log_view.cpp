@@ -108,11 +108,11 @@ QWidget* activityRow(const QJsonObject& entry, bool timeline, QWidget* parent, s
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     const ClampedText description = clampText(activityDescription(entry), kRowDescriptionChars);
-    auto* title = ui::plainLabel(description.cut ? description.shown + L("…") : description.shown, row);
+    // Up to two lines, the second cut with an ellipsis (the whole description is the tool tip).
+    auto* title = new ElidedLabel(description.cut ? description.shown + L("…") : description.shown, row);
     title->setObjectName(L("activityTitle"));
-    title->setWordWrap(true);
     title->setFont(ui::sizedFont(title->font(), 14, QFont::DemiBold));
-    title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
+    title->setMaxLines(2);
     texts->addWidget(title);
     QStringList parts{joinedName(entry, L("user_first_name"), L("user_last_name")),
                       joinedName(entry, L("customer_first_name"), L("customer_last_name")), shortDateTimeOf(entry)};

@@ -12,6 +12,7 @@
 #include "widgets/editors/comm_log_sheet.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QComboBox>
@@ -76,12 +77,12 @@ CommunicationsTab::CommunicationsTab(qint64 contactId, QWidget* parent)
     m_search->addAction(icons::icon(L("search"), Token::muted), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
     m_filters->addWidget(m_search, 2);
-    m_channel = new QComboBox(this);
+    m_channel = new ElidedComboBox(this);
     m_channel->setObjectName(L("timelineChannel"));
     m_channel->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_channel->setMinimumContentsLength(3);
     choices->addWidget(m_channel, 1);
-    m_direction = new QComboBox(this);
+    m_direction = new ElidedComboBox(this);
     m_direction->setObjectName(L("timelineDirection"));
     m_direction->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_direction->setMinimumContentsLength(3);

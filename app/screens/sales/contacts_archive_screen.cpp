@@ -133,14 +133,12 @@ EntityListViewOptions ContactsArchiveScreen::look()
         title->setTextFormat(Qt::PlainText);
         title->setFont(ui::sizedFont(title->font(), 14, QFont::DemiBold));
         texts->addWidget(title);
-        QLabel* subtitle = ui::plainLabel(archiveSubtitle(row), item);
+        // Two lines at the most, the second cut with an ellipsis (the whole text as tool tip).
+        auto* subtitle = new ElidedLabel(archiveSubtitle(row), item);
         subtitle->setObjectName(L("archiveSubtitle"));
         subtitle->setProperty("tone", L("muted"));
         subtitle->setFont(ui::sizedFont(subtitle->font(), 12.5));
-        subtitle->setWordWrap(true);
-        // Two lines at the most: what does not fit is cut at the bottom.
-        subtitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        subtitle->setMaximumHeight(QFontMetrics(subtitle->font()).lineSpacing() * 2 + 2);
+        subtitle->setMaxLines(2);
         texts->addWidget(subtitle);
         line->addLayout(texts, 1);
         line->addWidget(new Pill(typePill(row), item));

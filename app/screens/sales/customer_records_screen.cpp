@@ -150,7 +150,8 @@ CustomerRecordsScreen::CustomerRecordsScreen(RecordKind kind, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
 
     if (kind == RecordKind::activityLog) {
-        m_viewSwitch = new SegmentedSwitch({i18n::tr(L("actl.table")), i18n::tr(L("actl.timeline"))}, this);
+        // Two icons, each named by its tool tip.
+        m_viewSwitch = new SegmentedSwitch({QString(), QString()}, this);
         m_viewSwitch->setObjectName(L("activityViewSwitch"));
         m_viewSwitch->setIconNames({L("table_rows"), L("timeline")});
         connect(m_viewSwitch, &SegmentedSwitch::currentChanged, this, [this](int index) { m_state->setTimeline(index == 1); });
@@ -257,6 +258,7 @@ void CustomerRecordsScreen::renderControls()
     if (m_viewSwitch) {
         const QSignalBlocker blocker(m_viewSwitch);
         m_viewSwitch->setCurrentIndex(m_state->timeline() ? 1 : 0);
+        m_viewSwitch->setToolTips({i18n::tr(L("actl.table")), i18n::tr(L("actl.timeline"))});
         m_viewSwitch->setToolTip(i18n::tr(m_state->timeline() ? L("actl.timeline") : L("actl.table")));
     }
     if (m_export)

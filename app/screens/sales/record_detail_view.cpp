@@ -5,6 +5,7 @@
 #include "widgets/dialogs/dialog_hosted.h"
 #include "widgets/dialogs/dialog_shell.h"
 #include "widgets/dialogs/modal_routes.h"
+#include "widgets/field_row_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/spinner.h"
 #include "widgets/views/status_pills.h"
@@ -37,8 +38,9 @@ QLayout* rowLayout(const DetailRow& row, QWidget* parent)
     switch (row.type) {
     case DetailRow::Type::keyValue:
     case DetailRow::Type::status: {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(12);
+        // The name beside its value, or above it where the two do not fit side by side (a
+        // narrow window, long Armenian names).
+        auto* line = new FieldRowLayout(nullptr, 12);
         auto* label = mutedLabel(row.label, 12.5, parent);
         label->setObjectName(QStringLiteral("detailLabel"));
         label->setWordWrap(true);

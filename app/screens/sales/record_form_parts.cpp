@@ -9,6 +9,7 @@
 #include "utils/validators.h"
 #include "widgets/editors/line_item_fields.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
 #include "widgets/views/status_pills.h"
@@ -391,7 +392,7 @@ ChoiceField::ChoiceField(const QString& caption, const QString& objectName, QWid
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     column->addWidget(captionLabel(caption, this));
-    m_combo = new QComboBox(this);
+    m_combo = new ElidedComboBox(this);
     // Long entries (a request's number and customer) are cut with an ellipsis rather than
     // widening the form; two selectors side by side fit the narrowest dialog.
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

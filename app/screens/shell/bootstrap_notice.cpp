@@ -24,6 +24,7 @@ BootstrapNotice::BootstrapNotice(AppShellState& state, QWidget* parent)
     row->setSpacing(10);
     row->addWidget(m_icon);
     m_message->setObjectName(QStringLiteral("noticeMessage"));
+    m_message->setWordWrap(true);
     row->addWidget(m_message, 1);
     m_action = ui::textButton(QString(), QStringLiteral("noticeAction"), this);
     row->addWidget(m_action);

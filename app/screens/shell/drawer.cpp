@@ -2,6 +2,7 @@
 
 #include "screens/shell/nav_list.h"
 #include "screens/shell/sidebar.h"
+#include "widgets/focus_order.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -79,17 +80,10 @@ void Drawer::keyPressEvent(QKeyEvent* event)
 bool Drawer::focusNextPrevChild(bool next)
 {
     // Cycle through the drawer's own controls only.
-    QList<QWidget*> chain;
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (m_sidebar->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled())
-            chain.append(w);
-    }
-    if (chain.isEmpty())
+    QWidget* to = ui::nextTabStop(m_sidebar, QApplication::focusWidget(), next);
+    if (!to)
         return false;
-    const qsizetype at = chain.indexOf(QApplication::focusWidget());
-    const qsizetype count = chain.size();
-    const qsizetype to = at < 0 ? 0 : (at + (next ? 1 : count - 1)) % count;
-    chain.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 

@@ -41,6 +41,11 @@ void LanguageSwitcher::refresh()
 
 ChoiceMenu* LanguageSwitcher::openMenu()
 {
+    return openMenuUnder(this);
+}
+
+ChoiceMenu* LanguageSwitcher::openMenuUnder(QWidget* anchor)
+{
     const QString current = i18n::L10n::instance().lang();
     QList<ChoiceEntry> entries;
     for (const i18n::Language& language : i18n::languages()) {
@@ -60,7 +65,7 @@ ChoiceMenu* LanguageSwitcher::openMenu()
     auto* menu = new ChoiceMenu(entries, look, this);
     menu->setObjectName(QStringLiteral("languageMenu"));
     connect(menu, &ChoiceMenu::chosen, this, [](const QString& code) { spawn(i18n::L10n::instance().setLanguage(code)); });
-    menu->popUpUnder(this);
+    menu->popUpUnder(anchor);
     return menu;
 }
 

@@ -14,6 +14,9 @@ public:
     explicit LanguageSwitcher(QWidget* parent = nullptr);
 
     ChoiceMenu* openMenu();
+    // The same menu under another widget (the title bar's "more" button, when this one has
+    // stepped aside into it).
+    ChoiceMenu* openMenuUnder(QWidget* anchor);
 
 private:
     void refresh();

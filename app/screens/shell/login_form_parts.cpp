@@ -95,15 +95,8 @@ void showError(QLabel* label, const std::optional<QString>& text)
 
 QWidget* actionRow(QPushButton* cancel, QPushButton* main, QWidget* parent)
 {
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    layout->addStretch(1);
-    layout->addWidget(cancel);
-    layout->addWidget(main);
     main->setAutoDefault(false);
-    return row;
+    return ui::buttonRow({cancel, main}, parent);
 }
 
 }  // namespace orvo::login_form

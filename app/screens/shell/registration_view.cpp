@@ -7,6 +7,7 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
+#include "widgets/views/wrap_button.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -78,7 +79,11 @@ RegistrationView::RegistrationView(QWidget* parent)
     digits.setLetterSpacing(QFont::AbsoluteSpacing, 10);
     m_code->setFont(digits);
     codeColumn->addWidget(m_code);
-    m_resend = ui::textButton(i18n::tr(QStringLiteral("login.otpResendEmail")), QStringLiteral("otpResendEmail"), codeStep);
+    // A question and its answer in one label: it wraps in a narrow window.
+    m_resend = new WrapButton(i18n::tr(QStringLiteral("login.otpResendEmail")), codeStep);
+    m_resend->setObjectName(QStringLiteral("otpResendEmail"));
+    m_resend->setProperty("variant", QStringLiteral("text"));
+    m_resend->setAutoDefault(false);
     m_resend->setFont(ui::sizedFont(m_resend->font(), 12));
     codeColumn->addWidget(m_resend, 0, Qt::AlignHCenter);
     column->addWidget(codeStep);

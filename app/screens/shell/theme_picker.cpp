@@ -80,6 +80,11 @@ QString ThemePicker::iconFor(const QString& themeName)
 
 ChoiceMenu* ThemePicker::openMenu()
 {
+    return openMenuUnder(this);
+}
+
+ChoiceMenu* ThemePicker::openMenuUnder(QWidget* anchor)
+{
     const QString current = m_app.themeName();
     QList<ChoiceEntry> entries;
     for (const Row& row : menuRows()) {
@@ -99,7 +104,7 @@ ChoiceMenu* ThemePicker::openMenu()
     auto* menu = new ChoiceMenu(entries, ChoiceMenuLook{}, this);
     menu->setObjectName(QStringLiteral("themeMenu"));
     connect(menu, &ChoiceMenu::chosen, this, [this](const QString& name) { spawn(m_app.setTheme(name)); });
-    menu->popUpUnder(this);
+    menu->popUpUnder(anchor);
     return menu;
 }
 

@@ -18,6 +18,9 @@ public:
 
     // Opens the menu (also on a click or Enter); the menu deletes itself when it closes.
     ChoiceMenu* openMenu();
+    // The same menu under another widget (the title bar's "more" button, when this one has
+    // stepped aside into it).
+    ChoiceMenu* openMenuUnder(QWidget* anchor);
 
     // The menu's rows in order: a header (its translation key) or a theme (its name).
     struct Row {

@@ -3,6 +3,7 @@
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "models/json_readers.h"
+#include "screens/shell/choice_menu.h"
 #include "screens/shell/language_switcher.h"
 #include "screens/shell/theme_picker.h"
 #include "screens/shell/user_avatar.h"
@@ -64,7 +65,8 @@ TitleBar::TitleBar(AppState& app, QWidget* parent) : QWidget(parent), m_app(app)
     brandRow->setContentsMargins(4, 0, 4, 0);
     brandRow->setSpacing(0);
     brandRow->addWidget(brandText(QStringLiteral("orvo"), "accent", m_brand));
-    brandRow->addWidget(brandText(QString::fromLatin1(kDomainEnding), "success", m_brand));
+    m_brandEnding = brandText(QString::fromLatin1(kDomainEnding), "success", m_brand);
+    brandRow->addWidget(m_brandEnding);
     brandRow->addSpacing(6);
     m_desktopWord = ui::plainLabel(QStringLiteral("Desktop"), m_brand);
     m_desktopWord->setObjectName(QStringLiteral("desktopWord"));
@@ -104,6 +106,13 @@ TitleBar::TitleBar(AppState& app, QWidget* parent) : QWidget(parent), m_app(app)
 
     m_language = new LanguageSwitcher(this);
     row->addWidget(m_language);
+
+    m_more = iconButton(QStringLiteral("more_vert"), 19, QStringLiteral("moreButton"));
+    m_moreBadge = Badge::attachTo(m_more);
+    m_moreBadge->setObjectName(QStringLiteral("moreBadge"));
+    m_more->hide();
+    connect(m_more, &QToolButton::clicked, this, &TitleBar::openMoreMenu);
+    row->addWidget(m_more);
 
     m_notifications = iconButton(QStringLiteral("notifications"), 19, QStringLiteral("notificationsButton"));
     m_notificationBadge = Badge::attachTo(m_notifications);
@@ -153,6 +162,8 @@ void TitleBar::retranslate()
     m_search->setPlaceholderText(i18n::tr(QStringLiteral("shell.searchHint")));
     m_guide->setToolTip(i18n::tr(QStringLiteral("common.guide")));
     m_teamChat->setToolTip(i18n::tr(QStringLiteral("nav.comms.team_chat")));
+    m_more->setToolTip(i18n::tr(QStringLiteral("shell.more")));
+    fitControls();
 }
 
 int TitleBar::notificationCount() const
@@ -172,12 +183,14 @@ void TitleBar::refresh()
     m_guide->setVisible(m_app.can(QStringLiteral("guide.view")));
     const int n = notificationCount();
     m_notificationBadge->setText(n > 0 ? QString::number(n) : QString());
+    fitControls();
 }
 
 void TitleBar::setTeamChatUnread(int count)
 {
-    // The whole count, never capped.
+    // The whole count, never capped; on the "more" button while team chat is in its menu.
     m_teamChatBadge->setText(count > 0 ? QString::number(count) : QString());
+    m_moreBadge->setText(m_stepped.contains(m_teamChat) ? m_teamChatBadge->text() : QString());
 }
 
 void TitleBar::setWide(bool wide)
@@ -186,6 +199,76 @@ void TitleBar::setWide(bool wide)
     m_search->setVisible(wide);
     m_desktopWord->setVisible(wide);
     m_searchButton->setVisible(!wide);
+    fitControls();
+}
+
+void TitleBar::fitControls()
+{
+    if (m_fitting)
+        return;
+    m_fitting = true;
+    // Everything its own rules show, then aside one by one while the strip is too narrow.
+    for (QWidget* w : std::as_const(m_stepped))
+        w->show();
+    m_stepped.clear();
+    m_more->hide();
+    m_brandEnding->show();
+    m_guide->setVisible(m_app.can(QStringLiteral("guide.view")));
+    m_searchButton->setVisible(!m_wide);
+    const auto needed = [this] {
+        layout()->invalidate();
+        return layout()->sizeHint().width();
+    };
+    if (needed() > width()) {
+        m_more->show();
+        for (QWidget* w : {static_cast<QWidget*>(m_language), static_cast<QWidget*>(m_theme), static_cast<QWidget*>(m_guide),
+                           static_cast<QWidget*>(m_searchButton), static_cast<QWidget*>(m_teamChat)}) {
+            if (needed() <= width())
+                break;
+            if (w->isHidden())
+                continue;
+            w->hide();
+            m_stepped.append(w);
+        }
+        if (needed() > width())
+            m_brandEnding->hide();
+    }
+    m_moreBadge->setText(m_stepped.contains(m_teamChat) ? m_teamChatBadge->text() : QString());
+    m_fitting = false;
+}
+
+void TitleBar::openMoreMenu()
+{
+    struct Step {
+        QWidget* control;
+        const char* key;
+    };
+    const Step steps[] = {{m_language, "settings.language"}, {m_theme, "shell.theme"}, {m_guide, "common.guide"},
+                          {m_searchButton, "common.search"}, {m_teamChat, "nav.comms.team_chat"}};
+    QList<ChoiceEntry> entries;
+    for (const Step& step : steps) {
+        if (!m_stepped.contains(step.control))
+            continue;
+        ChoiceEntry entry;
+        entry.key = step.control->objectName();
+        entry.text = i18n::tr(QString::fromLatin1(step.key));
+        entries.append(entry);
+    }
+    auto* menu = new ChoiceMenu(entries, ChoiceMenuLook{}, this);
+    menu->setObjectName(QStringLiteral("moreMenu"));
+    connect(menu, &ChoiceMenu::chosen, this, [this](const QString& name) {
+        if (name == m_language->objectName())
+            m_language->openMenuUnder(m_more);
+        else if (name == m_theme->objectName())
+            m_theme->openMenuUnder(m_more);
+        else if (name == m_guide->objectName())
+            Q_EMIT guideRequested();
+        else if (name == m_searchButton->objectName())
+            Q_EMIT contactsRequested();
+        else if (name == m_teamChat->objectName())
+            Q_EMIT teamChatRequested();
+    });
+    menu->popUpUnder(m_more);
 }
 
 void TitleBar::resizeEvent(QResizeEvent* event)
@@ -194,6 +277,8 @@ void TitleBar::resizeEvent(QResizeEvent* event)
     const bool wide = width() >= kWideFrom;
     if (wide != m_wide)
         setWide(wide);
+    else
+        fitControls();
 }
 
 }  // namespace orvo

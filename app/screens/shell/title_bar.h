@@ -29,6 +29,8 @@ public:
     static constexpr int kWideFrom = 700;
 
     bool isWide() const { return m_wide; }
+    // The button of the "more" menu (shown only when a control has stepped aside into it).
+    QToolButton* moreButton() const { return m_more; }
     QLineEdit* searchBox() const { return m_search; }
     // The first and last controls in the keyboard order.
     QWidget* firstControl() const;
@@ -55,12 +57,16 @@ private:
     void refresh();
     void retranslate();
     void setWide(bool wide);
+    // Shows what fits the strip's width and puts the rest in the "more" menu.
+    void fitControls();
+    void openMoreMenu();
     QToolButton* iconButton(const QString& icon, int size, const QString& objectName);
 
     AppState& m_app;
     bool m_wide = true;
     QToolButton* m_menu;
     ClickableRow* m_brand;
+    QLabel* m_brandEnding;
     QLabel* m_desktopWord;
     QLineEdit* m_search;
     QToolButton* m_searchButton;
@@ -69,6 +75,10 @@ private:
     QToolButton* m_teamChat;
     Badge* m_teamChatBadge;
     LanguageSwitcher* m_language;
+    QToolButton* m_more;
+    Badge* m_moreBadge;
+    QList<QWidget*> m_stepped;  // the controls in the "more" menu now
+    bool m_fitting = false;
     QToolButton* m_notifications;
     Badge* m_notificationBadge;
     UserAvatar* m_avatar;

@@ -11,6 +11,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/elided_label.h"
+#include "widgets/flow_layout.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/table_columns.h"
 #include "widgets/ui_helpers.h"
@@ -141,9 +142,9 @@ CustomerTasksScreen::CustomerTasksScreen(QWidget* parent) : QWidget(parent), m_s
 
     m_filters = new QWidget(content);
     m_filters->setObjectName(L("filtersRow"));
-    auto* filters = new QHBoxLayout(m_filters);
+    // The chips wrap onto a second line in a narrow window.
+    auto* filters = new FlowLayout(m_filters, 8, 8);
     filters->setContentsMargins(0, 0, 0, 0);
-    filters->setSpacing(8);
     for (const QString& range : customer_tasks::ranges()) {
         auto* chip = new Chip(QString(), m_filters);
         chip->setObjectName(L("range_") + range);
@@ -155,17 +156,11 @@ CustomerTasksScreen::CustomerTasksScreen(QWidget* parent) : QWidget(parent), m_s
         filters->addWidget(chip);
         m_rangeChips.append(chip);
     }
-    filters->addSpacing(12);
     m_channelChip = new Chip(QString(), L("filter_list"), m_filters);
     m_channelChip->setObjectName(L("channelMenuButton"));
     connect(m_channelChip, &QPushButton::clicked, this, &CustomerTasksScreen::openChannelMenu);
     filters->addWidget(m_channelChip);
-    filters->addStretch(1);
-    auto* filterScroll = ui::plainScrollArea(m_filters, content);
-    filterScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    filterScroll->setWidgetResizable(true);
-    filterScroll->setFixedHeight(m_filters->sizeHint().height() + 14);
-    column->addWidget(filterScroll);
+    column->addWidget(m_filters);
 
     ResponsiveTableOptions options;
     options.columns = columns();
@@ -208,7 +203,7 @@ CustomerTasksScreen::CustomerTasksScreen(QWidget* parent) : QWidget(parent), m_s
 
 void CustomerTasksScreen::relabel()
 {
-    m_title->setText(i18n::tr(L("nav.tasks.customer")));
+    m_title->setFullText(i18n::tr(L("nav.tasks.customer")));
     m_add->setText(i18n::tr(L("c2.addTask")));
     m_refresh->setToolTip(i18n::tr(L("common.refresh")));
     m_refresh->setAccessibleName(i18n::tr(L("common.refresh")));

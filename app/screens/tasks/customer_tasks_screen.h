@@ -18,6 +18,7 @@ class QScrollArea;
 namespace orvo {
 
 class Chip;
+class ElidedLabel;
 class LoadStateView;
 class ResponsiveTable;
 class ScheduleCalendar;
@@ -57,7 +58,7 @@ private:
     CustomerTasksState* m_state;
     CustomerTaskRights m_rights;
     QList<ScheduledAction> m_shown;  // the filtered actions the list shows, in order
-    QLabel* m_title;
+    ElidedLabel* m_title;
     QPushButton* m_add;
     QToolButton* m_refresh;
     QStackedLayout* m_stack;

@@ -15,10 +15,12 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/chip.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/field_box.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/schedule_calendar_state.h"
 #include "widgets/views/snack_bar.h"
+#include "widgets/views/wrap_check_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,6 +70,7 @@ ScheduledActionFormSheet::ScheduledActionFormSheet(std::optional<ScheduledAction
     m_heading = ui::plainLabel(QString(), this);
     m_heading->setObjectName(L("formHeading"));
     m_heading->setProperty("textStyle", L("dialogTitle"));
+    m_heading->setWordWrap(true);
     m_heading->setContentsMargins(0, 0, 36, 0);  // clear of the corner close button
     column->addWidget(m_heading);
 
@@ -100,7 +103,7 @@ ScheduledActionFormSheet::ScheduledActionFormSheet(std::optional<ScheduledAction
     pair->setSpacing(12);
     auto* channelBox = new QVBoxLayout;
     channelBox->setSpacing(4);
-    m_channel = new QComboBox(this);
+    m_channel = new ElidedComboBox(this);
     m_channel->setObjectName(L("channelChoice"));
     m_channel->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_channel->setMinimumContentsLength(6);
@@ -127,7 +130,7 @@ ScheduledActionFormSheet::ScheduledActionFormSheet(std::optional<ScheduledAction
     if (m_state->isEdit()) {
         auto* statusBox = new QVBoxLayout;
         statusBox->setSpacing(4);
-        m_status = new QComboBox(this);
+        m_status = new ElidedComboBox(this);
         m_status->setObjectName(L("statusChoice"));
         m_statusLabel = caption(m_status, statusBox, this);
         column->addLayout(statusBox);
@@ -136,10 +139,9 @@ ScheduledActionFormSheet::ScheduledActionFormSheet(std::optional<ScheduledAction
         });
     }
 
-    m_notifyAll = new QCheckBox(this);
+    m_notifyAll = new WrapCheckBox(QString(), this);
     m_notifyAll->setObjectName(L("notifyAllSwitch"));
-    // A long caption is cut rather than widening a narrow sheet.
-    m_notifyAll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // A long caption wraps rather than widening a narrow sheet.
     column->addWidget(m_notifyAll);
     m_workers = new QWidget(this);
     m_workers->setObjectName(L("workerChips"));

@@ -37,7 +37,8 @@ QWidget* detailView(const TaskDetail& detail, ModalLayer& dialog)
     int line = 0;
     for (const auto& [label, value] : detail.rows) {
         QLabel* name = ui::plainLabel(label, view);
-        name->setFixedWidth(kLabelWidth);
+        // The names' column is at most this wide and gives way, wrapping, in a narrow dialog.
+        name->setMaximumWidth(kLabelWidth);
         name->setWordWrap(true);
         setStyleProperty(name, "tone", L("muted"));
         QLabel* shown = ui::plainLabel(value.isEmpty() ? L("—") : value, view);

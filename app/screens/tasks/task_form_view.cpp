@@ -12,7 +12,9 @@
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/busy_button.h"
 #include "widgets/views/chip.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/priority_chip.h"
 #include "widgets/views/snack_bar.h"
 
@@ -112,14 +114,14 @@ TaskFormView::TaskFormView(std::optional<TaskItem> task, QWidget* parent)
     m_grid = new QGridLayout;
     m_grid->setHorizontalSpacing(12);
     m_grid->setVerticalSpacing(12);
-    m_priority = new QComboBox(this);
+    m_priority = new ElidedComboBox(this);
     m_priority->setObjectName(L("taskPriorityField"));
-    m_status = new QComboBox(this);
+    m_status = new ElidedComboBox(this);
     m_status->setObjectName(L("taskStatusField"));
     m_due = new TaskDateField(L("taskDueField"), this);
-    m_assignee = new QComboBox(this);
+    m_assignee = new ElidedComboBox(this);
     m_assignee->setObjectName(L("taskAssigneeField"));
-    m_related = new QComboBox(this);
+    m_related = new ElidedComboBox(this);
     m_related->setObjectName(L("taskRelatedField"));
     m_reminder = new TaskDateField(L("taskReminderField"), this);
     m_cells = {labelled(i18n::tr(L("tasks.priority")), m_priority, this),
@@ -163,7 +165,8 @@ TaskFormView::TaskFormView(std::optional<TaskItem> task, QWidget* parent)
     buttons->addStretch(1);
     m_cancel = ui::textButton(i18n::tr(L("common.cancel")), L("cancelButton"), this);
     buttons->addWidget(m_cancel);
-    m_save = new QPushButton(i18n::tr(m_state->isEdit() ? L("common.saveChanges") : L("tasks.create")), this);
+    // A long label is cut with an ellipsis in a narrow dialog (whole in its tool tip).
+    m_save = new BusyButton(i18n::tr(m_state->isEdit() ? L("common.saveChanges") : L("tasks.create")), 16, this);
     m_save->setObjectName(L("saveButton"));
     m_save->setIcon(icons::icon(L("save"), QColor(Qt::white)));
     markMainButton(m_save);

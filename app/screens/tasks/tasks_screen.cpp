@@ -22,6 +22,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/clickable_row.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/priority_chip.h"
 #include "widgets/views/schedule_calendar.h"
@@ -84,10 +85,10 @@ TasksScreen::TasksScreen(TaskView view, QWidget* parent) : QWidget(parent), m_st
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(24, 14, 16, 14);
     bar->setSpacing(8);
-    m_title = ui::plainLabel(QString(), this);
+    // Gives way to the buttons in the narrowest window: cut with an ellipsis, whole in its tool tip.
+    m_title = new ElidedLabel(QString(), this);
     m_title->setObjectName(L("pageTitle"));
     m_title->setProperty("textStyle", L("appBarTitle"));
-    m_title->setMinimumWidth(1);  // gives way to the buttons in the narrowest window
     bar->addWidget(m_title, 1);
     m_newTask = new QPushButton(this);
     m_newTask->setObjectName(L("newTaskButton"));
@@ -141,7 +142,7 @@ TasksScreen::TasksScreen(TaskView view, QWidget* parent) : QWidget(parent), m_st
         stack->setSpacing(3);
         label = caption(QString(), card);
         stack->addWidget(label);
-        box = new QComboBox(card);
+        box = new ElidedComboBox(card);
         box->setObjectName(name);
         box->setMinimumContentsLength(6);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -218,7 +219,7 @@ TasksScreen::TasksScreen(TaskView view, QWidget* parent) : QWidget(parent), m_st
 
 void TasksScreen::relabel()
 {
-    m_title->setText(i18n::tr(m_state->titleKey()));
+    m_title->setFullText(i18n::tr(m_state->titleKey()));
     m_newTask->setText(i18n::tr(L("tasks.new")));
     m_refresh->setToolTip(i18n::tr(L("common.refresh")));
     m_refresh->setAccessibleName(i18n::tr(L("common.refresh")));

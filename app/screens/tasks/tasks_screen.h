@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace orvo {
 
 class ChipStrip;
+class ElidedLabel;
 class LoadMoreRow;
 class LoadStateView;
 class ResponsiveTable;
@@ -53,7 +54,7 @@ private:
     QList<TableColumnDef> columns();
 
     TasksState* m_state;
-    QLabel* m_title;
+    ElidedLabel* m_title;
     QPushButton* m_newTask;
     QToolButton* m_refresh;
     QWidget* m_chips;

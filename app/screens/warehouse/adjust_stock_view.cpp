@@ -3,6 +3,7 @@
 #include "i18n/i18n.h"
 #include "screens/warehouse/adjust_stock_state.h"
 #include "screens/warehouse/warehouse_fields.h"
+#include "widgets/views/elided_combo_box.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -25,7 +26,7 @@ AdjustStockView::AdjustStockView(AdjustStockState* state, QWidget* parent)
     warehouseBox->setObjectName(L("warehouse"));
     QComboBox* productBox = warehouse::choiceBox(state->productChoices(), false, this);
     productBox->setObjectName(L("product"));
-    auto* typeBox = new QComboBox(this);
+    auto* typeBox = new ElidedComboBox(this);
     typeBox->setObjectName(L("movement_type"));
     typeBox->addItems(AdjustStockState::manualTypes());
     QLineEdit* quantity = warehouse::lineField(L("quantity"), state->quantity, this);

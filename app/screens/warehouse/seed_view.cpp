@@ -11,6 +11,7 @@
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/pill.h"
@@ -85,7 +86,7 @@ SeedView::SeedView(SeedState* state, const QString& warehouseName, QWidget* pare
     m_search = new QLineEdit(list);
     m_search->setObjectName(L("search"));
     m_search->setPlaceholderText(i18n::tr(L("common.search")));
-    m_category = new QComboBox(list);
+    m_category = new ElidedComboBox(list);
     m_category->setObjectName(L("category"));
     // A caption of its own: the chosen entry stands where a hint would be.
     searchRow->addWidget(m_search, 1, Qt::AlignBottom);

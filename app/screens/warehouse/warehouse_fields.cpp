@@ -6,6 +6,7 @@
 #include "widgets/list/entity_list_view.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/dialog_form_parts.h"
+#include "widgets/views/elided_combo_box.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -110,7 +111,7 @@ void relabelList(EntityListView* list, const QString& title, QList<TableColumnDe
 
 QComboBox* choiceBox(const QList<WarehouseChoice>& choices, bool withNone, QWidget* parent)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new ElidedComboBox(parent);
     if (withNone)
         box->addItem(i18n::tr(L("common.none")));
     for (const WarehouseChoice& choice : choices)
@@ -122,7 +123,7 @@ QComboBox* choiceBox(const QList<WarehouseChoice>& choices, bool withNone, QWidg
 
 QComboBox* warehouseFilterBox(QWidget* parent)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new ElidedComboBox(parent);
     box->setObjectName(L("warehouseFilter"));
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(16);

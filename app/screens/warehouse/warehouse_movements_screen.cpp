@@ -12,6 +12,7 @@
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/table_columns.h"
 #include "widgets/pickers/date_picker.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/flow_layout.h"
 
 #include <QComboBox>
@@ -111,7 +112,7 @@ WarehouseMovementsScreen::WarehouseMovementsScreen(QWidget* parent)
     auto* flow = new FlowLayout(header, 10, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     m_warehouse = warehouse::warehouseFilterBox(header);
-    m_type = new QComboBox(header);
+    m_type = new ElidedComboBox(header);
     m_type->setObjectName(L("typeFilter"));
     m_type->addItem(i18n::tr(L("common.all")));
     for (const QString& type : State::journalTypes())
@@ -120,18 +121,25 @@ WarehouseMovementsScreen::WarehouseMovementsScreen(QWidget* parent)
     m_typeField = warehouse::captioned(i18n::tr(L("wh.movementType")), m_type);
     flow->addWidget(m_warehouseField);
     flow->addWidget(m_typeField);
-    auto* dates = new QWidget(header);
-    auto* datesLine = new QHBoxLayout(dates);
-    datesLine->setContentsMargins(0, 0, 0, 0);
-    datesLine->setSpacing(4);
-    m_from = dateButton(L("dateFrom"), dates);
-    m_clearFrom = clearButton(L("clearFrom"), i18n::tr(L("wh.dateFrom")), dates);
-    m_to = dateButton(L("dateTo"), dates);
-    m_clearTo = clearButton(L("clearTo"), i18n::tr(L("wh.dateTo")), dates);
-    for (QWidget* w : {static_cast<QWidget*>(m_from), static_cast<QWidget*>(m_clearFrom), static_cast<QWidget*>(m_to),
-                       static_cast<QWidget*>(m_clearTo)})
-        datesLine->addWidget(w);
-    flow->addWidget(dates);
+    // Each date with its clear button is one piece of the wrapping row: in a narrow window the
+    // second goes under the first.
+    const auto datePair = [&](QWidget* date, QWidget* clear) {
+        auto* pair = new QWidget(header);
+        auto* line = new QHBoxLayout(pair);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(4);
+        date->setParent(pair);
+        clear->setParent(pair);
+        line->addWidget(date);
+        line->addWidget(clear);
+        flow->addWidget(pair);
+    };
+    m_from = dateButton(L("dateFrom"), header);
+    m_clearFrom = clearButton(L("clearFrom"), i18n::tr(L("wh.dateFrom")), header);
+    m_to = dateButton(L("dateTo"), header);
+    m_clearTo = clearButton(L("clearTo"), i18n::tr(L("wh.dateTo")), header);
+    datePair(m_from, m_clearFrom);
+    datePair(m_to, m_clearTo);
 
     connect(m_warehouse, &QComboBox::activated, this,
             [this](int index) { m_state->setWarehouseId(warehouse::warehouseAt(m_warehouse, index)); });

@@ -6,9 +6,9 @@
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/wrap_check_box.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,23 +94,13 @@ QLineEdit* dialogLineEdit(const QString& text, const QString& objectName, QWidge
     return edit;
 }
 
-namespace {
-
-// A check row that toggles wherever it is clicked, not only on its box and label.
-class RowCheckBox : public QCheckBox {
-public:
-    using QCheckBox::QCheckBox;
-
-protected:
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-};
-
-}  // namespace
-
 QCheckBox* dialogCheck(const QString& label, bool checked, const QString& objectName, QWidget* parent)
 {
-    auto* check = new RowCheckBox(label, parent);
-    check->setSizePolicy(QSizePolicy::Expanding, check->sizePolicy().verticalPolicy());
+    // Toggles wherever the row is clicked; a long label wraps in a narrow dialog.
+    auto* check = new WrapCheckBox(label, parent);
+    QSizePolicy policy = check->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Expanding);
+    check->setSizePolicy(policy);
     check->setObjectName(objectName);
     check->setChecked(checked);
     return check;

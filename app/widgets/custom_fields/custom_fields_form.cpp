@@ -10,6 +10,7 @@
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/chip.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/field_box.h"
 #include "widgets/views/flow_layout.h"
 
@@ -210,7 +211,7 @@ QCoro::Task<> CustomFieldsForm::pickDate(CustomFieldDef def, FieldBox* box)
 
 QWidget* CustomFieldsForm::selectEditor(const CustomFieldDef& def)
 {
-    auto* combo = new QComboBox(this);
+    auto* combo = new ElidedComboBox(this);
     combo->addItems(def.options);
     combo->setPlaceholderText(hintOf(def));
     const QString stored = asString(m_controller->value(def.fieldName));

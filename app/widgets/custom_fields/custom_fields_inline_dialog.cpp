@@ -9,6 +9,7 @@
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
 #include "widgets/custom_fields/custom_field_kind_names.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/elided_combo_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,7 +111,7 @@ CustomFieldsInlineDialog::CustomFieldsInlineDialog(const std::optional<QJsonObje
     grid->addWidget(keyBox, 0, 1, Qt::AlignTop);
 
     const QString language = i18n::L10n::instance().lang();
-    m_type = new QComboBox(this);
+    m_type = new ElidedComboBox(this);
     m_type->setObjectName(QStringLiteral("cfType"));
     for (const QString& kind : cfInlineKinds())
         m_type->addItem(cfKindName(language, kind), kind);

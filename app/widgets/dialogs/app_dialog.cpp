@@ -3,6 +3,7 @@
 #include "i18n/i18n.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
 
@@ -148,10 +149,11 @@ QWidget* buildConfirmView(ModalLayer& layer, const ConfirmContent& c)
     auto* header = new QHBoxLayout;
     header->setContentsMargins(22, 16, 14, 16);
     header->setSpacing(12);
-    auto* title = ui::plainLabel(c.title, view);
+    // Up to three lines, broken inside a word longer than the dialog is wide.
+    auto* title = new ElidedLabel(c.title, view);
     title->setObjectName(QStringLiteral("confirmTitle"));
     title->setFont(ui::sizedFont(title->font(), 17, QFont::Bold));
-    title->setWordWrap(true);
+    title->setMaxLines(3);
     header->addWidget(title, 1);
     auto* closeBox = new CloseBox(view);
     QObject::connect(closeBox, &QAbstractButton::clicked, &layer, [&layer] { layer.closeWith(false); });
@@ -168,17 +170,14 @@ QWidget* buildConfirmView(ModalLayer& layer, const ConfirmContent& c)
     column->addLayout(body);
     column->addWidget(ui::horizontalDivider(view));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(20, 14, 20, 14);
-    buttons->setSpacing(10);
-    buttons->addStretch(1);
+    QList<QWidget*> buttons;
     if (c.showCancel) {
         auto* cancel = new QPushButton(c.cancelLabel, view);
         cancel->setObjectName(QStringLiteral("cancelButton"));
         cancel->setProperty("variant", QStringLiteral("outlined"));
         cancel->setAutoDefault(false);
         QObject::connect(cancel, &QPushButton::clicked, &layer, [&layer] { layer.closeWith(false); });
-        buttons->addWidget(cancel);
+        buttons << cancel;
     }
     auto* confirm = new QPushButton(c.confirmLabel, view);
     confirm->setObjectName(QStringLiteral("confirmButton"));
@@ -196,8 +195,11 @@ QWidget* buildConfirmView(ModalLayer& layer, const ConfirmContent& c)
         break;  // the filled accent button
     }
     QObject::connect(confirm, &QPushButton::clicked, &layer, [&layer] { layer.closeWith(true); });
-    buttons->addWidget(confirm);
-    column->addLayout(buttons);
+    buttons << confirm;
+    // At the right; a line too short for both puts the confirm button under the cancel button.
+    QWidget* buttonBox = ui::buttonRow(buttons, view, 10);
+    buttonBox->layout()->setContentsMargins(20, 14, 20, 14);
+    column->addWidget(buttonBox);
     // The cancel button (or the only one) takes the focus: Enter never confirms by surprise.
     layer.setInitialFocus(c.showCancel ? view->findChild<QPushButton*>(QStringLiteral("cancelButton")) : confirm);
     return view;

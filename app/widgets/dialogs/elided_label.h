@@ -7,6 +7,8 @@ namespace orvo {
 
 // One line of plain text that is cut with an ellipsis when it is wider than the label; the whole
 // text is then its tooltip. It asks for no more width than the text needs and gives way to less.
+// With more lines allowed (setMaxLines) it wraps at word boundaries up to that many lines and cuts
+// the last one; its height then follows its width.
 class ElidedLabel : public QLabel {
     Q_OBJECT
 public:
@@ -14,10 +16,14 @@ public:
 
     void setFullText(const QString& text);
     QString fullText() const { return m_full; }
-    bool isCut() const { return text() != m_full; }
+    bool isCut() const { return m_cut; }
+    void setMaxLines(int lines);
+    int maxLines() const { return m_maxLines; }
 
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return m_maxLines > 1; }
+    int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -26,8 +32,12 @@ protected:
 
 private:
     void relayout();
+    // The lines the text takes at `width` (cut to the allowed number, the last one elided).
+    QStringList linesFor(int width, bool* cut = nullptr) const;
 
     QString m_full;
+    int m_maxLines = 1;
+    bool m_cut = false;
     // The shown text waits for the label to be on screen, where it has its real width.
     bool m_stale = false;
     // The whole text's advance in the current font, -1 until asked for: layouts ask for the size

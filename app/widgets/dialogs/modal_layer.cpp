@@ -2,6 +2,7 @@
 
 #include "theme/icons.h"
 #include "widgets/dialogs/dialog_header.h"
+#include "widgets/focus_order.h"
 #include "widgets/ui_helpers.h"
 
 #include <QAbstractButton>
@@ -360,15 +361,22 @@ void ModalLayer::showEvent(QShowEvent* event)
     }
     raise();
     relayout();
+    // Content that is made once its data is in gets the focus when it comes.
+    m_focusPending = !focusFirst();
+}
+
+bool ModalLayer::focusFirst()
+{
     QWidget* target = m_initialFocus;
     if (!target) {
-        for (QWidget* w = m_content; w;) {
-            w = w->nextInFocusChain();
-            if (!w || w == m_content)
-                break;
-            // The keyboard starts in the content, not on the close button or the header's actions.
-            if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)
-                && w != m_closeButton && !inDialogHeader(w)) {
+        // The keyboard starts in the content's first field (a form), else at its first stop in
+        // reading order; not on the close button or the header's actions.
+        for (QWidget* w : ui::tabStops(m_content)) {
+            if (w == m_closeButton || inDialogHeader(w))
+                continue;
+            if (!target)
+                target = w;
+            if (ui::isFormField(w)) {
                 target = w;
                 break;
             }
@@ -378,6 +386,7 @@ void ModalLayer::showEvent(QShowEvent* event)
         target->setFocus(Qt::PopupFocusReason);
     else
         setFocus(Qt::PopupFocusReason);
+    return target != nullptr;
 }
 
 void ModalLayer::paintEvent(QPaintEvent*)
@@ -506,6 +515,9 @@ bool ModalLayer::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, this, [this] {
             m_relayoutPending = false;
             relayout();
+            // The focus is still where the opening left it (on the layer): the content has come.
+            if (m_focusPending && isVisible() && QApplication::focusWidget() == this)
+                m_focusPending = !focusFirst();
         });
     }
     return QDialog::eventFilter(watched, event);
@@ -513,27 +525,9 @@ bool ModalLayer::eventFilter(QObject* watched, QEvent* event)
 
 bool ModalLayer::focusNextPrevChild(bool next)
 {
-    // Tab moves among the dialog's own widgets only.
-    QWidget* start = QApplication::focusWidget();
-    if (!start || !isAncestorOf(start))
-        start = this;
-    QWidget* w = start;
-    for (int guard = 0; guard < 100000; ++guard) {
-        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == start)
-            break;
-        // A part that hands its focus on (a spin box's line) is the widget it hands it to; that
-        // one is a stop of its own, and the widget Tab starts from is none.
-        QWidget* stop = w;
-        while (stop->focusProxy())
-            stop = stop->focusProxy();
-        if (stop == start || stop != w)
-            continue;
-        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) {
-            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
+    // Tab moves among the dialog's own widgets only, in reading order.
+    if (QWidget* to = ui::nextTabStop(this, QApplication::focusWidget(), next))
+        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 

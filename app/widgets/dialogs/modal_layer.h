@@ -108,6 +108,9 @@ private:
     bool pressMainButton();
     bool hasCloseButton() const;
     bool filterKey(QWidget* target, QKeyEvent* event);
+    // Gives the focus to the initial widget, else to the content's first field or stop; false
+    // when the content has none yet.
+    bool focusFirst();
     int contentHeight(int width) const;
 
     QPointer<QWidget> m_window;
@@ -123,6 +126,7 @@ private:
     bool m_dismissible = true;
     bool m_finished = false;
     bool m_relayoutPending = false;
+    bool m_focusPending = false;
     std::any m_value;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "widgets/editors/bulk_message_rules.h"
-#include "widgets/editors/elided_combo_box.h"
+#include "widgets/views/elided_combo_box.h"
 
 #include <QList>
 #include <QString>
@@ -12,7 +12,7 @@ namespace orvo {
 
 // A drop-down of the bulk message sheet whose entries may be grouped under disabled headings
 // (muted and bold; the entries under them indented). The shown entry is cut with an ellipsis
-// when the box is narrower than its text.
+// when the box is narrower than its text (whole in its tool tip).
 class BulkChoiceBox : public ElidedComboBox {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 #include "theme/icons.h"
 #include "widgets/editors/bulk_message_controls.h"
 #include "widgets/editors/bulk_message_state.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
 
@@ -175,8 +176,10 @@ QWidget* BulkMessageResultView::makeFailures(QWidget* parent)
     for (const QJsonObject& failure : m_state->failures()) {
         const QString mobile = asString(failure.value(QLatin1String("mobile")), QStringLiteral("-"));
         const QString name = asString(failure.value(QLatin1String("name")), QStringLiteral("-"));
-        auto* who = ui::plainLabel(mobile + QStringLiteral(" — ") + name, rows);
-        who->setWordWrap(true);
+        // An address is one long word: on two lines at most, cut with an ellipsis (whole in its
+        // tool tip) where the list is narrow.
+        auto* who = new ElidedLabel(mobile + QStringLiteral(" — ") + name, rows);
+        who->setMaxLines(2);
         grid->addWidget(who, row, 0, Qt::AlignTop);
         auto* why = ui::plainLabel(asString(failure.value(QLatin1String("error")), QStringLiteral("Unknown")), rows);
         why->setObjectName(QStringLiteral("failureError"));

@@ -9,13 +9,14 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_routes.h"
-#include "widgets/editors/elided_combo_box.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/field_box.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
+#include "widgets/views/wrap_check_box.h"
 #include "widgets/dialogs/modal_layer.h"
 
 #include <QCheckBox>
@@ -112,7 +113,7 @@ CommLogSheet::CommLogSheet(qint64 contactId, QWidget* parent) : QWidget(parent),
     whenRow->addWidget(whenIcon);
     m_whenLabel = fieldLabel(m_scheduledBox);
     scheduled->addLayout(labelled(m_whenLabel, m_when));
-    m_notifyAll = new QCheckBox(m_scheduledBox);
+    m_notifyAll = new WrapCheckBox(QString(), m_scheduledBox);
     m_notifyAll->setObjectName(QStringLiteral("notifyAll"));
     scheduled->addWidget(m_notifyAll);
     m_workersBox = new QWidget(m_scheduledBox);

@@ -4,8 +4,8 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/title_row_layout.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -15,13 +15,12 @@ namespace orvo {
 LineItemsHeader::LineItemsHeader(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("lineItemsHeader"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    // The add button goes under the caption when the two do not fit one line.
+    auto* row = new TitleRowLayout(this, 8);
     auto* label = ui::plainLabel(i18n::tr(QStringLiteral("rec.items")), this);
     label->setProperty("tone", QStringLiteral("muted"));
     label->setFont(ui::sizedFont(label->font(), 12.5, QFont::Bold));
     row->addWidget(label);
-    row->addStretch(1);
     auto* add = ui::textButton(i18n::tr(QStringLiteral("rec.addItem")), QStringLiteral("addItem"), this);
     add->setIcon(icons::icon(QStringLiteral("add"), Token::accent));
     add->setIconSize(QSize(18, 18));

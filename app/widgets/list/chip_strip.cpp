@@ -2,6 +2,7 @@
 
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "widgets/ui_helpers.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -36,6 +37,7 @@ ChipStrip::ChipStrip(QWidget* parent) : QWidget(parent)
     // The chips inside take the keyboard; the area around them is no stop of its own.
     m_area->setFocusPolicy(Qt::NoFocus);
     m_area->setObjectName(QStringLiteral("chipArea"));
+    ui::markScrollsSideways(m_area);
     m_area->setFrameShape(QFrame::NoFrame);
     m_area->setWidgetResizable(true);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

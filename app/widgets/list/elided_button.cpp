@@ -1,5 +1,7 @@
 #include "widgets/list/elided_button.h"
 
+#include "widgets/ui_helpers.h"
+
 #include <algorithm>
 
 namespace orvo {
@@ -12,12 +14,12 @@ constexpr int kCaptionInset = 2 * 22 + 8;
 ElidedButton::ElidedButton(QWidget* parent) : QPushButton(parent)
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    ui::markElidesText(this);
 }
 
 void ElidedButton::setCaption(const QString& caption)
 {
     m_caption = caption;
-    setToolTip(QString());
     elide();
 }
 
@@ -44,7 +46,10 @@ void ElidedButton::elide()
 {
     // Room for the padding, the icon and its gap.
     const int room = std::max(20, width() - kCaptionInset - iconSize().width());
-    setText(fontMetrics().elidedText(m_caption, Qt::ElideRight, room).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    const QString shown = fontMetrics().elidedText(m_caption, Qt::ElideRight, room);
+    setText(QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    // Cut short, the caption shows whole in the tool tip.
+    setToolTip(shown == m_caption ? QString() : m_caption);
 }
 
 }  // namespace orvo

@@ -4,6 +4,7 @@
 #include "i18n/l10n.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/list/accent_band.h"
 #include "widgets/list/card_corner_mask.h"
 #include "widgets/list/chip_strip.h"
@@ -13,6 +14,7 @@
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/list/row_check_box.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/title_row_layout.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/follow_rights.h"
 
@@ -133,21 +135,27 @@ void EntityListView::showEvent(QShowEvent* event)
 
 void EntityListView::buildTitleRow(QVBoxLayout* column)
 {
-    m_titleRow = new QHBoxLayout;
-    m_titleRow->setSpacing(8);
-    m_title = plainLabel(QString(), this, "pageTitle");
+    // The title (cut with an ellipsis only when it is wider than the page) and its count; the
+    // header actions go after it, under it when the row runs out of width.
+    m_titleRow = new TitleRowLayout(nullptr, 8);
+    auto* titleBox = new QWidget(this);
+    titleBox->setObjectName(QStringLiteral("titleBox"));
+    auto* titleLine = new QHBoxLayout(titleBox);
+    titleLine->setContentsMargins(0, 0, 0, 0);
+    titleLine->setSpacing(8);
+    m_title = new ElidedLabel(QString(), titleBox);
+    m_title->setObjectName(QStringLiteral("pageTitle"));
     m_title->setProperty("textStyle", QStringLiteral("appBarTitle"));
-    // A long title wraps rather than widening the page past the narrowest window.
-    m_title->setWordWrap(true);
-    m_count = plainLabel(QString(), this, "count");
+    m_count = plainLabel(QString(), titleBox, "count");
     m_count->setProperty("tone", QStringLiteral("muted"));
     QFont countFont = m_count->font();
     countFont.setPointSizeF(logicalPxToPt(19));
     countFont.setWeight(QFont::DemiBold);
     m_count->setFont(countFont);
-    m_titleRow->addWidget(m_title);
-    m_titleRow->addWidget(m_count);
-    m_titleRow->addStretch(1);
+    titleLine->addWidget(m_title, 0);
+    titleLine->addWidget(m_count);
+    titleLine->addStretch(1);
+    m_titleRow->addWidget(titleBox);
     m_refresh = iconButton("refreshButton", "refresh", this, 22);
     connect(m_refresh, &QToolButton::clicked, this, &EntityListView::refreshClicked);
     m_titleRow->addWidget(m_refresh);
@@ -178,21 +186,25 @@ void EntityListView::buildSelectionBar(QVBoxLayout* column)
 {
     m_selectionBar = new AccentBand(this);
     m_selectionBar->setObjectName(QStringLiteral("selectionBar"));
-    auto* row = new QHBoxLayout(m_selectionBar);
+    // The count at the left, the bulk actions and the clear button at the right; in a narrow
+    // window they go under the count.
+    m_bulkSlot = new TitleRowLayout(m_selectionBar, 10);
+    TitleRowLayout* row = m_bulkSlot;
     row->setContentsMargins(16, 6, 8, 6);
-    row->setSpacing(10);
-    auto* icon = new QLabel(m_selectionBar);
+    auto* lead = new QWidget(m_selectionBar);
+    auto* leadRow = new QHBoxLayout(lead);
+    leadRow->setContentsMargins(0, 0, 0, 0);
+    leadRow->setSpacing(10);
+    auto* icon = new QLabel(lead);
     icons::bindLabel(icon, QStringLiteral("check_circle"), Token::accent, 20);
-    row->addWidget(icon);
-    m_selectionCount = plainLabel(QString(), m_selectionBar, "selectionCount");
+    leadRow->addWidget(icon);
+    m_selectionCount = plainLabel(QString(), lead, "selectionCount");
     QFont bold = m_selectionCount->font();
     bold.setWeight(QFont::DemiBold);
     m_selectionCount->setFont(bold);
-    row->addWidget(m_selectionCount);
-    row->addStretch(1);
-    m_bulkSlot = new QHBoxLayout;
-    m_bulkSlot->setContentsMargins(0, 0, 0, 0);
-    row->addLayout(m_bulkSlot);
+    leadRow->addWidget(m_selectionCount);
+    leadRow->addStretch(1);
+    row->addWidget(lead);
     m_clearSelection = iconButton("clearSelection", "close", m_selectionBar);
     connect(m_clearSelection, &QToolButton::clicked, m_state, &EntityListState::clearSelection);
     row->addWidget(m_clearSelection);
@@ -270,19 +282,23 @@ void EntityListView::buildCard(QVBoxLayout* column)
     pageColumn->setContentsMargins(0, 0, 0, 0);
     pageColumn->setSpacing(0);
     pageColumn->addWidget(ui::horizontalDivider(m_pageBar));
-    auto* pageRow = new QHBoxLayout;
+    // The position at the left, the page buttons at the right (under it in a narrow window).
+    auto* pageRow = new TitleRowLayout(nullptr, 8);
     pageRow->setContentsMargins(16, 6, 10, 6);
-    pageRow->setSpacing(2);
     m_pageLabel = plainLabel(QString(), m_pageBar, "pageLabel");
     m_pageLabel->setProperty("tone", QStringLiteral("muted"));
     pageRow->addWidget(m_pageLabel);
-    pageRow->addStretch(1);
-    m_firstPage = iconButton("firstPage", "first_page", m_pageBar);
-    m_previousPage = iconButton("previousPage", "chevron_left", m_pageBar);
-    m_nextPage = iconButton("nextPage", "chevron_right", m_pageBar);
-    m_lastPage = iconButton("lastPage", "last_page", m_pageBar);
+    auto* pageButtons = new QWidget(m_pageBar);
+    auto* buttonRow = new QHBoxLayout(pageButtons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(2);
+    m_firstPage = iconButton("firstPage", "first_page", pageButtons);
+    m_previousPage = iconButton("previousPage", "chevron_left", pageButtons);
+    m_nextPage = iconButton("nextPage", "chevron_right", pageButtons);
+    m_lastPage = iconButton("lastPage", "last_page", pageButtons);
     for (QToolButton* b : {m_firstPage, m_previousPage, m_nextPage, m_lastPage})
-        pageRow->addWidget(b);
+        buttonRow->addWidget(b);
+    pageRow->addWidget(pageButtons);
     connect(m_firstPage, &QToolButton::clicked, m_state, &EntityListState::firstPage);
     connect(m_previousPage, &QToolButton::clicked, m_state, &EntityListState::previousPage);
     connect(m_nextPage, &QToolButton::clicked, m_state, &EntityListState::nextPage);
@@ -339,7 +355,7 @@ void EntityListView::placeFilterBar()
     }
     m_filterBar = new FilterBar(m_state, this);
     // First of the header actions: right after the title's stretch.
-    m_titleRow->insertWidget(m_titleRow->indexOf(m_count) + 2, m_filterBar);
+    m_titleRow->insertWidget(1, m_filterBar);
 }
 
 void EntityListView::placeHeaderWidgets()
@@ -539,7 +555,7 @@ void EntityListView::renderSelection()
         };
         m_bulkActions = m_options.bulkActionsBuilder(m_selectionBar, selected, std::move(clear));
         if (m_bulkActions)
-            m_bulkSlot->addWidget(m_bulkActions);
+            m_bulkSlot->insertWidget(m_bulkSlot->indexOf(m_clearSelection), m_bulkActions);
     }
     if (m_table)
         m_table->setSelectedIds(m_state->hasRowIds() ? std::optional<SelectedIds>(selected) : std::nullopt);
@@ -559,7 +575,7 @@ void EntityListView::render()
         return;
     const EntityListStateOptions& query = m_state->options();
     const qint64 total = m_state->total();
-    m_title->setText(m_options.title);
+    m_title->setFullText(m_options.title);
     m_title->setVisible(!m_options.title.isEmpty());
     m_count->setText(total > 0 ? kSeparator + QString::number(total) : QString());
     m_count->setVisible(total > 0);

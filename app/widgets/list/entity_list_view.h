@@ -28,10 +28,12 @@ namespace orvo {
 class AccentBand;
 class CardList;
 class ChipStrip;
+class ElidedLabel;
 class FilterBar;
 class LoadStateView;
 class LoadingBar;
 class ResponsiveTable;
+class TitleRowLayout;
 
 // Makes the view of one row (plain rows, and the cards of the narrow table), as a child of
 // `parent`.
@@ -114,8 +116,8 @@ private:
     EntityListViewOptions m_options;
     QVBoxLayout* m_column = nullptr;
 
-    QHBoxLayout* m_titleRow = nullptr;
-    QLabel* m_title = nullptr;
+    TitleRowLayout* m_titleRow = nullptr;
+    ElidedLabel* m_title = nullptr;
     QLabel* m_count = nullptr;
     QToolButton* m_refresh = nullptr;
     FilterBar* m_filterBar = nullptr;
@@ -132,7 +134,7 @@ private:
     AccentBand* m_selectionBar = nullptr;
     QLabel* m_selectionCount = nullptr;
     QToolButton* m_clearSelection = nullptr;
-    QHBoxLayout* m_bulkSlot = nullptr;
+    TitleRowLayout* m_bulkSlot = nullptr;
     QPointer<QWidget> m_bulkActions;
 
     QStackedWidget* m_body = nullptr;

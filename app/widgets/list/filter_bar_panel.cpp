@@ -9,6 +9,7 @@
 #include "widgets/list/elided_button.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/elided_combo_box.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -123,7 +124,7 @@ QWidget* FilterPanel::buildField(const FilterFieldDef& field)
     }
     case FilterType::select: {
         layout->addWidget(caption(field.label, box));
-        auto* combo = new QComboBox(box);
+        auto* combo = new ElidedComboBox(box);
         combo->setObjectName(QStringLiteral("field-") + key);
         combo->setPlaceholderText(field.label);
         if (!m_firstEditor)

@@ -3,6 +3,7 @@
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/list/responsive_table_delegate.h"
 #include "widgets/list/responsive_table_pane.h"
+#include "widgets/ui_helpers.h"
 #include "widgets/list/row_check_box.h"
 
 #include <QEvent>
@@ -125,6 +126,7 @@ ResponsiveTable::ResponsiveTable(ResponsiveTableOptions options, QWidget* parent
 
     m_cards = new CardList(this);
     m_stack->addWidget(m_cards);
+    ui::sizeStackToCurrentPage(m_stack);
     // Enter on a card that is not clickable itself is the row's tap.
     connect(m_cards, &CardList::rowActivated, this, &ResponsiveTable::tapRow);
 
@@ -152,6 +154,7 @@ void ResponsiveTable::ensureBuilt(Layout layout) const
         self->buildSingle();
     else if (layout == Layout::threePane && !m_threePane)
         self->buildThreePane();
+    ui::sizeStackToCurrentPage(m_stack);
 }
 
 TablePane* ResponsiveTable::dataTable() const

@@ -12,21 +12,14 @@ constexpr int kBoxCell = 36;  // the box's hit area; the box itself is 18 wide
 constexpr int kTextGap = 4;
 }  // namespace
 
-RowCheckBox::RowCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent)
+RowCheckBox::RowCheckBox(const QString& text, QWidget* parent) : WrapCheckBox(text, parent)
 {
     setCursor(Qt::PointingHandCursor);
 }
 
-QSize RowCheckBox::sizeHint() const
-{
-    const int textWidth = text().isEmpty() ? 0 : kTextGap + fontMetrics().horizontalAdvance(text());
-    return {kBoxCell + textWidth, std::max(kBoxCell, fontMetrics().height())};
-}
+int RowCheckBox::labelOffset() const { return kBoxCell + (text().isEmpty() ? 0 : kTextGap); }
 
-bool RowCheckBox::hitButton(const QPoint& pos) const
-{
-    return rect().contains(pos);
-}
+int RowCheckBox::boxHeight() const { return kBoxCell; }
 
 void RowCheckBox::enterEvent(QEnterEvent* event)
 {
@@ -45,15 +38,18 @@ void RowCheckBox::leaveEvent(QEvent* event)
 void RowCheckBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QRect box(0, (height() - kBoxCell) / 2, kBoxCell, kBoxCell);
+    // One line sits beside the middle of the box; more lines start beside its top.
+    const bool wrapped = isWrapped();
+    const QRect box(0, wrapped ? 0 : (height() - kBoxCell) / 2, kBoxCell, kBoxCell);
     if (!isEnabled())
         painter.setOpacity(0.35);
     paintCheckBox(painter, box, isChecked(), m_hovered && isEnabled());
     painter.setOpacity(1.0);
     if (!text().isEmpty()) {
         painter.setPen(isEnabled() ? T::text() : T::muted());
-        painter.drawText(rect().adjusted(kBoxCell + kTextGap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, width() - kBoxCell - kTextGap));
+        const QRect label = labelRect(width());
+        const int top = wrapped ? (kBoxCell - fontMetrics().height()) / 2 : (height() - label.height()) / 2;
+        painter.drawText(label.translated(0, top), Qt::AlignLeft | Qt::TextWordWrap, text());
     }
 }
 

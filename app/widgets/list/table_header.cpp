@@ -3,6 +3,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/list/responsive_table_delegate.h"
+#include "widgets/ui_helpers.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -25,6 +26,8 @@ constexpr int kSortIconGap = 4;
 TableHeader::TableHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent), m_padding(kCellPadding)
 {
     setObjectName(QStringLiteral("tableHeader"));
+    // A label cut short ends in an ellipsis and shows whole as a tool tip.
+    ui::markElidesText(this);
     setSectionsClickable(false);
     setHighlightSections(false);
     setSectionsMovable(false);

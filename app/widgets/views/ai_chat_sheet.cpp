@@ -53,17 +53,26 @@ public:
         m_label->setFont(ui::sizedFont(m_label->font(), 13.5));
         m_label->setWordWrap(true);
         m_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        // Short texts keep their own width; longer ones wrap at the bubble's widest.
+        // Short texts keep their own width; longer ones wrap at the bubble's widest, and every text
+        // wraps in a chat narrower than that.
         int natural = 0;
         for (const QString& line : text.split(QLatin1Char('\n')))
             natural = std::max(natural, m_label->fontMetrics().horizontalAdvance(line) + 1);
-        m_label->setMinimumWidth(std::min(natural, kBubbleMaxWidth - 24));
+        m_natural = std::min(natural, kBubbleMaxWidth - 24);
         box->addWidget(m_label);
         setMaximumWidth(kBubbleMaxWidth);
     }
 
     bool isUser() const { return m_user; }
     QString text() const { return m_label->text(); }
+
+    // As wide as the text on its lines when there is room; as narrow as its longest word.
+    QSize sizeHint() const override
+    {
+        const QMargins m = layout()->contentsMargins();
+        const int width = m_natural + m.left() + m.right();
+        return {width, m_label->heightForWidth(m_natural) + m.top() + m.bottom()};
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -78,6 +87,7 @@ protected:
 private:
     bool m_user;
     QLabel* m_label;
+    int m_natural = 0;
 };
 
 // The sheet's two tabs; with the keyboard focus the current tab is ringed (the style sheet

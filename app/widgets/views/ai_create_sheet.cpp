@@ -48,6 +48,9 @@ public:
         setObjectName(QStringLiteral("templateChip"));
         setText(m_label);
         setAccessibleName(m_label);
+        setToolTip(m_label);
+        ui::markElidesText(this);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         m_labelFont = ui::sizedFont(font(), 12.5, QFont::DemiBold);
         m_countFont = ui::sizedFont(font(), 11);
         if (m_group.variations.size() > 1)
@@ -57,11 +60,13 @@ public:
 
     QSize sizeHint() const override
     {
-        int width = 10 + kChipIcon + 7 + QFontMetrics(m_labelFont).horizontalAdvance(m_label) + 10;
-        if (!m_count.isEmpty())
-            width += 6 + QFontMetrics(m_countFont).horizontalAdvance(m_count);
-        const int height = 8 + std::max(kChipIcon + 2, QFontMetrics(m_labelFont).height()) + 8;
-        return {width, height};
+        return {chrome() + QFontMetrics(m_labelFont).horizontalAdvance(m_label), 8 + std::max(kChipIcon + 2, QFontMetrics(m_labelFont).height()) + 8};
+    }
+    // Narrower than its label, it cuts the label with an ellipsis (whole in its tool tip).
+    QSize minimumSizeHint() const override
+    {
+        const int least = chrome() + QFontMetrics(m_labelFont).horizontalAdvance(QStringLiteral("Www\u2026"));
+        return {std::min(least, sizeHint().width()), sizeHint().height()};
     }
 
 protected:
@@ -87,8 +92,9 @@ protected:
         x += kChipIcon + 7;
         p.setPen(T::text());
         p.setFont(m_labelFont);
-        const int labelWidth = QFontMetrics(m_labelFont).horizontalAdvance(m_label);
-        p.drawText(QRect(x, 0, labelWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, m_label);
+        const QString shown = QFontMetrics(m_labelFont).elidedText(m_label, Qt::ElideRight, width() - (chrome() - kChipIcon - 17) - x);
+        const int labelWidth = QFontMetrics(m_labelFont).horizontalAdvance(shown);
+        p.drawText(QRect(x, 0, labelWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
         if (!m_count.isEmpty()) {
             x += labelWidth + 6;
             p.setPen(T::muted());
@@ -98,6 +104,15 @@ protected:
     }
 
 private:
+    // The room around the label: the paddings, the icon and the count.
+    int chrome() const
+    {
+        int width = 10 + kChipIcon + 7 + 10;
+        if (!m_count.isEmpty())
+            width += 6 + QFontMetrics(m_countFont).horizontalAdvance(m_count);
+        return width;
+    }
+
     AiTemplateGroup m_group;
     QString m_label;
     QString m_count;
@@ -418,9 +433,11 @@ QWidget* AiCreateSheet::variationList(int group)
         auto* titleLabel = ui::plainLabel(title, row);
         titleLabel->setObjectName(QStringLiteral("variationTitle"));
         titleLabel->setFont(ui::sizedFont(titleLabel->font(), 13.5));
+        titleLabel->setWordWrap(true);
         texts->addWidget(titleLabel);
         auto* description = ui::plainLabel(m_state->variationDescription(group, v), row);
         description->setObjectName(QStringLiteral("variationDescription"));
+        description->setWordWrap(true);
         description->setProperty("tone", QStringLiteral("muted"));
         description->setFont(ui::sizedFont(description->font(), 11.5));
         texts->addWidget(description);

@@ -8,6 +8,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+
 #include <QPushButton>
 
 namespace orvo {
@@ -21,23 +22,10 @@ DialogButtons addDialogButtons(QBoxLayout* column, QWidget* form, const DialogBu
     buttons.main->setObjectName(options.mainName);
     buttons.main->setDefault(true);
     markMainButton(buttons.main);
-    if (options.wrap) {
-        auto* host = new QWidget(form);
-        auto* flow = new FlowLayout(host, options.spacing >= 0 ? options.spacing : column->spacing(), 8);
-        flow->setContentsMargins(0, 0, 0, 0);
-        flow->setAlignment(Qt::AlignRight);
-        flow->addWidget(buttons.cancel);
-        flow->addWidget(buttons.main);
-        column->addWidget(host);
-    } else {
-        auto* row = new QHBoxLayout;
-        if (options.spacing >= 0)
-            row->setSpacing(options.spacing);
-        row->addStretch(1);
-        row->addWidget(buttons.cancel);
-        row->addWidget(buttons.main);
-        column->addLayout(row);
-    }
+    // Where the two labels do not fit side by side (a narrow window, long Armenian words), the
+    // main button wraps under Cancel.
+    const int spacing = options.spacing >= 0 ? options.spacing : (column->spacing() >= 0 ? column->spacing() : 8);
+    column->addWidget(ui::buttonRow({buttons.cancel, buttons.main}, form, spacing));
     QObject::connect(buttons.cancel, &QPushButton::clicked, form, [form] { requestCloseDialog(form); });
     return buttons;
 }

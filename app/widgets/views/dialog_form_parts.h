@@ -30,7 +30,8 @@ struct DialogButtons {
     BusyButton* main = nullptr;
 };
 
-// Cancel and the main button, at the right end of a new row at the end of `column`. Cancel asks
+// Cancel and the main button, at the right end of a new row at the end of `column` (the main
+// button wraps under Cancel where the two do not fit side by side). Cancel asks
 // the dialog `form` lies in to close, which its content may refuse (a save is running); the main
 // button is the one Enter presses and is left for the caller to connect.
 DialogButtons addDialogButtons(QBoxLayout* column, QWidget* form, const DialogButtonsOptions& options = {});

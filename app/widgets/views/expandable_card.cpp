@@ -2,6 +2,7 @@
 
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clickable_row.h"
 
@@ -33,14 +34,18 @@ ExpandableCard::ExpandableCard(const QString& title, QWidget* body, QWidget* par
     row->addWidget(m_icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_title = ui::plainLabel(title, header);
+    // Long titles and subtitles wrap in a narrow card (a title's word longer than the card is
+    // broken, its fourth line cut with an ellipsis).
+    m_title = new ElidedLabel(title, header);
     m_title->setObjectName(QStringLiteral("expandableTitle"));
     m_title->setFont(ui::sizedFont(m_title->font(), 14.5, QFont::DemiBold));
+    m_title->setMaxLines(4);
     texts->addWidget(m_title);
     m_subtitle = ui::plainLabel(QString(), header);
     m_subtitle->setObjectName(QStringLiteral("expandableSubtitle"));
     m_subtitle->setProperty("tone", QStringLiteral("muted"));
     m_subtitle->setFont(ui::sizedFont(m_subtitle->font(), 12.5));
+    m_subtitle->setWordWrap(true);
     m_subtitle->hide();
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
@@ -59,7 +64,7 @@ ExpandableCard::ExpandableCard(const QString& title, QWidget* body, QWidget* par
     render();
 }
 
-void ExpandableCard::setTitle(const QString& title) { m_title->setText(title); }
+void ExpandableCard::setTitle(const QString& title) { m_title->setFullText(title); }
 
 void ExpandableCard::setLeading(QWidget* widget)
 {

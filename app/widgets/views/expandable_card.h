@@ -10,6 +10,7 @@ class QVBoxLayout;
 namespace orvo {
 
 class ClickableRow;
+class ElidedLabel;
 
 // A card with a header that opens and closes its body: an optional icon, the title, an optional
 // subtitle and a chevron. Clicking the header (or Enter / Space on it) toggles the body.
@@ -48,7 +49,7 @@ private:
 
     ClickableRow* m_header;
     QLabel* m_icon;
-    QLabel* m_title;
+    ElidedLabel* m_title;
     QLabel* m_subtitle;
     QLabel* m_chevron;
     QHBoxLayout* m_headerRow;

@@ -40,6 +40,11 @@ QFont FitText::fittedFont(int width) const
     return font;
 }
 
+bool FitText::isCut() const
+{
+    return QFontMetrics(fittedFont(width())).horizontalAdvance(m_text) > width();
+}
+
 QSize FitText::sizeHint() const
 {
     const QFontMetrics fm(m_font);

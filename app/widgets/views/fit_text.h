@@ -23,6 +23,8 @@ public:
     // The font the text is drawn in at `width`: the given font, scaled down until it fits (not
     // below half its size).
     QFont fittedFont(int width) const;
+    // Whether the text is cut at the current width even in the smallest font it may take.
+    bool isCut() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

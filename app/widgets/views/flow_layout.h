@@ -1,40 +1,4 @@
 #pragma once
 
-#include <QLayout>
-#include <QList>
-
-namespace orvo {
-
-// Lays its items out left to right and wraps onto further lines when the width runs out (tags,
-// chips). Its height follows its width. With setAlignment(Qt::AlignRight) each line keeps to the
-// right edge (a tool bar); with Qt::AlignVCenter the items of a line share its middle.
-class FlowLayout : public QLayout {
-public:
-    explicit FlowLayout(QWidget* parent = nullptr, int horizontalSpacing = 6, int verticalSpacing = 6);
-    ~FlowLayout() override;
-
-    int horizontalSpacing() const { return m_hSpace; }
-    int verticalSpacing() const { return m_vSpace; }
-
-    void addItem(QLayoutItem* item) override;
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
-
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize minimumSize() const override;
-    QSize sizeHint() const override;
-    void setGeometry(const QRect& rect) override;
-
-private:
-    // Places the items in `rect` (only measures when `apply` is false); the height used.
-    int arrange(const QRect& rect, bool apply) const;
-
-    QList<QLayoutItem*> m_items;
-    int m_hSpace;
-    int m_vSpace;
-};
-
-}  // namespace orvo
+// FlowLayout lives at the foot of the kit (every kind may use it, dialogs included).
+#include "widgets/flow_layout.h"

@@ -2,6 +2,7 @@
 
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/spinner.h"
@@ -25,11 +26,11 @@ PageFrame buildPageFrame(QWidget* page, const QString& spinnerName)
     f.bar = new QHBoxLayout;
     f.bar->setContentsMargins(24, 14, 16, 14);
     f.bar->setSpacing(8);
-    f.title = ui::plainLabel(QString(), page);
+    // A long title is cut with an ellipsis (whole in its tool tip) rather than widening a narrow
+    // window past its buttons.
+    f.title = new ElidedLabel(QString(), page);
     f.title->setObjectName(QStringLiteral("pageTitle"));
     f.title->setProperty("textStyle", QStringLiteral("appBarTitle"));
-    // A long title is cut rather than widening a narrow window past its buttons.
-    f.title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     f.bar->addWidget(f.title, 1);
     f.refresh = new QToolButton(page);
     f.refresh->setObjectName(QStringLiteral("refreshButton"));

@@ -15,10 +15,11 @@ class QWidget;
 
 namespace orvo {
 
+class ElidedLabel;
 class LoadStateView;
 
 struct PageFrame {
-    QLabel* title = nullptr;
+    ElidedLabel* title = nullptr;
     QHBoxLayout* bar = nullptr;  // buttons inserted before the refresh button go at index 1
     QToolButton* refresh = nullptr;
     QStackedLayout* stack = nullptr;

@@ -21,8 +21,10 @@ Pill::Pill(const QString& label, const QColor& colour, bool dot, QWidget* parent
     : QWidget(parent), m_label(label), m_colour(colour), m_dot(dot)
 {
     setObjectName(QStringLiteral("pill"));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Short of room it gives way down to an ellipsis; the whole label is its tool tip.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setToolTip(label);
+    ui::markElidesText(this);
 }
 
 Pill::Pill(const QString& label, Token colour, bool dot, QWidget* parent) : Pill(label, T::color(colour), dot, parent)
@@ -81,7 +83,12 @@ void Pill::paint(QPainter* painter, const QPoint& topLeft, const QString& label,
 
 QSize Pill::sizeHint() const { return sizeFor(m_label, m_dot, font()); }
 
-QSize Pill::minimumSizeHint() const { return sizeHint(); }
+QSize Pill::minimumSizeHint() const
+{
+    const QSize natural = sizeHint();
+    const QSize least = sizeFor(QStringLiteral("W\u2026"), m_dot, font());
+    return {std::min(natural.width(), least.width()), natural.height()};
+}
 
 void Pill::paintEvent(QPaintEvent*)
 {

@@ -20,7 +20,8 @@ struct PillStyle {
 };
 
 // The small coloured status label of lists and detail views: a capsule filled with the colour
-// at 14 %, the label in the colour, semi-bold, led by a 6-pixel dot when asked for. Item
+// at 14 %, the label in the colour, semi-bold, led by a 6-pixel dot when asked for. Short of room
+// it cuts its label with an ellipsis (the whole label is always its tool tip). Item
 // delegates draw the same look through sizeFor() and paint().
 class Pill : public QWidget {
     Q_OBJECT

@@ -286,7 +286,8 @@ QWidget* ScheduleCalendar::monthCell(const QDate& day, QWidget* parent)
     cell->setFixedHeight(kMonthCellHeight);
     cell->setMinimumWidth(0);
     auto* column = new QVBoxLayout(cell);
-    column->setContentsMargins(5, 4, 5, 4);
+    // Narrow side margins: seven cells with their chips fit the narrowest window.
+    column->setContentsMargins(3, 4, 3, 4);
     column->setSpacing(3);
     auto* top = new QHBoxLayout;
     top->setSpacing(2);
@@ -322,7 +323,8 @@ QWidget* ScheduleCalendar::buildMonth()
     grid->setObjectName(QStringLiteral("calMonthGrid"));
     auto* layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
+    layout->setHorizontalSpacing(3);
+    layout->setVerticalSpacing(4);
     const QDate first = m_state->shownMonth();
     const QDate monday = calendar::weekStart(first, 0);
     for (int column = 0; column < 7; ++column) {
@@ -399,6 +401,7 @@ QCoro::Task<std::optional<CalEvent>> ScheduleCalendar::showDaySheet(QWidget* con
             const QString kind = i18n::tr(event.isCustomer ? QStringLiteral("cal.customer") : QStringLiteral("cal.internal"));
             QLabel* sub = mutedText(calendar::timeText(event.at, lang()) + QStringLiteral(" \u00b7 ") + kind, 12, line);
             sub->setObjectName(QStringLiteral("calDaySheetSubtitle"));
+            sub->setWordWrap(true);  // the Armenian kind is long for the narrowest window
             texts->addWidget(sub);
             row->addLayout(texts, 1);
             QObject::connect(line, &ClickableRow::activated, line, [line, event] { closeDialogWith(line, event); });

@@ -4,10 +4,12 @@
 #include "theme/theme.h"
 #include "widgets/ui_helpers.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -27,7 +29,8 @@ SegmentedSwitch::SegmentedSwitch(const QStringList& labels, QWidget* parent) : Q
     setObjectName(QStringLiteral("segmentedSwitch"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    ui::markElidesText(this);
     connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, qOverload<>(&QWidget::update));
 }
 
@@ -47,6 +50,28 @@ void SegmentedSwitch::setLabels(const QStringList& labels)
     update();
 }
 
+void SegmentedSwitch::setToolTips(const QStringList& tips)
+{
+    m_tips = tips;
+}
+
+bool SegmentedSwitch::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        // The segment's own tip, else its label when that is cut.
+        const int index = segmentAt(help->pos());
+        const QString tip = index >= 0 && index < m_tips.size() && !m_tips.at(index).isEmpty() ? m_tips.at(index)
+                            : isLabelCut(index)                                               ? m_labels.at(index)
+                                                                                              : QString();
+        if (!tip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), tip, this, segmentRect(index));
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void SegmentedSwitch::setCurrentIndex(int index)
 {
     if (index < 0 || index >= count() || index == m_current)
@@ -63,7 +88,8 @@ int SegmentedSwitch::segmentWidth(int index) const
     const QFontMetricsF fm(ui::sizedFont(font(), 13.5, QFont::DemiBold));
     const bool icon = index < m_icons.size() && !m_icons.at(index).isEmpty();
     const int label = static_cast<int>(std::ceil(fm.horizontalAdvance(m_labels.at(index))));
-    return 2 * kPadX + label + (icon ? kIcon + kIconGap : 0);
+    const int gap = m_labels.at(index).isEmpty() ? 0 : kIconGap;
+    return 2 * kPadX + label + (icon ? kIcon + gap : 0);
 }
 
 QSize SegmentedSwitch::sizeHint() const
@@ -98,6 +124,14 @@ QRect SegmentedSwitch::segmentRect(int index) const
     for (int i = 0; i < index; ++i)
         x += segmentWidth(i) + extra;
     return {x, 1, segmentWidth(index) + extra, height() - 2};
+}
+
+bool SegmentedSwitch::isLabelCut(int index) const
+{
+    if (index < 0 || index >= count())
+        return false;
+    const QFontMetrics fm(ui::sizedFont(font(), 13.5, QFont::DemiBold));
+    return fm.horizontalAdvance(m_labels.at(index)) > segmentRect(index).width() - 2 * kPadX;
 }
 
 int SegmentedSwitch::segmentAt(const QPoint& point) const
@@ -136,14 +170,16 @@ void SegmentedSwitch::paintEvent(QPaintEvent*)
         const QFontMetrics fm(font);
         const int room = r.width() - 2 * kPadX;
         const int labelWidth = fm.horizontalAdvance(m_labels.at(i));
-        // The icon goes first when the segment is short of room, then the label is cut.
-        const bool hasIcon = i < m_icons.size() && !m_icons.at(i).isEmpty() && labelWidth + kIcon + kIconGap <= room;
+        const int gap = m_labels.at(i).isEmpty() ? 0 : kIconGap;
+        // The icon goes first when the segment is short of room, then the label is cut; an icon
+        // without a label always stays.
+        const bool hasIcon = i < m_icons.size() && !m_icons.at(i).isEmpty() && (labelWidth + kIcon + gap <= room || m_labels.at(i).isEmpty());
         const QString label = fm.elidedText(m_labels.at(i), Qt::ElideRight, room);
-        const int content = fm.horizontalAdvance(label) + (hasIcon ? kIcon + kIconGap : 0);
+        const int content = fm.horizontalAdvance(label) + (hasIcon ? kIcon + gap : 0);
         int x = r.left() + (r.width() - content) / 2;
         if (hasIcon) {
             p.drawPixmap(QPoint(x, r.top() + (r.height() - kIcon) / 2), icons::pixmap(m_icons.at(i), ink, kIcon));
-            x += kIcon + kIconGap;
+            x += kIcon + gap;
         }
         p.setFont(font);
         p.setPen(ink);

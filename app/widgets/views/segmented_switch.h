@@ -6,16 +6,21 @@
 namespace orvo {
 
 // A row of mutually exclusive segments (views, modes) in one outlined capsule; the chosen segment
-// is filled with the accent tint, without a check mark. Left and Right move the choice. It keeps
-// its natural width (sizeHint) unless its size policy lets it grow (extra width shared evenly) or
-// shrink (down to minimumSizeHint: equal segments, icons dropped, labels cut with an ellipsis).
+// is filled with the accent tint, without a check mark. Left and Right move the choice. It takes
+// its natural width (sizeHint) when it can and gives way when the row is short of room (down to
+// minimumSizeHint: equal segments, icons dropped, labels cut with an ellipsis and shown whole as
+// the segment's tool tip); a size policy that lets it grow shares extra width evenly.
 class SegmentedSwitch : public QWidget {
     Q_OBJECT
 public:
     explicit SegmentedSwitch(const QStringList& labels, QWidget* parent = nullptr);
 
-    // Leading icons (Material Icons names), one per segment; an empty name draws none.
+    // Leading icons (Material Icons names), one per segment; an empty name draws none. A segment
+    // with an icon and an empty label shows the icon alone (name it with a tool tip).
     void setIconNames(const QStringList& names);
+    void setLabels(const QStringList& labels);
+    // The tool tip of each segment, shown over it.
+    void setToolTips(const QStringList& tips);
     QStringList labels() const { return m_labels; }
     // New texts for the same segments (a language change); the choice stays.
     void setLabels(const QStringList& labels);
@@ -26,6 +31,8 @@ public:
     // The segment at a point; -1 outside.
     int segmentAt(const QPoint& point) const;
     QRect segmentRect(int index) const;
+    // Whether the segment's label is cut with an ellipsis at the current width.
+    bool isLabelCut(int index) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -34,6 +41,7 @@ Q_SIGNALS:
     void currentChanged(int index);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -45,6 +53,7 @@ private:
 
     QStringList m_labels;
     QStringList m_icons;
+    QStringList m_tips;
     int m_current = 0;
     int m_hover = -1;
 };

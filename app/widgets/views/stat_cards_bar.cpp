@@ -32,6 +32,7 @@ StatCardsBar::StatCardsBar(StatCardsBarState* state, const QList<StatCardDef>& c
     m_scroll->setWidgetResizable(true);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ui::markScrollsSideways(m_scroll);
     m_strip = new QWidget;
     m_row = new QHBoxLayout(m_strip);
     m_row->setContentsMargins(0, 0, 0, 0);
@@ -98,7 +99,6 @@ void StatCardsBar::render()
         auto* card = new QFrame(m_strip);
         card->setObjectName(QStringLiteral("statBarCard"));
         card->setProperty("surface", QStringLiteral("field"));
-        card->setMinimumWidth(96);
         auto* texts = new QVBoxLayout(card);
         texts->setContentsMargins(14, 10, 14, 10);
         texts->setSpacing(2);
@@ -111,6 +111,9 @@ void StatCardsBar::render()
         label->setProperty("tone", QStringLiteral("muted"));
         label->setFont(ui::sizedFont(label->font(), 12));
         texts->addWidget(label);
+        // At least 96 wide (with its margins), and never narrower than its figure and caption:
+        // a strip too narrow for its cards scrolls sideways.
+        texts->addStrut(96 - 2 * 14);
         m_row->addWidget(card);
     }
     m_row->addStretch(1);

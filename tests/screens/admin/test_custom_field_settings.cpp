@@ -11,6 +11,7 @@
 #include "screens/admin/custom_field_settings_screen.h"
 #include "screens/admin/custom_field_settings_state.h"
 #include "utils/spawn.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/custom_fields/custom_fields_cache.h"
 #include "widgets/list/entity_list_view.h"
@@ -252,8 +253,8 @@ private Q_SLOTS:
         CustomFieldSettingsScreen* screen = open(600);
         QTRY_VERIFY(!screen->findChildren<QLabel*>(QStringLiteral("cfCardSubtitle")).isEmpty());
         QStringList subtitles;
-        for (QLabel* label : screen->findChildren<QLabel*>(QStringLiteral("cfCardSubtitle")))
-            subtitles.append(label->text());
+        for (ElidedLabel* label : screen->findChildren<ElidedLabel*>(QStringLiteral("cfCardSubtitle")))
+            subtitles.append(label->fullText());
         QVERIFY(subtitles.contains(QStringLiteral("#2 · vip_level · select · ") + i18n::tr(QStringLiteral("cf.required"))));
         QVERIFY(subtitles.contains(QStringLiteral("#22 · company_size · text · ") + i18n::tr(QStringLiteral("products.inactive"))));
         QVERIFY(!screen->findChildren<QCheckBox*>(QStringLiteral("cfCardActive")).isEmpty());

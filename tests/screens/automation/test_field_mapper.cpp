@@ -12,6 +12,7 @@
 #include "screens/automation/field_mapper_view.h"
 #include "state/app_state.h"
 #include "theme/theme.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/snack_bar.h"
 
@@ -205,7 +206,7 @@ private Q_SLOTS:
         QCOMPARE(choiceBox(panel, QStringLiteral("column:birth_date"))->currentText(), QStringLiteral("Birth date ⚠"));
         QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("fieldKind"))->text(), QStringLiteral("field"));
         QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("fieldKey"))->text(), QStringLiteral("birth_date"));
-        QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("fieldLabel"))->toolTip(), QStringLiteral("Birth date"));
+        QCOMPARE(panel->findChild<ElidedLabel*>(QStringLiteral("fieldLabel"))->fullText(), QStringLiteral("Birth date"));
         QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("fieldWarning"))->text(),
                  QStringLiteral("⚠ This column is never filled — pick the field you actually use (e.g. a custom \"birthday\" field)."));
         QVERIFY(!saveButton(panel)->isEnabled());

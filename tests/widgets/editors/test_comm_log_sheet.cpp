@@ -13,7 +13,7 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/editors/comm_log_sheet.h"
 #include "widgets/editors/comm_log_state.h"
-#include "widgets/editors/elided_combo_box.h"
+#include "widgets/views/elided_combo_box.h"
 
 #include <QComboBox>
 #include <QJsonArray>

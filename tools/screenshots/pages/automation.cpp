@@ -56,16 +56,21 @@ struct ConditionCard {
 
 QJsonObject loadRule(qint64 id) { return test::runTask(automation_api::getRule(id)).value(QStringLiteral("data")).toObject(); }
 
-// A sheet-like page: a title over the page's column.
+// A sheet-like page: a title over the page's column, which scrolls as the sheet does.
 std::unique_ptr<QWidget> sheetPage(const QString& heading, QVBoxLayout*& outer)
 {
     auto page = std::make_unique<QWidget>();
     page->setProperty("surface", QStringLiteral("page"));
     page->setAttribute(Qt::WA_StyledBackground);
-    outer = new QVBoxLayout(page.get());
+    auto* frame = new QVBoxLayout(page.get());
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto* content = new QWidget;
+    outer = new QVBoxLayout(content);
     outer->setContentsMargins(24, 20, 24, 20);
     outer->setSpacing(14);
-    auto* name = ui::plainLabel(heading, page.get());
+    frame->addWidget(ui::plainScrollArea(content, page.get()));
+    auto* name = ui::plainLabel(heading, content);
+    name->setWordWrap(true);
     name->setFont(ui::sizedFont(name->font(), 17, QFont::Bold));
     outer->addWidget(name);
     return page;
@@ -82,6 +87,7 @@ QVBoxLayout* sheetCard(const QString& title, QWidget* page, QVBoxLayout* outer)
     auto* caption = ui::plainLabel(title, frame);
     caption->setProperty("tone", QStringLiteral("muted"));
     caption->setFont(ui::sizedFont(caption->font(), 13, QFont::Bold));
+    caption->setWordWrap(true);
     column->addWidget(caption);
     outer->addWidget(frame);
     return column;

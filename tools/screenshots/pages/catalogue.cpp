@@ -125,7 +125,7 @@ ORVO_SCREEN_PAGE("products-tags-dialog", [](const QString& dir, const QString& f
         screens::settle(250);
         if (ModalLayer* layer = ModalLayer::topmost(page)) {
             if (auto* hex = layer->findChild<QLineEdit*>(QStringLiteral("colorHex"))) {
-                hex->setFocus(Qt::TabFocusReason);
+                screens::focusForPicture(hex);
                 hex->selectAll();
                 hex->insert(QStringLiteral("#f5"));
             }

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <memory>
 #include <optional>
@@ -192,7 +193,10 @@ QCoro::Task<> deleteConfirmation(QWidget* page)
     auto* screen = new ContactsScreen(kCustomers, QStringLiteral("nav.customers.all"), std::nullopt, page);
     screen->setAttribute(Qt::WA_StyledBackground);
     screen->setProperty("surface", QStringLiteral("page"));
-    screen->resize(page->size());
+    // The page fills the window, as in the program's page area.
+    auto* fill = new QVBoxLayout(page);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(screen);
     screen->show();
     waitForRows(screen);
     co_await screen->actions()->deleteContact(screen->state()->rows().first());

@@ -146,7 +146,7 @@ bool shootCommLog(const QString& dir, const QString& file, QSize size)
             sheet->findChild<QPlainTextEdit*>(QStringLiteral("details"))
                 ->setPlainText(QStringLiteral("Discuss the 2026 terms and the volume discount."));
             sheet->state()->addFiles({QStringLiteral("/tmp/contract-draft-2026.pdf"), QStringLiteral("/tmp/price-list.xlsx")});
-            sheet->findChild<QLineEdit*>(QStringLiteral("subject"))->setFocus(Qt::TabFocusReason);
+            screens::focusForPicture(sheet->findChild<QLineEdit*>(QStringLiteral("subject")));
         }
     }
     screens::settle(300);

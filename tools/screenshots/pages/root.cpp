@@ -93,8 +93,11 @@ void fillRegistration(QWidget* dialog)
 
 void pressMain(QWidget* dialog, const char* name)
 {
-    if (auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(name)))
+    if (auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(name))) {
+        // The keyboard stays on the button pressed, as after a user's press.
+        screens::focusForPicture(button);
         QTest::mouseClick(button, Qt::LeftButton);
+    }
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ bool shootRecords(const QString& dir, const QString& file, RecordKind kind, QSiz
     }
     bool ok = false;
     QMenu* menu = page->findChild<QMenu*>(QStringLiteral("recordRowMenu"));
+    if (menu && menu->isVisible() && screens::inspecting())
+        menu->hide();  // the check looks at the page under it
     if (menu && menu->isVisible()) {
         QPixmap shot = page->grab();
         {

@@ -65,6 +65,11 @@ Shown shellOn(const QString& routeKey)
 bool saveWithPopup(QWidget* shell, QWidget* anchor, QWidget* popup, const QString& dir, const QString& file)
 {
     screens::settle(250);
+    if (screens::inspecting()) {
+        // Out of the way (the caller closes it): the check looks at the shell under it.
+        popup->hide();
+        return screens::save(shell, dir, file, shell->size());
+    }
     QPixmap picture = shell->grab();
     {
         QPainter p(&picture);
@@ -79,18 +84,21 @@ bool saveWithPopup(QWidget* shell, QWidget* anchor, QWidget* popup, const QStrin
 }
 
 // One page per route key; under any other user only what the sidebar shows them is worth a look,
-// and a refused key shows the dashboard.
+// and a refused key shows the dashboard. They make a group of their own ("routes").
 struct RoutePages {
     RoutePages()
     {
         for (const QString& key : allRouteKeys()) {
             const QByteArray name = (QStringLiteral("shell-") + key).toLatin1();
-            screens::Registrar(name.constData(), [key](const QString& dir, const QString& file) {
-                if (!screens::signIn())
-                    return false;
-                auto shell = shellOn(key);
-                return screens::save(shell.get(), dir, file);
-            });
+            screens::Registrar(
+                name.constData(),
+                [key](const QString& dir, const QString& file) {
+                    if (!screens::signIn())
+                        return false;
+                    auto shell = shellOn(key);
+                    return screens::save(shell.get(), dir, file);
+                },
+                "routes");
         }
     }
 };

@@ -83,7 +83,7 @@ ORVO_SCREEN_PAGE("warehouse-items-reorder-dialog", [](const QString& dir, const 
         // A refused number shows at its field.
         if (ModalLayer* layer = ModalLayer::topmost(page)) {
             if (auto* cost = layer->findChild<QLineEdit*>(QStringLiteral("cost_price"))) {
-                cost->setFocus(Qt::TabFocusReason);
+                screens::focusForPicture(cost);
                 cost->selectAll();
                 cost->insert(QStringLiteral("12,5"));
                 Q_EMIT cost->textEdited(cost->text());

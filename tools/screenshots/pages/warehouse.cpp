@@ -68,7 +68,7 @@ void seedDialog(WarehousesScreen* page)
     if (!boxes.isEmpty()) {
         const qint64 id = boxes.first()->property("productId").toLongLong();
         if (auto* qty = layer->findChild<QLineEdit*>(QStringLiteral("qty-%1").arg(id))) {
-            qty->setFocus(Qt::TabFocusReason);
+            screens::focusForPicture(qty);
             qty->selectAll();
             qty->insert(QStringLiteral("25"));
         }

@@ -12,6 +12,7 @@
 #include "models/paged.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/list/bulk_action_button.h"
 #include "widgets/list/card_corner_mask.h"
@@ -22,6 +23,7 @@
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/list/responsive_table_pane.h"
 #include "widgets/list/table_columns.h"
+#include "widgets/ui_helpers.h"
 #include "widgets/views/status_pills.h"
 
 #include <QApplication>
@@ -52,10 +54,10 @@ QString day(const QJsonObject& row)
     return when ? i18n::fmtDate(*when) : QStringLiteral("—");
 }
 
+// A card's line of text: cut with an ellipsis in a narrow list, as the program's cards do.
 QLabel* label(const QString& text, QWidget* parent, const char* tone = nullptr)
 {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
+    auto* l = new ElidedLabel(text, parent);
     if (tone)
         l->setProperty("tone", QString::fromLatin1(tone));
     return l;
@@ -101,7 +103,8 @@ QWidget* card(const QJsonObject& row, QWidget* parent)
     right->setSpacing(4);
     const QString status = asString(row.value("status"));
     right->addWidget(statusPill(status, statusName(status), w), 0, Qt::AlignRight);
-    auto* amount = label(money(row), w);
+    // A figure is never cut: it keeps its width.
+    auto* amount = ui::plainLabel(money(row), w);
     amount->setAlignment(Qt::AlignRight);
     right->addWidget(amount, 0, Qt::AlignRight);
     line->addLayout(right);

@@ -1,4 +1,4 @@
-#include "widgets/views/flow_layout.h"
+#include "widgets/flow_layout.h"
 
 #include <QWidget>
 
@@ -28,6 +28,12 @@ QLayoutItem* FlowLayout::itemAt(int index) const
 QLayoutItem* FlowLayout::takeAt(int index)
 {
     return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+}
+
+void FlowLayout::insertItem(int index, QLayoutItem* item)
+{
+    m_items.insert(std::clamp<qsizetype>(index, 0, m_items.size()), item);
+    invalidate();
 }
 
 int FlowLayout::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }
@@ -65,7 +71,11 @@ void FlowLayout::setGeometry(const QRect& rect)
 int FlowLayout::arrange(const QRect& rect, bool apply) const
 {
     const QMargins m = contentsMargins();
-    const QRect area = rect.marginsRemoved(m);
+    return arrangeItems(m_items, rect.marginsRemoved(m), apply) + m.top() + m.bottom();
+}
+
+int FlowLayout::arrangeItems(const QList<QLayoutItem*>& items, const QRect& area, bool apply) const
+{
     const bool right = (alignment() & Qt::AlignRight) != 0;
     const bool middle = (alignment() & Qt::AlignVCenter) != 0;
     int x = area.x();
@@ -83,7 +93,7 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
             item->setGeometry(box.translated(shift, middle ? (tallest - box.height()) / 2 : 0));
         line.clear();
     };
-    for (QLayoutItem* item : m_items) {
+    for (QLayoutItem* item : items) {
         if (item->isEmpty())
             continue;
         const QSize hint = item->sizeHint().boundedTo(QSize(std::max(1, area.width()), QWIDGETSIZE_MAX));
@@ -101,7 +111,7 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
     }
     if (apply)
         place();
-    return y + lineHeight - rect.y() + m.bottom();
+    return y + lineHeight - area.y();
 }
 
 }  // namespace orvo

@@ -1,0 +1,114 @@
+#include "widgets/field_row_layout.h"
+
+#include <QWidget>
+#include <QWidgetItem>
+
+#include <algorithm>
+
+namespace orvo {
+
+FieldRowLayout::FieldRowLayout(QWidget* parent, int spacing) : FlowLayout(parent, spacing, spacing) {}
+
+void FieldRowLayout::addWidget(QWidget* widget, int stretch, Qt::Alignment alignment)
+{
+    addChildWidget(widget);
+    auto* item = new QWidgetItem(widget);
+    item->setAlignment(alignment);
+    m_stretch.insert(item, std::max(0, stretch));
+    insertItem(count(), item);
+}
+
+void FieldRowLayout::addStretch(int stretch)
+{
+    auto* item = new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    m_stretch.insert(item, std::max(0, stretch));
+    insertItem(count(), item);
+}
+
+QLayoutItem* FieldRowLayout::takeAt(int index)
+{
+    QLayoutItem* item = FlowLayout::takeAt(index);
+    m_stretch.remove(item);
+    return item;
+}
+
+QList<QLayoutItem*> FieldRowLayout::taking() const
+{
+    QList<QLayoutItem*> shown;
+    for (QLayoutItem* item : items()) {
+        if (!item->isEmpty() || item->spacerItem())
+            shown.append(item);
+    }
+    return shown;
+}
+
+int FieldRowLayout::heightOf(const QLayoutItem* item, int width) const
+{
+    return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+}
+
+int FieldRowLayout::arrange(const QRect& rect, bool apply) const
+{
+    const QMargins m = contentsMargins();
+    const QRect area = rect.marginsRemoved(m);
+    const QList<QLayoutItem*> entries = taking();
+    if (entries.isEmpty())
+        return m.top() + m.bottom();
+    const int gap = horizontalSpacing();
+    int least = gap * int(entries.size() - 1);
+    int stretch = 0;
+    for (const QLayoutItem* item : entries) {
+        least += item->minimumSize().width();
+        stretch += stretchOf(item);
+    }
+    const bool stacked = entries.size() > 1 && least > area.width();
+    if (apply)
+        m_stacked = stacked;
+
+    if (stacked) {
+        int y = area.y();
+        for (QLayoutItem* item : entries) {
+            if (item->spacerItem())
+                continue;
+            const int height = heightOf(item, area.width());
+            if (apply)
+                item->setGeometry(QRect(area.x(), y, area.width(), height));
+            y += height + verticalSpacing();
+        }
+        return y - verticalSpacing() - area.y() + m.top() + m.bottom();
+    }
+
+    // Side by side: the room over the least widths is shared out by the stretch factors.
+    const int spare = area.width() - least;
+    QList<int> widths;
+    int given = 0;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QLayoutItem* item = entries.at(i);
+        int extra = stretch > 0 ? spare * stretchOf(item) / stretch : spare / int(entries.size());
+        if (i == entries.size() - 1)
+            extra = spare - given;  // the last one takes what rounding left over
+        given += extra;
+        const int own = item->minimumSize().width();
+        widths.append(std::min(own + extra, std::max(own, item->maximumSize().width())));
+    }
+    int height = 0;
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        height = std::max(height, heightOf(entries.at(i), widths.at(i)));
+    if (apply) {
+        int x = area.x();
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            QLayoutItem* item = entries.at(i);
+            // An item kept to the bottom (a button beside captioned fields) takes its own height.
+            QRect box(x, area.y(), widths.at(i), height);
+            if (item->alignment() & Qt::AlignBottom) {
+                const int own = std::min(height, heightOf(item, widths.at(i)));
+                box = QRect(x, area.y() + height - own, widths.at(i), own);
+            }
+            item->setGeometry(box);
+            x += widths.at(i) + gap;
+        }
+    }
+    return height + m.top() + m.bottom();
+}
+
+}  // namespace orvo

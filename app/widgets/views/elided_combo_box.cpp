@@ -1,0 +1,84 @@
+#include "widgets/views/elided_combo_box.h"
+
+#include "widgets/ui_helpers.h"
+
+#include <QHelpEvent>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QToolTip>
+
+namespace orvo {
+
+ElidedComboBox::ElidedComboBox(QWidget* parent) : QComboBox(parent)
+{
+    ui::markElidesText(this);
+}
+
+QString ElidedComboBox::wholeText() const
+{
+    return currentIndex() < 0 ? placeholderText() : currentText();
+}
+
+int ElidedComboBox::textRoom() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    return std::max(0, field.width() - (option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4));
+}
+
+QSize ElidedComboBox::minimumSizeHint() const
+{
+    const QSize natural = QComboBox::minimumSizeHint();
+    if (isEditable())
+        return natural;
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    int text = fontMetrics().horizontalAdvance(QStringLiteral("Www\u2026"));
+    if (!option.currentIcon.isNull())
+        text += option.iconSize.width() + 4;
+    const QSize least = style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, fontMetrics().height()), this);
+    return {std::min(natural.width(), least.width()), natural.height()};
+}
+
+bool ElidedComboBox::isCut() const
+{
+    return !isEditable() && fontMetrics().horizontalAdvance(wholeText()) > textRoom();
+}
+
+QString ElidedComboBox::shownText() const
+{
+    if (isEditable())
+        return currentText();
+    return fontMetrics().elidedText(wholeText(), Qt::ElideRight, textRoom());
+}
+
+bool ElidedComboBox::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && isCut()) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(), wholeText(), this);
+        return true;
+    }
+    return QComboBox::event(event);
+}
+
+void ElidedComboBox::paintEvent(QPaintEvent* event)
+{
+    if (isEditable()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    // As the combo box paints itself, with the entry cut to the room it has.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (currentIndex() < 0 && !placeholderText().isEmpty())
+        option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+    option.currentText = shownText();
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+}  // namespace orvo

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QComboBox>
+#include <QString>
+
+namespace orvo {
+
+// A drop-down list that, narrower than its chosen entry, cuts the entry with an ellipsis rather
+// than mid-letter (QComboBox clips it); the whole entry is then its tool tip. Without an entry it
+// shows its placeholder the same way. It asks for the room of its entries but gives way down to
+// a few letters.
+class ElidedComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ElidedComboBox(QWidget* parent = nullptr);
+
+    // Whether the chosen entry (or the placeholder) is cut at the current width.
+    bool isCut() const;
+    // The text as drawn now: the entry (or the placeholder), whole or cut to the room it has.
+    QString shownText() const;
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The entry or placeholder.
+    QString wholeText() const;
+    // The room for the entry's text inside the closed box.
+    int textRoom() const;
+};
+
+}  // namespace orvo

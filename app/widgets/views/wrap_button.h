@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace orvo {
+
+// A push button whose label wraps at word boundaries onto further lines when the width runs short
+// (a long link-like action in a narrow window) rather than being cut; its height then follows
+// its width. One line, it looks and sizes as a QPushButton.
+class WrapButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit WrapButton(const QString& text = {}, QWidget* parent = nullptr);
+
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return !text().isEmpty(); }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The button's size around a label of `label` (the style's padding and frame).
+    QSize around(QSize label) const;
+    // The label's lines at the button width `width`.
+    QRect labelRect(int width) const;
+};
+
+}  // namespace orvo

@@ -1,0 +1,504 @@
+#include "layout_check.h"
+#include "screens.h"
+
+#include "screens/shell/drawer.h"
+#include "widgets/dialogs/elided_label.h"
+#include "widgets/dialogs/modal_layer.h"
+#include "widgets/focus_order.h"
+#include "widgets/ui_helpers.h"
+#include "widgets/views/fit_text.h"
+#include "widgets/views/pill.h"
+#include "widgets/views/segmented_switch.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+
+namespace screens::check {
+
+namespace {
+
+// Rounding of advances and borders: a pixel either way is no cut.
+constexpr int kSlack = 1;
+// Faults of one kind listed for one width; the rest are counted.
+constexpr int kListed = 6;
+
+QString shortText(const QString& text)
+{
+    QString line = text.simplified();
+    if (line.size() > 40)
+        line = line.left(39) + QChar(0x2026);
+    return line;
+}
+
+QString buttonText(const QAbstractButton* button)
+{
+    QString text = button->text();
+    return text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+}
+
+QString textOf(const QWidget* w)
+{
+    if (const auto* label = qobject_cast<const orvo::ElidedLabel*>(w))
+        return label->fullText();
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        return buttonText(button).isEmpty() ? button->toolTip() : buttonText(button);
+    if (const auto* combo = qobject_cast<const QComboBox*>(w))
+        return combo->currentText();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+        return edit->text().isEmpty() ? edit->placeholderText() : edit->text();
+    if (const auto* fit = qobject_cast<const orvo::FitText*>(w))
+        return fit->text();
+    if (const auto* pill = qobject_cast<const orvo::Pill*>(w))
+        return pill->label();
+    if (const auto* segments = qobject_cast<const orvo::SegmentedSwitch*>(w))
+        return segments->labels().join(QLatin1Char('|'));
+    return w->toolTip();
+}
+
+// The least width a layout gives `w` (Qt's own rule for layout items).
+int leastWidth(const QWidget* w)
+{
+    const QSizePolicy::Policy policy = w->sizePolicy().horizontalPolicy();
+    int width = 0;
+    if (policy != QSizePolicy::Ignored)
+        width = (policy & QSizePolicy::ShrinkFlag) ? w->minimumSizeHint().width()
+                                                   : std::max(w->sizeHint().width(), w->minimumSizeHint().width());
+    if (w->minimumWidth() > 0)
+        width = w->minimumWidth();
+    return std::min(width, w->maximumWidth());
+}
+
+QList<QWidget*> shownChildren(const QWidget* w)
+{
+    QList<QWidget*> children;
+    for (QObject* object : w->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child && !child->isWindow() && child->isVisible())
+            children.append(child);
+    }
+    return children;
+}
+
+// Why the page cannot be `width` wide: from the top down, the widget with the greatest least
+// width, until the width is made of several widgets side by side; those are listed.
+QString widestChain(const QWidget* top)
+{
+    QStringList chain;
+    const QWidget* w = top;
+    for (int depth = 0; depth < 40; ++depth) {
+        if (depth > 0)
+            chain << QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()).remove(QStringLiteral("orvo::")) + (w->objectName().isEmpty() ? QString() : QLatin1Char('#') + w->objectName())).arg(leastWidth(w));
+        const QList<QWidget*> children = shownChildren(w);
+        const QWidget* widest = nullptr;
+        for (const QWidget* child : children) {
+            if (!widest || leastWidth(child) > leastWidth(widest))
+                widest = child;
+        }
+        const int need = leastWidth(w);
+        if (!widest || leastWidth(widest) + 48 < need || qobject_cast<const QAbstractItemView*>(w)) {
+            // Side by side: the parts of the row and what each needs.
+            QStringList parts;
+            QList<QWidget*> row = children;
+            std::sort(row.begin(), row.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+            for (const QWidget* child : row)
+                parts << QStringLiteral("%1 %2").arg(describe(child)).arg(leastWidth(child));
+            if (!chain.isEmpty())
+                chain.removeLast();
+            chain << QStringLiteral("%1 needs %2 = [%3]").arg(describe(w)).arg(need).arg(parts.join(QStringLiteral(", ")));
+            break;
+        }
+        w = widest;
+    }
+    return chain.join(QStringLiteral(" > "));
+}
+
+// A text shown cut: what it needs and what it has, in pixels, and along which side.
+struct Cut {
+    int need = 0;
+    int has = 0;
+    const char* side = "wide";
+};
+
+std::optional<Cut> labelCut(const QLabel* label)
+{
+    if (label->text().trimmed().isEmpty() || !label->pixmap().isNull() || label->movie())
+        return std::nullopt;
+    if (!label->wordWrap()) {
+        const int need = label->sizeHint().width();
+        if (need > label->width() + kSlack)
+            return Cut{need, label->width()};
+        return std::nullopt;
+    }
+    const int height = label->heightForWidth(label->width());
+    if (height > label->height() + kSlack)
+        return Cut{height, label->height(), "high"};
+    // A word longer than the line is cut whatever the height.
+    if (label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text())) {
+        const int margin = 2 * label->margin() + std::max(0, label->indent());
+        const QRect room = label->contentsRect().adjusted(0, 0, -margin, 0);
+        const QRect used = label->fontMetrics().boundingRect(QRect(0, 0, room.width(), 1 << 20),
+                                                             int(label->alignment()) | Qt::TextWordWrap, label->text());
+        if (used.width() > room.width() + kSlack)
+            return Cut{used.width() + margin, label->width()};
+    }
+    return std::nullopt;
+}
+
+std::optional<Cut> comboCut(const QComboBox* combo)
+{
+    if (combo->isEditable() || combo->currentText().isEmpty())
+        return std::nullopt;
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = false;
+    option.frame = combo->hasFrame();
+    option.currentText = combo->currentText();
+    option.currentIcon = combo->itemIcon(combo->currentIndex());
+    option.iconSize = combo->iconSize();
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    int need = combo->fontMetrics().horizontalAdvance(combo->currentText());
+    if (!option.currentIcon.isNull())
+        need += option.iconSize.width() + 4;
+    if (need > field.width() + kSlack)
+        return Cut{need, field.width()};
+    return std::nullopt;
+}
+
+std::optional<Cut> tabCut(const QTabBar* bar, int index)
+{
+    QStyleOptionTab option;
+    option.initFrom(bar);
+    option.shape = bar->shape();
+    option.text = bar->tabText(index);
+    const int space = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, bar);
+    int content = bar->fontMetrics().horizontalAdvance(option.text) + space;
+    if (!bar->tabIcon(index).isNull())
+        content += bar->iconSize().width() + 4;
+    const QSize natural = bar->style()->sizeFromContents(QStyle::CT_TabBarTab, &option,
+                                                         QSize(content, bar->fontMetrics().height()), bar);
+    const int has = bar->tabRect(index).width();
+    if (natural.width() > has + kSlack)
+        return Cut{natural.width(), has};
+    return std::nullopt;
+}
+
+// The cut of a text widget that is held to its whole text; nothing when it shows whole.
+std::optional<Cut> textCut(const QWidget* w)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return labelCut(label);
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        if (buttonText(button).trimmed().isEmpty())
+            return std::nullopt;
+        if (const auto* tool = qobject_cast<const QToolButton*>(button);
+            tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+            return std::nullopt;
+        // A button that wraps its label is held to its longest word and to its lines' height.
+        if (button->hasHeightForWidth()) {
+            if (button->minimumSizeHint().width() > button->width() + kSlack)
+                return Cut{button->minimumSizeHint().width(), button->width()};
+            if (button->heightForWidth(button->width()) > button->height() + kSlack)
+                return Cut{button->heightForWidth(button->width()), button->height(), "high"};
+            return std::nullopt;
+        }
+        const QSize hint = button->sizeHint();
+        if (hint.isValid() && hint.width() > button->width() + kSlack)
+            return Cut{hint.width(), button->width()};
+        return std::nullopt;
+    }
+    if (const auto* combo = qobject_cast<const QComboBox*>(w))
+        return comboCut(combo);
+    if (const auto* fit = qobject_cast<const orvo::FitText*>(w)) {
+        if (fit->isCut())
+            return Cut{fit->sizeHint().width(), fit->width()};
+        return std::nullopt;
+    }
+    if (const auto* pill = qobject_cast<const orvo::Pill*>(w)) {
+        if (pill->sizeHint().width() > pill->width() + kSlack)
+            return Cut{pill->sizeHint().width(), pill->width()};
+        return std::nullopt;
+    }
+    if (const auto* segments = qobject_cast<const orvo::SegmentedSwitch*>(w)) {
+        for (int i = 0; i < segments->count(); ++i) {
+            if (segments->isLabelCut(i))
+                return Cut{segments->sizeHint().width(), segments->width()};
+        }
+    }
+    return std::nullopt;
+}
+
+// A widget that elides on purpose must then show its whole text as its tool tip.
+bool elidedWithoutTip(const QWidget* w)
+{
+    if (const auto* label = qobject_cast<const orvo::ElidedLabel*>(w))
+        return label->isCut() && label->toolTip() != label->fullText();
+    QString shown;
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        shown = label->text();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        shown = buttonText(button);
+    return shown.contains(QChar(0x2026)) && w->toolTip().isEmpty();
+}
+
+struct Walk {
+    QWidget* top = nullptr;
+    QStringList sticking;
+    QStringList cut;
+    int stickingCount = 0;
+    int cutCount = 0;
+};
+
+// The part of the page a widget can show in, and the widgets whose edges bound it.
+struct Clip {
+    QRect rect;
+    const QWidget* leftOwner = nullptr;
+    const QWidget* rightOwner = nullptr;
+};
+
+void noteText(Walk& walk, const QWidget* w)
+{
+    if (!orvo::ui::elidesText(w)) {
+        if (const std::optional<Cut> cut = textCut(w); cut && walk.cutCount++ < kListed)
+            walk.cut << QStringLiteral("%1: text cut (needs %2 px %3, has %4)").arg(describe(w)).arg(cut->need).arg(QLatin1String(cut->side)).arg(cut->has);
+    } else if (elidedWithoutTip(w) && walk.cutCount++ < kListed) {
+        walk.cut << QStringLiteral("%1: cut with an ellipsis but without the whole text as tool tip").arg(describe(w));
+    }
+    if (const auto* bar = qobject_cast<const QTabBar*>(w)) {
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!bar->isTabVisible(i))
+                continue;
+            if (const std::optional<Cut> cut = tabCut(bar, i); cut && bar->tabToolTip(i).isEmpty() && walk.cutCount++ < kListed)
+                walk.cut << QStringLiteral("%1 tab \"%2\": text cut (needs %3 px, has %4)").arg(describe(w), shortText(bar->tabText(i))).arg(cut->need).arg(cut->has);
+        }
+    }
+}
+
+// Visits `w` and what it holds inside the visible part `clip`. The outermost widgets that stick
+// out of it are the faults: the widget that does not fit in what holds it.
+void visit(Walk& walk, QWidget* w, const Clip& clip, bool sideways)
+{
+    const QRect rect(w->mapTo(walk.top, QPoint(0, 0)), w->size());
+    if (!sideways && w != walk.top) {
+        const int pastRight = rect.right() - clip.rect.right();
+        const int pastLeft = clip.rect.left() - rect.left();
+        if (pastRight > kSlack || pastLeft > kSlack) {
+            if (walk.stickingCount++ < kListed) {
+                const bool right = pastRight >= pastLeft;
+                QString line = QStringLiteral("%1 (%2 px wide) sticks out %3 px past the %4 edge of %5")
+                                   .arg(describe(w)).arg(w->width()).arg(right ? pastRight : pastLeft)
+                                   .arg(right ? QStringLiteral("right") : QStringLiteral("left"), describe(right ? clip.rightOwner : clip.leftOwner));
+                if (leastWidth(w) > clip.rect.width())
+                    line += QStringLiteral("; it needs ") + widestChain(w);
+                walk.sticking << line;
+            }
+            // What it holds is cut along with it: the texts are still looked at.
+            sideways = true;
+        }
+    }
+    noteText(walk, w);
+    // An item view scrolls its cells itself and its header draws its own labels; a text editor's
+    // parts are its own.
+    if (qobject_cast<QAbstractItemView*>(w) || (qobject_cast<QAbstractScrollArea*>(w) && !qobject_cast<QScrollArea*>(w)))
+        return;
+
+    const auto* area = qobject_cast<const QScrollArea*>(w);
+    // Only the sides clip here: what lies below the fold of a scroll area is scrolled to.
+    Clip inner = clip;
+    inner.rect.setLeft(std::max(clip.rect.left(), rect.left()));
+    inner.rect.setRight(std::min(clip.rect.right(), rect.right()));
+    if (rect.left() >= clip.rect.left())
+        inner.leftOwner = w;
+    if (rect.right() <= clip.rect.right())
+        inner.rightOwner = w;
+    for (QWidget* child : shownChildren(w)) {
+        // A scroll area's content may lie beyond its view only when it scrolls sideways by design.
+        const bool childSideways = sideways || (area && child == area->viewport() && orvo::ui::scrollsSideways(area));
+        visit(walk, child, inner, childSideways);
+    }
+}
+
+void shapeOf(const QWidget* w, QCryptographicHash& hash)
+{
+    hash.addData(w->metaObject()->className());
+    hash.addData(w->objectName().toUtf8());
+    if (const auto* box = qobject_cast<const QBoxLayout*>(w->layout()))
+        hash.addData(QByteArray::number(int(box->direction())));
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        hash.addData(button->text().isEmpty() ? "-" : "+");
+    if (qobject_cast<const QAbstractItemView*>(w))
+        return;
+    hash.addData("(");
+    for (const QWidget* child : shownChildren(w))
+        shapeOf(child, hash);
+    hash.addData(")");
+}
+
+// The widget that stands for the focused `w` among `stops` (a combo box for its line); null when
+// none does.
+QWidget* stopOf(QWidget* w, const QList<QWidget*>& stops, const QWidget* scope)
+{
+    for (; w; w = w->parentWidget()) {
+        if (stops.contains(w))
+            return w;
+        if (w == scope)
+            break;
+    }
+    return nullptr;
+}
+
+QString names(const QList<QWidget*>& widgets, qsizetype from, qsizetype count)
+{
+    QStringList list;
+    for (qsizetype i = from; i < widgets.size() && i < from + count; ++i)
+        list << describe(widgets.at(i));
+    return list.join(QStringLiteral(" → "));
+}
+
+// Goes round the page with `key` from `start`: at every press the focus must move to the stop
+// that follows (or, with Shift, precedes) the focused one in the reading order of that moment (a
+// row's button may show only while the row has the focus). Gives the stops visited; a fault ends
+// the round.
+QList<QWidget*> goRound(bool forward, QWidget* start, QWidget* scope, QStringList& faults)
+{
+    const QString keyName = forward ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab");
+    QList<QWidget*> visited;
+    QWidget* at = start;
+    // Enough presses for every stop, also for stops that show on the way.
+    const qsizetype limit = 2 * orvo::ui::tabStops(scope).size() + 8;
+    for (qsizetype i = 0; i < limit; ++i) {
+        const QList<QWidget*> stops = orvo::ui::tabStops(scope);
+        const qsizetype here = at ? stops.indexOf(at) : -1;
+        QWidget* expected = here < 0 ? nullptr : stops.at(((here + (forward ? 1 : -1)) % stops.size() + stops.size()) % stops.size());
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : scope;
+        QTest::keyClick(target, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QWidget* now = QApplication::focusWidget();
+        QWidget* stop = stopOf(now, orvo::ui::tabStops(scope), scope);
+        if (!stop) {
+            faults << QStringLiteral("%1 moves the focus to %2, outside the page's stops").arg(keyName, now ? describe(now) : QStringLiteral("nothing"));
+            break;
+        }
+        if (expected && stop != expected) {
+            faults << QStringLiteral("%1 goes from %2 to %3; in reading order %4 comes %5")
+                          .arg(keyName, describe(at), describe(stop), describe(expected), forward ? QStringLiteral("next") : QStringLiteral("before"));
+            break;
+        }
+        visited << stop;
+        at = stop;
+        if (start && stop == start)
+            return visited;
+        if (!start)
+            start = stop;  // no focus at first: the round starts where the first press went
+    }
+    if (faults.isEmpty())
+        faults << QStringLiteral("%1 never comes back to %2").arg(keyName, describe(start));
+    return visited;
+}
+
+}  // namespace
+
+QString describe(const QWidget* w)
+{
+    if (!w)
+        return QStringLiteral("(none)");
+    QString name = QString::fromLatin1(w->metaObject()->className()).remove(QStringLiteral("orvo::"));
+    if (!w->objectName().isEmpty())
+        name += QLatin1Char('#') + w->objectName();
+    const QString text = shortText(textOf(w));
+    if (!text.isEmpty())
+        name += QStringLiteral(" \"%1\"").arg(text);
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (!p->objectName().isEmpty() && !p->objectName().startsWith(QLatin1String("qt_"))) {
+            name += QStringLiteral(" in %1#%2").arg(QString::fromLatin1(p->metaObject()->className()).remove(QStringLiteral("orvo::")), p->objectName());
+            break;
+        }
+    }
+    return name;
+}
+
+QStringList fitFaults(QWidget* top, int width)
+{
+    QStringList faults;
+    if (top->width() > width + kSlack)
+        faults << QStringLiteral("the page needs %1 px, has %2: %3").arg(top->width()).arg(width).arg(widestChain(top));
+    Walk state;
+    state.top = top;
+    visit(state, top, Clip{QRect(0, 0, width, top->height()), top, top}, false);
+    faults << state.sticking;
+    if (state.stickingCount > kListed)
+        faults << QStringLiteral("... and %1 more sticking out").arg(state.stickingCount - kListed);
+    faults << state.cut;
+    if (state.cutCount > kListed)
+        faults << QStringLiteral("... and %1 more texts cut").arg(state.cutCount - kListed);
+    return faults;
+}
+
+QByteArray layoutShape(QWidget* top)
+{
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    shapeOf(top, hash);
+    return hash.result();
+}
+
+QStringList tabFaults(QWidget* top)
+{
+    QStringList faults;
+    // A dialog, or the shell's open drawer, keeps Tab among its own widgets.
+    QWidget* scope = orvo::ModalLayer::topmost(top);
+    if (auto* drawer = top->findChild<orvo::Drawer*>(); !scope && drawer && drawer->isVisible())
+        scope = drawer;
+    if (!scope)
+        scope = top;
+    const QList<QWidget*> stops = orvo::ui::tabStops(scope);
+    if (stops.isEmpty())
+        return faults;
+    QWidget* opened = QApplication::focusWidget();
+    QWidget* start = stopOf(opened, stops, scope);
+
+    // A dialog with fields opens in its first one.
+    // (Unless the page put the focus elsewhere for its picture, as a user would have.)
+    auto* layer = qobject_cast<orvo::ModalLayer*>(scope);
+    if (layer && !screens::focusedForPicture(opened)) {
+        const QList<QWidget*> inContent = orvo::ui::tabStops(layer->content());
+        const auto field = std::find_if(inContent.begin(), inContent.end(), orvo::ui::isFormField);
+        if (field != inContent.end() && start != *field)
+            faults << QStringLiteral("the dialog opens with the focus on %1, not on its first field %2")
+                          .arg(start ? describe(start) : QStringLiteral("nothing"), describe(*field));
+    }
+
+    const QList<QWidget*> forward = goRound(true, start, scope, faults);
+    if (!start && !forward.isEmpty())
+        start = forward.first();
+    // Every stop of the page is one of the round's.
+    for (QWidget* stop : stops) {
+        if (faults.isEmpty() && !forward.contains(stop))
+            faults << QStringLiteral("Tab never reaches %1").arg(describe(stop));
+    }
+    if (start) {
+        start->setFocus(Qt::OtherFocusReason);
+        goRound(false, start, scope, faults);
+    }
+    if (!faults.isEmpty())
+        faults << QStringLiteral("reading order: %1").arg(names(stops, 0, 60));
+    if (opened)
+        opened->setFocus(Qt::OtherFocusReason);
+    return faults;
+}
+
+}  // namespace screens::check

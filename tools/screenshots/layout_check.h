@@ -1,0 +1,33 @@
+#pragma once
+
+// Checks over a shown page's widget tree (not its pixels): whether it fits the width it is given,
+// whether every text shows whole, and whether Tab runs in reading order. Each fault is one line
+// that names the widget that breaks.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace screens::check {
+
+// `widget` as a reader of a fault finds it: class, object name, the start of its text and the
+// nearest named widget around it.
+QString describe(const QWidget* widget);
+
+// What does not fit `top` at its current size, which the caller made `width` wide: the page's
+// own minimum width, widgets sticking out past the edge of what holds them (a scroll area's
+// view included, unless it scrolls sideways by design), and texts cut without being marked as
+// eliding on purpose (or cut by such a widget without a tool tip).
+QStringList fitFaults(QWidget* top, int width);
+
+// A fingerprint of the layout's shape (which widgets show, the directions of box layouts,
+// buttons with or without their text) that changes when a breakpoint is crossed.
+QByteArray layoutShape(QWidget* top);
+
+// Tab from the focus the page opened with, and Shift+Tab back: both must visit every stop of
+// the page (of the dialog on top, when one is open) in reading order. A dialog with fields must
+// open with its first field focused. The focus is left where it was.
+QStringList tabFaults(QWidget* top);
+
+}  // namespace screens::check

@@ -1,0 +1,293 @@
+// The layout check: every page of the screenshot tool, built as for its picture but looked at
+// instead of drawn, in each language:
+//
+//   orvo_screens --check [--group NAME ...] [--lang CODE ...] [page ...] [QtTest options]
+//
+// fits (page × language): at the window's least width (360), on both sides of every breakpoint
+// of the page (found by widening it step by step and watching its layout change shape), at
+// the width of its picture and at 1440, the page needs no more width than it has and every text
+// shows whole unless it elides on purpose (see layout_check.h).
+// tabOrder (page): from the focus the page opens with, Tab and Shift+Tab go round its controls
+// in reading order; the page is looked at in Armenian, in the same build as its fits row (a run
+// without Armenian skips it).
+
+#include "layout_check.h"
+#include "layout_unfitted.h"
+#include "screens.h"
+
+#include "state/app_state.h"
+#include "theme/theme.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QLayout>
+#include <QMap>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace screens {
+
+namespace {
+
+// Widths the search for breakpoints starts from: between two of them a page changes its layout
+// at most once or twice, and each change is then pinned down to the pixel.
+const QList<int> kSteps{360, 400, 480, 560, 640, 720, 800, 880, 960, 1120, 1280, 1440};
+constexpr int kLeastWidth = 360;
+constexpr int kWidest = 1440;
+
+// The three languages of the program; Armenian, the default, is the one Tab is tried in.
+const QStringList kLanguages{QStringLiteral("hy"), QStringLiteral("en"), QStringLiteral("ru")};
+
+// QtTest's handler, which the one below hands every other message to.
+QtMessageHandler& testHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+// The offscreen platform says on every page that it keeps no size hints of windows.
+void dropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("does not support propagateSizeHints")))
+        return;
+    if (QtMessageHandler handler = testHandler())
+        handler(type, context, message);
+}
+
+void resizeTo(QWidget* widget, int width, int height)
+{
+    // A window is held to the least size of its layout at the moment, and a page that re-arranges
+    // itself for a narrow width lowers that only once it has seen the width: asked again, it gets
+    // what a page in the program's window gets at once.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        widget->resize(width, height);
+        // Layouts, and the pages that re-arrange themselves on a resize, finish in posted events
+        // and zero timers.
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        if (widget->width() == width)
+            break;
+    }
+}
+
+class LayoutCheck : public QObject {
+    Q_OBJECT
+public:
+    LayoutCheck(QList<Page> pages, QStringList languages) : m_pages(std::move(pages)), m_languages(std::move(languages)) {}
+
+private Q_SLOTS:
+    void initTestCase();
+    void fits_data();
+    void fits();
+    void tabOrder_data();
+    void tabOrder();
+    void cleanupTestCase();
+
+private:
+    // The page as save() hands it over.
+    bool inspect(QWidget* widget, QSize size);
+    // The widths to look at the page at.
+    QList<int> widthsFor(QWidget* widget, QSize size);
+    bool render(const Page& page, const QString& language, bool fit, bool tabs);
+
+    QList<Page> m_pages;
+    QStringList m_languages;
+    QString m_tabLanguage;
+    // What the current render found.
+    bool m_fit = true;
+    bool m_tabs = false;
+    int m_saves = 0;
+    QStringList m_fitFaults;
+    QStringList m_tabFaults;
+    // The Tab faults of the pages already built in the Tab language.
+    QHash<QString, QStringList> m_tabResults;
+    QElapsedTimer m_clock;
+};
+
+void LayoutCheck::initTestCase()
+{
+    m_clock.start();
+    testHandler() = qInstallMessageHandler(dropPlatformNoise);
+    m_tabLanguage = kLanguages.first();
+    orvo::applyAppTheme(orvo::AppState::savedThemeName(), false);
+    setInspector([this](QWidget* widget, const QString&, QSize size) { return inspect(widget, size); });
+}
+
+void LayoutCheck::cleanupTestCase()
+{
+    setInspector({});
+    qInstallMessageHandler(testHandler());
+    std::printf("layout check: %lld pages in %lld language(s), %.1f s\n", qlonglong(m_pages.size()), qlonglong(m_languages.size()),
+                m_clock.elapsed() / 1000.0);
+}
+
+QList<int> LayoutCheck::widthsFor(QWidget* widget, QSize size)
+{
+    QMap<int, QByteArray> shapes;
+    const auto shapeAt = [&](int width) {
+        if (!shapes.contains(width)) {
+            resizeTo(widget, width, size.height());
+            shapes.insert(width, check::layoutShape(widget));
+        }
+        return shapes.value(width);
+    };
+    QList<int> widths{kLeastWidth, size.width(), kWidest};
+    for (qsizetype i = 0; i + 1 < kSteps.size(); ++i) {
+        int from = kSteps.at(i);
+        const int to = kSteps.at(i + 1);
+        // Each change of shape between the two steps: the last width before it and the first after.
+        for (int guard = 0; guard < 8 && shapeAt(from) != shapeAt(to); ++guard) {
+            int below = from;
+            int above = to;
+            while (above - below > 1) {
+                const int middle = (below + above) / 2;
+                (shapeAt(middle) == shapeAt(below) ? below : above) = middle;
+            }
+            widths << below << above;
+            from = above;
+        }
+    }
+    std::sort(widths.begin(), widths.end());
+    widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
+    return widths;
+}
+
+bool LayoutCheck::inspect(QWidget* widget, QSize size)
+{
+    widget->resize(size);
+    widget->show();
+    settle();
+    // Tab is tried on the page as it opened, before anything else moves the focus.
+    if (m_tabs && m_saves == 0)
+        m_tabFaults = check::tabFaults(widget);
+    ++m_saves;
+    if (!m_fit)
+        return true;
+    for (const int width : widthsFor(widget, size)) {
+        resizeTo(widget, width, size.height());
+        if (qEnvironmentVariableIsSet("ORVO_CHECK_DUMP") && width == kLeastWidth) {
+            std::function<void(QWidget*, int)> dump = [&](QWidget* w, int depth) {
+                if (depth > qEnvironmentVariableIntValue("ORVO_CHECK_DUMP"))
+                    return;
+                const int lm = w->layout() ? w->layout()->totalMinimumSize().width() : -1;
+                std::fprintf(stderr, "%*s%s w=%d minHint=%d min=%d layoutMin=%d hint=%d pol=%d\n", depth * 2, "", qPrintable(check::describe(w)), w->width(),
+                             w->minimumSizeHint().width(), w->minimumWidth(), lm, w->sizeHint().width(), int(w->sizePolicy().horizontalPolicy()));
+                for (QObject* o : w->children())
+                    if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow() && c->isVisible())
+                        dump(c, depth + 1);
+            };
+            dump(widget, 0);
+        }
+        for (const QString& fault : check::fitFaults(widget, width)) {
+            const QString line = QStringLiteral("at %1 px: %2").arg(width).arg(fault);
+            if (!m_fitFaults.contains(line))
+                m_fitFaults << line;
+        }
+    }
+    resizeTo(widget, size.width(), size.height());
+    return true;
+}
+
+bool LayoutCheck::render(const Page& page, const QString& language, bool fit, bool tabs)
+{
+    setLanguage(language);
+    applyLanguage();
+    m_fit = fit;
+    m_tabs = tabs;
+    m_saves = 0;
+    m_fitFaults.clear();
+    m_tabFaults.clear();
+    const bool ok = page.render(QString(), page.name);
+    if (tabs)
+        m_tabResults.insert(page.name, m_tabFaults);
+    return ok && m_saves > 0;
+}
+
+void LayoutCheck::fits_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("language");
+    for (qsizetype i = 0; i < m_pages.size(); ++i) {
+        for (const QString& language : m_languages)
+            QTest::newRow(qPrintable(m_pages.at(i).name + QLatin1Char('/') + language)) << int(i) << language;
+    }
+}
+
+void LayoutCheck::fits()
+{
+    QFETCH(int, page);
+    QFETCH(QString, language);
+    QVERIFY2(render(m_pages.at(page), language, true, language == m_tabLanguage), "the page was not built");
+    if (unfittedPages().contains(m_pages.at(page).name + QLatin1Char('/') + language))
+        QEXPECT_FAIL("", "a page not fitted yet (layout_unfitted.h): mended, it leaves the list", Continue);
+    QVERIFY2(m_fitFaults.isEmpty(), qPrintable(m_fitFaults.join(QLatin1Char('\n'))));
+}
+
+void LayoutCheck::tabOrder_data()
+{
+    QTest::addColumn<int>("page");
+    for (qsizetype i = 0; i < m_pages.size(); ++i)
+        QTest::newRow(qPrintable(m_pages.at(i).name)) << int(i);
+}
+
+void LayoutCheck::tabOrder()
+{
+    if (!m_languages.contains(m_tabLanguage))
+        QSKIP("Tab is tried in Armenian, which this run leaves out");
+    QFETCH(int, page);
+    const Page& shown = m_pages.at(page);
+    // Built once already by its fits row, unless that was left out.
+    if (!m_tabResults.contains(shown.name))
+        QVERIFY2(render(shown, m_tabLanguage, false, true), "the page was not built");
+    const QStringList faults = m_tabResults.value(shown.name);
+    if (unfittedPages().contains(QStringLiteral("tab:") + shown.name))
+        QEXPECT_FAIL("", "a page whose Tab order is not mended yet (layout_unfitted.h): mended, it leaves the list", Continue);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+}  // namespace
+
+int runLayoutCheck(int argc, char* argv[])
+{
+    QStringList groups;
+    QStringList languages;
+    QStringList wanted;
+    QStringList testArgs{QString::fromLocal8Bit(argv[0])};
+    auto& all = pages();
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if ((arg == QLatin1String("--group") || arg == QLatin1String("--lang")) && i + 1 < argc) {
+            const QString value = QString::fromLocal8Bit(argv[++i]);
+            if (arg == QLatin1String("--lang") && !kLanguages.contains(value)) {
+                std::fprintf(stderr, "unknown language: %s\n", qPrintable(value));
+                return 2;
+            }
+            (arg == QLatin1String("--group") ? groups : languages) << value;
+        } else if (std::any_of(all.begin(), all.end(), [&arg](const Page& p) { return p.name == arg; })) {
+            wanted << arg;
+        } else {
+            testArgs << arg;  // QtTest's own (-o, -v2, a test function, ...)
+        }
+    }
+    QList<Page> chosen;
+    for (const Page& page : all) {
+        if ((groups.isEmpty() || groups.contains(page.group)) && (wanted.isEmpty() || wanted.contains(page.name)))
+            chosen << page;
+    }
+    if (chosen.isEmpty()) {
+        std::fprintf(stderr, "no page in the groups or names given\n");
+        return 2;
+    }
+    LayoutCheck check(std::move(chosen), languages.isEmpty() ? kLanguages : languages);
+    return QTest::qExec(&check, testArgs);
+}
+
+}  // namespace screens
+
+#include "layout_check_run.moc"
