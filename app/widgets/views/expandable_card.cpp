@@ -80,7 +80,7 @@ void ExpandableCard::setTrailing(QWidget* widget)
 
 void ExpandableCard::setTextsWrap(bool wrap)
 {
-    for (QLabel* label : {m_title, m_subtitle}) {
+    for (QLabel* label : std::initializer_list<QLabel*>{m_title, m_subtitle}) {
         label->setWordWrap(wrap);
         label->setSizePolicy(wrap ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Preferred);
     }

@@ -5,6 +5,8 @@
 // page's load state (a centred spinner until told otherwise). The page adds its content to the
 // stack.
 
+#include "widgets/dialogs/elided_label.h"
+
 #include <QString>
 
 class QHBoxLayout;
@@ -15,7 +17,6 @@ class QWidget;
 
 namespace orvo {
 
-class ElidedLabel;
 class LoadStateView;
 
 struct PageFrame {

@@ -18,7 +18,6 @@ public:
     // Leading icons (Material Icons names), one per segment; an empty name draws none. A segment
     // with an icon and an empty label shows the icon alone (name it with a tool tip).
     void setIconNames(const QStringList& names);
-    void setLabels(const QStringList& labels);
     // The tool tip of each segment, shown over it.
     void setToolTips(const QStringList& tips);
     QStringList labels() const { return m_labels; }
