@@ -23,6 +23,7 @@
 #include "screens/shell/title_bar.h"
 #include "screens/telephony/active_call_overlay.h"
 #include "utils/spawn.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QCloseEvent>
@@ -90,7 +91,9 @@ void visitAll(AppShell* shell, const QList<NavEntry>& entries, int& visited)
         QCOMPARE(shell->state().page(), e.pageId);
         auto* title = shell->currentScreen()->findChild<QLabel*>(QStringLiteral("pageTitle"));
         QVERIFY2(title, qPrintable(e.pageId));
-        QCOMPARE(title->text(), i18n::tr(e.labelKey));
+        // An eliding title shows its text once it is on screen; its whole text is there at once.
+        const auto* elided = qobject_cast<ElidedLabel*>(title);
+        QCOMPARE(elided ? elided->fullText() : title->text(), i18n::tr(e.labelKey));
         ++visited;
     }
 }

@@ -96,8 +96,9 @@ private Q_SLOTS:
         QVERIFY(!child<QLabel>("aiError")->isVisibleTo(m_layer));
         QVERIFY(!child<QProgressBar>("aiProgress")->isVisibleTo(m_layer));
         QCOMPARE(child<QPlainTextEdit>("aiInfo")->placeholderText(), QStringLiteral("Wishes"));
-        // The keyboard starts on the first tile, not on the header's close button.
-        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("aiTile_product_launch"));
+        // The keyboard starts in the dialog's one field, as every dialog opens in its first field,
+        // not on the header's close button.
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("aiInfo"));
     }
 
     // Without a tile nothing is sent, whichever way Generate is asked for.
