@@ -1,6 +1,7 @@
 #include "screens/comms/team_chat_dialogs.h"
 
 #include "i18n/i18n.h"
+#include "screens/comms/team_chat_message_parts.h"
 #include "screens/comms/team_chat_presence_avatar.h"
 #include "theme/icons.h"
 #include "widgets/dialogs/dialog_shell.h"
@@ -76,7 +77,7 @@ QWidget* messageMenu(bool own)
         button->setObjectName(QStringLiteral("chatMenuReact"));
         button->setText(emoji);
         button->setAccessibleName(emoji);
-        button->setFont(ui::sizedFont(button->font(), 20));
+        button->setFont(chatEmojiFont(ui::sizedFont(button->font(), 20)));
         button->setAutoRaise(true);
         QObject::connect(button, &QToolButton::clicked, button, [button, emoji] {
             closeDialogWith(button, QStringLiteral("react:") + emoji);

@@ -12,6 +12,7 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/flow_layout.h"
 #include "widgets/views/initials_avatar.h"
 #include "widgets/views/snack_bar.h"
 
@@ -23,6 +24,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orvo {
 
@@ -72,23 +75,25 @@ ConversationInfoSheet::ConversationInfoSheet(ConversationInfoState* state, QWidg
     group->setContentsMargins(0, 0, 0, 0);
     group->setSpacing(8);
     group->addWidget(ui::horizontalDivider(m_group));
-    auto* heading = new QHBoxLayout;
-    auto* membersTitle = ui::plainLabel(i18n::tr(QStringLiteral("chat.members")), m_group);
+    // The heading and the add button share a line while it is wide enough for both.
+    auto* headingRow = new QWidget(m_group);
+    auto* heading = new FlowLayout(headingRow, 16, 4);
+    heading->setContentsMargins(0, 0, 0, 0);
+    auto* membersTitle = ui::plainLabel(i18n::tr(QStringLiteral("chat.members")), headingRow);
     membersTitle->setFont(ui::sizedFont(membersTitle->font(), 14, QFont::DemiBold));
-    heading->addWidget(membersTitle, 1);
-    m_add = ui::textButton(i18n::tr(QStringLiteral("chat.addMember")), QStringLiteral("chatInfoAdd"), m_group);
+    heading->addWidget(membersTitle);
+    m_add = ui::textButton(i18n::tr(QStringLiteral("chat.addMember")), QStringLiteral("chatInfoAdd"), headingRow);
     m_add->setIcon(icons::icon(QStringLiteral("person_add"), Token::accent));
     connect(m_add, &QPushButton::clicked, this, [this] { spawn(addMember()); });
     heading->addWidget(m_add);
-    group->addLayout(heading);
+    group->addWidget(headingRow);
     m_members = new QWidget;
     m_members->setObjectName(QStringLiteral("chatInfoMembers"));
     m_memberRows = new QVBoxLayout(m_members);
     m_memberRows->setContentsMargins(0, 0, 0, 0);
     m_memberRows->setSpacing(2);
-    QScrollArea* scroll = ui::plainScrollArea(m_members, m_group);
-    scroll->setMaximumHeight(kMemberListHeight);
-    group->addWidget(scroll);
+    m_scroll = ui::plainScrollArea(m_members, m_group);
+    group->addWidget(m_scroll);
     m_leave = new QPushButton(i18n::tr(QStringLiteral("chat.leave")), m_group);
     m_leave->setObjectName(QStringLiteral("chatInfoLeave"));
     m_leave->setProperty("variant", QStringLiteral("outlined"));
@@ -168,6 +173,8 @@ void ConversationInfoSheet::showMembers()
         }
         m_memberRows->addWidget(row);
     }
+    // As high as the rows, up to the limit; beyond it the list scrolls.
+    m_scroll->setFixedHeight(std::min(m_members->sizeHint().height(), kMemberListHeight));
     // A removed row took the focus with it: it goes to the list's neighbour, the add button.
     if (focusInList && !m_members->isAncestorOf(focusWidget()))
         (m_add->isVisible() ? static_cast<QWidget*>(m_add) : m_leave)->setFocus(Qt::OtherFocusReason);

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace orvo {
@@ -45,6 +46,7 @@ private:
     QCheckBox* m_pin;
     QWidget* m_group;
     QPushButton* m_add;
+    QScrollArea* m_scroll;
     QWidget* m_members;
     QVBoxLayout* m_memberRows;
     QPushButton* m_leave;

@@ -13,6 +13,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/clickable_row.h"
+#include "widgets/views/flow_layout.h"
 #include "widgets/views/initials_avatar.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/spinner.h"
@@ -72,11 +73,13 @@ ShareContactsModal::ShareContactsModal(ChatRecords initialSelection, QWidget* pa
     header->addAction(badge);
     column->addWidget(header);
 
-    auto* chips = new QHBoxLayout;
-    chips->setSpacing(6);
+    // The chips wrap in a narrow window.
+    auto* chipRow = new QWidget(this);
+    auto* chips = new FlowLayout(chipRow, 6, 6);
+    chips->setContentsMargins(0, 0, 0, 0);
     const QStringList keys{QStringLiteral("common.all"), QStringLiteral("contacts.customers"), QStringLiteral("contacts.leads")};
     for (int type = 0; type < keys.size(); ++type) {
-        auto* chip = new Chip(i18n::tr(keys[type]), this);
+        auto* chip = new Chip(i18n::tr(keys[type]), chipRow);
         chip->setObjectName(QStringLiteral("chatShareType"));
         chip->setCheckable(true);
         chip->setChecked(type == 0);
@@ -88,8 +91,7 @@ ShareContactsModal::ShareContactsModal(ChatRecords initialSelection, QWidget* pa
         m_chips << chip;
         chips->addWidget(chip);
     }
-    chips->addStretch(1);
-    column->addLayout(chips);
+    column->addWidget(chipRow);
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("chatShareSearch"));
@@ -101,7 +103,7 @@ ShareContactsModal::ShareContactsModal(ChatRecords initialSelection, QWidget* pa
     column->addWidget(m_search);
 
     auto* results = new QWidget(this);
-    results->setMinimumHeight(160);
+    results->setMinimumHeight(kResultMinHeight);
     results->setMaximumHeight(kResultHeight);
     m_results = new QStackedLayout(results);
     auto* spinnerBox = new QWidget(results);
@@ -132,15 +134,21 @@ ShareContactsModal::ShareContactsModal(ChatRecords initialSelection, QWidget* pa
     m_count->setProperty("tone", QStringLiteral("muted"));
     m_count->setWordWrap(true);
     footer->addWidget(m_count, 1);
-    auto* cancel = new QPushButton(i18n::tr(QStringLiteral("common.cancel")), this);
+    // The buttons go under each other where the window is too narrow for both.
+    auto* buttons = new QWidget(this);
+    auto* buttonFlow = new FlowLayout(buttons, 8, 8);
+    buttonFlow->setContentsMargins(0, 0, 0, 0);
+    buttonFlow->setAlignment(Qt::AlignRight);
+    auto* cancel = new QPushButton(i18n::tr(QStringLiteral("common.cancel")), buttons);
     cancel->setObjectName(QStringLiteral("cancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
     connect(cancel, &QPushButton::clicked, this, [this] { closeDialog(this); });
-    footer->addWidget(cancel);
-    m_add = new QPushButton(i18n::tr(QStringLiteral("common.add")), this);
+    buttonFlow->addWidget(cancel);
+    m_add = new QPushButton(i18n::tr(QStringLiteral("common.add")), buttons);
     m_add->setObjectName(QStringLiteral("chatShareAdd"));
     connect(m_add, &QPushButton::clicked, this, [this] { closeDialogWith(this, m_state->picked()); });
-    footer->addWidget(m_add);
+    buttonFlow->addWidget(m_add);
+    footer->addWidget(buttons, 2);
     column->addLayout(footer);
 
     connect(m_state, &PickerSearch::changed, this, &ShareContactsModal::showResults);

@@ -31,6 +31,7 @@ class ShareContactsModal : public QWidget {
 public:
     static constexpr int kMaxWidth = 560;
     static constexpr int kResultHeight = 380;
+    static constexpr int kResultMinHeight = 300;
 
     explicit ShareContactsModal(ChatRecords initialSelection, QWidget* parent = nullptr);
 

@@ -307,8 +307,10 @@ QCoro::Task<> TeamChatState::loadMessages(bool silent)
     } catch (const ApiException&) {
         co_return;
     }
-    // Only for the very record still open, and only the latest of overlapping reloads.
-    if (!ticket || m_active != record)
+    // Only the latest of overlapping reloads (opening or closing a conversation drops those
+    // before it). A list reload meanwhile puts a new record of the same conversation in place of
+    // the one asked for: the answer is still this conversation's.
+    if (!ticket || chatRecordId(m_active) != chatRecordId(record))
         co_return;
     ChatRecords rows = chatRecordsOf(answer);
     const bool atEnd = viewAtEnd();
@@ -370,7 +372,7 @@ QCoro::Task<> TeamChatState::loadOlder()
         co_return;
     // Put in front only of the messages it was asked for: a reload that replaced them meanwhile
     // holds the newest page, which this page does not join.
-    if (answer && m_active == record && m_messagesGeneration == generation) {
+    if (answer && chatRecordId(m_active) == chatRecordId(record) && m_messagesGeneration == generation) {
         ChatRecords older = chatRecordsOf(*answer);
         const int count = int(older.size());
         m_hasMore = count >= kPageSize;
