@@ -396,7 +396,8 @@ QCoro::Task<> TeamChatScreen::showInfo()
     ModalBuilder builder = [open, state](ModalLayer&) -> QWidget* {
         auto* info = new ConversationInfoState(open, state->users());
         QObject::connect(info, &ConversationInfoState::updated, state, [state] { spawn(state->loadConversations(true)); });
-        QObject::connect(info, &ConversationInfoState::left, state, [state] { state->closeConversation(); });
+        // After the sheet has closed: the conversation left goes from the page.
+        QObject::connect(info, &ConversationInfoState::left, state, [state] { state->closeConversation(); }, Qt::QueuedConnection);
         return new ConversationInfoSheet(info);
     };
     auto shown = showAppModalAny(this, std::move(builder), {});

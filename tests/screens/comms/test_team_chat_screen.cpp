@@ -177,6 +177,27 @@ private Q_SLOTS:
         QTRY_VERIFY(screen->findChild<QToolButton*>("chatInfo")->isVisible());
     }
 
+    // Leaving a group from its info sheet closes the sheet and the conversation, and the list no
+    // longer holds it.
+    void leavingFromTheInfoSheet()
+    {
+        auto [window, screen] = shown(1200);
+        screen->state().select(test::conversationOf(screen->state(), 10));
+        QTRY_VERIFY(!screen->pane()->messages().isEmpty());
+        auto* info = screen->findChild<QToolButton*>("chatInfo");
+        QTRY_VERIFY(info->isVisible());
+        info->click();
+        ModalLayer* sheet = test::awaitDialog(window.get());
+        QVERIFY(sheet);
+        sheet->findChild<QPushButton*>("chatInfoLeave")->click();
+        QVERIFY(test::awaitDialog(window.get(), sheet));
+        test::dialogButton(window.get(), "Confirm")->click();
+        QTRY_VERIFY(!ModalLayer::topmost(window.get()));
+        QTRY_VERIFY(!screen->state().activeConversation());
+        QTRY_VERIFY(!test::conversationOf(screen->state(), 10));
+        QCOMPARE(test::countSent(m_server, "DELETE", "/team-chat/conversations/10"), 1);
+    }
+
     // The failed first load shows its message in place of the panes, with Retry.
     void firstLoadFailure()
     {
