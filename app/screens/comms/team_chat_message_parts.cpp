@@ -32,7 +32,10 @@ const QColor kLeadInk(0x92, 0x40, 0x0E);
 const QColor kOwnAccent(0xBF, 0xDB, 0xFE);
 
 // The first letter whole, also one outside the basic plane, upper-cased; "?" for a blank name.
-QString initialLetter(const QString& name)
+
+}  // namespace
+
+QString chatInitialLetter(const QString& name)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
@@ -41,7 +44,14 @@ QString initialLetter(const QString& name)
     return trimmed.left(length).toUpper();
 }
 
-}  // namespace
+std::optional<PillStyle> chatContactTypePill(const QString& type)
+{
+    if (type.isEmpty())
+        return std::nullopt;
+    const bool customer = type == QLatin1String("customer");
+    return PillStyle{i18n::tr(customer ? QStringLiteral("contacts.customers") : QStringLiteral("contacts.leads")),
+                     customer ? kCustomerInk : kLeadInk, false};
+}
 
 ChatInk chatInk(bool own)
 {
@@ -184,12 +194,10 @@ ChatShareCard::ChatShareCard(const QJsonObject& share, const QFont& base)
     , m_lineFont(ui::sizedFont(base, 12.5))
     , m_pillFont(base)
 {
-    m_letter = initialLetter(m_name);
-    const QString type = asString(share.value(QStringLiteral("snapshot_contact_type")));
-    if (!type.isEmpty()) {
-        const bool customer = type == QLatin1String("customer");
-        m_pill = i18n::tr(customer ? QStringLiteral("contacts.customers") : QStringLiteral("contacts.leads"));
-        m_pillColour = customer ? kCustomerInk : kLeadInk;
+    m_letter = chatInitialLetter(m_name);
+    if (const std::optional<PillStyle> pill = chatContactTypePill(asString(share.value(QStringLiteral("snapshot_contact_type"))))) {
+        m_pill = pill->label;
+        m_pillColour = pill->colour;
     }
     const struct {
         const char* key;

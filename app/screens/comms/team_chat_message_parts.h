@@ -4,6 +4,7 @@
 // shared contact's card (drawn by the bubble) and the ink a bubble's texts are drawn in.
 
 #include "widgets/views/painted_button.h"
+#include "widgets/views/pill.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -13,6 +14,8 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QPainter;
 
@@ -32,6 +35,11 @@ QFont chatEmojiFont(const QFont& base);
 // `emoji` drawn once in the colour emoji font at `base`'s size and kept (the font's glyphs are
 // pictures that cost a decoding every time they are drawn).
 QPixmap chatEmojiPixmap(const QString& emoji, const QFont& base);
+// The first character of a contact's name, upper-cased ("?" for a blank name).
+QString chatInitialLetter(const QString& name);
+// The pill of a contact's type: "customer" the customers' green, any other type the leads' amber;
+// none without a type.
+std::optional<PillStyle> chatContactTypePill(const QString& type);
 // A label's text drawn in `colour`.
 void setChatInk(QWidget* widget, const QColor& colour);
 

@@ -19,8 +19,7 @@ namespace orvo {
 
 // A record of the server (a conversation, a user, a message, an attachment, a contact) as it
 // arrived, held by reference: the page and every view it feeds share the very same object, so a
-// change made in place (an unread count, a presence) shows everywhere at the next rebuild, and
-// "is this still the open conversation" is a question of identity, not of equal ids.
+// change made in place (an unread count, a presence) shows everywhere at the next rebuild.
 using ChatRecord = std::shared_ptr<QJsonObject>;
 using ChatRecords = QList<ChatRecord>;
 

@@ -4,6 +4,10 @@
 #include "i18n/l10n.h"
 #include "screens/comms/team_chat_composer.h"
 #include "screens/comms/team_chat_conversation_list.h"
+#include "screens/comms/team_chat_dialogs.h"
+#include "screens/comms/team_chat_info_sheet.h"
+#include "screens/comms/team_chat_info_state.h"
+#include "screens/comms/team_chat_share_modal.h"
 #include "screens/comms/team_chat_pane.h"
 #include "screens/comms/team_chat_people_list.h"
 #include "screens/comms/team_chat_state.h"
@@ -13,6 +17,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/back_button.h"
 #include "widgets/dialogs/elided_label.h"
+#include "widgets/dialogs/modal_routes.h"
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/load_state_view.h"
@@ -136,9 +141,7 @@ TeamChatScreen::TeamChatScreen(QWidget* parent, realtime::Clock* clock)
     TeamChatState* state = m_state;
     m_conversations = new ConversationList([state](const ChatRecord& conversation) { state->select(conversation); }, m_listCard);
     m_tabStack->addWidget(m_conversations);
-    // Starting a direct conversation is one of the composing operations; until the page has it,
-    // the people's rows are plain content.
-    m_people = new PeopleList({}, m_listCard);
+    m_people = new PeopleList([state](qint64 userId) { spawn(state->startDm(userId)); }, m_listCard);
     m_tabStack->addWidget(m_people);
     column->addLayout(m_tabStack, 1);
     panes->addWidget(m_listCard);
@@ -182,13 +185,26 @@ TeamChatScreen::TeamChatScreen(QWidget* parent, realtime::Clock* clock)
     paneColumn->addLayout(m_paneStack, 1);
     panes->addWidget(m_paneCard, 1);
 
-    // The pane's actions that this page itself carries out; the composing operations come with
-    // the composer's own code.
     ChatPaneActions actions;
+    actions.send = [state] { spawn(state->send()); };
+    actions.attach = [state] { spawn(state->attachFiles()); };
+    actions.shareContacts = [state] { spawn(state->shareContacts()); };
+    actions.paste = [state] { spawn(state->pasteImage()); };
+    actions.messageMenu = [state](const ChatRecord& message) { spawn(state->messageMenu(message)); };
+    actions.react = [state](const ChatRecord& message, const QString& emoji) { spawn(state->toggleReaction(message, emoji)); };
     actions.cancelCompose = [state] { state->cancelCompose(); };
     actions.removeAttachment = [state](const ChatRecord& attachment) { state->removeAttachment(attachment); };
     actions.removeContact = [state](const ChatRecord& contact) { state->removeContact(contact); };
     m_pane->setActions(std::move(actions));
+    // The questions of the composing operations are this page's dialogs.
+    TeamChatPrompts prompts;
+    prompts.messageMenu = [this](ChatRecord, bool own) { return showChatMessageMenu(this, own); };
+    prompts.pickColleague = [this](ChatRecords users) {
+        return showChatColleaguePicker(this, i18n::tr(QStringLiteral("act.newDm")), std::move(users), true);
+    };
+    prompts.newGroup = [this](ChatRecords users) { return showNewChatGroupDialog(this, std::move(users)); };
+    prompts.shareContacts = [this](ChatRecords picked) { return showShareContacts(this, std::move(picked)); };
+    m_state->setPrompts(std::move(prompts));
     m_pane->setMyUserId(TeamChatState::ownUserId());
     connect(&AppState::instance(), &AppState::changed, this, [this] { m_pane->setMyUserId(TeamChatState::ownUserId()); });
     connect(m_pane->composer(), &ChatComposer::composerEdited, m_state, &TeamChatState::setComposer);
@@ -218,6 +234,7 @@ TeamChatScreen::TeamChatScreen(QWidget* parent, realtime::Clock* clock)
     connect(m_state, &TeamChatState::message, this, [this](const QString& text) { showSnackBar(this, text); });
     connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &TeamChatScreen::relabel);
 
+    setHeaderActions([this] { spawn(showInfo()); }, [state] { spawn(state->newGroup()); }, [state] { spawn(state->newDm()); });
     relabel();
     showBody();
     showConversations();
@@ -367,6 +384,27 @@ void TeamChatScreen::showCompose()
     composer->setTargets(m_state->replyTo(), m_state->editing());
     composer->setPending(m_state->pendingAttachments(), m_state->pendingContacts());
     composer->setBusy(m_state->sending(), m_state->uploading());
+}
+
+QCoro::Task<> TeamChatScreen::showInfo()
+{
+    const ChatRecord open = m_state->activeConversation();
+    if (!open)
+        co_return;
+    QPointer<TeamChatScreen> self(this);
+    TeamChatState* state = m_state;
+    ModalBuilder builder = [open, state](ModalLayer&) -> QWidget* {
+        auto* info = new ConversationInfoState(open, state->users());
+        QObject::connect(info, &ConversationInfoState::updated, state, [state] { spawn(state->loadConversations(true)); });
+        // After the sheet has closed: the conversation left goes from the page.
+        QObject::connect(info, &ConversationInfoState::left, state, [state] { state->closeConversation(); }, Qt::QueuedConnection);
+        return new ConversationInfoSheet(info);
+    };
+    auto shown = showAppModalAny(this, std::move(builder), {});
+    co_await std::move(shown);
+    // However the sheet closed, the list shows what it changed (a pin, the members, a group left).
+    if (self)
+        spawn(m_state->loadConversations(true));
 }
 
 }  // namespace orvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
@@ -59,6 +60,9 @@ public:
     QWidget* paneCard() const { return m_paneCard; }
     QWidget* narrowBar() const { return m_narrowBar; }
     QLabel* placeholder() const { return m_placeholder; }
+
+    // The info sheet of the open conversation; the list reloads when it closes.
+    [[nodiscard]] QCoro::Task<> showInfo();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,12 +1,21 @@
 #include "screens/comms/team_chat_state.h"
 
+#include "api/api_client.h"
 #include "api/api_exception.h"
+#include "i18n/i18n.h"
 #include "models/json_readers.h"
+#include "platform/clipboard_images.h"
+#include "platform/clipboard_text.h"
+#include "platform/file_dialogs.h"
+#include "platform/platform.h"
 #include "screens/comms/comms_api.h"
 #include "services/realtime.h"
 #include "services/realtime_clock.h"
 #include "state/app_state.h"
 #include "utils/spawn.h"
+
+#include <QDateTime>
+#include <QJsonArray>
 
 namespace orvo {
 
@@ -38,6 +47,9 @@ TeamChatState::TeamChatState(QObject* parent, realtime::Clock* clock) : QObject(
     m_pollTimer->onTimeout = [this] { pollTick(); };
     m_refreshTimer->onTimeout = [this] { onRefreshTimer(); };
     m_typingClearTimer->onTimeout = [this] { clearTyping(); };
+    m_typingStopTimer = time.createTimer(QStringLiteral("tc-typing-stop"));
+    m_typingStopTimer->onTimeout = [this] { onTypingStop(); };
+    m_typingNotice = [](qint64 conversationId, bool typing) { TeamChatSocket::instance().emitTyping(conversationId, typing); };
 }
 
 // The socket stays connected: it belongs to the program. The timers go with their owners.
@@ -108,6 +120,7 @@ void TeamChatState::setComposer(const ComposerText& composer)
         return;
     m_composer = composer;
     Q_EMIT composerChanged();
+    onComposerChanged();
 }
 
 void TeamChatState::setSending(bool sending)
@@ -118,11 +131,21 @@ void TeamChatState::setSending(bool sending)
     Q_EMIT composeChanged();
 }
 
-void TeamChatState::setUploading(bool uploading)
+void TeamChatState::beginUpload()
 {
-    if (m_uploading == uploading)
+    ++m_uploads;
+    if (m_uploading)
         return;
-    m_uploading = uploading;
+    m_uploading = true;
+    Q_EMIT composeChanged();
+}
+
+void TeamChatState::endUpload()
+{
+    m_uploads = std::max(0, m_uploads - 1);
+    if (m_uploads > 0 || !m_uploading)
+        return;
+    m_uploading = false;
     Q_EMIT composeChanged();
 }
 
@@ -284,8 +307,10 @@ QCoro::Task<> TeamChatState::loadMessages(bool silent)
     } catch (const ApiException&) {
         co_return;
     }
-    // Only for the very record still open, and only the latest of overlapping reloads.
-    if (!ticket || m_active != record)
+    // Only the latest of overlapping reloads (opening or closing a conversation drops those
+    // before it). A list reload meanwhile puts a new record of the same conversation in place of
+    // the one asked for: the answer is still this conversation's.
+    if (!ticket || chatRecordId(m_active) != chatRecordId(record))
         co_return;
     ChatRecords rows = chatRecordsOf(answer);
     const bool atEnd = viewAtEnd();
@@ -347,7 +372,7 @@ QCoro::Task<> TeamChatState::loadOlder()
         co_return;
     // Put in front only of the messages it was asked for: a reload that replaced them meanwhile
     // holds the newest page, which this page does not join.
-    if (answer && m_active == record && m_messagesGeneration == generation) {
+    if (answer && chatRecordId(m_active) == chatRecordId(record) && m_messagesGeneration == generation) {
         ChatRecords older = chatRecordsOf(*answer);
         const int count = int(older.size());
         m_hasMore = count >= kPageSize;
@@ -424,6 +449,321 @@ void TeamChatState::clearTyping()
         return;
     m_typing.clear();
     Q_EMIT typingChanged();
+}
+
+// ---- composing ---------------------------------------------------------------------------
+
+void TeamChatState::setPrompts(TeamChatPrompts prompts)
+{
+    m_prompts = std::move(prompts);
+}
+
+void TeamChatState::setTypingNotice(std::function<void(qint64, bool)> notice)
+{
+    m_typingNotice = std::move(notice);
+}
+
+void TeamChatState::onComposerChanged()
+{
+    if (!m_active)
+        return;
+    const qint64 conversation = chatRecordId(m_active);
+    if (!m_composer.text.isEmpty() && !m_typingSent) {
+        m_typingSent = true;
+        if (m_typingNotice)
+            m_typingNotice(conversation, true);
+    }
+    // The "stopped" notice goes to the conversation of the change that started the wait.
+    m_typingConversation = conversation;
+    m_typingStopTimer->start(kTypingStopMs);
+}
+
+void TeamChatState::onTypingStop()
+{
+    m_typingSent = false;
+    if (m_typingNotice)
+        m_typingNotice(m_typingConversation, false);
+}
+
+QCoro::Task<> TeamChatState::send()
+{
+    const QString text = m_composer.text.trimmed();
+    const bool nothing = text.isEmpty() && m_pendingAttachments.isEmpty() && m_pendingContacts.isEmpty() && !m_editing;
+    if (!m_active || m_sending || nothing)
+        co_return;
+    m_typingStopTimer->stop();
+    const qint64 conversation = chatRecordId(m_active);
+    if (m_typingSent) {
+        m_typingSent = false;
+        if (m_typingNotice)
+            m_typingNotice(conversation, false);
+    }
+    setSending(true);
+    const LoadTicket alive = m_lifetime.current();
+    const ChatRecord editing = m_editing;
+    bool sent = false;
+    try {
+        if (editing) {
+            QCoro::Task<QJsonObject> call = comms_api::editChatMessage(chatRecordId(editing), text);
+            co_await std::move(call);
+        } else {
+            OrderedJsonObject body;
+            body.insert(QStringLiteral("body"), text);
+            if (m_replyTo)
+                body.insert(QStringLiteral("reply_to_id"), chatRecordId(m_replyTo));
+            if (!m_pendingAttachments.isEmpty()) {
+                QJsonArray attachments;
+                for (const ChatRecord& attachment : std::as_const(m_pendingAttachments))
+                    attachments.append(*attachment);
+                body.insert(QStringLiteral("attachments"), attachments);
+            }
+            if (!m_pendingContacts.isEmpty()) {
+                QJsonArray ids;
+                for (const ChatRecord& contact : std::as_const(m_pendingContacts))
+                    ids.append(chatRecordId(contact));
+                body.insert(QStringLiteral("contact_ids"), ids);
+            }
+            QCoro::Task<QJsonObject> call = comms_api::sendChatMessage(conversation, std::move(body));
+            co_await std::move(call);
+        }
+        sent = true;
+    } catch (const ApiException& e) {
+        if (alive.ownerAlive())
+            Q_EMIT message(e.error());
+    }
+    if (!alive.ownerAlive())
+        co_return;
+    if (sent) {
+        setComposer({});
+        m_replyTo.reset();
+        m_editing.reset();
+        // An edit sends only the text: what waits to go with the next message stays.
+        if (!editing) {
+            m_pendingAttachments.clear();
+            m_pendingContacts.clear();
+        }
+        Q_EMIT composeChanged();
+        QCoro::Task<> reload = loadMessages(true);
+        co_await std::move(reload);
+        if (!alive.ownerAlive())
+            co_return;
+        spawn(loadConversations(true));
+    }
+    setSending(false);
+}
+
+QCoro::Task<> TeamChatState::messageMenu(ChatRecord message)
+{
+    if (!message || asBool(message->value(QStringLiteral("is_deleted"))) || !m_prompts.messageMenu)
+        co_return;
+    const bool own = ownUserId() == asInt(message->value(QStringLiteral("sender_id")));
+    const LoadTicket alive = m_lifetime.current();
+    QCoro::Task<std::optional<QString>> asked = m_prompts.messageMenu(message, own);
+    const std::optional<QString> choice = co_await std::move(asked);
+    if (!alive.ownerAlive() || !choice)
+        co_return;
+    QCoro::Task<> applied = applyMenuChoice(message, *choice);
+    co_await std::move(applied);
+}
+
+QCoro::Task<> TeamChatState::applyMenuChoice(ChatRecord message, QString choice)
+{
+    static const QString react = QStringLiteral("react:");
+    if (!message)
+        co_return;
+    if (choice.startsWith(react)) {
+        QCoro::Task<> toggled = toggleReaction(message, choice.mid(react.size()));
+        co_await std::move(toggled);
+    } else if (choice == QLatin1String("reply")) {
+        setReplyTo(message);
+    } else if (choice == QLatin1String("edit")) {
+        setEditing(message);
+        const QString body = asString(message->value(QStringLiteral("body")));
+        setComposer({body, int(body.size()), int(body.size())});
+    } else if (choice == QLatin1String("delete")) {
+        QCoro::Task<bool> call = accepted(comms_api::deleteChatMessage(chatRecordId(message)));
+        if (co_await std::move(call))
+            spawn(loadMessages(true));
+    }
+}
+
+QCoro::Task<> TeamChatState::toggleReaction(ChatRecord message, QString emoji)
+{
+    if (!message)
+        co_return;
+    QCoro::Task<bool> call = accepted(comms_api::toggleChatReaction(chatRecordId(message), emoji));
+    if (co_await std::move(call))
+        spawn(loadMessages(true));
+}
+
+QCoro::Task<> TeamChatState::attachFiles()
+{
+    platform::FileDialogs* dialogs = platform::Registry::fileDialogs();
+    if (!dialogs)
+        co_return;
+    const LoadTicket alive = m_lifetime.current();
+    const QString title = i18n::tr(QStringLiteral("chat.attach"));
+    QCoro::Task<QStringList> picking = dialogs->openFiles(title, {}, true);
+    const QStringList files = co_await std::move(picking);
+    if (!alive.ownerAlive() || files.isEmpty())
+        co_return;
+    beginUpload();
+    for (const QString& file : files) {
+        if (file.isEmpty())
+            continue;  // a pick without a local file cannot be read
+        UploadOptions options;
+        options.fileField = QStringLiteral("files");
+        try {
+            QCoro::Task<QJsonObject> call = ApiClient::instance().uploadFile(QStringLiteral("/team-chat/upload"), file, options);
+            const QJsonObject answer = co_await std::move(call);
+            if (!alive.ownerAlive())
+                co_return;
+            m_pendingAttachments += chatRecordsOf(answer);
+            Q_EMIT composeChanged();
+        } catch (const ApiException& e) {
+            if (alive.ownerAlive())
+                Q_EMIT message(e.error());
+            break;
+        }
+    }
+    if (alive.ownerAlive())
+        endUpload();
+}
+
+QCoro::Task<> TeamChatState::pasteImage()
+{
+    if (!m_active)
+        co_return;
+    std::optional<QByteArray> image;
+    if (const platform::ClipboardImages* clipboard = platform::Registry::clipboardImages())
+        image = clipboard->readImagePng();
+    if (image && !image->isEmpty()) {
+        const LoadTicket alive = m_lifetime.current();
+        beginUpload();
+        const QString name = QStringLiteral("screenshot-") + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".png");
+        try {
+            QCoro::Task<QJsonObject> call = ApiClient::instance().uploadBytes(*image, name);
+            const QJsonObject answer = co_await std::move(call);
+            if (alive.ownerAlive()) {
+                m_pendingAttachments += chatRecordsOf(answer);
+                Q_EMIT composeChanged();
+            }
+        } catch (const ApiException& e) {
+            if (alive.ownerAlive())
+                Q_EMIT message(e.error());
+        }
+        if (alive.ownerAlive())
+            endUpload();
+        co_return;
+    }
+    const platform::ClipboardText* clipboard = platform::Registry::clipboardText();
+    const QString text = clipboard ? clipboard->readText() : QString();
+    if (!text.isEmpty())
+        setComposer(insertIntoComposer(m_composer, text));
+}
+
+QCoro::Task<> TeamChatState::shareContacts()
+{
+    if (!m_prompts.shareContacts)
+        co_return;
+    const LoadTicket alive = m_lifetime.current();
+    QCoro::Task<std::optional<ChatRecords>> asked = m_prompts.shareContacts(m_pendingContacts);
+    const std::optional<ChatRecords> picked = co_await std::move(asked);
+    if (alive.ownerAlive() && picked)
+        setPendingContacts(*picked);
+}
+
+QCoro::Task<bool> TeamChatState::accepted(QCoro::Task<QJsonObject> call)
+{
+    std::function<void(const QString&)> tell = [this](const QString& text) { Q_EMIT message(text); };
+    return comms_api::acceptedFor(this, std::move(call), std::move(tell));
+}
+
+QCoro::Task<bool> TeamChatState::haveUsers()
+{
+    if (!m_users.isEmpty())
+        co_return true;
+    const LoadTicket alive = m_lifetime.current();
+    QCoro::Task<> loading = loadUsers();
+    co_await std::move(loading);
+    co_return alive.ownerAlive() && !m_users.isEmpty();
+}
+
+QCoro::Task<> TeamChatState::newDm()
+{
+    const LoadTicket alive = m_lifetime.current();
+    QCoro::Task<bool> team = haveUsers();
+    if (!co_await std::move(team) || !m_prompts.pickColleague)
+        co_return;
+    QCoro::Task<std::optional<qint64>> asked = m_prompts.pickColleague(m_users);
+    const std::optional<qint64> userId = co_await std::move(asked);
+    if (!alive.ownerAlive() || !userId)
+        co_return;
+    QCoro::Task<> started = startDm(*userId);
+    co_await std::move(started);
+}
+
+QCoro::Task<> TeamChatState::startDm(qint64 userId)
+{
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("type"), QStringLiteral("dm"));
+    body.insert(QStringLiteral("user_ids"), QJsonArray{userId});
+    QCoro::Task<> created = createConversation(std::move(body));
+    co_await std::move(created);
+}
+
+QCoro::Task<> TeamChatState::newGroup()
+{
+    const LoadTicket alive = m_lifetime.current();
+    QCoro::Task<bool> team = haveUsers();
+    if (!co_await std::move(team) || !m_prompts.newGroup)
+        co_return;
+    QCoro::Task<std::optional<NewChatGroup>> asked = m_prompts.newGroup(m_users);
+    const std::optional<NewChatGroup> group = co_await std::move(asked);
+    if (!alive.ownerAlive() || !group || group->userIds.isEmpty())
+        co_return;
+    QJsonArray ids;
+    for (const qint64 id : group->userIds)
+        ids.append(id);
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("type"), QStringLiteral("group"));
+    body.insert(QStringLiteral("name"), group->name.trimmed());
+    body.insert(QStringLiteral("user_ids"), ids);
+    QCoro::Task<> created = createConversation(std::move(body));
+    co_await std::move(created);
+}
+
+QCoro::Task<> TeamChatState::createConversation(OrderedJsonObject body)
+{
+    const LoadTicket alive = m_lifetime.current();
+    QJsonObject answer;
+    try {
+        QCoro::Task<QJsonObject> call = comms_api::createChatConversation(std::move(body));
+        answer = co_await std::move(call);
+    } catch (const ApiException& e) {
+        if (alive.ownerAlive())
+            Q_EMIT message(e.error());
+        co_return;
+    }
+    if (!alive.ownerAlive())
+        co_return;
+    QCoro::Task<> reload = loadConversations(true);
+    co_await std::move(reload);
+    if (!alive.ownerAlive())
+        co_return;
+    const QJsonValue data = answer.value(QStringLiteral("data"));
+    if (data.isObject()) {
+        const qint64 id = asInt(data.toObject().value(QStringLiteral("id")));
+        ChatRecord shown;
+        for (const ChatRecord& record : std::as_const(m_conversations)) {
+            if (chatRecordId(record) == id) {
+                shown = record;
+                break;
+            }
+        }
+        select(shown ? shown : makeChatRecord(data.toObject()));
+    }
+    setTab(0);
 }
 
 }  // namespace orvo

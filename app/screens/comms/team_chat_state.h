@@ -9,6 +9,7 @@
 
 #include "screens/comms/team_chat_rules.h"
 #include "utils/load_guard.h"
+#include "utils/ordered_json.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -27,6 +28,27 @@ class Clock;
 class Timer;
 }  // namespace realtime
 
+// A new group as its dialog leaves it: the name typed and the colleagues ticked, in the order of
+// ticking.
+struct NewChatGroup {
+    QString name;
+    QList<qint64> userIds;
+};
+
+// What the composing operations ask the user. The page answers with its dialogs; each gives
+// nothing when the dialog was closed without a choice. An operation whose question is not given
+// does nothing.
+struct TeamChatPrompts {
+    // The menu of a message: "react:" and an emoji, "reply", and for the user's own messages
+    // "edit" and "delete".
+    std::function<QCoro::Task<std::optional<QString>>(ChatRecord message, bool own)> messageMenu;
+    // One colleague for a new direct conversation: their id.
+    std::function<QCoro::Task<std::optional<qint64>>(ChatRecords users)> pickColleague;
+    std::function<QCoro::Task<std::optional<NewChatGroup>>(ChatRecords users)> newGroup;
+    // The contacts to share with the next message, starting from those already picked.
+    std::function<QCoro::Task<std::optional<ChatRecords>>(ChatRecords picked)> shareContacts;
+};
+
 class TeamChatState : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +63,8 @@ public:
     static constexpr int kPollMs = 10000;
     static constexpr int kRefreshDelayMs = 400;
     static constexpr int kTypingClearMs = 4000;
+    // The others hear that the user stopped typing this long after the last change.
+    static constexpr int kTypingStopMs = 2500;
     // The reader is "at the end" closer than this to it, and near the top closer than this.
     static constexpr int kEndSlack = 80;
     static constexpr int kTopSlack = 60;
@@ -93,7 +117,6 @@ public:
     const ChatRecords& pendingAttachments() const { return m_pendingAttachments; }
     const ChatRecords& pendingContacts() const { return m_pendingContacts; }
     void setSending(bool sending);
-    void setUploading(bool uploading);
     // Replying and editing exclude each other: setting one clears the other.
     void setReplyTo(ChatRecord message);
     void setEditing(ChatRecord message);
@@ -103,6 +126,32 @@ public:
     void cancelCompose();
     void removeAttachment(const ChatRecord& attachment);
     void removeContact(const ChatRecord& contact);
+
+    // ---- composing: every operation shows a refusal as message() and changes nothing the user
+    // prepared; nothing is shown before the server accepted it (the reload after it shows it).
+    void setPrompts(TeamChatPrompts prompts);
+    // Sends the composer's text with the reply target, the attachments and the contacts, or saves
+    // the edit. Nothing without an open conversation, while a send runs, or with nothing to send.
+    [[nodiscard]] QCoro::Task<> send();
+    // The menu of `message` (none for a deleted one), then what was chosen in it.
+    [[nodiscard]] QCoro::Task<> messageMenu(ChatRecord message);
+    // A choice of the message menu: "react:" and an emoji, "reply", "edit" or "delete" (at once).
+    [[nodiscard]] QCoro::Task<> applyMenuChoice(ChatRecord message, QString choice);
+    [[nodiscard]] QCoro::Task<> toggleReaction(ChatRecord message, QString emoji);
+    // Picks files and uploads them one after the other; a refusal stops the rest of the batch.
+    [[nodiscard]] QCoro::Task<> attachFiles();
+    // An image on the clipboard goes up as an attachment; else the clipboard's text replaces the
+    // composer's selection.
+    [[nodiscard]] QCoro::Task<> pasteImage();
+    [[nodiscard]] QCoro::Task<> shareContacts();
+    [[nodiscard]] QCoro::Task<> newDm();
+    // Opens the direct conversation with `userId` (the server gives the existing one) and shows
+    // the conversations tab.
+    [[nodiscard]] QCoro::Task<> startDm(qint64 userId);
+    [[nodiscard]] QCoro::Task<> newGroup();
+    // Where typing notices go (the team-chat socket by default; tests listen here).
+    void setTypingNotice(std::function<void(qint64 conversationId, bool typing)> notice);
+    bool typingSent() const { return m_typingSent; }
 
     // Reloads the conversations; only the latest load's answer is used. Never throws.
     [[nodiscard]] QCoro::Task<> loadConversations(bool silent = false);
@@ -156,6 +205,17 @@ private:
     void onRefreshTimer();
     void clearTyping();
     bool viewAtEnd() const;
+    void onComposerChanged();
+    void onTypingStop();
+    void beginUpload();
+    void endUpload();
+    [[nodiscard]] QCoro::Task<> createConversation(OrderedJsonObject body);
+    // Waits for `call`; a refusal shows as message(). True when the server took it and the state
+    // is still there.
+    [[nodiscard]] QCoro::Task<bool> accepted(QCoro::Task<QJsonObject> call);
+    // The team, loaded first when there is none yet; false when there is none after all (or the
+    // state is gone).
+    [[nodiscard]] QCoro::Task<bool> haveUsers();
 
     ChatRecords m_conversations;
     ChatRecords m_users;
@@ -173,6 +233,11 @@ private:
     ComposerText m_composer;
     bool m_sending = false;
     bool m_uploading = false;
+    int m_uploads = 0;  // running uploads: file batches and pasted images
+    bool m_typingSent = false;
+    qint64 m_typingConversation = 0;  // whose "stopped typing" the stop timer sends
+    std::function<void(qint64, bool)> m_typingNotice;
+    TeamChatPrompts m_prompts;
     ChatRecord m_replyTo;
     ChatRecord m_editing;
     ChatRecords m_pendingAttachments;
@@ -187,6 +252,7 @@ private:
     std::unique_ptr<realtime::Timer> m_pollTimer;
     std::unique_ptr<realtime::Timer> m_refreshTimer;
     std::unique_ptr<realtime::Timer> m_typingClearTimer;
+    std::unique_ptr<realtime::Timer> m_typingStopTimer;
 };
 
 }  // namespace orvo

@@ -54,13 +54,17 @@ QCoro::Task<> PickerSearch::search(QString text)
     }
     if (!ticket)
         co_return;  // closed meanwhile, or a newer search runs: this answer is stale
+    bool taken = false;
     if (answer) {
         try {
             takeAnswer(*answer);
+            taken = true;
         } catch (const std::exception&) {
             // An answer of the wrong shape counts as a failure.
         }
     }
+    if (!taken)
+        takeFailure();
     m_loading = false;
     Q_EMIT changed();
 }

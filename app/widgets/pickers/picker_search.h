@@ -75,6 +75,8 @@ Q_SIGNALS:
 protected:
     // Reads the rows of a search's answer into the list. Throwing leaves the list as it was.
     virtual void takeAnswer(const QJsonObject& answer) = 0;
+    // The latest search failed (or its answer could not be read); by default the list stays.
+    virtual void takeFailure() {}
 
 private:
     PickerSearchOptions m_options;

@@ -2,6 +2,7 @@
 // narrow page's list, conversation and back arrow; the search that filters both tabs; and what
 // the composer's field tells the page.
 
+#include "dialog_probe.h"
 #include "team_chat_fixture.h"
 
 #include "screens/comms/team_chat_composer.h"
@@ -11,6 +12,8 @@
 #include "screens/comms/team_chat_people_list.h"
 #include "screens/comms/team_chat_screen.h"
 #include "widgets/dialogs/back_button.h"
+#include "widgets/dialogs/modal_layer.h"
+#include "widgets/views/clickable_row.h"
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/segmented_switch.h"
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace orvo;
@@ -128,6 +132,70 @@ private Q_SLOTS:
         // The page's own change shows in the field.
         screen->state().cancelCompose();
         QCOMPARE(field->text(), QString());
+    }
+
+    // Return in the composer sends; the message shows after the server took it.
+    void returnSends()
+    {
+        auto [window, screen] = shown(1200);
+        screen->state().select(test::conversationOf(screen->state(), test::kIvanChat));
+        QTRY_VERIFY(!screen->pane()->messages().isEmpty());
+        const int before = int(screen->pane()->messages().size());
+        QLineEdit* field = screen->pane()->composer()->field();
+        field->setFocus();
+        QTest::keyClicks(field, "On my way");
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE(screen->pane()->messages().size(), before + 1);
+        QCOMPARE(asString(screen->pane()->messages().last()->value("body")), QString("On my way"));
+        QCOMPARE(field->text(), QString());
+    }
+
+    // "New chat" lists the team; choosing a colleague opens the direct conversation on the chats
+    // tab. The header also offers "New group chat" and, with a conversation open, its info.
+    void newChatFromTheHeader()
+    {
+        auto [window, screen] = shown(1200);
+        auto* newDm = screen->findChild<QPushButton*>("chatNewDm");
+        QVERIFY(newDm && newDm->isVisible());
+        QVERIFY(screen->findChild<QPushButton*>("chatNewGroup")->isVisible());
+        QVERIFY(!screen->findChild<QToolButton*>("chatInfo")->isVisible());
+        screen->state().setTab(1);
+        newDm->click();
+        ModalLayer* picker = test::awaitDialog(window.get());
+        QVERIFY(picker);
+        const QList<ClickableRow*> rows = picker->findChildren<ClickableRow*>("chatColleague");
+        QCOMPARE(rows.size(), 7);
+        ClickableRow* ivan = nullptr;
+        for (ClickableRow* row : rows)
+            if (row->accessibleName() == QString::fromUtf8("Иван Петров"))
+                ivan = row;
+        QVERIFY(ivan);
+        ivan->setFocus();
+        QTest::keyClick(ivan, Qt::Key_Return);
+        QTRY_COMPARE(chatRecordId(screen->state().activeConversation()), test::kIvanChat);
+        QTRY_COMPARE(screen->state().tab(), 0);
+        QTRY_VERIFY(screen->findChild<QToolButton*>("chatInfo")->isVisible());
+    }
+
+    // Leaving a group from its info sheet closes the sheet and the conversation, and the list no
+    // longer holds it.
+    void leavingFromTheInfoSheet()
+    {
+        auto [window, screen] = shown(1200);
+        screen->state().select(test::conversationOf(screen->state(), 10));
+        QTRY_VERIFY(!screen->pane()->messages().isEmpty());
+        auto* info = screen->findChild<QToolButton*>("chatInfo");
+        QTRY_VERIFY(info->isVisible());
+        info->click();
+        ModalLayer* sheet = test::awaitDialog(window.get());
+        QVERIFY(sheet);
+        sheet->findChild<QPushButton*>("chatInfoLeave")->click();
+        QVERIFY(test::awaitDialog(window.get(), sheet));
+        test::dialogButton(window.get(), "Confirm")->click();
+        QTRY_VERIFY(!ModalLayer::topmost(window.get()));
+        QTRY_VERIFY(!screen->state().activeConversation());
+        QTRY_VERIFY(!test::conversationOf(screen->state(), 10));
+        QCOMPARE(test::countSent(m_server, "DELETE", "/team-chat/conversations/10"), 1);
     }
 
     // The failed first load shows its message in place of the panes, with Retry.

@@ -348,15 +348,16 @@ private Q_SLOTS:
         QCOMPARE(asInt(empty->value("unread_count")), 3);
     }
 
-    // The page's answer for a conversation is used only while that very record is open: not
-    // after another one was opened, nor after a list reload put a fresh record of it in place.
-    void answersForAnotherRecordAreDropped_data()
+    // The page's answer for a conversation is dropped once another one was opened; a list reload
+    // meanwhile, which puts a fresh record of the same conversation in place, does not lose it
+    // (else a message just sent could stay unshown when the list reload lands first).
+    void answersForAnotherConversationAreDropped_data()
     {
         QTest::addColumn<bool>("reloadList");
         QTest::newRow("another conversation opened") << false;
         QTest::newRow("list reloaded meanwhile") << true;
     }
-    void answersForAnotherRecordAreDropped()
+    void answersForAnotherConversationAreDropped()
     {
         QFETCH(bool, reloadList);
         auto state = started();
@@ -372,12 +373,14 @@ private Q_SLOTS:
             open(*state, test::kEmilyChat);
         }
         QSignalSpy replaced(state.get(), &TeamChatState::messagesReplaced);
+        if (reloadList) {
+            QVERIFY(replaced.wait(3000));
+            QCOMPARE(state->messages().size(), 4);
+            return;
+        }
         QTest::qWait(900);
         QCOMPARE(replaced.size(), 0);
-        if (reloadList)
-            QVERIFY(state->messages().isEmpty());
-        else
-            QCOMPARE(state->messages().size(), 3);
+        QCOMPARE(state->messages().size(), 3);
     }
 
     // Overlapping list loads: the latest request's answer stands, even when the earlier one

@@ -73,6 +73,13 @@ class TeamChatAreaTest(AreaTestCase):
             ("deleting someone else's", me, "DELETE", CHAT + "/messages/1", None, 403),
             ("dm with nobody", me, "POST", CHAT + "/conversations", {"type": "dm", "user_ids": []}, 400),
             ("unknown colleague", me, "POST", CHAT + "/conversations", {"type": "group", "user_ids": [77]}, 400),
+            ("group of nobody", me, "POST", CHAT + "/conversations", {"type": "group", "name": "Me", "user_ids": []}, 400),
+            ("member adds", me, "POST", CHAT + "/conversations/10/members", {"user_ids": [802]}, 403),
+            ("member removes", me, "DELETE", CHAT + "/conversations/10/members/4", None, 403),
+            ("pin as text", me, "PUT", CHAT + "/conversations/10", {"is_pinned": "yes"}, 400),
+            ("pin elsewhere", sales, "PUT", CHAT + "/conversations/7", {"is_pinned": True}, 403),
+            ("contacts without the right", viewer, "GET", CHAT + "/contacts", None, 403),
+            ("contacts of another type", me, "GET", CHAT + "/contacts?contact_type=partner", None, 400),
         ]
         for name, headers, method, path, body, expected in cases:
             with self.subTest(name):
@@ -125,3 +132,76 @@ class TeamChatAreaTest(AreaTestCase):
         await self.client.post("/__control/team-chat-reset")
         _, page = await self.call("GET", CHAT + "/conversations/7/messages", me)
         self.assertEqual(len(page["data"]), 6)
+
+    async def test_pin_and_mute_are_each_members_own(self):
+        me = await self.sign_in()
+        ivan = await self.sign_in("ivan@orvo.example", "ivan1234")
+        status, body = await self.call("PUT", CHAT + "/conversations/10", me, json={"is_pinned": True})
+        self.assertEqual((status, body["data"]["is_pinned"], body["data"]["is_muted"]), (200, True, True))
+        await self.call("PUT", CHAT + "/conversations/10", me, json={"is_muted": False})
+        _, mine = await self.call("GET", CHAT + "/conversations", me)
+        _, theirs = await self.call("GET", CHAT + "/conversations", ivan)
+        row = next(c for c in mine["data"] if c["id"] == 10)
+        other = next(c for c in theirs["data"] if c["id"] == 10)
+        self.assertEqual((row["is_pinned"], row["is_muted"]), (True, False))
+        self.assertEqual((other["is_pinned"], other["is_muted"]), (False, False))
+
+    async def test_members_by_the_owner_and_leaving(self):
+        me = await self.sign_in()
+        status, body = await self.call("POST", CHAT + "/conversations/14/members", me, json={"user_ids": [2]})
+        self.assertEqual(status, 403)  # a plain member of the showroom group
+        status, body = await self.call("POST", CHAT + "/conversations", me,
+                                       json={"type": "group", "name": " Launch ", "user_ids": [801, 803]})
+        group = body["data"]
+        self.assertEqual((status, group["name"], group["my_role"]), (201, "Launch", "owner"))
+        path = CHAT + "/conversations/%d" % group["id"]
+        status, body = await self.call("POST", path + "/members", me, json={"user_ids": [802, 801]})
+        self.assertEqual((status, [m["user_id"] for m in body["data"]["members"]]), (200, [1, 801, 803, 802]))
+        status, _ = await self.call("DELETE", path + "/members/803", me)
+        self.assertEqual(status, 200)
+        status, _ = await self.call("DELETE", path + "/members/803", me)
+        self.assertEqual(status, 404)
+        ivan = await self.sign_in("ivan@orvo.example", "ivan1234")
+        status, _ = await self.call("DELETE", path + "/members/802", ivan)
+        self.assertEqual(status, 403)
+        status, _ = await self.call("DELETE", path, ivan)
+        self.assertEqual(status, 200)
+        _, left = await self.call("GET", CHAT + "/conversations", ivan)
+        self.assertNotIn(group["id"], [c["id"] for c in left["data"]])
+        status, _ = await self.call("GET", path + "/messages", ivan)
+        self.assertEqual(status, 403)
+
+    async def test_contacts_to_share(self):
+        me = await self.sign_in()
+        _, every = await self.call("GET", CHAT + "/contacts?limit=200", me)
+        _, leads = await self.call("GET", CHAT + "/contacts?contact_type=lead&limit=200", me)
+        self.assertTrue(every["data"])
+        self.assertTrue(leads["data"])
+        self.assertTrue(all(c["contact_type"] == "lead" for c in leads["data"]))
+        self.assertLess(len(leads["data"]), len(every["data"]))
+        _, two = await self.call("GET", CHAT + "/contacts?limit=2", me)
+        self.assertEqual(len(two["data"]), 2)
+        name = every["data"][0]["last_name"]
+        _, found = await self.call("GET", CHAT + "/contacts?search=%s&limit=200" % name.lower(), me)
+        self.assertIn(every["data"][0]["id"], [c["id"] for c in found["data"]])
+        # A shared contact is kept as it was when sent.
+        status, sent = await self.call("POST", CHAT + "/conversations/7/messages", me,
+                                       json={"body": "", "contact_ids": [every["data"][0]["id"]]})
+        share = sent["data"]["shares"][0]
+        self.assertEqual((status, share["contact_id"], share["snapshot_contact_type"]),
+                         (201, every["data"][0]["id"], every["data"][0]["contact_type"]))
+
+    async def test_uploads_tell_their_kind(self):
+        import aiohttp
+        me = await self.sign_in()
+        form = aiohttp.FormData()
+        form.add_field("files", b"\x89PNG....", filename="shot.png", content_type="image/png")
+        status, body = await self.call("POST", CHAT + "/upload", me, data=form)
+        self.assertEqual(status, 200)
+        self.assertEqual({k: body["data"][0][k] for k in ("kind", "name", "original_name")},
+                         {"kind": "image", "name": "shot.png", "original_name": "shot.png"})
+        form = aiohttp.FormData()
+        form.add_field("files", b"x" * (10 * 1024 * 1024 + 1), filename="big.pdf", content_type="application/pdf")
+        status, body = await self.call("POST", CHAT + "/upload", me, data=form)
+        self.assertEqual((status, body["success"]), (413, False))
+        self.assertTrue(body["error"])

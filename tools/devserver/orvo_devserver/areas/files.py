@@ -141,16 +141,30 @@ async def file_parts(request, field="files"):
     return found
 
 
+# The largest file team chat takes (a stand-in for the service's own limit).
+TEAM_CHAT_UPLOAD_LIMIT = 10 * 1024 * 1024
+
+
+def attachment_kind(mime):
+    """"image", "video" or "audio" by the file's content type, else "file"."""
+    mime = str(mime or "")
+    return next((k for k in ("image", "video", "audio") if mime.startswith(k + "/")), "file")
+
+
 @routes.post(API + "/team-chat/upload")
 @requires("team_chat.view")
 async def team_chat_upload(request):
-    """Keeps every "files" part and answers where each can be fetched."""
+    """Keeps every "files" part and answers where each can be fetched; a file over the limit is
+    refused with 413."""
     uploads = uploads_store(request.app["state"])
     files = []
     for filename, kind, data in await file_parts(request):
+        if len(data) > TEAM_CHAT_UPLOAD_LIMIT:
+            raise ApiError(413, "The file is larger than 10 MB", "FILE_TOO_LARGE")
         key = secrets.token_hex(8) + "-" + (filename or "file")
         uploads[key] = {"bytes": data, "type": kind or "application/octet-stream"}
-        files.append({"url": "/uploads/" + key, "name": filename, "mime_type": kind, "size": len(data)})
+        files.append({"url": "/uploads/" + key, "name": filename, "original_name": filename, "mime_type": kind,
+                      "size": len(data), "kind": attachment_kind(kind)})
     if not files:
         raise ApiError(400, "No files", "NO_FILES")
     return ok(files)

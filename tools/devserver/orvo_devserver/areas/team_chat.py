@@ -13,6 +13,7 @@ from aiohttp import web
 from ..core import API, ApiError, current_user, ok, read_json, requires
 from ..seed import team_chat as seed
 from .contacts import contacts_store
+from .contacts import matching as contacts_matching
 from .files import uploads_store
 from .realtime import emit_socket
 
@@ -21,6 +22,7 @@ control_routes = web.RouteTableDef()
 
 PAGE = 50
 RIGHT = "team_chat.view"
+CONTACT_KEYS = ("id", "contact_type", "first_name", "last_name", "email", "phone", "mobile", "contact_company_name")
 ATTACHMENT_KEYS = ("kind", "url", "name", "original_name", "mime_type", "size")
 
 
@@ -339,6 +341,19 @@ async def react(request):
     return ok({"reactions": message["reactions"]})
 
 
+def _team_ids(raw_ids, leave_out):
+    """The colleagues named by `raw_ids`, each once and in order, without those of `leave_out`;
+    an id outside the team is refused."""
+    ids = []
+    for raw in raw_ids:
+        uid = _int_or_none(raw)
+        if uid not in seed.TEAM:
+            raise ApiError(400, "Unknown user", "BAD_REQUEST")
+        if uid not in leave_out and uid not in ids:
+            ids.append(uid)
+    return ids
+
+
 @routes.post(API + "/team-chat/conversations")
 @requires(RIGHT)
 async def create_conversation(request):
@@ -353,13 +368,7 @@ async def create_conversation(request):
     raw_ids = body.get("user_ids")
     if kind not in ("dm", "group") or not isinstance(raw_ids, list):
         raise ApiError(400, "type must be dm or group, with user_ids", "BAD_REQUEST")
-    ids = []
-    for raw in raw_ids:
-        uid = _int_or_none(raw)
-        if uid not in seed.TEAM:
-            raise ApiError(400, "Unknown user", "BAD_REQUEST")
-        if uid != me and uid not in ids:
-            ids.append(uid)
+    ids = _team_ids(raw_ids, [me])
     if kind == "dm":
         if len(ids) != 1:
             raise ApiError(400, "A direct conversation is with one colleague", "BAD_REQUEST")
@@ -368,6 +377,8 @@ async def create_conversation(request):
                 return ok(conversation_out(state, c, me))
         name = None
     else:
+        if not ids:
+            raise ApiError(400, "A group needs at least one colleague", "BAD_REQUEST")
         name = body.get("name")
         if name is not None and not isinstance(name, str):
             raise ApiError(400, "name must be text", "BAD_REQUEST")
@@ -384,6 +395,114 @@ async def create_conversation(request):
                           {"conversation_id": conversation["id"], "conversation": conversation_out(state, conversation, uid)},
                           user_id=uid)
     return ok(conversation_out(state, conversation, me), status=201)
+
+
+@routes.put(API + "/team-chat/conversations/{id}")
+@requires(RIGHT)
+async def update_conversation(request):
+    """{"is_pinned": flag} or {"is_muted": flag}: how the conversation stands for this member."""
+    store, conversation = _member_conversation(request)
+    body = await read_json(request)
+    user_id = current_user(request)["id"]
+    changed = False
+    for key, holders in (("is_pinned", "pinned_by"), ("is_muted", "muted_by")):
+        if key not in body:
+            continue
+        flag = body[key]
+        if not isinstance(flag, bool):
+            raise ApiError(400, key + " must be true or false", "BAD_REQUEST")
+        kept = [uid for uid in conversation[holders] if uid != user_id]
+        conversation[holders] = kept + ([user_id] if flag else [])
+        changed = True
+    if not changed:
+        raise ApiError(400, "Nothing to change", "BAD_REQUEST")
+    state = request.app["state"]
+    await emit_socket(state, "conversation:updated", {"conversation_id": conversation["id"]}, user_id=user_id)
+    return ok(conversation_out(state, conversation, user_id))
+
+
+def _manager_conversation(request):
+    """The conversation of the path, when the signed-in user may manage its members."""
+    store, conversation = _member_conversation(request)
+    if conversation["type"] == "dm":
+        raise ApiError(400, "A direct conversation has no members to manage", "BAD_REQUEST")
+    if conversation["roles"].get(current_user(request)["id"]) not in ("admin", "owner"):
+        raise ApiError(403, "Only the group's admins may change its members", "FORBIDDEN")
+    return store, conversation
+
+
+@routes.post(API + "/team-chat/conversations/{id}/members")
+@requires(RIGHT)
+async def add_members(request):
+    store, conversation = _manager_conversation(request)
+    body = await read_json(request)
+    raw_ids = body.get("user_ids")
+    if not isinstance(raw_ids, list) or not raw_ids:
+        raise ApiError(400, "user_ids must list colleagues", "BAD_REQUEST")
+    added = _team_ids(raw_ids, conversation["member_ids"])
+    state = request.app["state"]
+    for uid in added:
+        conversation["member_ids"].append(uid)
+        conversation["roles"][uid] = "member"
+        await emit_socket(state, "conversation:created",
+                          {"conversation_id": conversation["id"], "conversation": conversation_out(state, conversation, uid)},
+                          user_id=uid)
+    await emit_socket(state, "conversation:updated", {"conversation_id": conversation["id"]},
+                      room="conversation:%d" % conversation["id"])
+    return ok(conversation_out(state, conversation, current_user(request)["id"]))
+
+
+async def _drop_member(state, conversation, user_id):
+    conversation["member_ids"] = [uid for uid in conversation["member_ids"] if uid != user_id]
+    conversation["roles"].pop(user_id, None)
+    for holders in ("pinned_by", "muted_by"):
+        conversation[holders] = [uid for uid in conversation[holders] if uid != user_id]
+    await emit_socket(state, "conversation:left", {"conversation_id": conversation["id"]}, user_id=user_id)
+    await emit_socket(state, "member:left", {"conversation_id": conversation["id"], "user_id": user_id},
+                      room="conversation:%d" % conversation["id"])
+
+
+@routes.delete(API + "/team-chat/conversations/{id}/members/{user_id}")
+@requires(RIGHT)
+async def remove_member(request):
+    store, conversation = _manager_conversation(request)
+    uid = _int_or_none(request.match_info["user_id"])
+    if uid not in conversation["member_ids"]:
+        raise ApiError(404, "Not a member of this conversation", "NOT_FOUND")
+    await _drop_member(request.app["state"], conversation, uid)
+    return ok()
+
+
+@routes.delete(API + "/team-chat/conversations/{id}")
+@requires(RIGHT)
+async def leave_conversation(request):
+    """The signed-in user leaves the conversation; the others stay in it."""
+    store, conversation = _member_conversation(request)
+    await _drop_member(request.app["state"], conversation, current_user(request)["id"])
+    return ok()
+
+
+CONTACT_TYPES = ("customer", "lead")
+CONTACT_LIMIT = 200
+
+
+@routes.get(API + "/team-chat/contacts")
+@requires(RIGHT)
+async def share_contacts(request):
+    """The company's contacts to share in a message: "contact_type", "search" over the names,
+    phones, e-mail and company, at most "limit" (200) rows."""
+    query = request.query
+    kind = query.get("contact_type", "")
+    if kind and kind not in CONTACT_TYPES:
+        raise ApiError(400, "contact_type must be customer or lead", "BAD_REQUEST")
+    limit = _int_or_none(query.get("limit", str(CONTACT_LIMIT)))
+    if limit is None or limit < 1:
+        raise ApiError(400, "limit must be a positive number", "BAD_REQUEST")
+    wanted = {"search": query.get("search", "").strip()}
+    if kind:
+        wanted["contact_type"] = kind
+    rows = [r for r in contacts_matching(request.app["state"], wanted) if isinstance(r, dict)]
+    return ok([{k: r.get(k) for k in CONTACT_KEYS} for r in rows[:min(limit, CONTACT_LIMIT)]])
 
 
 # Test control -----------------------------------------------------------------------------
