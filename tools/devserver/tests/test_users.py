@@ -57,7 +57,7 @@ class UsersAreaTest(AreaTestCase):
             "email": "new@orvo.example", "password": "secret1", "first_name": "Nor", "last_name": "",
             "phone": "", "pbx_extension": "", "company_role_id": None, "is_active": True})
         self.assertEqual(status, 201)
-        self.assertGreaterEqual(body["data"]["id"], 2000)
+        self.assertEqual(body["data"]["id"], 2003)
         self.assertNotIn("password", body["data"])
 
     async def test_owner_and_self_rules(self):

@@ -222,7 +222,8 @@ async def create_user(request):
     if any((r.get("email") or "").lower() == email.lower() for r in rows):
         raise ApiError(409, "A user with this e-mail already exists", "CONFLICT")
     password = _password(body, required=True)
-    row = {"id": max([seed.FIRST_MEMBER_ID - 1] + [r["id"] for r in rows if r["id"] >= seed.FIRST_MEMBER_ID]) + 1,
+    taken = [r["id"] for r in rows if seed.FIRST_MEMBER_ID <= r["id"] < seed.LAST_MEMBER_ID]
+    row = {"id": max([seed.FIRST_MEMBER_ID - 1] + taken) + 1,
            "email": email, "role": "operator", "is_active": bool(body.get("is_active", True)),
            "last_login": None, "avatar_url": None, "password": password}
     for key in USER_TEXTS:

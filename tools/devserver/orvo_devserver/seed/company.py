@@ -47,6 +47,7 @@ def locations():
 
 # Members of the users list that are not sign-in accounts, in the company area's id range.
 FIRST_MEMBER_ID = 2000
+LAST_MEMBER_ID = 2100
 
 # Where the seeded pictures live: one path from the root, one relative, one on a host that
 # never answers.
@@ -81,7 +82,7 @@ def users(signed_up):
                  "email": "gohar@orvo.example", "role": "operator", "company_role_id": 2, "phone": "+374 93 200 200",
                  "is_active": False, "last_login": "2026-06-01T12:30:00Z", "avatar_url": AVATAR_UNREACHABLE})
     rows.append({"id": FIRST_MEMBER_ID + 1, "first_name": "Levon", "last_name": "Harutyunyan",
-                 "email": "levon@orvo.example", "role": "operator", "company_role_id": 3, "pbx_extension": "705",
+                 "email": "levon@orvo.example", "role": "operator", "company_role_id": 5, "pbx_extension": "705",
                  "is_active": True, "last_login": None})
     rows.append({"id": FIRST_MEMBER_ID + 2, "first_name": "Ani", "last_name": "Mkrtchyan",
                  "email": "ani@orvo.example", "role": "operator", "company_role_name": "Support agent",
