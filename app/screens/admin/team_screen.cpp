@@ -196,12 +196,14 @@ QWidget* TeamScreen::card(const QJsonObject& raw, QWidget* host)
         titleLine->addWidget(you);
     }
     texts->addLayout(titleLine);
-    QLabel* subtitle = ui::plainLabel(team::cardSubtitle(member), row);
-    subtitle->setObjectName(L("userSubtitle"));
-    subtitle->setProperty("tone", L("muted"));
-    subtitle->setWordWrap(true);
-    subtitle->setMaximumHeight(subtitle->fontMetrics().lineSpacing() * 2 + 2);
-    texts->addWidget(subtitle);
+    // At most two lines: the e-mail, then the role and the status; each cut with an ellipsis.
+    const QStringList lines = team::cardSubtitleLines(member);
+    for (int i = 0; i < lines.size(); ++i) {
+        auto* subtitle = new ElidedLabel(lines[i], row);
+        subtitle->setObjectName(i == 0 ? L("userSubtitle") : L("userSubtitle2"));
+        subtitle->setProperty("tone", L("muted"));
+        texts->addWidget(subtitle);
+    }
     line->addLayout(texts, 1);
     for (const CellAction& action : rowActions(raw)) {
         auto* button = new QToolButton(row);

@@ -63,6 +63,15 @@ QString cardSubtitle(const TeamUser& member)
     return parts.join(L(" · "));
 }
 
+QStringList cardSubtitleLines(const TeamUser& member)
+{
+    QStringList rest{member.isOwner() ? i18n::tr(L("team.owner")) : member.companyRoleName.value_or(QString()), statusLabel(member)};
+    rest.removeAll(QString());
+    QStringList lines{member.email, rest.join(L(" · "))};
+    lines.removeAll(QString());
+    return lines;
+}
+
 }  // namespace team
 
 TeamState::TeamState(QObject* parent) : QObject(parent)

@@ -53,6 +53,9 @@ QString lastLoginDate(const TeamUser& member);
 QString lastLoginDateTime(const TeamUser& member);
 // The narrow card's second line: e-mail · role · status, without the empty parts.
 QString cardSubtitle(const TeamUser& member);
+// The same on at most two lines, for a narrow card: the e-mail, then role · status (a line
+// without text left out).
+QStringList cardSubtitleLines(const TeamUser& member);
 
 }  // namespace team
 

@@ -10,6 +10,7 @@
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/flow_layout.h"
 #include "widgets/views/initials_avatar.h"
 #include "widgets/views/network_image_cache.h"
 
@@ -164,16 +165,18 @@ UserFormSheet::UserFormSheet(UserFormState* state, QWidget* parent)
     m_preview->setFixedSize(kPreview, kPreview);
     pictureRow->addWidget(m_preview, 0, Qt::AlignTop);
     auto* pictureSide = new QVBoxLayout;
-    auto* pictureButtons = new QHBoxLayout;
-    auto* upload = new QPushButton(icons::icon(L("upload"), QColor(kErrorRgb)), i18n::tr(L("team.upload")), this);
+    // The two buttons share a line where they fit, else Remove goes under Upload.
+    auto* buttonsHost = new QWidget(this);
+    auto* pictureButtons = new FlowLayout(buttonsHost, 8, 4);
+    pictureButtons->setContentsMargins(0, 0, 0, 0);
+    auto* upload = new QPushButton(icons::icon(L("upload"), QColor(kErrorRgb)), i18n::tr(L("team.upload")), buttonsHost);
     upload->setObjectName(L("avatarUpload"));
     upload->setProperty("variant", L("outlined"));
-    m_remove = ui::textButton(i18n::tr(L("team.remove")), L("avatarRemove"), this);
+    m_remove = ui::textButton(i18n::tr(L("team.remove")), L("avatarRemove"), buttonsHost);
     m_remove->setIcon(icons::icon(L("close"), QColor(kErrorRgb)));
     pictureButtons->addWidget(upload);
     pictureButtons->addWidget(m_remove);
-    pictureButtons->addStretch(1);
-    pictureSide->addLayout(pictureButtons);
+    pictureSide->addWidget(buttonsHost);
     pictureSide->addWidget(mutedNote(i18n::tr(L("team.avatarHint")), this));
     pictureRow->addLayout(pictureSide, 1);
     column->addLayout(pictureRow);
