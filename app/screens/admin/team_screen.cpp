@@ -22,6 +22,7 @@
 #include "widgets/views/snack_bar.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -249,10 +250,13 @@ QCoro::Task<> TeamScreen::openForm(std::optional<QJsonObject> raw)
     if (raw)
         member = TeamUser::fromJson(*raw);
     team::Viewer viewer = team::Viewer::current();
-    ModalBuilder builder = [member, raw, viewer](ModalLayer&) -> QWidget* {
+    ModalBuilder builder = [member, raw, viewer](ModalLayer& dialog) -> QWidget* {
         auto* form = new UserFormState(member, raw, viewer);
         spawn(form->loadRoles());
-        return new UserFormSheet(form);
+        auto* sheet = new UserFormSheet(form);
+        // The keyboard starts in the first name, not on the picture's buttons above it.
+        dialog.setInitialFocus(sheet->firstField());
+        return sheet;
     };
     auto shown = showSavingForm(this, std::move(builder));
     const std::optional<QJsonObject> saved = co_await std::move(shown);

@@ -185,7 +185,7 @@ UserFormSheet::UserFormSheet(UserFormState* state, QWidget* parent)
 
     auto* names = new QHBoxLayout;
     names->setSpacing(10);
-    QLineEdit* first = textField(&state->firstName, L("firstName"));
+    QLineEdit* first = m_first = textField(&state->firstName, L("firstName"));
     QLineEdit* last = textField(&state->lastName, L("lastName"));
     names->addWidget(captionedField(i18n::tr(L("contacts.firstName")), first, this), 1, Qt::AlignTop);
     names->addWidget(captionedField(i18n::tr(L("contacts.lastName")), last, this), 1, Qt::AlignTop);

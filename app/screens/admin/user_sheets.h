@@ -39,6 +39,7 @@ public:
 
     UserFormState* form() const { return m_state; }
     QLabel* preview() const { return m_preview; }
+    QLineEdit* firstField() const { return m_first; }
 
 private:
     QLineEdit* textField(QString* value, const QString& name);
@@ -49,6 +50,7 @@ private:
     UserFormState* m_state;
     NetworkImageCache* m_photos;
     QLabel* m_preview;
+    QLineEdit* m_first;
     QPushButton* m_remove;
     QLineEdit* m_email;
     QComboBox* m_role;
