@@ -121,7 +121,8 @@ QList<CellAction> TeamScreen::rowActions(const QJsonObject& raw)
 EntityListViewOptions TeamScreen::columnsAndRows()
 {
     EntityListViewOptions look;
-    look.title = i18n::tr(L("nav.team"));
+    // Named as its navigation entry, as every page is.
+    look.title = i18n::tr(L("nav.company.users"));
     TableColumnDef user;
     user.label = i18n::tr(L("team.user"));
     user.share = 3;
