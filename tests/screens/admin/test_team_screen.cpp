@@ -18,6 +18,9 @@
 #include "widgets/views/network_image_cache.h"
 #include "widgets/views/network_image_loader.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -175,6 +178,39 @@ private Q_SLOTS:
         QTRY_VERIFY(!ModalLayer::topmost(window.get()));
         QTRY_COMPARE(test::requestsTo(m_server, QStringLiteral("/api/v1/users")).size(), 3);  // POST, then the reload
         QTRY_VERIFY(!rowOf(screen, 2003).isEmpty());
+    }
+    // The owner's own form: the eye shows and hides the password, Remove takes the picture away
+    // and hides itself, and the password is forgotten once the form is gone.
+    void theOwnersOwnForm()
+    {
+        auto window = test::makeWindow({1300, 800});
+        TeamScreen* screen = test::shownScreen<TeamScreen>(window.get());
+        spawn(screen->openForm(rowOf(screen, 1)));
+        QVERIFY(test::awaitDialog(window.get()));
+        auto* form = test::inDialog<UserFormSheet>(window.get(), "userFormSheet");
+        QVERIFY(form);
+        QVERIFY(form->findChild<QCheckBox*>(QStringLiteral("authorVisible")));
+        QVERIFY(!form->findChild<QComboBox*>(QStringLiteral("role"))->isEnabled());
+        QVERIFY(form->findChild<QCheckBox*>(QStringLiteral("isActive"))->isEnabled());
+        auto* password = form->findChild<QLineEdit*>(QStringLiteral("password"));
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        password->findChild<QAction*>(QStringLiteral("passwordEye"))->trigger();
+        QCOMPARE(password->echoMode(), QLineEdit::Normal);
+        password->findChild<QAction*>(QStringLiteral("passwordEye"))->trigger();
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        auto* remove = form->findChild<QPushButton*>(QStringLiteral("avatarRemove"));
+        QVERIFY(remove->isVisibleTo(form));
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QVERIFY(!remove->isVisibleTo(form));
+        QCOMPARE(form->preview()->property("initials").toString(), QStringLiteral("AP"));
+        QTest::keyClicks(password, QStringLiteral("abc"));
+        QTest::mouseClick(form->mainButton(), Qt::LeftButton);
+        QCOMPARE(form->findChild<QLabel*>(QStringLiteral("userError"))->text(), QStringLiteral("At least 6 characters"));
+        QPointer<UserFormState> state(form->form());
+        QCOMPARE(state->password, QStringLiteral("abc"));
+        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!ModalLayer::topmost(window.get()));
+        QTRY_VERIFY(!state);
     }
 };
 
