@@ -144,6 +144,7 @@ SavingFormOptions formLook(const UserFormState* state)
     look.title = i18n::tr(state->isEdit() ? L("team.editTitle") : L("team.new"));
     look.buttons.mainText = i18n::tr(L("team.saveUser"));
     look.buttons.mainName = L("userSave");
+    look.buttons.wrap = true;  // long labels in a narrow window
     look.buttons.cancelName = L("userCancel");
     look.refusalName = L("userError");
     look.spacing = 8;
@@ -168,6 +169,7 @@ UserFormSheet::UserFormSheet(UserFormState* state, QWidget* parent)
     // The two buttons share a line where they fit, else Remove goes under Upload.
     auto* buttonsHost = new QWidget(this);
     auto* pictureButtons = new FlowLayout(buttonsHost, 8, 4);
+    buttonsHost->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     pictureButtons->setContentsMargins(0, 0, 0, 0);
     auto* upload = new QPushButton(icons::icon(L("upload"), QColor(kErrorRgb)), i18n::tr(L("team.upload")), buttonsHost);
     upload->setObjectName(L("avatarUpload"));
@@ -228,9 +230,7 @@ UserFormSheet::UserFormSheet(UserFormState* state, QWidget* parent)
     QLineEdit* pbx = textField(&state->pbx, L("pbx"));
     pbx->setPlaceholderText(L("օր. 701"));
     column->addWidget(captionedField(i18n::tr(L("team.pbx")), pbx, this));
-    QLabel* pbxNote = mutedNote(i18n::tr(L("team.pbxHint")), this);
-    pbxNote->setMaximumHeight(pbxNote->fontMetrics().lineSpacing() * 3 + 2);
-    column->addWidget(pbxNote);
+    column->addWidget(mutedNote(i18n::tr(L("team.pbxHint")), this));
 
     m_active = dialogCheck(i18n::tr(L("team.active")), state->isActive, L("isActive"), this);
     m_active->setEnabled(!state->activeLocked());
