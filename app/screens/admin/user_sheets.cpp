@@ -174,8 +174,10 @@ UserFormSheet::UserFormSheet(UserFormState* state, QWidget* parent)
     auto* upload = new QPushButton(icons::icon(L("upload"), QColor(kErrorRgb)), i18n::tr(L("team.upload")), buttonsHost);
     upload->setObjectName(L("avatarUpload"));
     upload->setProperty("variant", L("outlined"));
+    upload->setProperty("tone", L("danger"));
     m_remove = ui::textButton(i18n::tr(L("team.remove")), L("avatarRemove"), buttonsHost);
     m_remove->setIcon(icons::icon(L("close"), QColor(kErrorRgb)));
+    m_remove->setProperty("tone", L("danger"));
     pictureButtons->addWidget(upload);
     pictureButtons->addWidget(m_remove);
     pictureSide->addWidget(buttonsHost);
@@ -243,6 +245,10 @@ UserFormSheet::UserFormSheet(UserFormState* state, QWidget* parent)
         column->addWidget(visible);
         column->addWidget(mutedNote(i18n::tr(L("team.visibleToTeamHint")), this));
     }
+
+    // The form's failures show in a box across the form, as the sign-in's do.
+    if (QLabel* error = refusalLine())
+        error->setProperty("surface", L("errorTint"));
 
     connect(state, &UserFormState::rolesChanged, this, &UserFormSheet::renderRoles);
     connect(state, &UserFormState::pictureChanged, this, &UserFormSheet::renderPreview);
