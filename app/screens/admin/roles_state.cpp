@@ -5,6 +5,7 @@
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "utils/spawn.h"
+#include "widgets/list/list_row_delete.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -93,16 +94,7 @@ QCoro::Task<QList<QJsonObject>> RolesState::loadTemplates()
 
 QCoro::Task<std::optional<QString>> RolesState::remove(qint64 id)
 {
-    QPointer<RolesState> self(this);
-    try {
-        QCoro::Task<QJsonObject> call = ApiClient::instance().del(L("/roles/") + QString::number(id));
-        co_await std::move(call);
-    } catch (const ApiException& failure) {
-        co_return failure.error();
-    }
-    if (self)
-        spawn(m_list->refresh());
-    co_return std::nullopt;
+    return deleteListRow(m_list, L("/roles/") + QString::number(id));
 }
 
 }  // namespace orvo

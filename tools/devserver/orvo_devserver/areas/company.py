@@ -1,9 +1,11 @@
 """The company's shared records: locations with their phones, and users, read by the forms that
 choose them; the locations page creates, edits and deletes locations and their phones.
 The company-administration screens extend this module."""
+import secrets
+
 from aiohttp import web
 
-from ..core import API, ApiError, ok, read_json, requires, signed_in
+from ..core import API, ApiError, current_user, ok, read_json, requires, signed_in
 from ..seed import company as seed
 from ._reference import next_id, row_of
 
@@ -142,10 +144,160 @@ async def delete_phone(request):
     return ok({"id": phone["id"]})
 
 
-@routes.get(API + "/users")
+USERS = API + "/users"
+USER_TEXTS = ("first_name", "last_name", "phone", "pbx_extension")
+AVATAR_LIMIT = 5 * 1024 * 1024
+
+
+def _held(request):
+    # Imported here: the roles module reads this module's users store.
+    from .roles import permissions_of
+    return permissions_of(request.app["state"], current_user(request))
+
+
+def _check(request, permission):
+    if permission not in _held(request):
+        raise ApiError(403, "You do not have permission to do this", "FORBIDDEN")
+
+
+def _member(request):
+    return row_of(users_store(request.app["state"]), request.match_info["id"], "User")
+
+
+def _listed(state, row):
+    """A member as the list sends it: with their role's name, never a password."""
+    from .roles import roles_store
+    out = {k: v for k, v in row.items() if k != "password"}
+    role_id = row.get("company_role_id")
+    if role_id and "company_role_name" not in row:
+        role = next((r for r in roles_store(state) if r["id"] == role_id), None)
+        if role is not None:
+            out["company_role_name"] = role.get("role_name", role.get("name", ""))
+    return out
+
+
+def _role_id(request, body, actor_held):
+    """The company role a write names, checked: it must exist, and nobody hands out a permission
+    they do not hold themselves."""
+    from .roles import _keys_by_id, roles_store
+    value = body.get("company_role_id")
+    if value is None:
+        return None
+    if isinstance(value, bool) or not isinstance(value, int):
+        raise ApiError(400, "company_role_id must be a number", "VALIDATION_ERROR")
+    role = next((r for r in roles_store(request.app["state"]) if r["id"] == value), None)
+    if role is None:
+        raise ApiError(400, "Role not found", "VALIDATION_ERROR")
+    keys = _keys_by_id()
+    if any(keys.get(i) not in actor_held for i in role["permission_ids"] if i in keys):
+        raise ApiError(403, "You cannot give a role with permissions you do not hold", "FORBIDDEN")
+    return value
+
+
+def _password(body, required):
+    value = body.get("password")
+    if value is None and not required:
+        return None
+    if not isinstance(value, str) or len(value) < 6:
+        raise ApiError(400, "Password must be at least 6 characters", "VALIDATION_ERROR")
+    return value
+
+
+@routes.get(USERS)
 @signed_in
 async def list_users(request):
-    return ok(users_store(request.app["state"]))
+    state = request.app["state"]
+    return ok([_listed(state, row) for row in users_store(state)])
+
+
+@routes.post(USERS)
+@signed_in
+async def create_user(request):
+    _check(request, "users.create")
+    body = await read_json(request)
+    rows = users_store(request.app["state"])
+    email = (body.get("email") or "").strip() if isinstance(body.get("email"), str) else ""
+    if "@" not in email:
+        raise ApiError(400, "A valid e-mail is required", "VALIDATION_ERROR")
+    if any((r.get("email") or "").lower() == email.lower() for r in rows):
+        raise ApiError(409, "A user with this e-mail already exists", "CONFLICT")
+    password = _password(body, required=True)
+    taken = [r["id"] for r in rows if seed.FIRST_MEMBER_ID <= r["id"] < seed.LAST_MEMBER_ID]
+    row = {"id": max([seed.FIRST_MEMBER_ID - 1] + taken) + 1,
+           "email": email, "role": "operator", "is_active": bool(body.get("is_active", True)),
+           "last_login": None, "avatar_url": None, "password": password}
+    for key in USER_TEXTS:
+        row[key] = _text(body, key)
+    row["company_role_id"] = _role_id(request, body, _held(request))
+    rows.append(row)
+    return ok(_listed(request.app["state"], row), status=201)
+
+
+@routes.put(USERS + "/{id}")
+@signed_in
+async def update_user(request):
+    _check(request, "users.edit")
+    row = _member(request)
+    actor = current_user(request)
+    body = await read_json(request)
+    is_self = row["id"] == actor.get("id")
+    if row.get("role") == "author" and not is_self:
+        raise ApiError(403, "Only the owner edits the owner's account", "FORBIDDEN")
+    values = {key: _text(body, key) for key in USER_TEXTS if key in body}
+    if "company_role_id" in body:
+        wanted = body["company_role_id"]
+        if is_self and wanted != row.get("company_role_id"):
+            raise ApiError(403, "You cannot change your own role", "FORBIDDEN")
+        if wanted != row.get("company_role_id"):
+            values["company_role_id"] = _role_id(request, body, _held(request))
+    if "is_active" in body:
+        if is_self and not body["is_active"]:
+            raise ApiError(403, "You cannot deactivate your own account", "FORBIDDEN")
+        values["is_active"] = bool(body["is_active"])
+    if "password" in body:
+        values["password"] = _password(body, required=True)
+    if body.get("avatar_url") == "":
+        values["avatar_url"] = None
+    if "author_visible" in body and row.get("role") == "author":
+        values["author_visible"] = bool(body["author_visible"])
+    row.update(values)
+    return ok(_listed(request.app["state"], row))
+
+
+@routes.post(USERS + "/{id}/avatar")
+@signed_in
+async def upload_avatar(request):
+    _check(request, "users.edit")
+    row = _member(request)
+    actor = current_user(request)
+    if row.get("role") == "author" and row["id"] != actor.get("id"):
+        raise ApiError(403, "Only the owner edits the owner's account", "FORBIDDEN")
+    from .files import file_parts, uploads_store
+    parts = await file_parts(request, field="avatar")
+    if not parts:
+        raise ApiError(400, "No picture", "NO_FILE")
+    filename, kind, data = parts[0]
+    if not (kind or "").startswith("image/"):
+        raise ApiError(400, "The picture must be an image", "VALIDATION_ERROR")
+    if len(data) > AVATAR_LIMIT:
+        raise ApiError(400, "The picture must be at most 5 MB", "VALIDATION_ERROR")
+    key = "avatar-" + secrets.token_hex(6) + "." + (kind.split("/", 1)[1] or "img")
+    uploads_store(request.app["state"])[key] = {"bytes": data, "type": kind}
+    row["avatar_url"] = "/uploads/" + key
+    return ok({"avatar_url": row["avatar_url"]})
+
+
+@routes.delete(USERS + "/{id}")
+@signed_in
+async def delete_user(request):
+    _check(request, "users.delete")
+    row = _member(request)
+    if row.get("role") == "author":
+        raise ApiError(403, "The owner's account cannot be deleted", "FORBIDDEN")
+    if row["id"] == current_user(request).get("id"):
+        raise ApiError(403, "You cannot delete your own account", "FORBIDDEN")
+    users_store(request.app["state"]).remove(row)
+    return ok({"id": row["id"]})
 
 
 @control_routes.post("/__control/locations-reset")
@@ -153,4 +305,11 @@ async def reset_locations(request):
     """The seeded locations and phones again, as on a fresh start."""
     for name in ("locations", "location_phone_ids"):
         request.app["state"].stores.pop(name, None)
+    return ok()
+
+
+@control_routes.post("/__control/users-reset")
+async def reset_users(request):
+    """The seeded members again, as on a fresh start."""
+    request.app["state"].stores.pop("company_users", None)
     return ok()

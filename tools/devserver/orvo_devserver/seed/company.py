@@ -45,13 +45,46 @@ def locations():
     ]
 
 
+# Members of the users list that are not sign-in accounts, in the company area's id range.
+FIRST_MEMBER_ID = 2000
+LAST_MEMBER_ID = 2100
+
+# Where the seeded pictures live: one path from the root, one relative, one on a host that
+# never answers.
+AVATAR_ROOTED = "/uploads/a.png"
+AVATAR_RELATIVE = "uploads/b.png"
+AVATAR_UNREACHABLE = "https://avatars.invalid/c.png"
+
+
 def users(signed_up):
-    """The listed users: the accounts that can sign in, then two without a full profile."""
-    rows = [{"id": u["id"], "first_name": u.get("first_name", ""), "last_name": u.get("last_name", ""),
-             "email": u.get("email", ""), "role": u.get("role", ""),
-             **({"company_role_id": u["company_role_id"]} if u.get("company_role_id") else {})} for u in signed_up]
+    """The listed users: the accounts that can sign in (the author keeps their account hidden from
+    the team), then members as the service can hold them: two without a full profile, an inactive
+    one, one who never signed in, one whose role the service names without its id."""
+    rows = []
+    for u in signed_up:
+        row = {"id": u["id"], "first_name": u.get("first_name", ""), "last_name": u.get("last_name", ""),
+               "email": u.get("email", ""), "role": u.get("role", ""), "phone": u.get("phone"),
+               "pbx_extension": u.get("pbx_extension"), "is_active": True,
+               "last_login": "2026-12-18T08:%02d:00Z" % (u["id"] % 60), "avatar_url": None}
+        if u.get("company_role_id"):
+            row["company_role_id"] = u["company_role_id"]
+        if u.get("role") == "author":
+            row.update({"author_visible": False, "avatar_url": AVATAR_ROOTED, "phone": "+374 91 100 001",
+                        "pbx_extension": "701"})
+        if u["id"] == 2:
+            row["avatar_url"] = AVATAR_RELATIVE
+        rows.append(row)
     rows.append({"id": 40, "first_name": "", "last_name": "", "email": "stock@orvo.example", "role": "viewer",
-                 "company_role_id": 2})
+                 "company_role_id": 2, "is_active": True})
     rows.append({"id": 41, "first_name": None, "last_name": None, "email": None, "role": "viewer",
                  "company_role_id": 3})
+    rows.append({"id": FIRST_MEMBER_ID, "first_name": "Gohar", "last_name": "Avetisyan",
+                 "email": "gohar@orvo.example", "role": "operator", "company_role_id": 2, "phone": "+374 93 200 200",
+                 "is_active": False, "last_login": "2026-06-01T12:30:00Z", "avatar_url": AVATAR_UNREACHABLE})
+    rows.append({"id": FIRST_MEMBER_ID + 1, "first_name": "Levon", "last_name": "Harutyunyan",
+                 "email": "levon@orvo.example", "role": "operator", "company_role_id": 5, "pbx_extension": "705",
+                 "is_active": True, "last_login": None})
+    rows.append({"id": FIRST_MEMBER_ID + 2, "first_name": "Ani", "last_name": "Mkrtchyan",
+                 "email": "ani@orvo.example", "role": "operator", "company_role_name": "Support agent",
+                 "is_active": True, "last_login": "2026-12-17T16:05:00Z"})
     return rows
