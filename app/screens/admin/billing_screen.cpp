@@ -117,7 +117,7 @@ void BillingScreen::toast(const QString& text)
 
 void BillingScreen::render()
 {
-    m_title->setText(i18n::tr(L("nav.billing.subscription")));
+    m_title->setFullText(i18n::tr(L("nav.billing.subscription")));
     if (m_state->loading() || m_state->error() || !m_state->record()) {
         if (QWidget* focused = QApplication::focusWidget(); focused && m_scroll->isAncestorOf(focused))
             m_focusName = focused->objectName();

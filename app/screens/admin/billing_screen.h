@@ -13,6 +13,8 @@ class QVBoxLayout;
 
 namespace orvo {
 
+class ElidedLabel;
+
 class LoadStateView;
 
 // The page "billing": the company's plan with its status, price and trial end, changing the plan
@@ -44,7 +46,7 @@ private:
     void toast(const QString& text);
 
     BillingState* m_state;
-    QLabel* m_title;
+    ElidedLabel* m_title;
     QStackedLayout* m_stack;
     LoadStateView* m_loadState;
     QScrollArea* m_scroll;

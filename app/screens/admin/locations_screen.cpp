@@ -131,7 +131,7 @@ LocationsScreen::LocationsScreen(QWidget* parent) : QWidget(parent), m_state(new
 
 void LocationsScreen::relabel()
 {
-    m_title->setText(i18n::tr(L("nav.warehouse.locations")));
+    m_title->setFullText(i18n::tr(L("nav.warehouse.locations")));
     m_refresh->setToolTip(i18n::tr(L("common.refresh")));
     m_refresh->setAccessibleName(i18n::tr(L("common.refresh")));
     m_add->setToolTip(i18n::tr(L("act.newLocation")));

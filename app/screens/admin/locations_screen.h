@@ -18,6 +18,8 @@ class QVBoxLayout;
 
 namespace orvo {
 
+class ElidedLabel;
+
 class LoadStateView;
 
 // The page "locations": the company's sites as cards (address, phones, coordinates,
@@ -60,7 +62,7 @@ private:
     QWidget* card(const LocationItem& location, const LocationRights& rights);
 
     LocationsState* m_state;
-    QLabel* m_title;
+    ElidedLabel* m_title;
     QToolButton* m_refresh;
     QStackedLayout* m_stack;
     LoadStateView* m_loadState;

@@ -234,7 +234,7 @@ QWidget* EmailScreen::buildEmptyDetail()
 void EmailScreen::relabel()
 {
     // Every page is titled with the name the navigation gives it.
-    m_title->setText(i18n::tr(L("nav.comms.email")));
+    m_title->setFullText(i18n::tr(L("nav.comms.email")));
     m_refresh->setToolTip(i18n::tr(L("common.refresh")));
     m_refresh->setAccessibleName(m_refresh->toolTip());
     m_manage->setToolTip(i18n::tr(L("emailAcc.manage")));

@@ -17,6 +17,8 @@ class QToolButton;
 
 namespace orvo {
 
+class ElidedLabel;
+
 class CardList;
 class EmailState;
 class LoadStateView;
@@ -74,7 +76,7 @@ private:
     void openFilterMenu();
 
     EmailState* m_state;
-    QLabel* m_title;
+    ElidedLabel* m_title;
     QToolButton* m_refresh;
     QToolButton* m_manage;
     QStackedLayout* m_stack;
