@@ -273,7 +273,7 @@ void RoleFormScreen::render()
         m_template->setCurrentIndex(std::max(0, at));
     }
 
-    m_heading->setText(i18n::tr(L("role.permissions")) + L(" (") + QString::number(s.selected().size()) + L(")"));
+    m_heading->setText(i18n::tr(L("role.permissionsHeading")).replace(L("{n}"), QString::number(s.selected().size())));
     if (!m_built || m_builtSearch != s.search())
         buildCategories();
     else

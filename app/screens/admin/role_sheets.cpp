@@ -64,10 +64,10 @@ RoleDetailView::RoleDetailView(roles::RoleDetail detail, QWidget* parent) : QWid
     }
     auto* counts = new QHBoxLayout;
     counts->setSpacing(8);
-    auto* users = new Pill(QString::number(detail.userCount) + L(" ") + i18n::tr(L("role.users")), Token::accent, false, this);
+    auto* users = new Pill(i18n::tr(L("role.usersCount")).replace(L("{n}"), QString::number(detail.userCount)), Token::accent, false, this);
     users->setObjectName(L("usersPill"));
     auto* permissions =
-        new Pill(QString::number(detail.permissionCount) + L(" ") + i18n::tr(L("role.permissions")), Token::accent, false, this);
+        new Pill(i18n::tr(L("role.permissionsCount")).replace(L("{n}"), QString::number(detail.permissionCount)), Token::accent, false, this);
     permissions->setObjectName(L("permissionsPill"));
     counts->addWidget(users);
     counts->addWidget(permissions);
@@ -158,8 +158,8 @@ QWidget* RoleTemplatesView::card(const QJsonObject& entry, QWidget* parent) cons
     auto* shield = new QLabel(card);
     icons::bindLabel(shield, L("shield"), Token::accent, 14);
     count->addWidget(shield);
-    count->addWidget(mutedLine(QString::number(asInt(entry.value(L("permissions_count")))) + L(" ") +
-                                   i18n::tr(L("role.permissions")),
+    count->addWidget(mutedLine(i18n::tr(L("role.permissionsCount"))
+                                   .replace(L("{n}"), QString::number(asInt(entry.value(L("permissions_count"))))),
                                card));
     count->addStretch(1);
     column->addLayout(count);

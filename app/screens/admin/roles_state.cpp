@@ -39,8 +39,8 @@ qint64 permissionsCount(const QJsonObject& row) { return firstCount(row, L("perm
 QString rowSubtitle(const QJsonObject& row)
 {
     QStringList parts{asString(row.value(L("role_key"))),
-                      QString::number(usersCount(row)) + L(" ") + i18n::tr(L("role.users")),
-                      QString::number(permissionsCount(row)) + L(" ") + i18n::tr(L("role.permissions"))};
+                      i18n::tr(L("role.usersCount")).replace(L("{n}"), QString::number(usersCount(row))),
+                      i18n::tr(L("role.permissionsCount")).replace(L("{n}"), QString::number(permissionsCount(row)))};
     parts.removeAll(QString());
     return parts.join(L(" · "));
 }

@@ -176,11 +176,23 @@ void CardGrid::measureHeight()
     }
     if (m_measuredFor == m_cardWidth && m_cardHeight > 0)
         return;
-    // Any card tells: they are one height.
-    QWidget* card = m_views.isEmpty() ? buildCard(std::max(0, firstVisibleCard())) : m_views.cbegin().value();
-    card->ensurePolished();
-    int height = card->hasHeightForWidth() ? card->heightForWidth(m_cardWidth) : card->sizeHint().height();
-    height = std::max({height, card->minimumSizeHint().height(), card->minimumHeight(), 1});
+    const auto heightOf = [this](QWidget* card) {
+        card->ensurePolished();
+        const int asked = card->hasHeightForWidth() ? card->heightForWidth(m_cardWidth) : card->sizeHint().height();
+        return std::max({asked, card->minimumSizeHint().height(), card->minimumHeight(), 1});
+    };
+    int height = 1;
+    if (m_options.fitHeight) {
+        // The whole grid is on the page, so every card is made anyway: the tallest sets the
+        // height, or a card whose text wraps once more than the first card's would be cut.
+        for (int i = 0; i < m_count; ++i) {
+            QWidget* card = m_views.value(i);
+            height = std::max(height, heightOf(card ? card : buildCard(i)));
+        }
+    } else {
+        // Any card tells: a long list's cards are made to one measure.
+        height = heightOf(m_views.isEmpty() ? buildCard(std::max(0, firstVisibleCard())) : m_views.cbegin().value());
+    }
     m_cardHeight = height;
     m_measuredFor = m_cardWidth;
 }

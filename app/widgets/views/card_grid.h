@@ -23,7 +23,7 @@ class KeyRing;
 
 struct CardGridOptions {
     int minCardWidth = 220;  // a card is never narrower, unless the grid itself is
-    int cardHeight = 0;      // 0: the height the first card asks for at the column width
+    int cardHeight = 0;      // 0: the height the first card (fitHeight: the tallest) asks for at the column width
     int spacing = 12;        // between cards, across and down
     int maxColumns = 0;      // 0: as many as fit
     QMargins margins{3, 3, 3, 3};  // room for the keyboard's ring around the outer cards

@@ -73,7 +73,7 @@ private Q_SLOTS:
         QCOMPARE(cellOf(screen, 1, older).text, QStringLiteral("Custom"));
         QCOMPARE(cellOf(screen, 2, older).text, QStringLiteral("1"));
         QCOMPARE(cellOf(screen, 3, older).text, QStringLiteral("11"));
-        QCOMPARE(roles::rowSubtitle(older), QStringLiteral("support · 1 Users · 11 Permissions"));
+        QCOMPARE(roles::rowSubtitle(older), QStringLiteral("support · Users: 1 · Permissions: 11"));
         QCOMPARE(cellOf(screen, 0, QJsonObject{{"id", 9}}).text, QStringLiteral("—"));
     }
 
@@ -105,8 +105,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("chips");
         QTest::addColumn<QString>("permissions");
-        QTest::newRow("read") << qint64(2) << "Sales manager" << 14 << "14 Permissions";
-        QTest::newRow("failed: the row") << qint64(5) << "Stock keeper" << 0 << "5 Permissions";
+        QTest::newRow("read") << qint64(2) << "Sales manager" << 14 << "Permissions: 14";
+        QTest::newRow("failed: the row") << qint64(5) << "Stock keeper" << 0 << "Permissions: 5";
     }
     void theDetailSheet()
     {

@@ -117,6 +117,41 @@ private Q_SLOTS:
         }
     }
 
+    // A grid as high as its cards takes the tallest card's height: a later card whose text wraps
+    // to more lines than the first card's is not cut.
+    void fittedGridTakesTheTallestCard()
+    {
+        const QStringList texts{QStringLiteral("Short"), QStringLiteral("Short too"),
+                                QStringLiteral("A description long enough to wrap onto several lines at this width")};
+        CardGridOptions options;
+        options.columnsRule = [](int) { return 1; };
+        options.fitHeight = true;
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        auto* grid = new CardGrid(options, &page);
+        column->addWidget(grid);
+        column->addStretch(1);
+        grid->setCards(int(texts.size()), [texts](int index, QWidget* parent) -> QWidget* {
+            auto* card = new QWidget(parent);
+            auto* lines = new QVBoxLayout(card);
+            auto* label = new QLabel(texts.at(index), card);
+            label->setObjectName(QStringLiteral("text"));
+            label->setWordWrap(true);
+            lines->addWidget(label);
+            return card;
+        });
+        page.resize(200, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QWidget* tall = grid->cardView(2);
+        QVERIFY(tall);
+        auto* label = tall->findChild<QLabel*>(QStringLiteral("text"));
+        QVERIFY(label->heightForWidth(label->width()) > 2 * label->fontMetrics().lineSpacing());
+        QVERIFY(label->height() >= label->heightForWidth(label->width()));
+        QCOMPARE(grid->cardView(0)->height(), tall->height());
+        QCOMPARE(grid->height(), grid->cardView(2)->geometry().bottom() + 1 + options.margins.bottom());
+    }
+
     // Of a thousand cards only those near the viewport exist; scrolling makes the ones it
     // reaches and lets the far ones go.
     void cardsAreMadeNearTheViewport()
