@@ -490,4 +490,22 @@ std::optional<QDateTime> asDate(const QJsonValue& value)
     return parseIsoDateTime(asString(value));
 }
 
+QJsonValue firstPresent(const QJsonObject& object, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys) {
+        QJsonValue value = object.value(QLatin1String(key));
+        if (!isAbsent(value))
+            return value;
+    }
+    return QJsonValue(QJsonValue::Undefined);
+}
+
+std::optional<QString> firstPresentText(const QJsonObject& object, std::initializer_list<const char*> keys)
+{
+    const QJsonValue value = firstPresent(object, keys);
+    if (isAbsent(value))
+        return std::nullopt;
+    return asString(value);
+}
+
 }  // namespace orvo

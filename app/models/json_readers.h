@@ -16,9 +16,11 @@
 // plain values. Lists of records are read with Paged (paged.h).
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 
 namespace orvo {
@@ -64,6 +66,12 @@ QString doubleText(double value);
 
 // Absent (a missing key) or JSON null.
 inline bool isAbsent(const QJsonValue& value) { return value.isNull() || value.isUndefined(); }
+
+// The value of the first of `keys` that `object` holds and is not null (records of one kind named
+// differently by two endpoints); undefined when none is.
+QJsonValue firstPresent(const QJsonObject& object, std::initializer_list<const char*> keys);
+// That value's text (asString); nothing when none of the keys holds one.
+std::optional<QString> firstPresentText(const QJsonObject& object, std::initializer_list<const char*> keys);
 
 // A text decoded as any JSON value (a scalar at the top level included); nothing when it is not
 // valid JSON.

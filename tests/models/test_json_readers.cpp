@@ -225,6 +225,31 @@ private Q_SLOTS:
             QCOMPARE(*got, expected);
     }
 
+    // Records named differently by two endpoints: the first key holding a value wins; null is no
+    // value, an empty text is one.
+    void firstPresent_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first key") << R"({"name":"Sales","permission_name":"Old"})" << true << "Sales";
+        QTest::newRow("null skipped") << R"({"name":null,"permission_name":"Old"})" << true << "Old";
+        QTest::newRow("missing skipped") << R"({"permission_name":7})" << true << "7";
+        QTest::newRow("empty text counts") << R"({"name":"","permission_name":"Old"})" << true << "";
+        QTest::newRow("none") << R"({"name":null,"other":"x"})" << false << "";
+    }
+    void firstPresent()
+    {
+        QFETCH(QString, record);
+        QFETCH(bool, found);
+        QFETCH(QString, expected);
+        const QJsonObject row = json(record.toUtf8().constData()).toObject();
+        const std::optional<QString> text = orvo::firstPresentText(row, {"name", "permission_name"});
+        QCOMPARE(text.has_value(), found);
+        QCOMPARE(text.value_or(QString()), expected);
+        QCOMPARE(isAbsent(orvo::firstPresent(row, {"name", "permission_name"})), !found);
+    }
+
     void asBool_data()
     {
         QTest::addColumn<QJsonValue>("value");

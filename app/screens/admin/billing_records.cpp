@@ -15,17 +15,6 @@ namespace {
 
 const QString kDot = L(" · ");
 
-// The first of `keys` in `record` that is there and not null.
-QJsonValue firstPresent(const QJsonObject& record, std::initializer_list<const char*> keys)
-{
-    for (const char* key : keys) {
-        const QJsonValue value = record.value(QLatin1String(key));
-        if (!isAbsent(value))
-            return value;
-    }
-    return {};
-}
-
 // `value` of `record`, or `fallback`'s when that is missing or null.
 QJsonValue orFallback(const QJsonObject& record, const QString& key, const QJsonObject& fallback, const QString& fallbackKey)
 {

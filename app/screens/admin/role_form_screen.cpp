@@ -243,10 +243,8 @@ void RoleFormScreen::render()
         return;
     }
     if (s.error()) {
-        m_loadState->showError(*s.error());
-        // No retry here: the editor is closed and opened again.
-        if (QPushButton* retry = m_loadState->retryButton())
-            retry->hide();
+        // The editor is closed and opened again instead.
+        m_loadState->showError(*s.error(), LoadStateView::Retry::none);
         m_loadState->show();
         m_form->hide();
         m_wasLoading = false;

@@ -20,17 +20,6 @@ QString currentLang() { return i18n::L10n::instance().lang(); }
 
 bool isArmenian(const QString& lang) { return lang == QLatin1String("hy"); }
 
-// The first of `keys` the object has as a value that is not null.
-std::optional<QString> firstOf(const QJsonObject& object, std::initializer_list<const char*> keys)
-{
-    for (const char* key : keys) {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (!isAbsent(value))
-            return asString(value);
-    }
-    return std::nullopt;
-}
-
 QList<RolePermission> readPermissions(const QJsonValue& value)
 {
     QJsonArray entries;
@@ -46,8 +35,8 @@ QList<RolePermission> readPermissions(const QJsonValue& value)
         if (!entry.isObject())
             continue;
         const QJsonObject p = entry.toObject();
-        read.append({asInt(p.value(L("id"))), firstOf(p, {"name", "permission_name"}).value_or(QString()),
-                     firstOf(p, {"name_hy", "permission_name_hy"}), firstOf(p, {"key", "permission_key"}).value_or(QString())});
+        read.append({asInt(p.value(L("id"))), firstPresentText(p, {"name", "permission_name"}).value_or(QString()),
+                     firstPresentText(p, {"name_hy", "permission_name_hy"}), firstPresentText(p, {"key", "permission_key"}).value_or(QString())});
     }
     return read;
 }

@@ -15,32 +15,17 @@
 
 namespace orvo {
 
-namespace {
-
-// The text of the first of `keys` that is present and not null.
-std::optional<QString> firstPresent(const QJsonObject& row, std::initializer_list<const char*> keys)
-{
-    for (const char* key : keys) {
-        const QJsonValue value = row.value(QLatin1String(key));
-        if (!isAbsent(value))
-            return asString(value);
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
 QString archiveDisplayName(const QJsonObject& row)
 {
     const QString name = fullName(row, L("first_name"), L("last_name"), QString());
     if (!name.isEmpty())
         return name;
-    return firstPresent(row, {"email", "mobile"}).value_or(L("—"));
+    return firstPresentText(row, {"email", "mobile"}).value_or(L("—"));
 }
 
 QString archiveContactText(const QJsonObject& row)
 {
-    return firstPresent(row, {"email", "mobile", "phone"}).value_or(L("—"));
+    return firstPresentText(row, {"email", "mobile", "phone"}).value_or(L("—"));
 }
 
 QString archivePerson(const QJsonObject& row, const QString& who)
@@ -55,7 +40,7 @@ bool archiveIsCustomer(const QJsonObject& row)
 
 QString archiveSubtitle(const QJsonObject& row)
 {
-    QStringList items{firstPresent(row, {"mobile", "email"}).value_or(QString()), archivePerson(row, L("creator"))};
+    QStringList items{firstPresentText(row, {"mobile", "email"}).value_or(QString()), archivePerson(row, L("creator"))};
     const QString editor = archivePerson(row, L("updater"));
     if (!editor.isEmpty())
         items.append(i18n::tr(L("arch.updatedBy")) + L(": ") + editor);

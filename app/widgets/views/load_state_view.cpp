@@ -130,7 +130,7 @@ void LoadStateView::showEmpty(const QString& text, const QString& actionText)
     m_stack->setCurrentWidget(m_emptyPage);
 }
 
-void LoadStateView::showError(const QString& text)
+void LoadStateView::showError(const QString& text, Retry retry)
 {
     if (!m_errorPage) {
         m_errorPage = makePage("cloud_off", "errorIcon", m_errorText, "errorText");
@@ -140,6 +140,7 @@ void LoadStateView::showError(const QString& text)
         relabel();
     }
     m_errorText->setText(text);
+    m_retry->setVisible(retry == Retry::offered);
     m_state = LoadState::error;
     m_stack->setCurrentWidget(m_errorPage);
 }

@@ -45,8 +45,10 @@ public:
     // `text` (already translated), and a button labelled `actionText` that emits actionClicked
     // when `actionText` is not empty.
     void showEmpty(const QString& text, const QString& actionText = {});
-    // The failure's text as the server or the client wrote it, and Retry.
-    void showError(const QString& text);
+    // The failure's text as the server or the client wrote it, and Retry unless the place has
+    // another way to try again (a sheet that is closed and opened again).
+    enum class Retry { offered, none };
+    void showError(const QString& text, Retry retry = Retry::offered);
 
     LoadState state() const { return m_state; }
     // The text of the state shown; empty while loading.

@@ -325,7 +325,8 @@ private Q_SLOTS:
         QVERIFY(box);
         box->click();
         const QString seedPath = kWarehouses + "/" + QString::number(idOf(warehouseRow)) + "/seed-from-products";
-        test::controlOk(m_server, QStringLiteral("delay-next"), {{"ms", 600}, {"path", seedPath}});
+        // Long enough to see the busy button on a loaded machine; the close is awaited as long.
+        test::controlOk(m_server, QStringLiteral("delay-next"), {{"ms", 2500}, {"path", seedPath}});
         auto* add = qobject_cast<BusyButton*>(layer->findChild<QPushButton*>("add"));
         QVERIFY2(add, "Add is a button that can show it is busy");
         QVERIFY(!add->isBusy());
@@ -335,7 +336,7 @@ private Q_SLOTS:
         QTest::mouseClick(confirm->findChild<QPushButton*>("confirmButton"), Qt::LeftButton);
         QTRY_VERIFY(add->isBusy());
         QVERIFY(!add->isEnabled());
-        QTRY_VERIFY(!ModalLayer::topmost(window.get()) || ModalLayer::topmost(window.get()) != layer);
+        QTRY_VERIFY_WITH_TIMEOUT(!ModalLayer::topmost(window.get()) || ModalLayer::topmost(window.get()) != layer, 15000);
     }
 
     void seedLoadFailureLeavesOnlyCancel()

@@ -149,6 +149,21 @@ private Q_SLOTS:
         QCOMPARE(other.count(), 0);
     }
 
+    // A failure where the place has no retry of its own shows no button and keeps the keyboard
+    // out; a later failure with Retry shows it again.
+    void aFailureWithoutRetry()
+    {
+        showView(QSize(600, 400));
+        m_view->showError(QStringLiteral("Gone"), LoadStateView::Retry::none);
+        QCOMPARE(shownNames(m_view), (QStringList{"errorIcon", "errorText"}));
+        auto* before = m_window->findChild<QPushButton*>(QStringLiteral("before"));
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(!m_view->isAncestorOf(QApplication::focusWidget()));
+        m_view->showError(QStringLiteral("Again"));
+        QCOMPARE(shownNames(m_view), (QStringList{"errorIcon", "errorText", "retryButton"}));
+    }
+
     // The empty state without an action after one with it: the button goes.
     void theActionGoesWithItsLabel()
     {

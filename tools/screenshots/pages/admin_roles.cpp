@@ -29,21 +29,10 @@ bool shootRoles(const QString& dir, const QString& file, QSize size, const std::
     if (!screens::signIn())
         return false;
     auto page = std::make_unique<RolesScreen>();
-    page->resize(size);
-    page->show();
-    QApplication::setActiveWindow(page.get());
-    for (int i = 0; i < 40 && page->state()->list()->rows().isEmpty(); ++i)
-        screens::settle(50);
-    screens::settle(200);
-    if (prepare) {
-        prepare(page.get());
-        screens::settle(700);
-    }
-    const bool ok = screens::save(page.get(), dir, file, size);
-    if (ModalLayer* layer = ModalLayer::topmost(page.get()))
-        layer->closeWithoutValue();
-    screens::settle(100);
-    return ok;
+    RolesScreen* screen = page.get();
+    return screens::shootPage(
+        screen, dir, file, size, [screen] { return screen->state()->list()->rows().isEmpty(); },
+        prepare ? std::function<void()>([screen, prepare] { prepare(screen); }) : std::function<void()>());
 }
 
 QJsonObject roleRow(RolesScreen* page, qint64 id)

@@ -29,21 +29,10 @@ bool shootTeam(const QString& dir, const QString& file, QSize size, const std::f
     if (!screens::signIn())
         return false;
     auto page = std::make_unique<TeamScreen>();
-    page->resize(size);
-    page->show();
-    QApplication::setActiveWindow(page.get());
-    for (int i = 0; i < 40 && page->state()->list()->rows().isEmpty(); ++i)
-        screens::settle(50);
-    screens::settle(400);  // the pictures
-    if (prepare) {
-        prepare(page.get());
-        screens::settle(700);
-    }
-    const bool ok = screens::save(page.get(), dir, file, size);
-    if (ModalLayer* layer = ModalLayer::topmost(page.get()))
-        layer->closeWithoutValue();
-    screens::settle(100);
-    return ok;
+    TeamScreen* screen = page.get();
+    return screens::shootPage(
+        screen, dir, file, size, [screen] { return screen->state()->list()->rows().isEmpty(); },
+        prepare ? std::function<void()>([screen, prepare] { prepare(screen); }) : std::function<void()>());
 }
 
 QJsonObject memberRow(TeamScreen* page, qint64 id)
