@@ -9,6 +9,7 @@
 #include "screens/marketing/campaign_record.h"
 #include "screens/marketing/campaign_view_sheet.h"
 #include "screens/marketing/campaigns_state.h"
+#include "screens/marketing/delete_confirm.h"
 #include "screens/marketing/marketing_api.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
@@ -358,11 +359,7 @@ QCoro::Task<> CampaignsScreen::form(std::optional<QJsonObject> row)
 QCoro::Task<> CampaignsScreen::remove(QJsonObject row)
 {
     QPointer<CampaignsScreen> self(this);
-    ConfirmOptions options;
-    options.title = i18n::tr(L("common.deleteQuestion"));  // "Delete?" with each language's own mark
-    options.type = ConfirmType::danger;
-    auto ask = showAppConfirm(this, asString(row.value(L("campaign_name"))), i18n::tr(L("common.delete")),
-                              i18n::tr(L("common.cancel")), options);
+    QCoro::Task<bool> ask = askToDelete(this, asString(row.value(L("campaign_name"))));
     const bool confirmed = co_await std::move(ask);
     if (!self || !confirmed)
         co_return;

@@ -93,16 +93,8 @@ QCoro::Task<> CampaignsState::loadStats()
 
 QCoro::Task<QJsonObject> CampaignsState::loadCampaign(QJsonObject row)
 {
-    try {
-        QCoro::Task<QJsonObject> call = marketing_api::campaign(asInt(row.value(L("id"))));
-        const QJsonObject answer = co_await std::move(call);
-        const QJsonValue data = answer.value(L("data"));
-        if (data.isObject())
-            co_return data.toObject();
-    } catch (const std::exception&) {
-        // The row from the list stands in.
-    }
-    co_return row;
+    const QString path = marketing_api::campaignPath(asInt(row.value(L("id"))));
+    return marketing_api::recordOr(path, std::move(row));
 }
 
 QCoro::Task<std::optional<QString>> CampaignsState::remove(QJsonObject row)

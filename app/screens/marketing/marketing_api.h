@@ -17,6 +17,10 @@ inline const QString kCampaignsGenerateAi = QStringLiteral("/marketing-posts/cam
 
 QString campaignPath(qint64 id);
 
+// The record at `path` as the server has it now (the answer's "data" when it is an object); `row`
+// itself when it cannot be read. Never throws.
+[[nodiscard]] QCoro::Task<QJsonObject> recordOr(QString path, QJsonObject row);
+
 // One campaign; its record is the answer's "data".
 [[nodiscard]] QCoro::Task<QJsonObject> campaign(qint64 id);
 // The campaign form's body, sent with its members (and theirs) in the order they were built.

@@ -259,7 +259,12 @@ private Q_SLOTS:
             const std::unique_ptr<QWidget> screen(buildPage(key, std::nullopt, &author).create());
             auto* title = screen->findChild<QLabel*>(QStringLiteral("pageTitle"));
             QVERIFY2(title, qPrintable(key));
-            QCOMPARE(title->text(), i18n::tr(routeTitleKey(key)));
+            // The message template pages name their area before the channel ("Templates · SMS").
+            const QString named = i18n::tr(routeTitleKey(key));
+            const QString expected = key.startsWith(QLatin1String("templates-"))
+                                         ? i18n::tr(QStringLiteral("nav.marketing.templates")) + QStringLiteral(" · ") + named
+                                         : named;
+            QCOMPARE(title->text(), expected);
             QCOMPARE(title->textFormat(), Qt::PlainText);
         }
     }

@@ -93,7 +93,12 @@ void visitAll(AppShell* shell, const QList<NavEntry>& entries, int& visited)
         QVERIFY2(title, qPrintable(e.pageId));
         // An eliding title shows its text once it is on screen; its whole text is there at once.
         const auto* elided = qobject_cast<ElidedLabel*>(title);
-        QCOMPARE(elided ? elided->fullText() : title->text(), i18n::tr(e.labelKey));
+        // The message template pages name their area before the channel ("Templates · SMS").
+        const QString named = i18n::tr(e.labelKey);
+        const QString expected = e.pageId.startsWith(QLatin1String("templates-"))
+                                     ? i18n::tr(QStringLiteral("nav.marketing.templates")) + QStringLiteral(" · ") + named
+                                     : named;
+        QCOMPARE(elided ? elided->fullText() : title->text(), expected);
         ++visited;
     }
 }

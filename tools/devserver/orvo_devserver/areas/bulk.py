@@ -1,5 +1,5 @@
 """Bulk messaging from the contact lists: recipient previews counted over the contacts area's rows,
-the accounts one may send from, campaigns and message templates, the three sends, and the e-mail
+the accounts one may send from, campaigns, the three sends, and the e-mail
 send job that a send starts (shared with the job history through the "email_jobs" store).
 
 Sends are stored as data and nothing is delivered: SMS and Viber answer at once with what was
@@ -18,7 +18,7 @@ import datetime
 from aiohttp import web
 from multidict import MultiDict
 
-from ..core import API, ApiError, Listing, current_user, ok, read_json, requires, requires_any, signed_in
+from ..core import API, ApiError, Listing, current_user, ok, read_json, requires, requires_any
 from ..seed import bulk as seed
 from ..seed.common import iso
 from .contacts import contacts_store, matching
@@ -29,7 +29,6 @@ control_routes = web.RouteTableDef()
 VIEW_CONTACTS = ("contacts.view", "leads.view", "customers.view")
 SEND = "contacts.send_message"
 
-TEMPLATES = Listing(search=("template_name", "category"), equal=("category",), default_limit=100)
 RECIPIENTS = Listing(search=("recipient_email",), equal=("status",), default_limit=50)
 
 DEFAULT_SWITCHES = {"senders": "all", "max_recipients": seed.DEFAULT_MAX_RECIPIENTS, "quota_rejected": 0,
@@ -131,7 +130,7 @@ async def email_preview(request):
     return _preview(request, email=True)
 
 
-# ---- accounts, campaigns, templates ------------------------------------------------------------
+# ---- accounts, campaigns --------------------------------------------------------------------
 
 def _sendable(request, accounts):
     chosen = switches(request.app["state"])["senders"]
@@ -156,24 +155,6 @@ async def sendable_viber_accounts(request):
 @requires_any(*VIEW_CONTACTS)
 async def campaigns(request):
     return ok(request.app["state"].store("bulk_campaigns", seed.campaigns))
-
-
-@routes.get(API + "/sms-templates")
-@signed_in
-async def sms_templates(request):
-    return TEMPLATES.answer(request, request.app["state"].store("sms_templates", seed.sms_templates))
-
-
-@routes.get(API + "/viber-templates")
-@signed_in
-async def viber_templates(request):
-    return TEMPLATES.answer(request, request.app["state"].store("viber_templates", seed.viber_templates))
-
-
-@routes.get(API + "/email-templates")
-@signed_in
-async def email_templates(request):
-    return TEMPLATES.answer(request, request.app["state"].store("email_templates", seed.email_templates))
 
 
 # ---- sends -------------------------------------------------------------------------------------

@@ -1,5 +1,4 @@
-"""Bulk messaging: the accounts a company may send from, campaigns, message templates of the three
-channels (some inactive, some without "is_active", some without a category), a few finished
+"""Bulk messaging: the accounts a company may send from, campaigns, a few finished
 e-mail send jobs, and the recipients the carriers and mail servers turn away."""
 from datetime import timedelta
 
@@ -49,53 +48,6 @@ def viber_accounts():
 
 def campaigns():
     return [{"id": i + 1, "campaign_name": name} for i, name in enumerate(CAMPAIGN_NAMES)]
-
-
-def sms_templates():
-    return [
-        {"id": 1, "template_name": "Order ready", "category": "Orders", "is_active": True,
-         "content": "Hello {first_name}, your order is ready for pickup at Ararat Trade."},
-        {"id": 2, "template_name": "Spring discount", "category": "Promotions", "is_active": True,
-         "content": "{first_name}, -15% on everything until 31 March. Show this SMS at the till."},
-        {"id": 3, "template_name": "Old winter sale", "category": "Promotions", "is_active": False,
-         "content": "Winter sale is over."},
-        {"id": 4, "template_name": "Payment reminder", "category": "", "content":
-         "Dear {full_name}, a friendly reminder that your invoice is due tomorrow."},
-        {"id": 5, "template_name": "Ծննդյան շնորհավորանք", "category": "greetings", "is_active": "1",
-         "content": "Շնորհավորում ենք, {first_name}։ Ձեզ սպասում է նվեր մեր խանութում։"},
-        {"id": 6, "template_name": "Delivery window", "category": "  ", "is_active": 1,
-         "body_text": "Your delivery arrives tomorrow between 10:00 and 14:00."},
-    ]
-
-
-def viber_templates():
-    return [
-        {"id": 31, "template_name": "New collection", "category": "Promotions", "is_active": True,
-         "content": "Hi {first_name}! Our new collection has arrived — come and see it first."},
-        {"id": 32, "template_name": "Feedback request", "is_active": True,
-         "message": "How was your last purchase, {first_name}? Reply with a number from 1 to 5."},
-        {"id": 33, "template_name": "Paused offer", "category": "Promotions", "is_active": False,
-         "content": "This offer is paused."},
-    ]
-
-
-def email_templates():
-    return [
-        {"id": 51, "template_name": "Welcome", "category": "Onboarding", "is_active": True,
-         "subject": "Welcome to Ararat Trade, {first_name}",
-         "body_html": "<p>Dear {first_name},</p><p>Thank you for choosing <b>Ararat Trade</b>. "
-                      "Your personal manager will contact you shortly.</p>",
-         "body_text": ""},
-        {"id": 52, "template_name": "Monthly newsletter", "category": "Newsletters", "is_active": True,
-         "subject": "What is new in March",
-         "body_html": "<h2>March news</h2><ul><li>New warehouse in Gyumri</li><li>Free delivery over "
-                      "50,000 AMD</li></ul>",
-         "body_text": "March news\n- New warehouse in Gyumri\n- Free delivery over 50,000 AMD"},
-        {"id": 53, "template_name": "Invoice overdue", "category": "", "subject": "Your invoice is overdue",
-         "body_html": "", "body_text": "Dear {full_name}, our records show an unpaid invoice. Please contact us."},
-        {"id": 54, "template_name": "Retired promo", "category": "Newsletters", "is_active": False,
-         "subject": "Old promo", "body_html": "<p>Old</p>"},
-    ]
 
 
 def email_jobs():
