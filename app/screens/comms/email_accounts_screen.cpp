@@ -89,12 +89,13 @@ EmailAccountsScreen::EmailAccountsScreen(QWidget* parent)
     : QWidget(parent), m_state(new EmailAccountsState(this)), m_rights(EmailAccountRights::current())
 {
     setObjectName(L("emailAccountsScreen"));
+    // Made first, the way back is first in the page's focus chain: a pushed page starts there.
+    m_back = new BackButton(this);
     const PageFrame frame = buildPageFrame(this, L("emailAccountsSpinner"));
     m_title = frame.title;
     m_refresh = frame.refresh;
     m_stack = frame.stack;
     m_loadState = frame.loadState;
-    m_back = new BackButton(this);
     frame.bar->insertWidget(0, m_back, 0, Qt::AlignVCenter);
 
     m_content = new QWidget(this);
