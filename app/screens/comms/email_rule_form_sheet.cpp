@@ -39,7 +39,8 @@ QWidget* captioned(const QString& key, QWidget* field, QWidget* parent)
     return box;
 }
 
-QCoro::Task<QJsonObject> saveThrough(QPointer<EmailRulesState> rules, std::optional<QJsonObject> rule, EmailRuleEntry entry)
+[[nodiscard]] QCoro::Task<QJsonObject> saveThrough(QPointer<EmailRulesState> rules, std::optional<QJsonObject> rule,
+                                                  EmailRuleEntry entry)
 {
     if (!rules)
         throw ApiException(ApiFailure::cancelled, i18n::tr(L("common.error")));

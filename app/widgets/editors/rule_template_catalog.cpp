@@ -22,7 +22,8 @@ namespace {
 constexpr int kChipGap = 8;
 constexpr int kChipMinWidth = 48;
 
-QCoro::Task<> pickThenHand(QPointer<RuleTemplateCatalog> catalog, RuleTemplateGroup group, RuleTemplateCatalog::Pick onPick)
+[[nodiscard]] QCoro::Task<> pickThenHand(QPointer<RuleTemplateCatalog> catalog, RuleTemplateGroup group,
+                                         RuleTemplateCatalog::Pick onPick)
 {
     QCoro::Task<std::optional<RuleTemplateVariation>> picking = pickRuleTemplate(catalog.data(), group);
     const std::optional<RuleTemplateVariation> picked = co_await std::move(picking);
