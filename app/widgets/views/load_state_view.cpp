@@ -185,4 +185,16 @@ void LoadStateView::fitActionText()
     m_action->setAccessibleName(m_actionText);
 }
 
+bool showLoadOrError(LoadStateView* view, QStackedLayout* stack, bool loading, const std::optional<QString>& error)
+{
+    if (loading)
+        view->showLoading();
+    else if (error)
+        view->showError(*error);
+    else
+        return false;
+    stack->setCurrentWidget(view);
+    return true;
+}
+
 }  // namespace orvo

@@ -25,6 +25,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QPushButton;
 class QStackedLayout;
@@ -87,5 +89,10 @@ private:
     QLabel* m_errorText = nullptr;
     QPushButton* m_retry = nullptr;
 };
+
+// The usual first step of a page's render: while `loading` the spinner, with `error` the failure
+// and Retry, each made the current page of `stack`. False when neither holds (the page shows its
+// content, or its empty state, itself).
+bool showLoadOrError(LoadStateView* view, QStackedLayout* stack, bool loading, const std::optional<QString>& error);
 
 }  // namespace orvo

@@ -209,7 +209,7 @@ private Q_SLOTS:
         test::runTask(state->loadStats());
         test::runTask(state->loadAccounts());
         QCOMPARE(state->stats().value("total").toInt(), 33);
-        QCOMPARE(state->accounts().size(), 3);
+        QCOMPARE(state->accounts().size(), 4);
         QVERIFY(!state->error());
     }
 

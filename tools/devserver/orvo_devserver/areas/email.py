@@ -261,6 +261,7 @@ async def send(request):
 async def email_reset(request):
     request.app["state"].stores.pop("email", None)
     request.app["state"].stores.pop("email_accounts", None)
+    request.app["state"].stores.pop("email_rules", None)
     return ok({})
 
 

@@ -1,5 +1,5 @@
-"""The e-mail inbox: three mailboxes (one that sends, one inactive, one without an SMTP host) and
-twenty-five threads in Armenian, Russian and English. Bodies come as text, as HTML only (with
+"""The e-mail inbox: four mailboxes (one that sends, one inactive, one without an SMTP host, one never
+tested), their AI rules, and twenty-five threads in Armenian, Russian and English. Bodies come as text, as HTML only (with
 style, script and remote images that a client must never run or fetch), previews carry links,
 some messages have attachments (one named with directories) and AI summaries, and several
 threads hold the company's own outbound replies. Dated back from BASE_TIME, so every run gives
@@ -8,10 +8,12 @@ from datetime import timedelta
 
 from .common import BASE_TIME, iso
 
-# The one mailbox that can send; the other two cannot (inactive; no SMTP host).
+# The one mailbox that can send; the others cannot (inactive; no SMTP host).
 SENDING_ACCOUNT_ID = 1
 INACTIVE_ACCOUNT_ID = 2
 NO_SMTP_ACCOUNT_ID = 3
+# Never tested yet; stored without TLS flags.
+PENDING_ACCOUNT_ID = 4
 
 # A thread whose id holds a "/" and a space, as some mail servers' ids do.
 ODD_THREAD_ID = "legacy/thread 7"
@@ -20,16 +22,65 @@ SHOWCASE_THREAD_ID = "<CAM-1001@mail.ararat-trade.example>"
 
 
 def accounts():
+    """Connected, inactive personal, failed (with the server's last error) and pending mailboxes;
+    the pending one was stored before TLS flags existed and has no "imap_secure"."""
     return [
         {"id": SENDING_ACCOUNT_ID, "account_label": "Sales", "email_address": "sales@ararat-trade.example",
-         "imap_host": "imap.ararat-trade.example", "imap_port": 993, "smtp_host": "smtp.ararat-trade.example",
-         "smtp_port": 587, "is_active": True, "created_at": iso(BASE_TIME - timedelta(days=200))},
+         "from_name": "Ararat Trade", "owner_type": "company", "owner_user_name": None,
+         "imap_host": "imap.ararat-trade.example", "imap_port": 993, "imap_user": "sales@ararat-trade.example",
+         "imap_mailbox": "INBOX", "imap_secure": True, "imap_password": "sales-imap-secret",
+         "smtp_host": "smtp.ararat-trade.example", "smtp_port": 587, "smtp_user": "sales@ararat-trade.example",
+         "smtp_secure": True, "smtp_password": "sales-smtp-secret",
+         "ai_enabled": True, "ai_system_prompt": "Reply politely; never promise delivery dates.",
+         "auto_create_lead": True, "is_active": True, "connection_status": "connected",
+         "last_error_message": None, "created_at": iso(BASE_TIME - timedelta(days=200))},
         {"id": INACTIVE_ACCOUNT_ID, "account_label": "Support", "email_address": "support@ararat-trade.example",
-         "imap_host": "imap.ararat-trade.example", "imap_port": 993, "smtp_host": "smtp.ararat-trade.example",
-         "smtp_port": 587, "is_active": False, "created_at": iso(BASE_TIME - timedelta(days=150))},
+         "from_name": "", "owner_type": "user", "owner_user_name": "Anna Hakobyan",
+         "imap_host": "imap.ararat-trade.example", "imap_port": 993, "imap_user": "support@ararat-trade.example",
+         "imap_mailbox": "", "imap_secure": True, "imap_password": "support-imap-secret",
+         "smtp_host": "smtp.ararat-trade.example", "smtp_port": 587, "smtp_user": "support@ararat-trade.example",
+         "smtp_secure": False, "smtp_password": "support-smtp-secret",
+         "ai_enabled": False, "ai_system_prompt": None, "auto_create_lead": False,
+         "is_active": False, "connection_status": "connected", "last_error_message": None,
+         "created_at": iso(BASE_TIME - timedelta(days=150))},
         {"id": NO_SMTP_ACCOUNT_ID, "account_label": "", "email_address": "info@ararat-trade.example",
-         "imap_host": "imap.ararat-trade.example", "imap_port": 993, "smtp_host": "",
-         "smtp_port": None, "is_active": True, "created_at": iso(BASE_TIME - timedelta(days=90))},
+         "owner_type": "company", "imap_host": "imap.ararat-trade.example", "imap_port": 993,
+         "imap_user": "info@ararat-trade.example", "imap_secure": True, "smtp_host": "", "smtp_port": None,
+         "smtp_secure": True, "ai_enabled": False, "is_active": True, "connection_status": "error",
+         "last_error_message": "SMTP: Authentication failed", "created_at": iso(BASE_TIME - timedelta(days=90))},
+        {"id": PENDING_ACCOUNT_ID, "account_label": "Billing", "email_address": "billing@ararat-trade.example",
+         "owner_type": "company", "imap_host": "mail.ararat-trade.example", "imap_port": 993,
+         "imap_user": "billing@ararat-trade.example", "smtp_host": "", "smtp_port": 465,
+         "ai_enabled": True, "ai_system_prompt": "", "is_active": True, "connection_status": "pending",
+         "created_at": iso(BASE_TIME - timedelta(days=3))},
+    ]
+
+
+# What a connection test of a mailbox answers; every other mailbox connects on both sides.
+TEST_RESULTS = {
+    NO_SMTP_ACCOUNT_ID: {"imap": {"success": True, "message": "OK"},
+                         "smtp": {"success": False, "message": "Authentication failed"}},
+    INACTIVE_ACCOUNT_ID: {"imap": {"success": False, "message": "Account is inactive"},
+                          "smtp": {"success": False, "message": "Account is inactive"}},
+}
+
+
+def rules():
+    """AI rules of the mailboxes: one with a description, one switched off, one stored without
+    "is_active" (the client shows it as off)."""
+    return [
+        {"id": 1, "email_account_id": SENDING_ACCOUNT_ID, "name": "Invoice → finance",
+         "description": "Routes supplier invoices to the finance team",
+         "instructions": "If the email mentions an invoice or a payment, create a support request for the "
+                         "finance team and attach the sender.", "is_active": True},
+        {"id": 2, "email_account_id": SENDING_ACCOUNT_ID, "name": "Բողոք → շտապ առաջադրանք",
+         "description": None,
+         "instructions": "Եթե հաճախորդը դժգոհում է, ստեղծել շտապ առաջադրանք վաճառքի ղեկավարի համար։",
+         "is_active": True},
+        {"id": 3, "email_account_id": SENDING_ACCOUNT_ID, "name": "Рассылки", "description": None,
+         "instructions": "Если письмо — рассылка, добавить контакту тег «newsletter».", "is_active": False},
+        {"id": 4, "email_account_id": PENDING_ACCOUNT_ID, "name": "Quote follow-up", "description": None,
+         "instructions": "If a price is discussed, create a task named \"Send a quote\"."},
     ]
 
 

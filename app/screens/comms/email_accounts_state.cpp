@@ -1,0 +1,130 @@
+#include "screens/comms/email_accounts_state.h"
+
+#include "api/api_exception.h"
+#include "api/call_failure.h"
+#include "i18n/i18n.h"
+#include "models/json_readers.h"
+#include "screens/comms/email_accounts_api.h"
+#include "state/app_state.h"
+
+#define L QStringLiteral
+
+namespace orvo {
+
+EmailAccountRights EmailAccountRights::current()
+{
+    const AppState& app = AppState::instance();
+    const bool manage = app.can(L("integrations.manage"));
+    return {manage, manage || app.can(L("email.view"))};
+}
+
+PillStyle emailAccountStatus(const QJsonObject& account)
+{
+    if (!asBool(account.value(L("is_active"))))
+        return {i18n::tr(L("emailAcc.stInactive")), QColor(kErrorRgb)};
+    const QString status = asString(account.value(L("connection_status")));
+    if (status == u"connected")
+        return {i18n::tr(L("emailAcc.stConnected")), QColor(kSuccessRgb)};
+    if (status == u"error")
+        return {i18n::tr(L("common.error")), QColor(kErrorRgb)};
+    return {i18n::tr(L("emailAcc.stPending")), QColor(kWarningRgb)};
+}
+
+QString emailTestLine(const QJsonObject& result, const QString& key)
+{
+    const QString word = key.toUpper();
+    const QJsonValue side = result.value(key);
+    if (!side.isObject())
+        return word + L(": —");
+    const QJsonObject s = side.toObject();
+    if (asBool(s.value(L("success"))))
+        return word + L(": OK");
+    return word + L(": ") + i18n::tr(L("common.error")) + L(" — ") + asString(s.value(L("message")));
+}
+
+QString emailTestMessage(const QJsonObject& result)
+{
+    return emailTestLine(result, L("imap")) + L("\n") + emailTestLine(result, L("smtp"));
+}
+
+EmailAccountsState::EmailAccountsState(QObject* parent) : QObject(parent) {}
+
+const QJsonObject* EmailAccountsState::account(qint64 id) const
+{
+    for (const QJsonObject& a : m_accounts) {
+        if (asInt(a.value(L("id"))) == id)
+            return &a;
+    }
+    return nullptr;
+}
+
+QCoro::Task<> EmailAccountsState::load()
+{
+    const LoadTicket ticket = m_loads.begin();
+    m_loading = true;
+    m_error.reset();
+    Q_EMIT changed();
+    std::optional<QList<QJsonObject>> rows;
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<std::optional<QList<QJsonObject>>> call = email_accounts_api::accounts();
+        rows = co_await std::move(call);
+    } catch (const ApiException& e) {
+        failure = e.error();
+    }
+    if (!ticket)
+        co_return;
+    m_error = failure;
+    // An answer of another shape ends the load quietly: the previous list stays.
+    if (rows)
+        m_accounts = std::move(*rows);
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<std::optional<QJsonObject>> EmailAccountsState::answerOrMessage(QCoro::Task<QJsonObject> call)
+{
+    const LoadTicket ticket = m_loads.current();
+    std::optional<QJsonObject> answer;
+    std::optional<QString> failure;
+    try {
+        answer = co_await std::move(call);
+    } catch (const ApiException& e) {
+        failure = e.error();
+    }
+    if (!ticket.ownerAlive())
+        co_return std::nullopt;
+    if (failure)
+        Q_EMIT message(*failure);
+    co_return answer;
+}
+
+QCoro::Task<std::optional<QJsonObject>> EmailAccountsState::loadForEdit(QJsonObject row)
+{
+    QCoro::Task<std::optional<QJsonObject>> call = answerOrMessage(email_accounts_api::account(asInt(row.value(L("id"))), row));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<std::optional<QJsonObject>> EmailAccountsState::test(qint64 id)
+{
+    Q_EMIT message(i18n::tr(L("emailAcc.testing")));
+    QCoro::Task<std::optional<QJsonObject>> call = answerOrMessage(email_accounts_api::testAccount(id));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<> EmailAccountsState::remove(qint64 id)
+{
+    const LoadTicket ticket = m_loads.current();
+    QCoro::Task<std::optional<QString>> call = callFailure(email_accounts_api::deleteAccount(id));
+    const std::optional<QString> failure = co_await std::move(call);
+    if (!ticket.ownerAlive())
+        co_return;
+    if (failure) {
+        Q_EMIT message(*failure);
+        co_return;
+    }
+    QCoro::Task<> reload = load();
+    co_await std::move(reload);
+}
+
+}  // namespace orvo

@@ -1,0 +1,120 @@
+#include "widgets/editors/rule_template_catalog.h"
+
+#include "i18n/i18n.h"
+#include "theme/icons.h"
+#include "utils/spawn.h"
+#include "widgets/editors/rule_template_picker.h"
+#include "widgets/flow_layout.h"
+#include "widgets/ui_helpers.h"
+#include "widgets/views/chip.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#define L QStringLiteral
+
+namespace orvo {
+
+namespace {
+
+constexpr int kChipGap = 8;
+constexpr int kChipMinWidth = 48;
+
+[[nodiscard]] QCoro::Task<> pickThenHand(QPointer<RuleTemplateCatalog> catalog, RuleTemplateGroup group,
+                                         RuleTemplateCatalog::Pick onPick)
+{
+    QCoro::Task<std::optional<RuleTemplateVariation>> picking = pickRuleTemplate(catalog.data(), group);
+    const std::optional<RuleTemplateVariation> picked = co_await std::move(picking);
+    if (!catalog || !picked)
+        co_return;
+    onPick(*picked);
+}
+
+}  // namespace
+
+RuleTemplateGroup ruleTemplateGroup(const QString& id, const QString& icon, const QColor& color, const QString& channel,
+                                    const QStringList& variationIds)
+{
+    RuleTemplateGroup group;
+    group.id = id;
+    group.icon = icon;
+    group.color = color;
+    group.name = i18n::tr(L("ruleTpl.g.") + id);
+    group.description = i18n::tr(L("ruleTpl.g.") + id + L(".d"));
+    for (const QString& v : variationIds) {
+        const QString base = L("ruleTpl.v.") + v;
+        group.variations.append({v, i18n::tr(base), i18n::tr(base + L(".d")), i18n::tr(base + L(".n")),
+                                 i18n::tr(L("ruleTpl.") + channel + L(".") + v + L(".t"))});
+    }
+    return group;
+}
+
+QString ruleTemplateChipText(const RuleTemplateGroup& group)
+{
+    if (group.variations.size() < 2)
+        return group.name;
+    return group.name + L(" · ") + QString::number(group.variations.size());
+}
+
+RuleTemplateCatalog::RuleTemplateCatalog(QList<RuleTemplateGroup> groups, Pick onPick, QWidget* parent)
+    : QWidget(parent), m_groups(std::move(groups)), m_onPick(std::move(onPick))
+{
+    setObjectName(L("ruleTemplateCatalog"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    QLabel* title = ui::plainLabel(i18n::tr(L("ruleTpl.title")), this);
+    title->setObjectName(L("ruleTemplateTitle"));
+    title->setWordWrap(true);
+    title->setFont(ui::sizedFont(title->font(), 12, QFont::Bold));
+    column->addWidget(title);
+
+    auto* chipsBox = new QWidget(this);
+    auto* flow = new FlowLayout(chipsBox, kChipGap, kChipGap);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < m_groups.size(); ++i) {
+        const RuleTemplateGroup& group = m_groups.at(i);
+        auto* chip = new Chip(ruleTemplateChipText(group), chipsBox);
+        chip->setObjectName(L("ruleTemplate_") + group.id);
+        chip->setIcon(icons::icon(group.icon, group.color));
+        chip->setToolTip(group.description);
+        chip->setAutoDefault(false);
+        // A label longer than the form is wide is cut with an ellipsis (see resizeEvent).
+        chip->setMinimumWidth(kChipMinWidth);
+        ui::markElidesText(chip);
+        connect(chip, &Chip::clicked, this, [this, i] { tap(i); });
+        flow->addWidget(chip);
+        m_chips.append(chip);
+    }
+    column->addWidget(chipsBox);
+}
+
+void RuleTemplateCatalog::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    for (int i = 0; i < m_chips.size(); ++i) {
+        Chip* chip = m_chips.at(i);
+        const RuleTemplateGroup& group = m_groups.at(i);
+        const QString whole = ruleTemplateChipText(group);
+        const QString shown = ui::fittedButtonText(chip, whole, width());
+        if (chip->text() != shown)
+            chip->setText(shown);
+        chip->setToolTip(shown == whole ? group.description : whole + QStringLiteral("\n") + group.description);
+    }
+}
+
+void RuleTemplateCatalog::tap(int index)
+{
+    const RuleTemplateGroup& group = m_groups.at(index);
+    if (group.variations.isEmpty())
+        return;
+    if (group.variations.size() == 1) {
+        m_onPick(group.variations.constFirst());
+        return;
+    }
+    spawn(pickThenHand(QPointer<RuleTemplateCatalog>(this), group, m_onPick));
+}
+
+}  // namespace orvo
