@@ -450,10 +450,13 @@ QCoro::Task<> EmailAccountsScreen::openRules(QJsonObject account)
 
 QCoro::Task<> EmailAccountsScreen::openInbox()
 {
-    PageBuilder builder = [](PushedPage&) -> QWidget* { return new EmailScreen; };
-    PushPageOptions options;
-    options.title = i18n::tr(L("nav.comms.email"));
-    QCoro::Task<std::any> page = pushPageAny(this, std::move(builder), options);
+    // The inbox has a title bar of its own: the way back goes into it.
+    PageBuilder builder = [](PushedPage&) -> QWidget* {
+        auto* inbox = new EmailScreen;
+        inbox->showWayBack();
+        return inbox;
+    };
+    QCoro::Task<> page = pushOwnHeaderPage(this, std::move(builder));
     co_await std::move(page);
 }
 

@@ -16,6 +16,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "utils/spawn.h"
+#include "widgets/dialogs/back_button.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/ui_helpers.h"
@@ -66,7 +67,12 @@ EmailScreen::EmailScreen(QWidget* parent, realtime::Clock* clock)
     : QWidget(parent), m_state(new EmailState(this, clock))
 {
     setObjectName(L("emailScreen"));
+    // Made first, the way back is first in the focus chain when it shows.
+    m_back = new BackButton(this);
+    m_back->hide();
+    connect(m_back, &BackButton::backRequested, this, [this] { closePage(this); });
     const PageFrame frame = buildPageFrame(this, L("emailSpinner"));
+    frame.bar->insertWidget(0, m_back, 0, Qt::AlignVCenter);
     m_title = frame.title;
     m_refresh = frame.refresh;
     m_stack = frame.stack;
@@ -480,6 +486,8 @@ QCoro::Task<> EmailScreen::compose()
     if (self && sent)
         m_state->refreshAll();
 }
+
+void EmailScreen::showWayBack() { m_back->show(); }
 
 QCoro::Task<> EmailScreen::manageAccounts()
 {

@@ -17,6 +17,7 @@ class QToolButton;
 
 namespace orvo {
 
+class BackButton;
 class ElidedLabel;
 
 class CardList;
@@ -54,6 +55,9 @@ public:
     [[nodiscard]] QCoro::Task<> openThread(QString threadId);
     [[nodiscard]] QCoro::Task<> compose();
     [[nodiscard]] QCoro::Task<> manageAccounts();
+    // Pushed over another page (the mailboxes' Inbox): a way back before the title, where Tab
+    // starts.
+    void showWayBack();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,6 +80,7 @@ private:
     void openFilterMenu();
 
     EmailState* m_state;
+    BackButton* m_back;
     ElidedLabel* m_title;
     QToolButton* m_refresh;
     QToolButton* m_manage;

@@ -1,11 +1,12 @@
-// The shell's clock reaching the active-call overlay, and the two account pages that the inbox,
-// the call log and the integrations hub push: their own title bar and back button, no header of
-// the page stack, and back by button or Alt+Left.
+// The shell's clock reaching the active-call overlay, the two account pages that the inbox, the
+// call log and the integrations hub push, and the inbox the mailboxes' page pushes: their own
+// title bar and back button, no header of the page stack, and back by button or Alt+Left.
 
 #include "shell_fixture.h"
 
 #include "i18n/i18n.h"
 #include "screens/comms/email_accounts_screen.h"
+#include "screens/comms/email_screen.h"
 #include "screens/shell/app_shell_state.h"
 #include "screens/shell/pushed_pages.h"
 #include "screens/telephony/active_call_overlay.h"
@@ -26,6 +27,13 @@ using MakePage = QWidget* (*)();
 
 QWidget* emailAccounts() { return new EmailAccountsScreen; }
 QWidget* pbxAccounts() { return new PbxAccountsScreen; }
+// As the mailboxes' page pushes the inbox.
+QWidget* inbox()
+{
+    auto* page = new EmailScreen;
+    page->showWayBack();
+    return page;
+}
 
 // As the inbox, the call log and the integrations hub push them.
 QCoro::Task<> awaitPage(MakePage make, QWidget* context, std::shared_ptr<bool> done)
@@ -85,6 +93,10 @@ private Q_SLOTS:
                                                            << "Email Accounts" << true << QSize(360, 640);
         QTest::newRow("PBX accounts, back button, narrow") << pbx << "pbxAccountsScreen" << "pbx.title" << "PBX Accounts"
                                                            << false << QSize(360, 640);
+        QTest::newRow("inbox over the mailboxes, back button") << &inbox << "emailScreen" << "nav.comms.email" << "Inbox"
+                                                               << false << QSize(1200, 800);
+        QTest::newRow("inbox over the mailboxes, Alt+Left, narrow") << &inbox << "emailScreen" << "nav.comms.email"
+                                                                    << "Inbox" << true << QSize(360, 640);
         QTest::newRow("PBX accounts, Alt+Left") << pbx << "pbxAccountsScreen" << "pbx.title" << "PBX Accounts" << true
                                                 << QSize(1200, 800);
     }
