@@ -169,8 +169,8 @@ void RuleFormView::renderChips()
         const QString key = chip->property("groupKey").toString();
         const bool selected = key == m_state->selectedGroup();
         chip->setChecked(selected);
-        const RuleGroupDef* group = social::ruleGroup(key);
-        chip->setIcon(icons::icon(group->icon, selected ? QColor(kOnAccentRgb) : social::ruleCategoryColour(key)));
+        // The chosen chip takes the accent tint; the icon keeps its category's colour on it.
+        chip->setIcon(icons::icon(social::ruleGroup(key)->icon, social::ruleCategoryColour(key)));
     }
 }
 

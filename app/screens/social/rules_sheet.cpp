@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
@@ -56,22 +57,26 @@ RulesSheet::RulesSheet(qint64 accountId, const QString& accountName, QWidget* pa
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(12);
 
-    auto* head = new QHBoxLayout;
-    head->setSpacing(10);
+    // The title and "New Rule" side by side, or the button under the title in a narrow window.
+    m_head = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_head->setSpacing(10);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(10);
     auto* robot = new QLabel(this);
     robot->setPixmap(icons::pixmap(L("smart_toy"), QColor(kSecondaryRgb), 22));
-    head->addWidget(robot, 0, Qt::AlignVCenter);
+    titleRow->addWidget(robot, 0, Qt::AlignVCenter);
     auto* title = new ElidedLabel(i18n::tr(L("mkt2.sa.rules")) + L(" · ") + accountName, this);
     title->setObjectName(L("rulesTitle"));
     title->setFont(ui::sizedFont(title->font(), 16, QFont::Bold));
-    head->addWidget(title, 1);
+    titleRow->addWidget(title, 1);
+    // Room for the dialog's round close button over the corner.
+    titleRow->addSpacing(28);
+    m_head->addLayout(titleRow, 1);
     m_new = new QPushButton(icons::icon(L("add"), QColor(kOnAccentRgb)), i18n::tr(L("mkt2.sa.newRule")), this);
     m_new->setObjectName(L("newRule"));
     m_new->setAutoDefault(false);
-    head->addWidget(m_new, 0, Qt::AlignVCenter);
-    // Room for the dialog's round close button over the corner.
-    head->addSpacing(28);
-    column->addLayout(head);
+    m_head->addWidget(m_new, 0, Qt::AlignVCenter | Qt::AlignRight);
+    column->addLayout(m_head);
 
     m_stack = new QStackedLayout;
     m_loadState = new LoadStateView(this);
@@ -97,6 +102,14 @@ RulesSheet::RulesSheet(qint64 accountId, const QString& accountName, QWidget* pa
     });
     render();
     spawn(m_state->load());
+}
+
+void RulesSheet::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The button's own width decides: the title gives way first, then the button moves down.
+    const int room = width() - 40 - m_new->sizeHint().width() - 28 - 22 - 120;
+    m_head->setDirection(room < 0 ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 void RulesSheet::render()

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class QBoxLayout;
 class QPushButton;
 class QScrollArea;
 class QStackedLayout;
@@ -31,12 +32,16 @@ public:
     [[nodiscard]] QCoro::Task<> edit(std::optional<QJsonObject> rule);
     [[nodiscard]] QCoro::Task<> confirmDelete(QJsonObject rule);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void render();
     QWidget* card(const QJsonObject& rule);
 
     RulesSheetState* m_state;
     QPushButton* m_new;
+    QBoxLayout* m_head;
     QStackedLayout* m_stack;
     LoadStateView* m_loadState;
     QScrollArea* m_scroll;

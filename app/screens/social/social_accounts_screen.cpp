@@ -342,6 +342,8 @@ QWidget* SocialAccountsScreen::card(const QJsonObject& account, bool manage)
         line->setFont(ui::sizedFont(line->font(), 12));
         column->addWidget(line);
     }
+    // Cards of one row are one height: the room left over goes above the buttons.
+    column->addStretch(1);
     if (!manage)
         return tile;
 
