@@ -60,6 +60,7 @@ RulesSheet::RulesSheet(qint64 accountId, const QString& accountName, QWidget* pa
     // The title and "New Rule" side by side, or the button under the title in a narrow window.
     m_head = new QBoxLayout(QBoxLayout::LeftToRight);
     m_head->setSpacing(10);
+    m_head->setContentsMargins(0, 0, 28, 0);  // room for the dialog's round close button over the corner
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(10);
     auto* robot = new QLabel(this);
@@ -69,8 +70,6 @@ RulesSheet::RulesSheet(qint64 accountId, const QString& accountName, QWidget* pa
     title->setObjectName(L("rulesTitle"));
     title->setFont(ui::sizedFont(title->font(), 16, QFont::Bold));
     titleRow->addWidget(title, 1);
-    // Room for the dialog's round close button over the corner.
-    titleRow->addSpacing(28);
     m_head->addLayout(titleRow, 1);
     m_new = new QPushButton(icons::icon(L("add"), QColor(kOnAccentRgb)), i18n::tr(L("mkt2.sa.newRule")), this);
     m_new->setObjectName(L("newRule"));
@@ -184,6 +183,7 @@ QWidget* RulesSheet::card(const QJsonObject& rule)
         text->setObjectName(L("ruleDescription"));
         text->setWordWrap(true);
         text->setProperty("tone", L("muted"));
+        text->setFont(ui::sizedFont(text->font(), 12));
         column->addWidget(text);
     }
     auto* text = new ElidedLabel(asString(rule.value(L("instructions"))), tile);
