@@ -144,10 +144,16 @@ SocialAccountsScreen::SocialAccountsScreen(QWidget* parent) : QWidget(parent), m
 
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
+    // The page's title as its navigation entry names it, then the number of accounts.
     m_title = new ElidedLabel(QString(), content);
-    m_title->setObjectName(L("socialAccountsTitle"));
+    m_title->setObjectName(L("pageTitle"));
     m_title->setFont(ui::sizedFont(m_title->font(), 18, QFont::Bold));
-    head->addWidget(m_title, 1);
+    head->addWidget(m_title);
+    m_count = ui::plainLabel(QString(), content);
+    m_count->setObjectName(L("accountCount"));
+    m_count->setFont(m_title->font());
+    head->addWidget(m_count);
+    head->addStretch(1);
     m_add = new QPushButton(icons::icon(L("add"), QColor(kOnAccentRgb)), QString(), content);
     m_add->setObjectName(L("addAccount"));
     m_add->setAutoDefault(false);
@@ -206,7 +212,8 @@ void SocialAccountsScreen::render()
                        {i18n::tr(L("soc.connected")), QString::number(s.connected), L("link"), QColor(kSuccessRgb)},
                        {i18n::tr(L("soc.followers")), QString::number(s.followers), L("people"), QColor(kSecondaryRgb)},
                        {i18n::tr(L("soc.posts")), QString::number(s.posts), L("article"), QColor(kWarningRgb)}});
-    m_title->setFullText(i18n::tr(L("nav.marketing.social")) + L(" · ") + QString::number(m_state->accounts().size()));
+    m_title->setFullText(i18n::tr(L("nav.marketing.social")));
+    m_count->setText(L("· ") + QString::number(m_state->accounts().size()));
     m_add->setText(i18n::tr(L("act.newAccount")));
     m_add->setVisible(manage);
     m_refresh->setToolTip(i18n::tr(L("common.refresh")));

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QGridLayout;
+class QLabel;
 class QPushButton;
 class QScrollArea;
 class QStackedLayout;
@@ -62,6 +63,7 @@ private:
     SocialAccountsState* m_state;
     StatCardsRow* m_stats;
     ElidedLabel* m_title;
+    QLabel* m_count;
     QPushButton* m_add;
     QToolButton* m_refresh;
     QStackedLayout* m_body;
