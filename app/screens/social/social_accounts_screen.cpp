@@ -51,6 +51,7 @@ constexpr int kFormWidth = 460;
 constexpr int kWebhookWidth = 460;
 constexpr int kRulesWidth = 760;
 constexpr int kGap = 14;
+constexpr int kCompactWidth = 560;
 const QString kManage = L("integrations.manage");
 
 // The platform's icon on a rounded square of the accent at 12 %.
@@ -214,7 +215,8 @@ void SocialAccountsScreen::render()
                        {i18n::tr(L("soc.posts")), QString::number(s.posts), L("article"), QColor(kWarningRgb)}});
     m_title->setFullText(i18n::tr(L("nav.marketing.social")));
     m_count->setText(L("· ") + QString::number(m_state->accounts().size()));
-    m_add->setText(i18n::tr(L("act.newAccount")));
+    // In a narrow window the button is its plus alone, so that the title keeps its room.
+    ui::nameButton(m_add, i18n::tr(L("act.newAccount")), width() < kCompactWidth);
     m_add->setVisible(manage);
     m_refresh->setToolTip(i18n::tr(L("common.refresh")));
     m_refresh->setAccessibleName(i18n::tr(L("common.refresh")));
@@ -280,6 +282,9 @@ void SocialAccountsScreen::placeCards()
 void SocialAccountsScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    const bool compact = width() < kCompactWidth;
+    if (compact != m_add->text().isEmpty())
+        ui::nameButton(m_add, i18n::tr(L("act.newAccount")), compact);
     const int columns = social::accountColumns(width());
     if (columns != m_columns) {
         m_columns = columns;
