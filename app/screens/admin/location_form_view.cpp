@@ -40,15 +40,6 @@ SavingFormOptions formLook(bool isNew)
     return look;
 }
 
-// A caption over its field that wraps rather than widening a narrow dialog.
-QWidget* wrappingField(const QString& caption, QWidget* field, QWidget* parent)
-{
-    QWidget* box = captionedField(caption, field, parent);
-    if (auto* label = box->findChild<QLabel*>())
-        label->setWordWrap(true);
-    return box;
-}
-
 }  // namespace
 
 LocationFormView::LocationFormView(LocationFormState* state, QWidget* parent)
@@ -58,7 +49,7 @@ LocationFormView::LocationFormView(LocationFormState* state, QWidget* parent)
     QVBoxLayout* column = fields();
 
     m_name = textField(&state->name, L("locationName"));
-    column->addWidget(wrappingField(i18n::tr(L("common.name")) + L(" *"), m_name, this));
+    column->addWidget(wrappingCaptionedField(i18n::tr(L("common.name")) + L(" *"), m_name, this));
     m_nameError = orvo::refusalLine(L("locationNameError"), this);
     column->addWidget(m_nameError);
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -72,10 +63,10 @@ LocationFormView::LocationFormView(LocationFormState* state, QWidget* parent)
     type->setCurrentIndex(qMax(0, int(state->typeChoices().indexOf(state->locationType))));
     connect(type, &QComboBox::currentTextChanged, this,
             [this](const QString& chosen) { m_state->locationType = chosen.isEmpty() ? L("branch") : chosen; });
-    column->addWidget(wrappingField(i18n::tr(L("loc.type")), type, this));
+    column->addWidget(wrappingCaptionedField(i18n::tr(L("loc.type")), type, this));
 
-    column->addWidget(wrappingField(i18n::tr(L("loc.address")), textField(&state->addressLine1, L("addressLine1")), this));
-    column->addWidget(wrappingField(i18n::tr(L("loc.addressLine2")), textField(&state->addressLine2, L("addressLine2")), this));
+    column->addWidget(wrappingCaptionedField(i18n::tr(L("loc.address")), textField(&state->addressLine1, L("addressLine1")), this));
+    column->addWidget(wrappingCaptionedField(i18n::tr(L("loc.addressLine2")), textField(&state->addressLine2, L("addressLine2")), this));
     addPair(i18n::tr(L("contacts.city")), textField(&state->city, L("city")), i18n::tr(L("loc.state")),
             textField(&state->stateProvince, L("stateProvince")));
     addPair(i18n::tr(L("loc.postal")), textField(&state->postalCode, L("postalCode")), i18n::tr(L("contacts.country")),
@@ -92,7 +83,7 @@ LocationFormView::LocationFormView(LocationFormState* state, QWidget* parent)
     description->setFixedHeight(description->fontMetrics().lineSpacing() * 2 + 18);
     connect(description, &QPlainTextEdit::textChanged, this,
             [this, description] { m_state->description = description->toPlainText(); });
-    column->addWidget(wrappingField(i18n::tr(L("tasks.description")), description, this));
+    column->addWidget(wrappingCaptionedField(i18n::tr(L("tasks.description")), description, this));
 
     // The heading and its button share a line where they fit, else the button goes under it.
     auto* phonesHead = new QWidget(this);
@@ -138,8 +129,8 @@ void LocationFormView::addPair(const QString& leftCaption, QWidget* left, const 
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
-    row->addWidget(wrappingField(leftCaption, left, this), 1, Qt::AlignTop);
-    row->addWidget(wrappingField(rightCaption, right, this), 1, Qt::AlignTop);
+    row->addWidget(wrappingCaptionedField(leftCaption, left, this), 1, Qt::AlignTop);
+    row->addWidget(wrappingCaptionedField(rightCaption, right, this), 1, Qt::AlignTop);
     fields()->addLayout(row);
 }
 

@@ -87,6 +87,14 @@ QWidget* captionedField(const QString& caption, QWidget* field, QWidget* parent)
     return box;
 }
 
+QWidget* wrappingCaptionedField(const QString& caption, QWidget* field, QWidget* parent)
+{
+    QWidget* box = captionedField(caption, field, parent);
+    if (auto* label = box->findChild<QLabel*>())
+        label->setWordWrap(true);
+    return box;
+}
+
 QLineEdit* dialogLineEdit(const QString& text, const QString& objectName, QWidget* parent)
 {
     auto* edit = new QLineEdit(text, parent);

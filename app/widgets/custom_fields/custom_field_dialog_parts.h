@@ -67,6 +67,8 @@ SavingFormOptions definitionFormLook(const QString& title, int spacing);
 
 // `field` under its caption (12, muted), as one widget.
 QWidget* captionedField(const QString& caption, QWidget* field, QWidget* parent);
+// The same with a caption that wraps rather than widening a narrow dialog.
+QWidget* wrappingCaptionedField(const QString& caption, QWidget* field, QWidget* parent);
 // A one-line box holding `text`, with `objectName` for tests.
 QLineEdit* dialogLineEdit(const QString& text, const QString& objectName, QWidget* parent);
 // A check box ticked as `checked`.
