@@ -1,0 +1,62 @@
+#include "screens/website/media_page_parts.h"
+
+#include "i18n/i18n.h"
+#include "models/json_readers.h"
+#include "platform/platform.h"
+#include "screens/website/media_records.h"
+#include "theme/icons.h"
+#include "theme/theme.h"
+#include "widgets/dialogs/app_dialog.h"
+#include "widgets/views/snack_bar.h"
+
+#include <QToolButton>
+
+#define L QStringLiteral
+
+namespace orvo {
+
+QToolButton* headerIconButton(const QString& icon, const QString& name, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(icons::icon(icon, Token::text));
+    button->setIconSize(QSize(22, 22));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+QToolButton* fileActionButton(const QString& icon, const QString& tipKey, const QString& name, const QColor& colour,
+                              QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(icons::icon(icon, colour));
+    button->setIconSize(QSize(18, 18));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setToolTip(i18n::tr(tipKey));
+    button->setAccessibleName(button->toolTip());
+    return button;
+}
+
+QCoro::Task<bool> askDelete(QWidget* context, QString name)
+{
+    ConfirmOptions options;
+    options.title = i18n::tr(L("common.deleteQuestion"));
+    options.type = ConfirmType::danger;
+    QCoro::Task<bool> ask =
+        showAppConfirm(context, std::move(name), i18n::tr(L("common.delete")), i18n::tr(L("common.cancel")), options);
+    co_return co_await std::move(ask);
+}
+
+void copyFileUrl(QWidget* from, const QJsonObject& record)
+{
+    platform::ClipboardText* clipboard = platform::Registry::clipboardText();
+    if (!clipboard)
+        return;
+    clipboard->writeText(media::fullUrl(asString(record.value(L("file_url")))));
+    showSnackBar(from, i18n::tr(L("common.copied")));
+}
+
+}  // namespace orvo
