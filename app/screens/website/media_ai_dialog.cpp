@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "i18n/i18n.h"
+#include "screens/website/media_page_parts.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
@@ -113,7 +114,7 @@ MediaAiImageDialog::MediaAiImageDialog(QWidget* parent) : QWidget(parent), m_sta
     m_instructions->setObjectName(L("additionalPrompt"));
     m_instructions->setTabChangesFocus(true);
     m_instructions->setFixedHeight(m_instructions->fontMetrics().lineSpacing() * 3 + 18);
-    column->addWidget(captionedField(i18n::tr(L("m2.additionalPrompt")), m_instructions, this));
+    column->addWidget(captionAbove(i18n::tr(L("m2.additionalPrompt")), m_instructions, this));
 
     m_busyLine = new QWidget(this);
     m_busyLine->setObjectName(L("generatingLine"));

@@ -1,6 +1,7 @@
 #include "screens/website/media_category_form.h"
 
 #include "i18n/i18n.h"
+#include "screens/website/media_page_parts.h"
 #include "models/json_readers.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
 #include "widgets/editors/color_picker_field.h"
@@ -38,9 +39,9 @@ MediaCategoryFormView::MediaCategoryFormView(std::optional<QJsonObject> category
         return true;
     });
     m_name = dialogLineEdit(m_form.name, L("categoryName"), this);
-    fields()->addWidget(captionedField(i18n::tr(L("common.name")) + L(" *"), m_name, this));
+    fields()->addWidget(captionAbove(i18n::tr(L("common.name")) + L(" *"), m_name, this));
     m_description = dialogLineEdit(m_form.description, L("categoryDescription"), this);
-    fields()->addWidget(captionedField(i18n::tr(L("common.description")), m_description, this));
+    fields()->addWidget(captionAbove(i18n::tr(L("common.description")), m_description, this));
     m_color = new ColorPickerField(m_form.color, mediaCategoryPalette(), this);
     m_color->setObjectName(L("categoryColor"));
     fields()->addWidget(m_color);

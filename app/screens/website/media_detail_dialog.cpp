@@ -62,13 +62,13 @@ MediaDetailView::MediaDetailView(QJsonObject record, MediaDetailOptions options,
     const bool editable = m_options.canEdit;
     m_alt = dialogLineEdit(asString(m_record.value(L("alt_text"))), L("altText"), this);
     m_alt->setEnabled(editable);
-    fields()->addWidget(captionedField(i18n::tr(L("m2.altText")), m_alt, this));
+    fields()->addWidget(captionAbove(i18n::tr(L("m2.altText")), m_alt, this));
     m_desc = new QPlainTextEdit(asString(m_record.value(L("description"))), this);
     m_desc->setObjectName(L("description"));
     m_desc->setTabChangesFocus(true);
     m_desc->setFixedHeight(m_desc->fontMetrics().lineSpacing() * 3 + 18);
     m_desc->setEnabled(editable);
-    fields()->addWidget(captionedField(i18n::tr(L("common.description")), m_desc, this));
+    fields()->addWidget(captionAbove(i18n::tr(L("common.description")), m_desc, this));
 
     m_category = new ElidedComboBox(this);
     m_category->setObjectName(L("category"));
@@ -90,7 +90,7 @@ MediaDetailView::MediaDetailView(QJsonObject record, MediaDetailOptions options,
         const QVariant chosen = m_category->itemData(index);
         m_categoryId = chosen.isValid() ? std::optional(chosen.toLongLong()) : std::nullopt;
     });
-    fields()->addWidget(captionedField(i18n::tr(L("m2.category")), m_category, this));
+    fields()->addWidget(captionAbove(i18n::tr(L("m2.category")), m_category, this));
 
     QLabel* heading = ui::plainLabel(i18n::tr(L("m2.fileInfo")), this);
     heading->setObjectName(L("fileInfo"));

@@ -30,7 +30,7 @@ MediaPageBar::MediaPageBar(EntityListState* list, QWidget* parent) : QWidget(par
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::StrongFocus);
         b->setIconSize(QSize(20, 20));
-        b->setProperty("icon", icon);
+        b->setProperty("glyph", icon);
         row->addWidget(b);
         return b;
     };
@@ -61,7 +61,7 @@ void MediaPageBar::render()
                                 std::pair{m_last, forward}}) {
         b->setEnabled(on);
         // A disabled button in the muted colour at 40 %.
-        b->setIcon(icons::icon(b->property("icon").toString(), on ? T::text() : ui::tinted(T::muted(), 0.4)));
+        b->setIcon(icons::icon(b->property("glyph").toString(), on ? T::text() : ui::tinted(T::muted(), 0.4)));
     }
 }
 

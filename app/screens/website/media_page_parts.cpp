@@ -6,9 +6,11 @@
 #include "screens/website/media_records.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "widgets/custom_fields/custom_field_dialog_parts.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/views/snack_bar.h"
 
+#include <QLabel>
 #include <QToolButton>
 
 #define L QStringLiteral
@@ -38,6 +40,14 @@ QToolButton* fileActionButton(const QString& icon, const QString& tipKey, const 
     button->setToolTip(i18n::tr(tipKey));
     button->setAccessibleName(button->toolTip());
     return button;
+}
+
+QWidget* captionAbove(const QString& caption, QWidget* field, QWidget* parent)
+{
+    QWidget* box = captionedField(caption, field, parent);
+    for (QLabel* label : box->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        label->setWordWrap(true);
+    return box;
 }
 
 QCoro::Task<bool> askDelete(QWidget* context, QString name)

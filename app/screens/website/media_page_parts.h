@@ -20,6 +20,9 @@ QToolButton* headerIconButton(const QString& icon, const QString& name, QWidget*
 QToolButton* fileActionButton(const QString& icon, const QString& tipKey, const QString& name, const QColor& colour,
                               QWidget* parent);
 
+// A field under its caption, the caption wrapping in a narrow dialog.
+QWidget* captionAbove(const QString& caption, QWidget* field, QWidget* parent);
+
 // "Delete?" with `name` as the message, in the danger style; true when confirmed.
 [[nodiscard]] QCoro::Task<bool> askDelete(QWidget* context, QString name);
 

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "screens/website/media_records.h"
 #include "screens/website/media_upload_state.h"
+#include "screens/website/media_page_parts.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "utils/spawn.h"
@@ -97,14 +98,14 @@ MediaUploadDialog::MediaUploadDialog(QStringList paths, QList<QJsonObject> categ
             const QVariant chosen = m_category->itemData(i);
             m_state->setCategoryId(chosen.isValid() ? std::optional(chosen.toLongLong()) : std::nullopt);
         });
-        column->addWidget(captionedField(i18n::tr(L("m2.category")), m_category, this));
+        column->addWidget(captionAbove(i18n::tr(L("m2.category")), m_category, this));
     } else {
         m_state->setCategoryId(std::nullopt);
     }
     m_alt = dialogLineEdit(QString(), L("altText"), this);
-    column->addWidget(captionedField(optionalCaption(L("m2.altText")), m_alt, this));
+    column->addWidget(captionAbove(optionalCaption(L("m2.altText")), m_alt, this));
     m_desc = dialogLineEdit(QString(), L("description"), this);
-    column->addWidget(captionedField(optionalCaption(L("common.description")), m_desc, this));
+    column->addWidget(captionAbove(optionalCaption(L("common.description")), m_desc, this));
 
     m_queue = new QWidget;
     m_queue->setObjectName(L("uploadQueue"));
