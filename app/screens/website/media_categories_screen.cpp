@@ -86,25 +86,16 @@ QToolButton* cardButton(const QString& icon, const QColor& colour, const QString
 MediaCategoriesScreen::MediaCategoriesScreen(QWidget* parent) : QWidget(parent), m_state(new MediaCategoriesState(this))
 {
     setObjectName(L("mediaCategoriesScreen"));
-    setProperty("surface", L("page"));
-    setAttribute(Qt::WA_StyledBackground);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(kMargin + 8, 14, kMargin, 10);
-    bar->setSpacing(8);
-    m_title = new ElidedLabel(QString(), this);
-    m_title->setObjectName(L("pageTitle"));
-    m_title->setProperty("textStyle", L("appBarTitle"));
-    bar->addWidget(m_title, 1);
+    const MediaPageFrame frame = makeMediaPageFrame(this, kMargin);
+    QVBoxLayout* outer = frame.outer;
+    QHBoxLayout* bar = frame.bar;
+    m_title = frame.title;
     m_add = new QPushButton(this);
     m_add->setObjectName(L("addCategory"));
     m_add->setIcon(icons::icon(L("add"), QColor(Qt::white)));
     bar->addWidget(m_add);
     m_refresh = headerIconButton(L("refresh"), L("refreshButton"), this);
     bar->addWidget(m_refresh);
-    outer->addLayout(bar);
 
     m_stack = new QStackedLayout;
     outer->addLayout(m_stack, 1);

@@ -7,15 +7,37 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/views/snack_bar.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 #define L QStringLiteral
 
 namespace orvo {
+
+MediaPageFrame makeMediaPageFrame(QWidget* page, int margin)
+{
+    page->setProperty("surface", L("page"));
+    page->setAttribute(Qt::WA_StyledBackground);
+    MediaPageFrame frame;
+    frame.outer = new QVBoxLayout(page);
+    frame.outer->setContentsMargins(0, 0, 0, 0);
+    frame.outer->setSpacing(0);
+    frame.bar = new QHBoxLayout;
+    frame.bar->setContentsMargins(margin + 8, 14, margin, 10);
+    frame.bar->setSpacing(8);
+    frame.title = new ElidedLabel(QString(), page);
+    frame.title->setObjectName(L("pageTitle"));
+    frame.title->setProperty("textStyle", L("appBarTitle"));
+    frame.bar->addWidget(frame.title, 1);
+    frame.outer->addLayout(frame.bar);
+    return frame;
+}
 
 QToolButton* headerIconButton(const QString& icon, const QString& name, QWidget* parent)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Pieces the media pages and dialogs share: the header's icon buttons, the delete question, and
+// Pieces the media pages and dialogs share: the page frame, the header's icon buttons, the delete question, and
 // copying a file's address.
 
 #include <QCoroTask>
@@ -8,10 +8,23 @@
 #include <QString>
 
 class QColor;
+class QHBoxLayout;
+class QVBoxLayout;
 class QToolButton;
 class QWidget;
 
 namespace orvo {
+
+class ElidedLabel;
+
+// The frame of a media page: `page` becomes a page surface holding `outer` (no margins) with a
+// header row first; the row holds the eliding title and is given back for the header's buttons.
+struct MediaPageFrame {
+    QVBoxLayout* outer = nullptr;
+    QHBoxLayout* bar = nullptr;
+    ElidedLabel* title = nullptr;
+};
+MediaPageFrame makeMediaPageFrame(QWidget* page, int margin);
 
 // A flat icon button of a page header (22-pixel icon, in the Tab order).
 QToolButton* headerIconButton(const QString& icon, const QString& name, QWidget* parent);

@@ -63,19 +63,10 @@ MediaScreen::MediaScreen(std::optional<QString> mediaType, QWidget* parent)
     : QWidget(parent), m_mediaType(std::move(mediaType)), m_state(new MediaState(m_mediaType, this))
 {
     setObjectName(L("mediaScreen"));
-    setProperty("surface", L("page"));
-    setAttribute(Qt::WA_StyledBackground);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(kMargin + 8, 14, kMargin, 10);
-    bar->setSpacing(8);
-    m_title = new ElidedLabel(QString(), this);
-    m_title->setObjectName(L("pageTitle"));
-    m_title->setProperty("textStyle", L("appBarTitle"));
-    bar->addWidget(m_title, 1);
+    const MediaPageFrame frame = makeMediaPageFrame(this, kMargin);
+    QVBoxLayout* outer = frame.outer;
+    QHBoxLayout* bar = frame.bar;
+    m_title = frame.title;
     m_toggle = headerIconButton(L("view_list"), L("viewToggle"), this);
     bar->addWidget(m_toggle);
     m_ai = new QPushButton(this);
@@ -89,7 +80,6 @@ MediaScreen::MediaScreen(std::optional<QString> mediaType, QWidget* parent)
     bar->addWidget(m_upload);
     m_refresh = headerIconButton(L("refresh"), L("refreshButton"), this);
     bar->addWidget(m_refresh);
-    outer->addLayout(bar);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(kMargin, 0, kMargin, 8);
