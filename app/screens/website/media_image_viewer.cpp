@@ -92,8 +92,8 @@ void MediaImageViewer::fit()
     const QRectF box = m_item->boundingRect();
     if (box.isEmpty())
         return;
-    // A picture is made smaller to fit, never larger; an icon keeps its own size.
-    if (hasPicture() && (box.width() > viewport()->width() || box.height() > viewport()->height()))
+    // A picture fills the window, its proportions kept; an icon keeps its own size.
+    if (hasPicture())
         fitInView(m_item, Qt::KeepAspectRatio);
     centerOn(m_item);
 }
