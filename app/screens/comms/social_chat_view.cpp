@@ -195,7 +195,7 @@ void SocialChatView::renderStrip()
         connect(link, &QPushButton::clicked, this, &SocialChatView::linkRequested);
         buttons << link;
     }
-    line->addWidget(ui::buttonRow(buttons, box));
+    line->addWidget(ui::buttonRow(buttons, box), 0, m_narrow ? Qt::Alignment() : Qt::AlignVCenter);
     layout->addWidget(box);
     // The strip's buttons come right after the head in Tab order.
     QWidget* previous = m_reload;

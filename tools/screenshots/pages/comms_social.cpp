@@ -13,6 +13,7 @@
 #include "widgets/dialogs/modal_layer.h"
 
 #include <QApplication>
+#include <QLineEdit>
 
 #include <functional>
 #include <memory>
@@ -69,6 +70,12 @@ void searchContact(SocialMessagesScreen* page)
     openConversation(page, kOdd);
     screens::settle(600);
     spawn(page->linkContact());
+    screens::settle(600);
+    // The sender's name finds nobody here; a surname lists some.
+    if (ModalLayer* layer = ModalLayer::topmost(page)) {
+        if (auto* field = layer->findChild<QLineEdit*>(QStringLiteral("contactSearchField")))
+            field->setText(QStringLiteral("Соколов"));
+    }
 }
 
 }  // namespace
