@@ -200,7 +200,7 @@ void SocialMessagesScreen::renderLive()
     pill->setObjectName(L("socialLiveMark"));
     auto* bar = static_cast<QHBoxLayout*>(m_header->layout());
     if (m_live) {
-        bar->replaceWidget(m_live, pill);
+        delete bar->replaceWidget(m_live, pill);  // the old item is ours
         delete m_live;
     } else {
         bar->insertWidget(1, pill);
