@@ -165,20 +165,17 @@ SocialMessagesScreen::SocialMessagesScreen(QWidget* parent, realtime::Clock* clo
     connect(m_state, &SocialMessagesState::message, this, [this](const QString& text) { showSnackBar(this, text); });
     connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, &SocialMessagesScreen::renderStats);
 
-    m_title->setFullText(i18n::tr(L("nav.comms.social")));
-    m_refresh->setToolTip(i18n::tr(L("common.refresh")));
-    m_refresh->setAccessibleName(m_refresh->toolTip());
-    m_search->setPlaceholderText(i18n::tr(L("chat.searchHint")));
-    m_search->setAccessibleName(m_search->placeholderText());
-    m_account->setToolTip(i18n::tr(L("social.account")));
-    m_account->setAccessibleName(m_account->toolTip());
-    m_platform->setToolTip(i18n::tr(L("nav.comms.social")));
-    m_platform->setAccessibleName(m_platform->toolTip());
-    m_noConversations->setText(i18n::tr(L("chat.noConversations")));
-    m_noneOpen->setText(i18n::tr(L("chat.selectConversation")));
-    m_platform->addItem(i18n::tr(L("common.all")));
-    for (const QString& id : social::platforms())
-        m_platform->addItem(id);
+    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, [this] {
+        relabel();
+        renderLive();
+        renderStats();
+        renderAccounts();
+        renderList();
+        // The open conversation's texts are made anew in the new language.
+        m_chatNarrow.reset();
+        renderChat();
+    });
+    relabel();
 
     QWidget::setTabOrder(m_refresh, m_search);
     QWidget::setTabOrder(m_search, m_account);
@@ -190,6 +187,29 @@ SocialMessagesScreen::SocialMessagesScreen(QWidget* parent, realtime::Clock* clo
     renderList();
     applyWidth();
     m_state->start();
+}
+
+void SocialMessagesScreen::relabel()
+{
+    m_title->setFullText(i18n::tr(L("nav.comms.social")));
+    m_refresh->setToolTip(i18n::tr(L("common.refresh")));
+    m_refresh->setAccessibleName(m_refresh->toolTip());
+    m_search->setPlaceholderText(i18n::tr(L("chat.searchHint")));
+    m_search->setAccessibleName(m_search->placeholderText());
+    m_account->setToolTip(i18n::tr(L("social.account")));
+    m_account->setAccessibleName(m_account->toolTip());
+    m_platform->setToolTip(i18n::tr(L("nav.comms.social")));
+    m_platform->setAccessibleName(m_platform->toolTip());
+    m_noConversations->setText(i18n::tr(L("chat.noConversations")));
+    m_noneOpen->setText(i18n::tr(L("chat.selectConversation")));
+    const QSignalBlocker block(m_platform);
+    const int chosen = std::max(0, m_platform->currentIndex());
+    m_platform->clear();
+    m_platform->addItem(i18n::tr(L("common.all")));
+    for (const QString& id : social::platforms())
+        m_platform->addItem(id);
+    m_platform->setCurrentIndex(chosen);
+
 }
 
 void SocialMessagesScreen::renderLive()

@@ -54,6 +54,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void relabel();
     void renderLive();
     void renderStats();
     void renderAccounts();

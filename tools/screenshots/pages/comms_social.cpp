@@ -72,7 +72,7 @@ void searchContact(SocialMessagesScreen* page)
     spawn(page->linkContact());
     screens::settle(600);
     // The sender's name finds nobody here; a surname lists some.
-    if (ModalLayer* layer = ModalLayer::topmost(page)) {
+    if (ModalLayer* layer = ModalLayer::topmost(page->window())) {
         if (auto* field = layer->findChild<QLineEdit*>(QStringLiteral("contactSearchField")))
             field->setText(QStringLiteral("Соколов"));
     }
