@@ -69,7 +69,7 @@ SocialMessagesScreen::SocialMessagesScreen(QWidget* parent, realtime::Clock* clo
     bar->setContentsMargins(16, 10, 8, 6);
     bar->setSpacing(10);
     m_title = new ElidedLabel(QString(), m_header);
-    m_title->setObjectName(L("socialTitle"));
+    m_title->setObjectName(L("pageTitle"));
     m_title->setProperty("textStyle", L("appBarTitle"));
     bar->addWidget(m_title, 1);
     m_refresh = new QToolButton(m_header);
