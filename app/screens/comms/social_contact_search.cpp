@@ -95,7 +95,7 @@ ContactSearchSheet::ContactSearchSheet(const QString& senderName, QWidget* paren
     column->addWidget(m_search);
 
     auto* results = new QWidget(this);
-    results->setMinimumHeight(120);
+    results->setMinimumHeight(240);
     results->setMaximumHeight(kListHeight);
     m_results = new QStackedLayout(results);
     auto* spinnerBox = new QWidget(results);
