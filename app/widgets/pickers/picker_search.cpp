@@ -16,6 +16,16 @@ PickerSearch::PickerSearch(PickerSearchOptions options, QObject* parent) : QObje
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(m_options.debounceMs);
     connect(&m_debounce, &QTimer::timeout, this, [this] { spawn(search(m_text)); });
+    if (m_options.clock) {
+        m_clockTimer = m_options.clock->createTimer(QStringLiteral("picker-search"));
+        m_clockTimer->onTimeout = [this] { spawn(search(m_text)); };
+    }
+}
+
+PickerSearch::~PickerSearch()
+{
+    if (m_clockTimer)
+        m_clockTimer->stop();
 }
 
 void PickerSearch::start() { spawn(search(QString())); }
@@ -23,7 +33,10 @@ void PickerSearch::start() { spawn(search(QString())); }
 void PickerSearch::setText(const QString& text)
 {
     m_text = text;
-    m_debounce.start();
+    if (m_clockTimer)
+        m_clockTimer->start(m_options.debounceMs);
+    else
+        m_debounce.start();
 }
 
 QueryMap PickerSearch::queryFor(const QString& text) const

@@ -21,6 +21,7 @@
 //     o.debounceMs = 350;
 
 #include "api/api_client.h"
+#include "services/realtime_clock.h"
 #include "utils/load_guard.h"
 
 #include <QCoroTask>
@@ -30,6 +31,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace orvo {
 
@@ -40,6 +42,9 @@ struct PickerSearchOptions {
     // "search" when it is not empty.
     std::function<QueryMap(const QString& text)> query;
     int debounceMs = 350;  // the pause after the last change of the text
+    // Where the pause is timed (tests pass a fake clock; it must outlive the search); none: a
+    // QTimer.
+    realtime::Clock* clock = nullptr;
 };
 
 class PickerSearch : public QObject {
@@ -50,6 +55,7 @@ public:
     // Searches `path` with "page" 1 and "limit" `limit`.
     PickerSearch(QString path, int limit, QObject* parent = nullptr);
     PickerSearch(PickerSearchOptions options, QObject* parent = nullptr);
+    ~PickerSearch() override;
 
     // The search of the opening dialog: at once, with the empty text.
     void start();
@@ -58,7 +64,7 @@ public:
     QString text() const { return m_text; }
     // True from the start of a search until the latest one has ended.
     bool loading() const { return m_loading; }
-    bool waiting() const { return m_debounce.isActive(); }
+    bool waiting() const { return m_clockTimer ? m_clockTimer->isActive() : m_debounce.isActive(); }
 
     // The query of a search for `text`: the caller's, else "page", "limit", and "search" (the
     // trimmed text) only when that is not empty.
@@ -82,6 +88,7 @@ private:
     PickerSearchOptions m_options;
     QString m_text;
     QTimer m_debounce;
+    std::unique_ptr<realtime::Timer> m_clockTimer;  // instead of m_debounce, on the caller's clock
     LoadGuard m_guard{this};  // the latest search started
     bool m_loading = false;
 };
