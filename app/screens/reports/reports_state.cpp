@@ -1,12 +1,12 @@
 #include "screens/reports/reports_state.h"
 
-#include "api/call_failure.h"
 #include "i18n/automation_table.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "screens/reports/reports_api.h"
 #include "utils/record_format.h"
 #include "widgets/list/list_row_delete.h"
+#include "widgets/list/prompt_create.h"
 
 #include <QPointer>
 
@@ -85,25 +85,14 @@ QCoro::Task<> ReportsState::reload()
 
 QCoro::Task<bool> ReportsState::create(QString prompt)
 {
-    QPointer<ReportsState> self(this);
-    QCoro::Task<std::optional<QString>> calling = callFailure(reports::createReport(prompt));
-    const std::optional<QString> failure = co_await std::move(calling);
-    if (!failure)
-        co_return true;
-    if (self) {
-        QCoro::Task<> telling = m_prompts.alert(i18n::tr(QStringLiteral("common.error")), *failure, ConfirmType::error);
-        co_await std::move(telling);
-    }
-    co_return false;
+    QCoro::Task<bool> creating = createOrAlert(reports::createReport(prompt), m_prompts, this);
+    co_return co_await std::move(creating);
 }
 
 QCoro::Task<> ReportsState::created()
 {
-    QPointer<ReportsState> self(this);
-    QCoro::Task<> refreshing = m_list->refresh();
-    co_await std::move(refreshing);
-    if (self)
-        m_prompts.toast(i18n::tr(QStringLiteral("act.done")));
+    QCoro::Task<> telling = refreshAndSayDone(m_list, m_prompts);
+    co_await std::move(telling);
 }
 
 QCoro::Task<> ReportsState::removeRow(QJsonObject row)
