@@ -110,7 +110,7 @@ QCoro::Task<> ReportDetailState::remove()
     const LoadTicket alive = m_owner.current();
     const QString name = m_report ? asString(m_report->value(QStringLiteral("name"))) : QString();
     const QString removeText = i18n::tr(QStringLiteral("common.delete"));
-    QCoro::Task<bool> asking = m_prompts.confirm(removeText + QLatin1Char('?'),
+    QCoro::Task<bool> asking = m_prompts.confirm(i18n::tr(QStringLiteral("common.deleteQuestion")),
                                                  name.isEmpty() ? QStringLiteral("#") + QString::number(m_id) : name,
                                                  removeText, ConfirmType::danger);
     const bool confirmed = co_await std::move(asking);

@@ -99,7 +99,7 @@ QCoro::Task<> ReportsState::removeRow(QJsonObject row)
 {
     QPointer<ReportsState> self(this);
     const QString remove = i18n::tr(QStringLiteral("common.delete"));
-    QCoro::Task<bool> asking = m_prompts.confirm(remove + QLatin1Char('?'), asString(row.value(QStringLiteral("name"))),
+    QCoro::Task<bool> asking = m_prompts.confirm(i18n::tr(QStringLiteral("common.deleteQuestion")), asString(row.value(QStringLiteral("name"))),
                                                  remove, ConfirmType::danger);
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !self)
