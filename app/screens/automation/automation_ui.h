@@ -3,7 +3,7 @@
 // Small pieces the automation views share.
 
 #include "theme/theme.h"
-#include "widgets/dialogs/app_dialog.h"
+#include "widgets/views/app_prompts.h"
 
 #include <QCoroTask>
 
@@ -33,16 +33,10 @@ QWidget* tagWrap(const QStringList& texts, const QString& objectName, QWidget* p
 // holds several such editors keeps them and redraws only what changed (KeyedWidgets).
 void swapPanelContent(QVBoxLayout* column, QWidget*& slot, QWidget* next);
 
-// How the rule list and the detail sheet speak to the user. The screens hand in the app's dialogs
+// How the rule list and the detail sheet speak to the user: the screens hand in the app's dialogs
 // and snack bar (autDialogs); the states only call these, so their logic runs without widgets.
-struct AutPrompts {
-    std::function<QCoro::Task<bool>(QString title, QString message, QString confirmLabel, ConfirmType type)> confirm;
-    std::function<QCoro::Task<>(QString title, QString message, ConfirmType type)> alert;
-    std::function<void(QString text)> toast;  // a short message that closes by itself
-};
+using AutPrompts = AppPrompts;
 
-// The prompts over the window of `context`; each does nothing once `context` is gone (a confirm
-// then answers false).
-AutPrompts autDialogs(QWidget* context);
+inline AutPrompts autDialogs(QWidget* context) { return appPrompts(context); }
 
 }  // namespace orvo

@@ -7,6 +7,7 @@
 #include "screens/automation/automation_actions.h"
 #include "screens/automation/automation_api.h"
 #include "screens/automation/automation_record.h"
+#include "widgets/list/prompt_create.h"
 
 #include <QPointer>
 
@@ -74,30 +75,14 @@ QCoro::Task<> AutomationsState::remove(QJsonObject row)
 
 QCoro::Task<bool> AutomationsState::create(QString prompt)
 {
-    QPointer<AutomationsState> self(this);
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<QJsonObject> call = automation_api::createFromPrompt(prompt);
-        co_await std::move(call);
-    } catch (const ApiException& e) {
-        failure = e.error();
-    }
-    if (!failure)
-        co_return true;
-    if (self) {
-        QCoro::Task<> telling = m_prompts.alert(i18n::tr(QStringLiteral("common.error")), *failure, ConfirmType::error);
-        co_await std::move(telling);
-    }
-    co_return false;
+    QCoro::Task<bool> creating = createOrAlert(automation_api::createFromPrompt(prompt), m_prompts, this);
+    co_return co_await std::move(creating);
 }
 
 QCoro::Task<> AutomationsState::created()
 {
-    QPointer<AutomationsState> self(this);
-    QCoro::Task<> refreshing = m_list->refresh();
-    co_await std::move(refreshing);
-    if (self)
-        m_prompts.toast(i18n::tr(QStringLiteral("act.done")));
+    QCoro::Task<> telling = refreshAndSayDone(m_list, m_prompts);
+    co_await std::move(telling);
 }
 
 }  // namespace orvo

@@ -9,6 +9,7 @@
 #include "widgets/ui_helpers.h"
 
 #include <QLabel>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace orvo::reports {
@@ -61,6 +62,50 @@ QCoro::Task<QWidget*> reportRunPreview(qint64 reportId)
     column->addSpacing(8);
     column->addWidget(buildReportBlocks(run.blocks, preview));
     co_return preview;
+}
+
+QCoro::Task<QJsonObject> getReport(qint64 reportId)
+{
+    return ApiClient::instance().get(reportPath(reportId));
+}
+
+QCoro::Task<QJsonObject> createReport(QString prompt)
+{
+    QJsonObject body{{QStringLiteral("message"), prompt}};
+    return ApiClient::instance().post(QString::fromLatin1(kReportsPath), QJsonValue(body));
+}
+
+QCoro::Task<QJsonObject> deleteReport(qint64 reportId)
+{
+    return ApiClient::instance().del(reportPath(reportId));
+}
+
+QCoro::Task<QJsonObject> getSchedules(qint64 reportId)
+{
+    return ApiClient::instance().get(reportPath(reportId, QStringLiteral("/schedules")));
+}
+
+QCoro::Task<QJsonObject> createSchedule(qint64 reportId, OrderedJsonObject body)
+{
+    return ApiClient::instance().post(reportPath(reportId, QStringLiteral("/schedules")), std::move(body));
+}
+
+QCoro::Task<QJsonObject> deleteSchedule(qint64 reportId, qint64 scheduleId)
+{
+    return ApiClient::instance().del(reportPath(reportId, QStringLiteral("/schedules/")) + QString::number(scheduleId));
+}
+
+QCoro::Task<QJsonObject> getCompanyUsers()
+{
+    return ApiClient::instance().get(QStringLiteral("/users"));
+}
+
+QString reportShareLink(const QString& accessHash)
+{
+    if (accessHash.isEmpty())
+        return {};
+    return ApiClient::instance().baseUrl() + QStringLiteral("/report?accesscode=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(accessHash));
 }
 
 }  // namespace orvo::reports

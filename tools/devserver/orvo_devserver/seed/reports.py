@@ -67,24 +67,54 @@ def reports():
     """The saved reports, each with its blocks and its AI edit conversation."""
     rows = [
         {"id": 1, "name": "Sales overview", "description": "Revenue, orders and leads at a glance",
-         "status": "active", "schedule_count": 2, "access_hash": "rpt-7f3a9c21e4",
+         "status": "active", "access_hash": "7f3a9c21e40b5d18",
          "first_name": "Anna", "last_name": "Petrosyan", "blocks": _overview_blocks(),
          "history": [{"role": "user", "content": "Show revenue by category as bars with the order count."},
                      {"role": "assistant", "content": "I added a bar chart of revenue and orders by category."}]},
         {"id": 2, "name": "Lead sources", "description": "Where new leads come from",
-         "status": "draft", "schedule_count": 0, "access_hash": "",
+         "status": "draft", "access_hash": "",
          "first_name": "Davit", "last_name": "Sargsyan",
          "blocks": [copy.deepcopy(_overview_blocks()[4])], "history": []},
         {"id": 3, "name": "Top products", "description": "",
-         "status": "active", "schedule_count": 0, "access_hash": "rpt-0b81d5f6aa",
+         "status": "active", "access_hash": "0b81d5f6aa3c9e27",
          "first_name": "Anna", "last_name": "Petrosyan", "blocks": [_top_products_block()], "history": []},
         {"id": 4, "name": "Empty report", "description": "Nothing built yet",
-         "status": "draft", "schedule_count": 0, "access_hash": None,
+         "status": "draft", "access_hash": None,
          "first_name": "", "last_name": "", "blocks": [], "history": []},
+        # No status: the list shows it as a draft.
+        {"id": 5, "name": "Payments this quarter", "description": "Paid, pending and overdue invoices",
+         "access_hash": "9c0e5b7d41aa20f3",
+         "first_name": "Mariam", "last_name": "Hakobyan",
+         "blocks": [copy.deepcopy(_overview_blocks()[0])], "history": []},
+        {"id": 6, "name": "Customers by city",
+         "description": "Every customer counted by the city of their address, with the share of each city in the year's revenue",
+         "status": "active", "access_hash": "c4d2a19e77b3f015",
+         "first_name": "Davit", "last_name": "Sargsyan", "blocks": [_top_products_block()], "history": []},
     ]
     for row in rows:
         row["block_count"] = len(row["blocks"])
     return rows
+
+
+def schedules():
+    """The mailing schedules of the reports, as the service keeps them: the recipients of one as a
+    list, of another as the text of a list holding an id as text and a junk element, "is_active"
+    as 0 or 1. "next_run_at" is computed when a list is read."""
+    return [
+        {"id": 1, "report_id": 1, "frequency": "weekly", "hour_of_day": 8, "day_of_week": 1, "day_of_month": None,
+         "recipient_user_ids": [1, 2], "is_active": 1},
+        {"id": 2, "report_id": 1, "frequency": "monthly", "hour_of_day": 9, "day_of_week": None, "day_of_month": 15,
+         "recipient_user_ids": "[3, \"4\", \"x\", 9999]", "is_active": 0},
+        {"id": 3, "report_id": 3, "frequency": "daily", "hour_of_day": 18, "day_of_week": None, "day_of_month": None,
+         "recipient_user_ids": "", "is_active": 1},
+    ]
+
+
+def block_of_kind(kind):
+    """A block of the seeded overview of `kind` (a table: the top products)."""
+    if kind == "table":
+        return _top_products_block()
+    return next(b for b in _overview_blocks() if b["object_type"] == kind)
 
 
 def added_table_block():
