@@ -206,7 +206,7 @@ void SocialMessagesScreen::relabel()
     const int chosen = std::max(0, m_platform->currentIndex());
     m_platform->clear();
     m_platform->addItem(i18n::tr(L("common.all")));
-    for (const QString& id : social::platforms())
+    for (const QString& id : social::filterPlatforms())
         m_platform->addItem(id);
     m_platform->setCurrentIndex(chosen);
 

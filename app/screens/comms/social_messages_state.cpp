@@ -20,7 +20,7 @@ namespace orvo {
 
 namespace social {
 
-const QStringList& platforms()
+const QStringList& filterPlatforms()
 {
     static const QStringList ids{L("facebook"), L("instagram"), L("twitter"), L("whatsapp"), L("telegram"), L("viber"),
                                  L("discord"), L("threads"), L("youtube"), L("tiktok"), L("linkedin")};

@@ -30,7 +30,7 @@ class SseConnection;
 namespace social {
 
 // The platform ids the platform filter offers, in its order.
-const QStringList& platforms();
+const QStringList& filterPlatforms();
 // The name a conversation goes by: its linked contact's, else the sender's on the platform, else
 // whatever contact name it has, else "—".
 QString displayName(const QJsonObject& conversation);

@@ -456,7 +456,7 @@ QCoro::Task<> SocialAccountsScreen::showWebhookInfo(qint64 id)
 QCoro::Task<> SocialAccountsScreen::openRules(QJsonObject account)
 {
     const qint64 id = asInt(account.value(L("id")));
-    const QString name = social::displayName(account);
+    const QString name = social::accountDisplayName(account);
     ModalBuilder builder = [id, name](ModalLayer&) -> QWidget* { return new RulesSheet(id, name); };
     ModalOptions options;
     options.fillHeight = true;
@@ -471,7 +471,7 @@ QCoro::Task<> SocialAccountsScreen::confirmDelete(QJsonObject account)
     ConfirmOptions options;
     options.title = i18n::tr(L("common.deleteQuestion"));
     options.type = ConfirmType::danger;
-    QCoro::Task<bool> asked = showAppConfirm(this, social::displayName(account), i18n::tr(L("common.delete")),
+    QCoro::Task<bool> asked = showAppConfirm(this, social::accountDisplayName(account), i18n::tr(L("common.delete")),
                                              i18n::tr(L("common.cancel")), options);
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)

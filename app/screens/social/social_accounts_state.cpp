@@ -39,7 +39,7 @@ QString accountTitle(const QJsonObject& account)
     return asString(name);
 }
 
-QString displayName(const QJsonObject& account)
+QString accountDisplayName(const QJsonObject& account)
 {
     const QString name = asString(account.value(L("account_name")));
     return name.isEmpty() ? asString(account.value(L("platform"))) : name;

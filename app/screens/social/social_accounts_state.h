@@ -40,7 +40,7 @@ AccountStats computeStats(const QList<QJsonObject>& accounts);
 // when it is absent.
 QString accountTitle(const QJsonObject& account);
 // The name a confirmation or the rules sheet shows: "account_name", else "platform".
-QString displayName(const QJsonObject& account);
+QString accountDisplayName(const QJsonObject& account);
 // The last synchronisation: "last_sync_at", else (only when absent) "last_synced_at".
 std::optional<QDateTime> lastSync(const QJsonObject& account);
 // The lines of a full-sync answer, joined with line breaks.

@@ -100,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(social::statusIcon(QStringLiteral("delivered")), social::statusIcon(QStringLiteral("read")));
         QCOMPARE(social::statusIcon(QStringLiteral("failed")), std::optional(QStringLiteral("error_outline")));
         QCOMPARE(social::statusIcon(QStringLiteral("queued")), std::nullopt);
-        QCOMPARE(social::platforms().size(), 11);
+        QCOMPARE(social::filterPlatforms().size(), 11);
     }
 };
 

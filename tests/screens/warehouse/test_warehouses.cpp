@@ -306,7 +306,8 @@ private Q_SLOTS:
         QCOMPARE(captionOf(layer->findChild<QComboBox*>("category")), i18n::tr(QStringLiteral("prod.category")));
         int fields = 0;
         for (QLineEdit* field : layer->findChildren<QLineEdit*>()) {
-            if (!field->objectName().startsWith(QLatin1String("qty-")))
+            // Rows the list has made but not placed yet are hidden: the shown ones are read.
+            if (!field->objectName().startsWith(QLatin1String("qty-")) || !field->isVisible())
                 continue;
             ++fields;
             QCOMPARE(captionOf(field), i18n::tr(QStringLiteral("wh.quantity")));
