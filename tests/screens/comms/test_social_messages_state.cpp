@@ -78,8 +78,10 @@ private Q_SLOTS:
     {
         std::unique_ptr<SocialMessagesState> state = started();
         QCOMPARE(state->conversations().size(), 20);
-        QCOMPARE(state->accounts().size(), 4);
-        QCOMPARE(social::accountName(state->accounts().at(3)), QStringLiteral("ORVO WhatsApp Business +374 10 555 010"));
+        // The company's five channel accounts; the entry that is not an account is left out.
+        QCOMPARE(state->accounts().size(), 5);
+        QCOMPARE(social::accountName(state->accounts().at(0)), QStringLiteral("ORVO Armenia"));
+        QCOMPARE(social::accountName(state->accounts().at(4)), QStringLiteral("ORVO Messenger"));
         QVERIFY(state->stats().value("total_messages").toInt() > 20);
         QCOMPARE(test::queryOf(test::requestsTo(m_server, kList).constFirst()), (QMap<QString, QString>{}));
         state->setAccountFilter(QStringLiteral("3"));

@@ -303,16 +303,19 @@ private Q_SLOTS:
                     return label->text();
             return {};
         };
-        QCOMPARE(captionOf(layer->findChild<QComboBox*>("category")), i18n::tr(QStringLiteral("prod.category")));
-        int fields = 0;
-        for (QLineEdit* field : layer->findChildren<QLineEdit*>()) {
-            // Rows the list has made but not placed yet are hidden: the shown ones are read.
-            if (!field->objectName().startsWith(QLatin1String("qty-")) || !field->isVisible())
-                continue;
-            ++fields;
-            QCOMPARE(captionOf(field), i18n::tr(QStringLiteral("wh.quantity")));
-        }
-        QVERIFY(fields > 0);
+        // Rows made into a shown list appear once the event loop has run: their captions are
+        // awaited, then read.
+        QTRY_COMPARE(captionOf(layer->findChild<QComboBox*>("category")), i18n::tr(QStringLiteral("prod.category")));
+        const auto quantityCaptions = [&] {
+            QStringList captions;
+            for (QLineEdit* field : layer->findChildren<QLineEdit*>())
+                if (field->objectName().startsWith(QLatin1String("qty-")) && field->isVisible())
+                    captions << captionOf(field);
+            return captions;
+        };
+        QTRY_VERIFY(!quantityCaptions().isEmpty() && !quantityCaptions().contains(QString()));
+        for (const QString& caption : quantityCaptions())
+            QCOMPARE(caption, i18n::tr(QStringLiteral("wh.quantity")));
         QStringList pills;
         for (const Pill* pill : layer->findChildren<Pill*>())
             pills << pill->label();
