@@ -2,6 +2,7 @@
 
 #include "widgets/views/key_ring.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -223,7 +224,7 @@ void CardGrid::relayout(bool place)
 
 void CardGrid::placeCards()
 {
-    if (m_count == 0 || !m_builder)
+    if (m_count == 0 || !m_builder || m_dropping)
         return;
     const int top = verticalScrollBar()->value();
     const int screen = std::max(1, viewport()->height());
@@ -273,16 +274,25 @@ void CardGrid::dropCard(int index)
         return;
     if (m_pressed == index)
         m_pressed = -1;
+    const bool wasDropping = m_dropping;
+    m_dropping = true;
+    // The keyboard stays in the grid rather than moving on to whatever follows the card.
+    if (card->isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
     // Deleted later: this may run inside a handler of the card.
     card->hide();
+    m_dropping = wasDropping;
     card->deleteLater();
 }
 
 void CardGrid::dropAll()
 {
+    const bool wasDropping = m_dropping;
+    m_dropping = true;
     const QList<int> made = m_views.keys();
     for (int index : made)
         dropCard(index);
+    m_dropping = wasDropping;
 }
 
 void CardGrid::placeRing()

@@ -116,6 +116,9 @@ private:
     QString m_focusKey;
     bool m_revealFocus = false;  // the keyboard's card comes into view once the grid is shown
     int m_pressed = -1;  // the card a mouse button went down on
+    // Cards are being let go: hiding one that holds the focus can scroll the grid, and the cards
+    // must not be placed (nor made from a builder whose data is gone) meanwhile.
+    bool m_dropping = false;
 };
 
 }  // namespace orvo

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <memory>
+
 using namespace orvo;
 
 namespace {
@@ -150,6 +152,53 @@ private Q_SLOTS:
         QVERIFY(label->height() >= label->heightForWidth(label->width()));
         QCOMPARE(grid->cardView(0)->height(), tall->height());
         QCOMPARE(grid->height(), grid->cardView(2)->geometry().bottom() + 1 + options.margins.bottom());
+    }
+
+    // Cards replaced while a button in one holds the keyboard (a reload after a delete): the
+    // keyboard stays in the grid, and no card is made from the old builder, whose rows are gone.
+    void replacedWhileACardHoldsTheFocus()
+    {
+        auto rows = std::make_shared<QStringList>(ids(60));
+        int madeAfterGone = 0;
+        bool gone = false;
+        const auto builder = [rows, &madeAfterGone, &gone](int index, QWidget* parent) -> QWidget* {
+            if (gone)
+                ++madeAfterGone;
+            auto* card = new QWidget(parent);
+            auto* column = new QVBoxLayout(card);
+            auto* button = new QPushButton(index < rows->size() ? rows->at(index) : QString(), card);
+            button->setObjectName(QStringLiteral("cardButton"));
+            column->addWidget(button);
+            return card;
+        };
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* before = new QPushButton(QStringLiteral("Before"), &window);
+        auto* grid = new CardGrid(fixedHeight(80), &window);
+        auto* after = new QPushButton(QStringLiteral("After"), &window);
+        column->addWidget(before);
+        column->addWidget(grid, 1);
+        column->addWidget(after);
+        grid->setCards(int(rows->size()), builder);
+        window.resize(500, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // A card made below the view, its button holding the keyboard.
+        QWidget* below = nullptr;
+        for (int i = 0; i < grid->count() && !below; ++i)
+            if (QWidget* card = grid->cardView(i); card && card->y() > grid->viewport()->height())
+                below = card;
+        QVERIFY(below);
+        below->findChild<QPushButton*>()->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(below->isAncestorOf(QApplication::focusWidget()));
+
+        gone = true;
+        rows->clear();
+        grid->setCards(3, cards(ids(3, 100)));
+        QCOMPARE(madeAfterGone, 0);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+        QTRY_VERIFY(grid->cardView(0));
+        QCOMPARE(grid->cardView(0)->objectName(), QStringLiteral("card-id-100"));
     }
 
     // Of a thousand cards only those near the viewport exist; scrolling makes the ones it
