@@ -94,20 +94,20 @@ bool takesStyledBackground(const QWidget* w)
 
 QFont buttonFont(QFont font)
 {
-    const std::optional<FontSpec> spec = fontSpec(Look{Kind::pushButton});
-    font.setPointSizeF(pointSizeOf(spec->px));
-    font.setWeight(QFont::Weight(spec->weight));
+    const std::optional<FontSpec> sized = fontSpec(Look{Kind::pushButton});
+    font.setPointSizeF(pointSizeOf(sized->px));
+    font.setWeight(QFont::Weight(sized->weight));
     return font;
 }
 
 // Whether the look's font differs from the application's.
 bool ownsFont(const Look& look)
 {
-    const std::optional<FontSpec> spec = fontSpec(look);
-    if (!spec)
+    const std::optional<FontSpec> sized = fontSpec(look);
+    if (!sized)
         return false;
     const QFont app = QApplication::font();
-    return !qFuzzyCompare(pointSizeOf(spec->px), app.pointSizeF()) || (spec->weight && spec->weight != app.weight());
+    return !qFuzzyCompare(pointSizeOf(sized->px), app.pointSizeF()) || (sized->weight && sized->weight != app.weight());
 }
 
 // Gives `w` the application's font as its own, so that its parent's font does not pass to it.
@@ -122,8 +122,8 @@ void pinFont(QWidget* w)
 
 void applyFont(QWidget* w, const Look& look, const QVariant& saved)
 {
-    const std::optional<FontSpec> spec = fontSpec(look);
-    if (!spec) {
+    const std::optional<FontSpec> sized = fontSpec(look);
+    if (!sized) {
         if (saved.isValid()) {
             w->setFont(saved.value<QFont>());
             w->setProperty(kFontProperty, QVariant());
@@ -131,9 +131,9 @@ void applyFont(QWidget* w, const Look& look, const QVariant& saved)
         return;
     }
     QFont font = saved.isValid() ? saved.value<QFont>() : w->font();
-    font.setPointSizeF(pointSizeOf(spec->px));
-    if (spec->weight)
-        font.setWeight(QFont::Weight(spec->weight));
+    font.setPointSizeF(pointSizeOf(sized->px));
+    if (sized->weight)
+        font.setWeight(QFont::Weight(sized->weight));
     if (font == w->font())
         return;
     if (!saved.isValid())

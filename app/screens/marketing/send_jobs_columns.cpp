@@ -170,8 +170,8 @@ TableColumnDef columnOf(JobKind kind, Column column, const JobRowCallbacks& call
 QList<TableColumnDef> jobColumns(JobKind kind, const JobRowCallbacks& callbacks)
 {
     QList<TableColumnDef> columns;
-    for (const ColumnSpec& spec : specs(kind))
-        columns.append(columnOf(kind, spec.column, callbacks).withWidth(spec.base).withShare(spec.weight));
+    for (const ColumnSpec& entry : specs(kind))
+        columns.append(columnOf(kind, entry.column, callbacks).withWidth(entry.base).withShare(entry.weight));
     return columns;
 }
 

@@ -191,7 +191,7 @@ TemplateFormDialog::TemplateFormDialog(TemplateFormState* state, QWidget* parent
     m_variables = textArea(L("templateVariables"), state->variables, 2, 3, this);
     m_variables->setFont(ui::monoFont(m_variables->font(), 12));
     m_variables->setPlaceholderText(L("{\"first_name\": \"…\"}"));
-    column->addLayout(captioned(i18n::tr(L("tpl.variables")) + L(" (JSON)"), m_variables, this));
+    column->addLayout(captioned(i18n::tr(L("tpl.variablesJson")), m_variables, this));
     m_varsError = orvo::refusalLine(L("varsError"), this);
     column->addWidget(m_varsError);
     connect(m_variables, &QPlainTextEdit::textChanged, this, [this] { m_state->setVariables(m_variables->toPlainText()); });

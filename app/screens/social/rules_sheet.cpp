@@ -119,10 +119,8 @@ void RulesSheet::render()
         return;
     }
     if (m_state->error()) {
-        m_loadState->showError(*m_state->error());
-        // No retry here: closing and opening the sheet again reloads it.
-        if (QPushButton* retry = m_loadState->retryButton())
-            retry->hide();
+        // Closing and opening the sheet again reloads it.
+        m_loadState->showError(*m_state->error(), LoadStateView::Retry::none);
         m_stack->setCurrentWidget(m_loadState);
         return;
     }

@@ -39,7 +39,7 @@ namespace {
 
 QString optionalCaption(const QString& key)
 {
-    return i18n::tr(key) + L(" (") + i18n::tr(L("common.optional")) + L(")");
+    return i18n::tr(L("common.optionalField")).replace(L("{label}"), i18n::tr(key));
 }
 
 QWidget* statusIcon(const UploadEntry& entry, QWidget* parent)

@@ -60,8 +60,7 @@ class ChangeBatchesScreenTest : public QObject {
             return nullptr;
         test::runTask(screen->state()->openDetail(row));
         // The sheet opens once the event loop has run.
-        for (int i = 0; i < 100 && !test::inDialog<QWidget>(m_window.get(), "batchDetailSheet"); ++i)
-            QTest::qWait(20);
+        (void)QTest::qWaitFor([this] { return test::inDialog<QWidget>(m_window.get(), "batchDetailSheet") != nullptr; }, 5000);
         return test::inDialog<QWidget>(m_window.get(), "batchDetailSheet");
     }
 
