@@ -11,14 +11,12 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/initials_avatar.h"
-#include "widgets/views/spinner.h"
+#include "widgets/views/search_results_view.h"
 #include "utils/spawn.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #define L QStringLiteral
@@ -94,28 +92,10 @@ ContactSearchSheet::ContactSearchSheet(const QString& senderName, QWidget* paren
     m_search->addAction(icons::icon(L("search"), Token::muted), QLineEdit::LeadingPosition);
     column->addWidget(m_search);
 
-    auto* results = new QWidget(this);
+    auto* results = new SearchResultsView(i18n::tr(L("social.noResults")), L("contactSearch"), this);
     results->setMinimumHeight(240);
     results->setMaximumHeight(kListHeight);
-    m_results = new QStackedLayout(results);
-    auto* spinnerBox = new QWidget(results);
-    auto* spinnerLayout = new QVBoxLayout(spinnerBox);
-    m_spinner = new Spinner(spinnerBox, 28);
-    m_spinner->setObjectName(L("contactSearchSpinner"));
-    spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
-    m_results->addWidget(spinnerBox);
-    m_empty = ui::plainLabel(i18n::tr(L("social.noResults")), results);
-    m_empty->setObjectName(L("contactSearchEmpty"));
-    m_empty->setProperty("tone", L("muted"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setWordWrap(true);
-    m_results->addWidget(m_empty);
-    m_list = new QWidget;
-    m_list->setObjectName(L("contactSearchList"));
-    m_rows = new QVBoxLayout(m_list);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
-    m_results->addWidget(ui::plainScrollArea(m_list, results));
+    m_results = results;
     column->addWidget(results, 1);
 
     connect(m_search, &QLineEdit::textChanged, m_state, &PickerSearch::setText);
@@ -129,8 +109,8 @@ ContactSearchSheet::ContactSearchSheet(const QString& senderName, QWidget* paren
 QList<QWidget*> ContactSearchSheet::rows() const
 {
     QList<QWidget*> shown;
-    for (int i = 0; i < m_rows->count(); ++i) {
-        if (auto* row = qobject_cast<ClickableRow*>(m_rows->itemAt(i)->widget()))
+    for (int i = 0; i < m_results->rowLayout()->count(); ++i) {
+        if (auto* row = qobject_cast<ClickableRow*>(m_results->rowLayout()->itemAt(i)->widget()))
             shown << row;
     }
     return shown;
@@ -139,23 +119,17 @@ QList<QWidget*> ContactSearchSheet::rows() const
 void ContactSearchSheet::showResults()
 {
     if (m_state->loading()) {
-        m_results->setCurrentIndex(0);
+        m_results->showLoading();
         return;
     }
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* row = item->widget()) {
-            row->hide();
-            row->deleteLater();
-        }
-        delete item;
-    }
+    m_results->clearRows();
     const QList<QJsonObject>& contacts = m_state->results();
     if (contacts.isEmpty()) {
-        m_results->setCurrentWidget(m_empty);
+        m_results->showEmpty();
         return;
     }
     for (const QJsonObject& contact : contacts) {
-        auto* row = new ClickableRow(m_list);
+        auto* row = new ClickableRow(m_results->list());
         row->setObjectName(L("contactSearchRow"));
         const QString name = searchContactName(contact);
         row->setAccessibleName(name);
@@ -178,10 +152,9 @@ void ContactSearchSheet::showResults()
         }
         line->addLayout(text, 1);
         connect(row, &ClickableRow::activated, this, [this, contact] { closeDialogWith(this, contact); });
-        m_rows->addWidget(row);
+        m_results->rowLayout()->addWidget(row);
     }
-    m_rows->addStretch(1);
-    m_results->setCurrentIndex(2);
+    m_results->showRows();
 }
 
 QCoro::Task<std::optional<QJsonObject>> showContactSearch(QWidget* context, QString senderName, realtime::Clock* clock)

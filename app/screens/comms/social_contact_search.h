@@ -14,14 +14,11 @@
 
 #include <optional>
 
-class QLabel;
 class QLineEdit;
-class QStackedLayout;
-class QVBoxLayout;
 
 namespace orvo {
 
-class Spinner;
+class SearchResultsView;
 
 class ContactSearchState : public PickerSearch {
     Q_OBJECT
@@ -62,11 +59,7 @@ private:
 
     ContactSearchState* m_state;
     QLineEdit* m_search;
-    QStackedLayout* m_results;
-    Spinner* m_spinner;
-    QLabel* m_empty;
-    QWidget* m_list;
-    QVBoxLayout* m_rows;
+    SearchResultsView* m_results;
 };
 
 // Shows the search over the window of `context`: the tapped contact's record, nothing when the

@@ -15,16 +15,14 @@
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/initials_avatar.h"
+#include "widgets/views/search_results_view.h"
 #include "widgets/views/pill.h"
-#include "widgets/views/spinner.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace orvo {
@@ -102,28 +100,10 @@ ShareContactsModal::ShareContactsModal(ChatRecords initialSelection, QWidget* pa
     connect(m_search, &QLineEdit::textChanged, m_state, &ShareContactsState::setText);
     column->addWidget(m_search);
 
-    auto* results = new QWidget(this);
+    auto* results = new SearchResultsView(i18n::tr(QStringLiteral("contacts.notFound")), QStringLiteral("chatShare"), this);
     results->setMinimumHeight(kResultMinHeight);
     results->setMaximumHeight(kResultHeight);
-    m_results = new QStackedLayout(results);
-    auto* spinnerBox = new QWidget(results);
-    auto* spinnerLayout = new QVBoxLayout(spinnerBox);
-    m_spinner = new Spinner(spinnerBox, 28);
-    m_spinner->setObjectName(QStringLiteral("chatShareSpinner"));
-    spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
-    m_results->addWidget(spinnerBox);
-    m_empty = ui::plainLabel(i18n::tr(QStringLiteral("contacts.notFound")), results);
-    m_empty->setObjectName(QStringLiteral("chatShareEmpty"));
-    m_empty->setProperty("tone", QStringLiteral("muted"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setWordWrap(true);
-    m_results->addWidget(m_empty);
-    m_list = new QWidget;
-    m_list->setObjectName(QStringLiteral("chatShareList"));
-    m_rows = new QVBoxLayout(m_list);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
-    m_results->addWidget(ui::plainScrollArea(m_list, results));
+    m_results = results;
     column->addWidget(results, 1);
 
     column->addWidget(ui::horizontalDivider(this));
@@ -159,6 +139,11 @@ ShareContactsModal::ShareContactsModal(ChatRecords initialSelection, QWidget* pa
     m_state->start();
 }
 
+QWidget* ShareContactsModal::resultList() const
+{
+    return m_results->list();
+}
+
 void ShareContactsModal::showCount()
 {
     m_count->setText(QString::number(m_state->picked().size()) + QLatin1Char(' ') + i18n::tr(QStringLiteral("chat.selected")));
@@ -167,28 +152,22 @@ void ShareContactsModal::showCount()
 void ShareContactsModal::showResults()
 {
     if (m_state->loading()) {
-        m_results->setCurrentIndex(0);
+        m_results->showLoading();
         return;
     }
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* row = item->widget()) {
-            row->hide();
-            row->deleteLater();
-        }
-        delete item;
-    }
+    m_results->clearRows();
     const ChatRecords& contacts = m_state->contacts();
     if (contacts.isEmpty()) {
-        m_results->setCurrentWidget(m_empty);
+        m_results->showEmpty();
         return;
     }
     for (int i = 0; i < contacts.size(); ++i) {
         const ChatRecord contact = contacts[i];
         if (i > 0) {
-            QFrame* divider = ui::horizontalDivider(m_list);
-            m_rows->addWidget(divider);
+            QFrame* divider = ui::horizontalDivider(m_results->list());
+            m_results->rowLayout()->addWidget(divider);
         }
-        auto* row = new ClickableRow(m_list);
+        auto* row = new ClickableRow(m_results->list());
         row->setObjectName(QStringLiteral("chatShareRow"));
         const QString name = chatContactName(*contact);
         row->setAccessibleName(name);
@@ -233,10 +212,9 @@ void ShareContactsModal::showResults()
         };
         connect(row, &ClickableRow::activated, this, toggle);
         connect(tick, &QCheckBox::clicked, this, toggle);
-        m_rows->addWidget(row);
+        m_results->rowLayout()->addWidget(row);
     }
-    m_rows->addStretch(1);
-    m_results->setCurrentIndex(2);
+    m_results->showRows();
 }
 
 QCoro::Task<std::optional<ChatRecords>> showShareContacts(QWidget* context, ChatRecords picked)

@@ -17,14 +17,13 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedLayout;
 class QVBoxLayout;
 
 namespace orvo {
 
 class Chip;
 class ShareContactsState;
-class Spinner;
+class SearchResultsView;
 
 class ShareContactsModal : public QWidget {
     Q_OBJECT
@@ -38,7 +37,7 @@ public:
     ShareContactsState& state() const { return *m_state; }
     QLineEdit* searchField() const { return m_search; }
     const QList<Chip*>& typeChips() const { return m_chips; }
-    QWidget* resultList() const { return m_list; }
+    QWidget* resultList() const;
     QLabel* countLabel() const { return m_count; }
     QPushButton* addButton() const { return m_add; }
 
@@ -49,11 +48,7 @@ private:
     ShareContactsState* m_state;
     QList<Chip*> m_chips;
     QLineEdit* m_search;
-    QStackedLayout* m_results;
-    Spinner* m_spinner;
-    QLabel* m_empty;
-    QWidget* m_list;
-    QVBoxLayout* m_rows;
+    SearchResultsView* m_results;
     QLabel* m_count;
     QPushButton* m_add;
 };
