@@ -30,4 +30,19 @@ QCoro::Task<std::optional<QString>> callFailure(QCoro::Task<QJsonObject> call)
     co_return std::nullopt;
 }
 
+QCoro::Task<> changeThenReload(LoadTicket ticket, QCoro::Task<QJsonObject> change,
+                               std::function<void(const QString&)> report, std::function<QCoro::Task<>()> reload)
+{
+    QCoro::Task<std::optional<QString>> call = callFailure(std::move(change));
+    const std::optional<QString> failure = co_await std::move(call);
+    if (!ticket.ownerAlive())
+        co_return;
+    if (failure) {
+        report(*failure);
+        co_return;
+    }
+    QCoro::Task<> again = reload();
+    co_await std::move(again);
+}
+
 }  // namespace orvo

@@ -2,11 +2,14 @@
 
 // What a screen shows when a server call it started has failed.
 
+#include "utils/load_guard.h"
+
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <optional>
 
 namespace orvo {
@@ -16,5 +19,11 @@ QString failureText(const std::exception_ptr& failure);
 
 // Awaits `call`: nothing when it succeeded, else the text to show for its failure.
 [[nodiscard]] QCoro::Task<std::optional<QString>> callFailure(QCoro::Task<QJsonObject> call);
+
+// A write of a list page: awaits `change`, then, while the ticket's owner still exists, hands a
+// failure's text to `report` or else runs `reload`, so the page shows what the server now holds.
+[[nodiscard]] QCoro::Task<> changeThenReload(LoadTicket ticket, QCoro::Task<QJsonObject> change,
+                                             std::function<void(const QString&)> report,
+                                             std::function<QCoro::Task<>()> reload);
 
 }  // namespace orvo

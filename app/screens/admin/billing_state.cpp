@@ -73,17 +73,9 @@ QCoro::Task<> BillingState::removeCard(qint64 id)
 
 QCoro::Task<> BillingState::apply(QCoro::Task<QJsonObject> change)
 {
-    const LoadTicket ticket = m_loads.current();
-    QCoro::Task<std::optional<QString>> call = callFailure(std::move(change));
-    const std::optional<QString> failure = co_await std::move(call);
-    if (!ticket.ownerAlive())
-        co_return;
-    if (failure) {
-        Q_EMIT message(*failure);
-        co_return;
-    }
-    QCoro::Task<> reload = load();
-    co_await std::move(reload);
+    QCoro::Task<> done = changeThenReload(
+        m_loads.current(), std::move(change), [this](const QString& text) { Q_EMIT message(text); }, [this] { return load(); });
+    co_await std::move(done);
 }
 
 }  // namespace orvo

@@ -57,17 +57,9 @@ QCoro::Task<> LocationsState::load()
 
 QCoro::Task<> LocationsState::remove(qint64 id)
 {
-    const LoadTicket ticket = m_loads.current();
-    QCoro::Task<std::optional<QString>> call = callFailure(locations_api::deleteLocation(id));
-    const std::optional<QString> failure = co_await std::move(call);
-    if (!ticket.ownerAlive())
-        co_return;
-    if (failure) {
-        Q_EMIT message(*failure);
-        co_return;
-    }
-    QCoro::Task<> reload = load();
-    co_await std::move(reload);
+    QCoro::Task<> done = changeThenReload(
+        m_loads.current(), locations_api::deleteLocation(id), [this](const QString& text) { Q_EMIT message(text); }, [this] { return load(); });
+    co_await std::move(done);
 }
 
 void LocationsState::setSaving(bool saving)

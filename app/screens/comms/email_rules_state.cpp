@@ -61,17 +61,9 @@ QCoro::Task<QJsonObject> EmailRulesState::save(std::optional<QJsonObject> rule, 
 
 QCoro::Task<> EmailRulesState::remove(qint64 id)
 {
-    const LoadTicket ticket = m_loads.current();
-    QCoro::Task<std::optional<QString>> call = callFailure(email_accounts_api::deleteRule(id));
-    const std::optional<QString> failure = co_await std::move(call);
-    if (!ticket.ownerAlive())
-        co_return;
-    if (failure) {
-        Q_EMIT message(*failure);
-        co_return;
-    }
-    QCoro::Task<> reload = load();
-    co_await std::move(reload);
+    QCoro::Task<> done = changeThenReload(
+        m_loads.current(), email_accounts_api::deleteRule(id), [this](const QString& text) { Q_EMIT message(text); }, [this] { return load(); });
+    co_await std::move(done);
 }
 
 }  // namespace orvo

@@ -1,6 +1,7 @@
 #include "screens/social/account_rules.h"
 
 #include "api/api_exception.h"
+#include "api/call_failure.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "screens/social/social_api.h"
@@ -85,19 +86,8 @@ QCoro::Task<> RulesSheetState::load()
 
 QCoro::Task<> RulesSheetState::remove(qint64 ruleId)
 {
-    const LoadTicket ticket = m_loads.current();
-    try {
-        QCoro::Task<QJsonObject> call = social_api::deleteRule(ruleId);
-        co_await std::move(call);
-    } catch (const ApiException& e) {
-        if (ticket.ownerAlive())
-            Q_EMIT message(e.error());
-        co_return;
-    }
-    if (!ticket.ownerAlive())
-        co_return;
-    QCoro::Task<> reload = load();
-    co_await std::move(reload);
+    QCoro::Task<> done = changeThenReload(m_loads.current(), social_api::deleteRule(ruleId), [this](const QString& text) { Q_EMIT message(text); }, [this] { return load(); });
+    co_await std::move(done);
 }
 
 RuleFormState::RuleFormState(qint64 accountId, std::optional<QJsonObject> rule, QObject* parent)

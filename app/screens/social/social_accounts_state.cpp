@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_exception.h"
+#include "api/call_failure.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "screens/social/social_api.h"
@@ -188,19 +189,8 @@ QCoro::Task<QJsonObject> SocialAccountsState::readRecord(QJsonObject fallback)
 
 QCoro::Task<> SocialAccountsState::remove(qint64 id)
 {
-    const LoadTicket ticket = m_loads.current();
-    try {
-        QCoro::Task<QJsonObject> call = social_api::deleteAccount(id);
-        co_await std::move(call);
-    } catch (const ApiException& e) {
-        if (ticket.ownerAlive())
-            Q_EMIT toast(e.error(), ConfirmType::error);
-        co_return;
-    }
-    if (!ticket.ownerAlive())
-        co_return;
-    QCoro::Task<> reload = load();
-    co_await std::move(reload);
+    QCoro::Task<> done = changeThenReload(m_loads.current(), social_api::deleteAccount(id), [this](const QString& text) { Q_EMIT toast(text, ConfirmType::error); }, [this] { return load(); });
+    co_await std::move(done);
 }
 
 }  // namespace orvo
