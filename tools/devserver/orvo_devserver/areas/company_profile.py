@@ -10,6 +10,7 @@ from ..core import API, ApiError, ok, read_json, requires, signed_in
 from ..seed import company_profile as seed
 
 routes = web.RouteTableDef()
+control_routes = web.RouteTableDef()
 
 # The profile keys a client may write; the slug, plan, status and creation date are the service's.
 FIELDS = ("company_name", "website", "industry", "logo_url", "timezone", "default_language", "ai_knowledge_base")
@@ -93,3 +94,19 @@ async def put_settings(request):
     settings = settings_store(request.app["state"])
     settings.update(body)
     return ok(dict(settings))
+
+
+@control_routes.post("/__control/company-reset")
+async def control_reset(request):
+    """Puts the seeded profile (with the bootstrap's name and logo), about texts and settings back;
+    {"about": "empty"} or {"settings": "empty"} stores an empty record instead."""
+    body = await read_json(request)
+    state = request.app["state"]
+    state.company["company_name"] = seed.COMPANY_NAME
+    state.company["logo_url"] = seed.LOGO_URL
+    state.stores["company_profile"] = seed.profile(state.company)
+    state.stores["company_about"] = seed.about()
+    state.stores["company_settings"] = {} if body.get("settings") == "empty" else seed.settings()
+    if body.get("about") == "empty":
+        state.stores["company_about"] = {}
+    return ok()

@@ -8,6 +8,10 @@ outside the four the client lists, and custom keys in mixed case with a number, 
 list and a null among their values."""
 from . import billing
 
+# The seeded name and logo of company.json, which a saved profile replaces.
+COMPANY_NAME = "Ararat Trading LLC"
+LOGO_URL = "/uploads/company/logo.png"
+
 # A logo address that answers with something other than an image (the preview's broken state).
 NOT_AN_IMAGE_LOGO = "/uploads/company/logo.txt"
 
