@@ -19,6 +19,7 @@
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/page_frame.h"
 #include "widgets/views/snack_bar.h"
+#include "widgets/views/title_row_layout.h"
 #include "widgets/views/wrap_check_box.h"
 
 #include <QApplication>
@@ -206,12 +207,13 @@ QWidget* CompanySettingsScreen::buildCustomCard(QWidget* parent)
 {
     QVBoxLayout* column = nullptr;
     QWidget* card = companyCard(L("companyCustomCard"), column, parent);
-    auto* head = new QHBoxLayout;
-    head->addWidget(companyCardTitle(i18n::tr(L("cmp.customSettings")), L("companyCustomTitle"), card), 1);
+    // The title, with the add button beside it or, in a narrow window, under it.
+    auto* head = new TitleRowLayout(nullptr, 8);
+    head->addWidget(companyCardTitle(i18n::tr(L("cmp.customSettings")), L("companyCustomTitle"), card));
     QPushButton* add = ui::textButton(i18n::tr(L("cmp.addSetting")), L("settingsAdd"), card);
     add->setIcon(icons::icon(L("add"), Token::accent));
     connect(add, &QPushButton::clicked, this, [this] { openSetting(std::nullopt, QString()); });
-    head->addWidget(add, 0, Qt::AlignVCenter);
+    head->addWidget(add);
     column->addLayout(head);
     column->addWidget(ui::horizontalDivider(card));
 

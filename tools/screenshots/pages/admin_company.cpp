@@ -19,6 +19,9 @@
 #include "widgets/views/card_grid.h"
 #include "widgets/views/expandable_card.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include <memory>
 
 using namespace orvo;
@@ -59,7 +62,8 @@ bool shootProfileAsReader(const QString& dir, const QString& file, QSize size)
     return ok;
 }
 
-bool shootSettings(const QString& dir, const QString& file, QSize size)
+// `bottom`: scrolled down to the general and custom settings, under the two field sections.
+bool shootSettings(const QString& dir, const QString& file, QSize size, bool bottom)
 {
     if (!screens::signIn())
         return false;
@@ -67,7 +71,14 @@ bool shootSettings(const QString& dir, const QString& file, QSize size)
     auto* screen = new CompanySettingsScreen;
     std::unique_ptr<QWidget> page = screens::hostScreen(screen, size);
     QWidget* raw = page.get();
-    std::function<void()> prepare = [] { screens::settle(300); };  // the two sections load their fields
+    std::function<void()> prepare = [screen, bottom] {
+        screens::settle(300);  // the two sections load their fields
+        auto* scroll = screen->findChild<QScrollArea*>(QStringLiteral("companySettingsScroll"));
+        if (bottom && scroll) {
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            screens::settle(50);
+        }
+    };
     return screens::shootPage(raw, dir, file, size, [screen] { return screen->state()->loadCount() == 0 && !screen->state()->error(); },
                               prepare);
 }
@@ -114,11 +125,15 @@ ORVO_SCREEN_PAGE("company-profile-readonly", [](const QString& dir, const QStrin
 });
 
 ORVO_SCREEN_PAGE("company-settings", [](const QString& dir, const QString& file) {
-    return shootSettings(dir, file, QSize(1200, 1600));
+    return shootSettings(dir, file, QSize(1200, 1000), false);
 });
 
 ORVO_SCREEN_PAGE("company-settings-narrow", [](const QString& dir, const QString& file) {
-    return shootSettings(dir, file, kNarrowest);
+    return shootSettings(dir, file, kNarrowest, true);
+});
+
+ORVO_SCREEN_PAGE("company-settings-general", [](const QString& dir, const QString& file) {
+    return shootSettings(dir, file, QSize(1200, 1000), true);
 });
 
 ORVO_SCREEN_PAGE("integrations", [](const QString& dir, const QString& file) {
