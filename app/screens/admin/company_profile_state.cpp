@@ -91,7 +91,8 @@ QCoro::Task<> CompanyProfileState::load()
     std::optional<QString> error;
     try {
         QCoro::Task<QJsonObject> call = ApiClient::instance().get(kProfilePath);
-        profile = dataOf(co_await std::move(call));
+        const QJsonObject answer = co_await std::move(call);
+        profile = dataOf(answer);
     } catch (const ApiException& e) {
         error = e.error();
     }
@@ -102,7 +103,8 @@ QCoro::Task<> CompanyProfileState::load()
     if (!error) {
         try {
             QCoro::Task<QJsonObject> call = ApiClient::instance().get(kAboutPath);
-            about = dataOf(co_await std::move(call));
+            const QJsonObject answer = co_await std::move(call);
+            about = dataOf(answer);
         } catch (const ApiException& e) {
             aboutError = e.error();
         }

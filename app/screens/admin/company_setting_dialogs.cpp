@@ -28,7 +28,7 @@ SavingFormOptions settingLook(const std::optional<QString>& key)
     return look;
 }
 
-QCoro::Task<QJsonObject> skippedAnswer()
+[[nodiscard]] QCoro::Task<QJsonObject> skippedAnswer()
 {
     co_return QJsonObject{{kSkipped, true}};
 }

@@ -269,7 +269,8 @@ QCoro::Task<> CompanySettingsScreen::runSetting(std::optional<QString> key, QStr
     const bool written = co_await std::move(shown);
     if (!self || !written)
         co_return;
-    co_await self->m_state->load();
+    QCoro::Task<> reload = self->m_state->load();
+    co_await std::move(reload);
 }
 
 }  // namespace orvo

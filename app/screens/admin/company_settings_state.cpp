@@ -164,7 +164,8 @@ QCoro::Task<QJsonObject> CompanySettingsState::putSetting(QString key, QString v
     OrderedJsonObject body;
     body.insert(key, value);
     QCoro::Task<QJsonObject> call = ApiClient::instance().put(kSettingsPath, body);
-    co_return co_await std::move(call);
+    const QJsonObject answer = co_await std::move(call);
+    co_return answer;
 }
 
 }  // namespace orvo

@@ -38,7 +38,7 @@ IntegrationsScreen::IntegrationsScreen(QWidget* parent) : QWidget(parent)
     column->setContentsMargins(side, kPageMargin, side, kPageMargin);
     column->setSpacing(6);
     m_title = ui::plainLabel(QString(), content);
-    m_title->setObjectName(L("integrationsTitle"));
+    m_title->setObjectName(L("pageTitle"));  // the name every page gives its title
     m_title->setWordWrap(true);
     m_title->setFont(ui::sizedFont(m_title->font(), 26, QFont::ExtraBold));
     m_title->setContentsMargins(kFaceRoom + kGridMargin, 0, 0, 0);
