@@ -17,6 +17,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
+#include "widgets/views/title_row_layout.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -85,15 +86,20 @@ CustomFieldsInlineSection::CustomFieldsInlineSection(CustomFieldsInlineOptions o
     column->setContentsMargins(18, 16, 18, 16);
     column->setSpacing(8);
 
-    auto* header = new QHBoxLayout;
-    header->setSpacing(8);
-    auto* icon = new QLabel(this);
+    // The title, with the add button beside it or, in a narrow window, under it.
+    auto* header = new TitleRowLayout(nullptr, 8);
+    auto* titleBox = new QWidget(this);
+    auto* titleRow = new QHBoxLayout(titleBox);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(8);
+    auto* icon = new QLabel(titleBox);
     icons::bindLabel(icon, m_options.icon, Token::accent, 18);
-    header->addWidget(icon);
-    m_title = ui::plainLabel(QString(), this);
+    titleRow->addWidget(icon);
+    m_title = ui::plainLabel(QString(), titleBox);
     m_title->setFont(ui::sizedFont(m_title->font(), 15.5, QFont::Bold));
     m_title->setWordWrap(true);
-    header->addWidget(m_title, 1);
+    titleRow->addWidget(m_title, 1);
+    header->addWidget(titleBox);
     if (m_options.canEdit) {
         m_add = new QPushButton(icons::icon(QStringLiteral("add"), QColor(kOnAccentRgb)), QString(), this);
         m_add->setObjectName(QStringLiteral("cfAddField"));
@@ -147,6 +153,7 @@ CustomFieldsInlineSection::CustomFieldsInlineSection(CustomFieldsInlineOptions o
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidget(m_table);
+    ui::markScrollsSideways(m_scroll);
     m_table->setMinimumWidth(kTableWidth);
     m_body->addWidget(m_scroll);
     column->addWidget(m_body);

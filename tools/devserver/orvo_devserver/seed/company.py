@@ -45,9 +45,10 @@ def locations():
     ]
 
 
-# Members of the users list that are not sign-in accounts, in the company area's id range.
+# Members of the users list that are not sign-in accounts, in the company area's id range; the
+# range's last ten ids are left to the area's sign-in accounts (users_company.json).
 FIRST_MEMBER_ID = 2000
-LAST_MEMBER_ID = 2100
+LAST_MEMBER_ID = 2090
 
 # Where the seeded pictures live: one path from the root, one relative, one on a host that
 # never answers.

@@ -1,0 +1,167 @@
+#include "screens/admin/company_profile_state.h"
+
+#include "api/api_client.h"
+#include "api/api_exception.h"
+#include "i18n/i18n.h"
+#include "models/json_readers.h"
+#include "state/app_state.h"
+#include "utils/spawn.h"
+
+#include <QJsonValue>
+
+#define L QStringLiteral
+
+namespace orvo {
+
+namespace {
+
+const QString kProfilePath = L("/company/profile");
+const QString kAboutPath = L("/company/about");
+
+QJsonObject dataOf(const QJsonObject& envelope)
+{
+    return envelope.value(L("data")).toObject();
+}
+
+}  // namespace
+
+void CompanyProfileForm::readProfile(const QJsonObject& profile)
+{
+    companyName = asString(profile.value(L("company_name")));
+    website = asString(profile.value(L("website")));
+    industry = asString(profile.value(L("industry")));
+    logoUrl = asString(profile.value(L("logo_url")));
+    aiKnowledgeBase = asString(profile.value(L("ai_knowledge_base")));
+    timezone = asString(profile.value(L("timezone")), L("UTC"));
+    defaultLanguage = asString(profile.value(L("default_language")), L("hy"));
+}
+
+void CompanyProfileForm::readAbout(const QJsonObject& about)
+{
+    aboutText = asString(about.value(L("about_text")));
+    missionStatement = asString(about.value(L("mission_statement")));
+    visionStatement = asString(about.value(L("vision_statement")));
+    foundingYear = asString(about.value(L("founding_year")));
+    founderNames = asString(about.value(L("founder_names")));
+    companyHistory = asString(about.value(L("company_history")));
+    valuesText = asString(about.value(L("values_text")));
+}
+
+OrderedJsonObject CompanyProfileForm::profileBody() const
+{
+    OrderedJsonObject body;
+    body.insert(L("company_name"), companyName.trimmed())
+        .insert(L("website"), website.trimmed())
+        .insert(L("industry"), industry.trimmed())
+        .insert(L("logo_url"), logoUrl.trimmed())
+        .insert(L("timezone"), timezone.isEmpty() ? L("UTC") : timezone)
+        .insert(L("default_language"), defaultLanguage.isEmpty() ? L("hy") : defaultLanguage)
+        .insert(L("ai_knowledge_base"), aiKnowledgeBase);
+    return body;
+}
+
+OrderedJsonObject CompanyProfileForm::aboutBody() const
+{
+    const QString year = foundingYear.trimmed();
+    OrderedJsonObject body;
+    body.insert(L("about_text"), aboutText)
+        .insert(L("mission_statement"), missionStatement)
+        .insert(L("vision_statement"), visionStatement)
+        .insert(L("founding_year"), year.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(year))
+        .insert(L("founder_names"), founderNames)
+        .insert(L("company_history"), companyHistory)
+        .insert(L("values_text"), valuesText);
+    return body;
+}
+
+CompanyProfileState::CompanyProfileState(QObject* parent) : QObject(parent) {}
+
+bool CompanyProfileState::canEdit()
+{
+    return AppState::instance().can(L("company.edit"));
+}
+
+QCoro::Task<> CompanyProfileState::load()
+{
+    const LoadTicket ticket = m_loads.begin();
+    m_loading = true;
+    m_error.reset();
+    Q_EMIT changed();
+    QJsonObject profile;
+    std::optional<QString> error;
+    try {
+        QCoro::Task<QJsonObject> call = ApiClient::instance().get(kProfilePath);
+        const QJsonObject answer = co_await std::move(call);
+        profile = dataOf(answer);
+    } catch (const ApiException& e) {
+        error = e.error();
+    }
+    if (!ticket)
+        co_return;
+    QJsonObject about;
+    std::optional<QString> aboutError;
+    if (!error) {
+        try {
+            QCoro::Task<QJsonObject> call = ApiClient::instance().get(kAboutPath);
+            const QJsonObject answer = co_await std::move(call);
+            about = dataOf(answer);
+        } catch (const ApiException& e) {
+            aboutError = e.error();
+        }
+        if (!ticket)
+            co_return;
+    }
+    m_error = error;
+    if (!error) {
+        m_profile = profile;
+        m_aboutError = aboutError;
+        form = CompanyProfileForm();
+        form.readProfile(profile);
+        form.readAbout(about);
+    }
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> CompanyProfileState::save()
+{
+    if (m_saving)
+        co_return;
+    if (form.companyName.trimmed().isEmpty()) {
+        Q_EMIT message(i18n::tr(L("common.required")));
+        co_return;
+    }
+    const LoadTicket alive = m_loads.current();
+    m_saving = true;
+    Q_EMIT changed();
+    // The bodies are taken now: typing on while the first call runs changes neither.
+    const OrderedJsonObject profileBody = form.profileBody();
+    const std::optional<OrderedJsonObject> aboutBody =
+        m_aboutError ? std::nullopt : std::optional<OrderedJsonObject>(form.aboutBody());
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<QJsonObject> putProfile = ApiClient::instance().put(kProfilePath, profileBody);
+        co_await std::move(putProfile);
+        // Texts that were never read are not sent: they would replace the stored ones with blanks.
+        if (aboutBody) {
+            QCoro::Task<QJsonObject> putAbout = ApiClient::instance().put(kAboutPath, *aboutBody);
+            co_await std::move(putAbout);
+        }
+    } catch (const ApiException& e) {
+        failure = e.error();
+    }
+    if (!alive.ownerAlive())
+        co_return;
+    m_saving = false;
+    Q_EMIT changed();
+    if (failure) {
+        Q_EMIT message(*failure);
+        co_return;
+    }
+    Q_EMIT message(i18n::tr(L("settings.profileUpdated")));
+    // The sidebar's logo and the settings page's company row read the bootstrap record.
+    spawn(AppState::instance().refreshBootstrap());
+    co_return;
+}
+
+}  // namespace orvo
