@@ -121,6 +121,13 @@ QList<QJsonObject> PbxAccountFormState::numbersOf(const QJsonObject& account)
     return rows;
 }
 
+bool PbxAccountFormState::told(const pbx_api::CallOutcome& out)
+{
+    if (out.failure)
+        Q_EMIT message(*out.failure);
+    return out.failure.has_value();
+}
+
 void PbxAccountFormState::applySecret(const QString& secret)
 {
     m_secret = secret;
@@ -136,10 +143,8 @@ QCoro::Task<> PbxAccountFormState::regenerateOnServer()
     const pbx_api::CallOutcome out = co_await std::move(call);
     if (!ticket.ownerAlive())
         co_return;
-    if (out.failure) {
-        Q_EMIT message(*out.failure);
+    if (told(out))
         co_return;
-    }
     const QJsonValue secret = out.envelope.value(L("webhook_secret"));
     applySecret(isAbsent(secret) ? m_secret : asString(secret));
 }
@@ -155,10 +160,8 @@ QCoro::Task<> PbxAccountFormState::numberCall(qint64 numberId, QCoro::Task<QJson
         co_return;
     m_busyNumbers.remove(numberId);
     Q_EMIT numbersChanged();
-    if (out.failure) {
-        Q_EMIT message(*out.failure);
+    if (told(out))
         co_return;
-    }
     QCoro::Task<> reload = reloadNumbers();
     co_await std::move(reload);
 }
@@ -193,10 +196,8 @@ QCoro::Task<> PbxAccountFormState::addNumber()
         co_return;
     m_adding = false;
     Q_EMIT numbersChanged();
-    if (out.failure) {
-        Q_EMIT message(*out.failure);
+    if (told(out))
         co_return;
-    }
     newPhone.clear();
     newExtension.clear();
     newLabel.clear();
@@ -213,10 +214,8 @@ QCoro::Task<> PbxAccountFormState::reloadNumbers()
     const pbx_api::CallOutcome out = co_await std::move(call);
     if (!ticket.ownerAlive())
         co_return;
-    if (out.failure) {
-        Q_EMIT message(*out.failure);
+    if (told(out))
         co_return;
-    }
     m_numbers = numbersOf(pbx_api::dataObject(out.envelope));
     Q_EMIT numbersChanged();
 }

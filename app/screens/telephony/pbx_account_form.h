@@ -6,6 +6,7 @@
 // The secret and the auth key never reach a log or an error text.
 
 #include "models/session.h"
+#include "screens/telephony/pbx_accounts_api.h"
 #include "utils/load_guard.h"
 #include "utils/ordered_json.h"
 #include "widgets/views/saving_form_state.h"
@@ -85,6 +86,8 @@ Q_SIGNALS:
 
 private:
     void applySecret(const QString& secret);
+    // Tells the failure of `out` (true), or nothing when the call went through.
+    bool told(const pbx_api::CallOutcome& out);
     [[nodiscard]] QCoro::Task<> numberCall(qint64 numberId, QCoro::Task<QJsonObject> call);
     static QList<QJsonObject> numbersOf(const QJsonObject& account);
 

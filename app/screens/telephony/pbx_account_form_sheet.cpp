@@ -145,7 +145,8 @@ PbxAccountFormSheet::PbxAccountFormSheet(PbxAccountFormState* state, QWidget* pa
     prompt->setPlaceholderText(i18n::tr(L("pbx.aiPromptHint")));
     prompt->setFixedHeight(prompt->fontMetrics().lineSpacing() * kPromptLines + 18);
     connect(prompt, &QPlainTextEdit::textChanged, this, [this, prompt] { m_form->aiPrompt = prompt->toPlainText(); });
-    m_promptBox = captioned(L("AI System Prompt"), prompt);
+    m_promptBox = captionedField(L("AI System Prompt"), prompt, this);
+    m_promptBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_promptBox->setVisible(m_form->aiEnabled);
     column->addWidget(m_promptBox);
     // Hidden, the prompt keeps its text; it is sent either way.
