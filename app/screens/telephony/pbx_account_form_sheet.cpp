@@ -183,6 +183,8 @@ PbxAccountFormSheet::PbxAccountFormSheet(PbxAccountFormState* state, QWidget* pa
             renderAddButton();
         });
     }
+    // Height the wrapped captions leave over goes below the fields, not between them.
+    column->addStretch(1);
     connect(m_form, &PbxAccountFormState::message, this, [this](const QString& text) {
         if (isVisible())
             showSnackBar(this, text);
