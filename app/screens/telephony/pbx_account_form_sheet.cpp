@@ -267,7 +267,7 @@ QCoro::Task<> PbxAccountFormSheet::confirmDeleteNumber(qint64 numberId)
 {
     QPointer<PbxAccountFormSheet> self(this);
     ConfirmOptions options;
-    options.title = i18n::tr(L("common.delete")) + L("?");
+    options.title = i18n::tr(L("common.deleteQuestion"));
     options.type = ConfirmType::danger;
     QCoro::Task<bool> asked = showAppConfirm(this, i18n::tr(L("pbx.deleteNumberConfirm")), i18n::tr(L("common.delete")),
                                              i18n::tr(L("common.cancel")), options);

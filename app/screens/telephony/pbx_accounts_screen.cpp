@@ -531,7 +531,7 @@ QCoro::Task<> PbxAccountsScreen::confirmDeleteAccount(QJsonObject account)
 {
     QPointer<PbxAccountsScreen> self(this);
     ConfirmOptions options;
-    options.title = i18n::tr(L("common.delete")) + L("?");
+    options.title = i18n::tr(L("common.deleteQuestion"));
     options.type = ConfirmType::danger;
     QCoro::Task<bool> asked = showAppConfirm(this, i18n::tr(L("pbx.deleteAccountConfirm")), i18n::tr(L("common.delete")),
                                              i18n::tr(L("common.cancel")), options);
@@ -546,7 +546,7 @@ QCoro::Task<> PbxAccountsScreen::confirmDeleteRule(QJsonObject rule)
 {
     QPointer<PbxAccountsScreen> self(this);
     ConfirmOptions options;
-    options.title = i18n::tr(L("common.delete")) + L("?");
+    options.title = i18n::tr(L("common.deleteQuestion"));
     options.type = ConfirmType::danger;
     QCoro::Task<bool> asked = showAppConfirm(this, i18n::tr(L("pbx.deleteRuleConfirm")), i18n::tr(L("common.delete")),
                                              i18n::tr(L("common.cancel")), options);
