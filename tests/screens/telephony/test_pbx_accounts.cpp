@@ -273,6 +273,22 @@ private Q_SLOTS:
         QCOMPARE(test::requestLog(m_server).size(), 1);
     }
 
+    void dismissedFormStillReloads()
+    {
+        QVERIFY(signIn("demo"));
+        PbxAccountsScreen* screen = openScreen();
+        QTRY_COMPARE(screen->state()->accounts().size(), 4);
+        test::controlOk(m_server, "clear-requests");
+        QTest::mouseClick(screen->addAccountButton(), Qt::LeftButton);
+        QWidget* form = nullptr;
+        QTRY_VERIFY((form = inDialog<QWidget>(m_window.get(), "pbxAccountForm")));
+        QTest::mouseClick(form->findChild<QPushButton*>("accountCancel"), Qt::LeftButton);
+        QTRY_VERIFY(!ModalLayer::topmost(m_window.get()));
+        QTRY_COMPARE(test::requestsTo(m_server, kRules).size(), 1);
+        QCOMPARE(test::requestsTo(m_server, "/api/v1/pbx-accounts").size(), 1);
+        QVERIFY(test::sent(m_server, "POST", "/pbx-accounts").isEmpty());
+    }
+
     void accountChoices()
     {
         QVERIFY(signIn("demo"));
