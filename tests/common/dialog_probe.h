@@ -4,6 +4,7 @@
 // server rows.
 
 #include "models/json_readers.h"
+#include "widgets/list/json_rows_model.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/snack_bar.h"
 
@@ -53,6 +54,23 @@ inline QPushButton* dialogButton(QWidget* window, const QString& text)
             return button;
     }
     return nullptr;
+}
+
+// The message of the confirmation or alert on top of `window` (its reader's text).
+inline QString confirmText(QWidget* window)
+{
+    ModalLayer* layer = ModalLayer::topmost(window);
+    auto* message = layer ? layer->findChild<QWidget*>(QStringLiteral("confirmMessage")) : nullptr;
+    return message ? message->accessibleName() : QString();
+}
+
+// The icons of a table cell's buttons, in order.
+inline QStringList cellActionIcons(const TableCell& cell)
+{
+    QStringList icons;
+    for (const CellAction& action : cell.actions)
+        icons.append(action.icon);
+    return icons;
 }
 
 // The row whose "id" reads as `id`; an empty object when none does.

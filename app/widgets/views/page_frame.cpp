@@ -9,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -49,6 +50,15 @@ PageFrame buildPageFrame(QWidget* page, const QString& spinnerName)
     f.spinnerPage = f.loadState;
     f.stack->addWidget(f.loadState);
     return f;
+}
+
+void connectPageReload(QWidget* page, const PageFrame& frame, QObject* context, std::function<void()> reload)
+{
+    auto* f5 = new QShortcut(QKeySequence::Refresh, page);
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(f5, &QShortcut::activated, context, reload);
+    QObject::connect(frame.refresh, &QToolButton::clicked, context, reload);
+    QObject::connect(frame.loadState, &LoadStateView::retryClicked, context, reload);
 }
 
 }  // namespace orvo

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QHBoxLayout;
 class QLabel;
 class QStackedLayout;
@@ -31,5 +33,9 @@ struct PageFrame {
 // Lays the frame out in `page` (which must have no layout yet); the load state's spinner is named
 // `spinnerName`.
 PageFrame buildPageFrame(QWidget* page, const QString& spinnerName);
+
+// Runs `reload` from the frame's refresh button, its load state's Retry and F5 anywhere in `page`,
+// for as long as `context` lives.
+void connectPageReload(QWidget* page, const PageFrame& frame, QObject* context, std::function<void()> reload);
 
 }  // namespace orvo

@@ -14,6 +14,7 @@
 #include "screens/telephony/calls_screen.h"
 #include "screens/telephony/calls_state.h"
 #include "screens/telephony/pbx_accounts_screen.h"
+#include "screens/telephony/pbx_accounts_state.h"
 #include "widgets/dialogs/back_button.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/list/entity_list_state.h"
@@ -319,9 +320,13 @@ private Q_SLOTS:
         QTest::mouseClick(page->findChild<QToolButton*>(L("managePbxButton")), Qt::LeftButton);
         QTRY_VERIFY(window->findChild<PbxAccountsScreen*>());
         QCOMPARE(PageStack::of(page)->depth(), 1);
-        QTest::mouseClick(window->findChild<PbxAccountsScreen*>()->findChild<BackButton*>(), Qt::LeftButton);
+        // The pushed page reads the accounts itself; only what follows its closing counts here.
+        auto* pbx = window->findChild<PbxAccountsScreen*>();
+        QTRY_VERIFY(!pbx->state()->loading());
+        test::controlOk(m_server, "clear-requests");
+        QTest::mouseClick(pbx->findChild<BackButton*>(), Qt::LeftButton);
         QTRY_COMPARE(PageStack::of(page)->depth(), 0);
-        QTRY_COMPARE(test::requestsTo(m_server, L("/api/v1/pbx-accounts")).size(), 2);
+        QTRY_COMPARE(test::requestsTo(m_server, L("/api/v1/pbx-accounts")).size(), 1);
     }
 };
 

@@ -162,7 +162,7 @@ class CallsAreaTest(AreaTestCase):
         me = await self.sign_in()
         status, body = await self.call("GET", API + "/pbx-accounts", me)
         self.assertEqual(status, 200)
-        self.assertEqual([a["provider"] for a in body["data"]], ["viva", "ucom", "generic"])
+        self.assertEqual([a["provider"] for a in body["data"]], ["viva", "ucom", "generic", "cloudline"])
         for who in (VIEW_ONLY, ("viewer@orvo.example", "viewer1234")):
             status, _ = await self.call("GET", API + "/pbx-accounts", await self.sign_in(*who))
             self.assertEqual(status, 403)
