@@ -17,17 +17,22 @@ QString failureText(const std::exception_ptr& failure)
     return i18n::tr(QStringLiteral("common.error"));
 }
 
+QCoro::Task<CallOutcome> outcomeOf(QCoro::Task<QJsonObject> call)
+{
+    CallOutcome out;
+    try {
+        out.envelope = co_await std::move(call);
+    } catch (...) {
+        out.failure = failureText(std::current_exception());
+    }
+    co_return out;
+}
+
 QCoro::Task<std::optional<QString>> callFailure(QCoro::Task<QJsonObject> call)
 {
-    std::exception_ptr failure;
-    try {
-        co_await std::move(call);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        co_return failureText(failure);
-    co_return std::nullopt;
+    QCoro::Task<CallOutcome> waiting = outcomeOf(std::move(call));
+    const CallOutcome out = co_await std::move(waiting);
+    co_return out.failure;
 }
 
 QCoro::Task<> changeThenReload(LoadTicket ticket, QCoro::Task<QJsonObject> change,

@@ -17,6 +17,14 @@ namespace orvo {
 // The message of a refused or failed call (an ApiException), else the text of "common.error".
 QString failureText(const std::exception_ptr& failure);
 
+// What a call ended with: its envelope, or the text of its failure (of any kind: none escapes).
+struct CallOutcome {
+    QJsonObject envelope;
+    std::optional<QString> failure;
+};
+
+[[nodiscard]] QCoro::Task<CallOutcome> outcomeOf(QCoro::Task<QJsonObject> call);
+
 // Awaits `call`: nothing when it succeeded, else the text to show for its failure.
 [[nodiscard]] QCoro::Task<std::optional<QString>> callFailure(QCoro::Task<QJsonObject> call);
 

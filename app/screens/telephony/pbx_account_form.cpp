@@ -121,7 +121,7 @@ QList<QJsonObject> PbxAccountFormState::numbersOf(const QJsonObject& account)
     return rows;
 }
 
-bool PbxAccountFormState::told(const pbx_api::CallOutcome& out)
+bool PbxAccountFormState::told(const CallOutcome& out)
 {
     if (out.failure)
         Q_EMIT message(*out.failure);
@@ -139,8 +139,8 @@ void PbxAccountFormState::regenerateLocally() { applySecret(genClientSecret()); 
 QCoro::Task<> PbxAccountFormState::regenerateOnServer()
 {
     const LoadTicket ticket = m_guard.current();
-    QCoro::Task<pbx_api::CallOutcome> call = pbx_api::outcomeOf(pbx_api::regenerateSecret(m_id));
-    const pbx_api::CallOutcome out = co_await std::move(call);
+    QCoro::Task<CallOutcome> call = outcomeOf(pbx_api::regenerateSecret(m_id));
+    const CallOutcome out = co_await std::move(call);
     if (!ticket.ownerAlive())
         co_return;
     if (told(out))
@@ -154,8 +154,8 @@ QCoro::Task<> PbxAccountFormState::numberCall(qint64 numberId, QCoro::Task<QJson
     const LoadTicket ticket = m_guard.current();
     m_busyNumbers.insert(numberId);
     Q_EMIT numbersChanged();
-    QCoro::Task<pbx_api::CallOutcome> waiting = pbx_api::outcomeOf(std::move(call));
-    const pbx_api::CallOutcome out = co_await std::move(waiting);
+    QCoro::Task<CallOutcome> waiting = outcomeOf(std::move(call));
+    const CallOutcome out = co_await std::move(waiting);
     if (!ticket.ownerAlive())
         co_return;
     m_busyNumbers.remove(numberId);
@@ -190,8 +190,8 @@ QCoro::Task<> PbxAccountFormState::addNumber()
         .insert(L("assigned_user_id"), QJsonValue(*newUserId));
     m_adding = true;
     Q_EMIT numbersChanged();
-    QCoro::Task<pbx_api::CallOutcome> call = pbx_api::outcomeOf(pbx_api::addNumber(m_id, std::move(number)));
-    const pbx_api::CallOutcome out = co_await std::move(call);
+    QCoro::Task<CallOutcome> call = outcomeOf(pbx_api::addNumber(m_id, std::move(number)));
+    const CallOutcome out = co_await std::move(call);
     if (!ticket.ownerAlive())
         co_return;
     m_adding = false;
@@ -210,8 +210,8 @@ QCoro::Task<> PbxAccountFormState::addNumber()
 QCoro::Task<> PbxAccountFormState::reloadNumbers()
 {
     const LoadTicket ticket = m_guard.current();
-    QCoro::Task<pbx_api::CallOutcome> call = pbx_api::outcomeOf(pbx_api::account(m_id));
-    const pbx_api::CallOutcome out = co_await std::move(call);
+    QCoro::Task<CallOutcome> call = outcomeOf(pbx_api::account(m_id));
+    const CallOutcome out = co_await std::move(call);
     if (!ticket.ownerAlive())
         co_return;
     if (told(out))

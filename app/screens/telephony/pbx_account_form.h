@@ -5,6 +5,7 @@
 // server at once (add, attach to an operator, delete, each followed by a reload of the numbers).
 // The secret and the auth key never reach a log or an error text.
 
+#include "api/call_failure.h"
 #include "models/session.h"
 #include "screens/telephony/pbx_accounts_api.h"
 #include "utils/load_guard.h"
@@ -87,7 +88,7 @@ Q_SIGNALS:
 private:
     void applySecret(const QString& secret);
     // Tells the failure of `out` (true), or nothing when the call went through.
-    bool told(const pbx_api::CallOutcome& out);
+    bool told(const CallOutcome& out);
     [[nodiscard]] QCoro::Task<> numberCall(qint64 numberId, QCoro::Task<QJsonObject> call);
     static QList<QJsonObject> numbersOf(const QJsonObject& account);
 

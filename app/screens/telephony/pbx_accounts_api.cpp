@@ -29,17 +29,6 @@ QString rulePath(qint64 id) { return kRules + L("/") + QString::number(id); }
 
 }  // namespace
 
-QCoro::Task<CallOutcome> outcomeOf(QCoro::Task<QJsonObject> call)
-{
-    CallOutcome out;
-    try {
-        out.envelope = co_await std::move(call);
-    } catch (...) {
-        out.failure = failureText(std::current_exception());
-    }
-    co_return out;
-}
-
 QList<QJsonObject> objectItems(const QJsonObject& envelope)
 {
     QList<QJsonObject> rows;

@@ -15,12 +15,6 @@
 
 namespace orvo::pbx_api {
 
-// What a call ended with: its envelope, or the text of its failure (of any kind: none escapes).
-struct CallOutcome {
-    QJsonObject envelope;
-    std::optional<QString> failure;
-};
-[[nodiscard]] QCoro::Task<CallOutcome> outcomeOf(QCoro::Task<QJsonObject> call);
 
 // The items of the envelope's "data" list that are objects; empty when "data" is absent or no list.
 QList<QJsonObject> objectItems(const QJsonObject& envelope);

@@ -1,6 +1,7 @@
 #include "screens/telephony/pbx_accounts_state.h"
 
 #include "api/api_client.h"
+#include "api/call_failure.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "screens/telephony/pbx_accounts_api.h"
@@ -12,9 +13,6 @@ namespace orvo {
 namespace {
 
 constexpr int kShownSecretTail = 4;
-
-using pbx_api::CallOutcome;
-using pbx_api::outcomeOf;
 
 }  // namespace
 
@@ -133,17 +131,9 @@ QCoro::Task<> PbxAccountsState::removeRule(qint64 id)
 
 QCoro::Task<> PbxAccountsState::removeThen(QCoro::Task<QJsonObject> call)
 {
-    const LoadTicket ticket = m_loads.current();
-    QCoro::Task<CallOutcome> waiting = outcomeOf(std::move(call));
-    const CallOutcome out = co_await std::move(waiting);
-    if (!ticket.ownerAlive())
-        co_return;
-    if (out.failure) {
-        Q_EMIT message(*out.failure);
-        co_return;
-    }
-    QCoro::Task<> reload = load();
-    co_await std::move(reload);
+    QCoro::Task<> done = changeThenReload(
+        m_loads.current(), std::move(call), [this](const QString& text) { Q_EMIT message(text); }, [this] { return load(); });
+    co_await std::move(done);
 }
 
 }  // namespace orvo
