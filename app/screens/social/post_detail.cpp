@@ -167,22 +167,24 @@ PostDetail::PostDetail(const MarketingPost& post, bool canEdit, QWidget* parent)
     column->addWidget(m_sections, 1);
 
     column->addWidget(ui::horizontalDivider(this));
-    auto* foot = new QHBoxLayout;
-    foot->setContentsMargins(20, 12, 20, 12);
-    foot->setSpacing(8);
-    foot->addStretch(1);
-    auto* done = new QPushButton(i18n::tr(L("common.close")), this);
+    // The buttons keep to the right and wrap under each other in a narrow dialog.
+    auto* footer = new QWidget(this);
+    footer->setObjectName(L("detailFooter"));
+    auto* foot = new FlowLayout(footer, 8, 8);
+    foot->setAlignment(Qt::AlignRight);
+    foot->setContentsMargins(16, 12, 16, 12);
+    auto* done = new QPushButton(i18n::tr(L("common.close")), footer);
     done->setObjectName(L("detailDone"));
     done->setProperty("variant", L("text"));
     connect(done, &QPushButton::clicked, this, [this] { closeDialog(this); });
     foot->addWidget(done);
     if (canEdit) {
-        auto* edit = new QPushButton(icons::icon(L("edit"), QColor(kOnAccentRgb)), i18n::trM(L("mkt2.editPost")), this);
+        auto* edit = new QPushButton(icons::icon(L("edit"), QColor(kOnAccentRgb)), i18n::trM(L("mkt2.editPost")), footer);
         edit->setObjectName(L("detailEdit"));
         connect(edit, &QPushButton::clicked, this, [this] { closeDialogWith(this, L("edit")); });
         foot->addWidget(edit);
     }
-    column->addLayout(foot);
+    column->addWidget(footer);
     place(width());
 }
 

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #define L QStringLiteral
@@ -78,8 +79,9 @@ PostFormView::PostFormView(PostFormState* state, QWidget* parent)
     status->setCurrentIndex(std::max(0, status->findData(state->shownStatus())));
     status->setMinimumContentsLength(6);
     status->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    column->addLayout(fieldPair(captionedField(i18n::tr(L("common.type")), type),
-                                captionedField(i18n::tr(L("common.status")), status)));
+    m_selectors = fieldPair(captionedField(i18n::tr(L("common.type")), type),
+                            captionedField(i18n::tr(L("common.status")), status));
+    column->addLayout(m_selectors);
 
     QPlainTextEdit* content = textBox(L("postContent"), state->content, 3, 6, this);
     column->addLayout(captionedField(i18n::tr(L("post.content")), content));
@@ -123,6 +125,16 @@ PostFormView::PostFormView(PostFormState* state, QWidget* parent)
     renderSchedule();
     renderRefusals();
     m_title->setFocus();
+}
+
+void PostFormView::resizeEvent(QResizeEvent* event)
+{
+    SavingFormView::resizeEvent(event);
+    // In a narrow dialog the two selectors stand one above the other, each with its text whole.
+    const QBoxLayout::Direction wanted = event->size().width() < kSideBySide ? QBoxLayout::TopToBottom
+                                                                              : QBoxLayout::LeftToRight;
+    if (m_selectors->direction() != wanted)
+        m_selectors->setDirection(wanted);
 }
 
 void PostFormView::renderSchedule()

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -24,11 +25,18 @@ public:
     // The schedule button's flow: a day, then a time of that day (tests drive it).
     [[nodiscard]] QCoro::Task<> pickSchedule();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Below this width of the form the type and status selectors stack.
+    static constexpr int kSideBySide = 400;
+
     void renderSchedule();
     void renderRefusals();
 
     PostFormState* m_state;
+    QHBoxLayout* m_selectors = nullptr;
     QLineEdit* m_title = nullptr;
     QLabel* m_titleError = nullptr;
     FieldBox* m_schedule = nullptr;

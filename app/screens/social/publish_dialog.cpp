@@ -18,6 +18,10 @@
 
 namespace orvo {
 
+namespace {
+constexpr int kPlatformIndent = 30;
+}  // namespace
+
 PublishDialog::PublishDialog(QList<QJsonObject> accounts, QWidget* parent) : QWidget(parent)
 {
     setObjectName(L("publishDialog"));
@@ -35,18 +39,22 @@ PublishDialog::PublishDialog(QList<QJsonObject> accounts, QWidget* parent) : QWi
     list->setMaximumWidth(kListWidth);
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(6);
+    rows->setSpacing(10);
     for (const QJsonObject& account : accounts) {
         const qint64 id = asInt(account.value(L("id")));
         const QString name = asString(account.value(L("account_name")));
+        auto* entry = new QVBoxLayout;
+        entry->setSpacing(0);
         auto* tick = new RowCheckBox(name.isEmpty() ? L("—") : name, list);
         tick->setObjectName(L("publishAccount_") + QString::number(id));
-        rows->addWidget(tick);
+        entry->addWidget(tick);
         QLabel* platform = ui::plainLabel(asString(account.value(L("platform"))), list);
         platform->setProperty("tone", L("muted"));
         platform->setWordWrap(true);
-        platform->setContentsMargins(28, 0, 0, 0);
-        rows->addWidget(platform);
+        // Under the account's name, past the tick box.
+        platform->setContentsMargins(kPlatformIndent, 0, 0, 0);
+        entry->addWidget(platform);
+        rows->addLayout(entry);
         connect(tick, &QCheckBox::toggled, this, [this, id](bool on) { toggle(id, on); });
     }
     column->addWidget(list);
