@@ -61,13 +61,15 @@ PostDetailSection::PostDetailSection(const QString& title, const Rows& rows, std
         label->setFont(ui::sizedFont(label->font(), 13));
         label->setProperty("tone", L("muted"));
         label->setWordWrap(true);
-        line->addWidget(label, 4, Qt::AlignTop);
         if (highlighted == i && highlightColour) {
+            // The chip keeps its whole text; the label takes what is left.
             auto* chip = new Pill(rows.at(i).second, *highlightColour, false, this);
             chip->setObjectName(L("rowChip"));
-            line->addStretch(6);
+            chip->setMinimumWidth(chip->sizeHint().width());
+            line->addWidget(label, 1, Qt::AlignTop);
             line->addWidget(chip, 0, Qt::AlignTop | Qt::AlignRight);
         } else {
+            line->addWidget(label, 4, Qt::AlignTop);
             QLabel* value = ui::plainLabel(rows.at(i).second, this);
             value->setObjectName(L("rowValue"));
             value->setFont(ui::sizedFont(value->font(), 13, QFont::DemiBold));
