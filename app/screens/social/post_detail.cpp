@@ -62,10 +62,9 @@ PostDetailSection::PostDetailSection(const QString& title, const Rows& rows, std
         label->setProperty("tone", L("muted"));
         label->setWordWrap(true);
         if (highlighted == i && highlightColour) {
-            // The chip keeps its whole text; the label takes what is left.
+            // The chip keeps its whole text while there is room; the label takes what is left.
             auto* chip = new Pill(rows.at(i).second, *highlightColour, false, this);
             chip->setObjectName(L("rowChip"));
-            chip->setMinimumWidth(chip->sizeHint().width());
             line->addWidget(label, 1, Qt::AlignTop);
             line->addWidget(chip, 0, Qt::AlignTop | Qt::AlignRight);
         } else {
