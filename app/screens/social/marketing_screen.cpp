@@ -472,7 +472,7 @@ QCoro::Task<> MarketingScreen::remove(MarketingPost post)
 {
     QPointer<MarketingScreen> self(this);
     ConfirmOptions confirm;
-    confirm.title = i18n::tr(L("common.delete")) + L("?");
+    confirm.title = i18n::tr(L("common.deleteQuestion"));
     confirm.type = ConfirmType::danger;
     QCoro::Task<bool> ask = showAppConfirm(this, post.title, i18n::tr(L("common.delete")), i18n::tr(L("common.cancel")), confirm);
     const bool confirmed = co_await std::move(ask);
