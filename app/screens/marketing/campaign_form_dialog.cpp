@@ -33,33 +33,6 @@ SavingFormOptions formLook(bool isNew)
     return look;
 }
 
-// A column of a muted caption (it wraps in a narrow dialog) over its field.
-QVBoxLayout* captioned(const QString& caption, QWidget* field)
-{
-    auto* column = new QVBoxLayout;
-    column->setSpacing(4);
-    QLabel* label = ui::plainLabel(caption, field->parentWidget());
-    label->setWordWrap(true);
-    label->setProperty("tone", L("muted"));
-    label->setBuddy(field);
-    column->addWidget(label);
-    column->addWidget(field);
-    return column;
-}
-
-// Two columns side by side, each as wide as the other; when one caption wraps, the two fields
-// still stand on one line.
-QHBoxLayout* pair(QVBoxLayout* left, QVBoxLayout* right)
-{
-    auto* row = new QHBoxLayout;
-    row->setSpacing(10);
-    left->insertStretch(0, 1);
-    right->insertStretch(0, 1);
-    row->addLayout(left, 1);
-    row->addLayout(right, 1);
-    return row;
-}
-
 QLabel* sectionTitle(const QString& text, QWidget* parent)
 {
     QLabel* label = ui::plainLabel(text, parent);
@@ -119,7 +92,7 @@ CampaignFormDialog::CampaignFormDialog(CampaignFormState* state, QWidget* parent
     QVBoxLayout* column = fields();
 
     m_name = lineField(L("campaignName"), state->name, false, this);
-    column->addLayout(captioned(i18n::tr(L("common.name")) + L(" *"), m_name));
+    column->addLayout(captionedField(i18n::tr(L("common.name")) + L(" *"), m_name));
     m_nameError = orvo::refusalLine(L("campaignNameError"), this);
     column->addWidget(m_nameError);
 
@@ -127,21 +100,21 @@ CampaignFormDialog::CampaignFormDialog(CampaignFormState* state, QWidget* parent
     description->setObjectName(L("description"));
     description->setTabChangesFocus(true);
     description->setFixedHeight(2 * description->fontMetrics().lineSpacing() + 24);
-    column->addLayout(captioned(i18n::tr(L("common.description")), description));
+    column->addLayout(captionedField(i18n::tr(L("common.description")), description));
 
     QComboBox* type = rawChoices(L("campaignType"), state->typeOptions(), state->type, this);
     QComboBox* status = rawChoices(L("campaignStatus"), state->statusOptions(), state->status, this);
-    column->addLayout(pair(captioned(i18n::tr(L("common.type")), type), captioned(i18n::tr(L("common.status")), status)));
+    column->addLayout(fieldPair(captionedField(i18n::tr(L("common.type")), type), captionedField(i18n::tr(L("common.status")), status)));
 
     m_budget = lineField(L("budget"), state->budget, true, this);
-    column->addLayout(captioned(i18n::tr(L("camp.budget")), m_budget));
+    column->addLayout(captionedField(i18n::tr(L("camp.budget")), m_budget));
     m_budgetError = orvo::refusalLine(L("budgetError"), this);
     column->addWidget(m_budgetError);
 
     // Captioned as well: once a date is set, its button no longer says which one it is.
     m_start = dateBox(L("startDate"), m_startText, this);
     m_end = dateBox(L("endDate"), m_endText, this);
-    column->addLayout(pair(captioned(i18n::tr(L("camp.start")), m_start), captioned(i18n::tr(L("camp.end")), m_end)));
+    column->addLayout(fieldPair(captionedField(i18n::tr(L("camp.start")), m_start), captionedField(i18n::tr(L("camp.end")), m_end)));
 
     // The audience and goal inputs, each bound to its member of the state, made in reading order
     // (the order of Tab).
@@ -154,12 +127,12 @@ CampaignFormDialog::CampaignFormDialog(CampaignFormState* state, QWidget* parent
         QLineEdit* edit = lineField(input.name, *input.member, numeric, this);
         QString* member = input.member;
         connect(edit, &QLineEdit::textEdited, this, [member](const QString& typed) { *member = typed; });
-        return captioned(input.caption, edit);
+        return captionedField(input.caption, edit);
     };
     const auto twoFields = [&field](const Input& left, const Input& right, bool numeric) {
         QVBoxLayout* first = field(left, numeric);
         QVBoxLayout* second = field(right, numeric);
-        return pair(first, second);
+        return fieldPair(first, second);
     };
     column->addSpacing(6);
     column->addWidget(sectionTitle(i18n::trM(L("mkt2.audience")), this));

@@ -339,6 +339,9 @@ void EntityListState::loadMore()
     // A failed further page is not asked for again at every rebuild of the end of the list.
     if (!m_started || m_loading || m_moreError || !hasMore())
         return;
+    // A local search shows part of the rows loaded; more pages wait until it is cleared.
+    if (!m_localSearchText.isEmpty())
+        return;
     requestLoad(m_page + 1);
 }
 

@@ -167,7 +167,7 @@ public:
     // current page.
     void toggleSort(const QString& key);
     // Append mode: the end of the rows came into view; the next page when there is one, no load
-    // is running and no further page has failed.
+    // is running, no further page has failed and no local search narrows the rows.
     void loadMore();
     // Append mode: asks again for the further page that failed.
     void retryMore();

@@ -9,6 +9,7 @@
 #include "widgets/list/card_corner_mask.h"
 #include "widgets/list/chip_strip.h"
 #include "widgets/list/filter_bar.h"
+#include "widgets/list/load_more_row.h"
 #include "widgets/list/loading_bar.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/responsive_table_cards.h"
@@ -273,6 +274,12 @@ void EntityListView::buildCard(QVBoxLayout* column)
     host->setSpacing(0);
     m_contentColumn->addWidget(m_rowsHost, 1);
 
+    // A list that grows by pages ends with the row that asks for the next one.
+    if (m_state->options().append) {
+        m_more = new LoadMoreRow(m_state, m_content);
+        m_contentColumn->addWidget(m_more);
+    }
+
     m_loadingBar = new LoadingBar(m_content);
     m_contentColumn->addWidget(m_loadingBar);
 
@@ -335,6 +342,8 @@ void EntityListView::relabel()
     m_clearSelection->setToolTip(i18n::tr(QStringLiteral("common.close")));
     m_errorBandRetry->setText(i18n::tr(QStringLiteral("common.retry")));
     m_selectAll->setText(i18n::tr(QStringLiteral("common.selectAll")));
+    if (m_more)
+        m_more->relabel();
     if (!m_chipButtons.isEmpty())
         m_chipButtons.first()->setText(buttonText(i18n::tr(QStringLiteral("common.all"))));
     // The selection count and the page bar are written by the renderers.
@@ -474,10 +483,14 @@ void EntityListView::buildRowsArea()
         }
         m_table = new ResponsiveTable(std::move(t), m_rowsHost);
         host->addWidget(m_table);
+        if (m_more)
+            m_more->watch(m_table);
     } else {
         m_rowList = new CardList(m_rowsHost);
         m_rowList->setObjectName(QStringLiteral("rowList"));
         host->addWidget(m_rowList);
+        if (m_more)
+            m_more->watch(m_rowList);
     }
     renderRows();
 }
@@ -603,7 +616,7 @@ void EntityListView::render()
     } else if (hasRows || m_state->loading()) {
         m_body->setCurrentWidget(m_content);
     } else {
-        m_emptyView->showEmpty(i18n::tr(QStringLiteral("common.noData")));
+        m_emptyView->showEmpty(m_options.emptyText.isEmpty() ? i18n::tr(QStringLiteral("common.noData")) : m_options.emptyText);
         m_body->setCurrentWidget(m_emptyView);
     }
     // Rows kept from before a failed load are marked as such (see the error band).
@@ -616,7 +629,7 @@ void EntityListView::render()
     const qint64 pages = m_state->pages();
     // A quiet refresh leaves the arrows as they are: one that has the keyboard keeps it.
     const bool loading = m_state->loadingShown();
-    m_pageBar->setVisible(query.paginated && pages > 1);
+    m_pageBar->setVisible(query.paginated && !query.append && pages > 1);
     m_pageLabel->setText(QStringLiteral("%1 %2 / %3%4%5")
                              .arg(i18n::tr(QStringLiteral("common.page")))
                              .arg(page)
@@ -629,6 +642,17 @@ void EntityListView::render()
     m_lastPage->setEnabled(!loading && page < pages);
     if (m_table)
         m_table->setSort(m_state->sortKey(), m_state->sortAscending());
+    renderMore();
+}
+
+void EntityListView::renderMore()
+{
+    if (!m_more || !m_state)
+        return;
+    // A local search shows part of the rows loaded: it asks for no further page meanwhile.
+    const bool searching = m_state->options().localSearch && !m_state->searchText().trimmed().isEmpty();
+    m_more->setAsking(!searching);
+    m_more->render(!searching && !m_state->rows().isEmpty() && m_state->hasMore());
 }
 
 void EntityListView::redrawRows()
@@ -648,6 +672,7 @@ void EntityListView::relabelFrom(const EntityListViewOptions& next)
     current.title = next.title;
     current.columns = next.columns;
     current.rowBuilder = next.rowBuilder;
+    current.emptyText = next.emptyText;
     setOptions(std::move(current));
 }
 

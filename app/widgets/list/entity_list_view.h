@@ -30,6 +30,7 @@ class CardList;
 class ChipStrip;
 class ElidedLabel;
 class FilterBar;
+class LoadMoreRow;
 class LoadStateView;
 class LoadingBar;
 class ResponsiveTable;
@@ -59,6 +60,8 @@ struct EntityListViewOptions {
     // The refresh button and F5; the state's reload() when none (a page that reloads more than
     // its list, say its counters too).
     std::function<void()> onRefresh;
+    // The text of an empty list, already translated; "common.noData" when empty.
+    QString emptyText;
 };
 
 class EntityListView : public QWidget {
@@ -73,8 +76,8 @@ public:
     const EntityListViewOptions& options() const { return m_options; }
     // A new look (other labels after a language change, other columns); the rows stay.
     void setOptions(EntityListViewOptions options);
-    // The title, columns and row builder of `next` (made again in another language), the rest of
-    // the options as they are (the header and its actions, taken over once, stay).
+    // The title, columns, row builder and empty text of `next` (made again in another language),
+    // the rest of the options as they are (the header and its actions, taken over once, stay).
     void relabelFrom(const EntityListViewOptions& next);
     // The rows drawn again from the options as they are: the table's cells, the narrow cards and
     // the plain rows (what they offer may depend on something else than the rows: the rights,
@@ -111,6 +114,7 @@ private:
     void render();
     void renderRows();
     void renderSelection();
+    void renderMore();
 
     QPointer<EntityListState> m_state;
     EntityListViewOptions m_options;
@@ -151,6 +155,7 @@ private:
     CardList* m_rowList = nullptr;
     ResponsiveTable* m_table = nullptr;
     LoadingBar* m_loadingBar = nullptr;
+    LoadMoreRow* m_more = nullptr;  // append mode only
     QWidget* m_pageBar = nullptr;
     QLabel* m_pageLabel = nullptr;
     QToolButton* m_firstPage = nullptr;

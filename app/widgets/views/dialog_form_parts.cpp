@@ -7,9 +7,10 @@
 #include "widgets/views/flow_layout.h"
 
 #include <QBoxLayout>
+#include <QHBoxLayout>
 #include <QLabel>
-
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace orvo {
 
@@ -44,6 +45,30 @@ void showRefusal(QLabel* line, const QString& text)
 {
     line->setText(text);
     line->setVisible(!text.isEmpty());
+}
+
+QVBoxLayout* captionedField(const QString& caption, QWidget* field)
+{
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    QLabel* label = ui::plainLabel(caption, field->parentWidget());
+    label->setWordWrap(true);
+    label->setProperty("tone", QStringLiteral("muted"));
+    label->setBuddy(field);
+    column->addWidget(label);
+    column->addWidget(field);
+    return column;
+}
+
+QHBoxLayout* fieldPair(QVBoxLayout* left, QVBoxLayout* right)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    left->insertStretch(0, 1);
+    right->insertStretch(0, 1);
+    row->addLayout(left, 1);
+    row->addLayout(right, 1);
+    return row;
 }
 
 }  // namespace orvo

@@ -7,6 +7,8 @@
 #include <QString>
 
 class QBoxLayout;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -40,5 +42,12 @@ DialogButtons addDialogButtons(QBoxLayout* column, QWidget* form, const DialogBu
 QLabel* refusalLine(const QString& name, QWidget* parent);
 // Puts `text` on the line and shows it; an empty text hides it.
 void showRefusal(QLabel* line, const QString& text);
+
+// A muted caption (it wraps in a narrow dialog, and is the field's buddy) over `field`, which
+// must already have its parent.
+QVBoxLayout* captionedField(const QString& caption, QWidget* field);
+// Two captioned fields side by side, each as wide as the other; when one caption wraps, the two
+// fields still stand on one line.
+QHBoxLayout* fieldPair(QVBoxLayout* left, QVBoxLayout* right);
 
 }  // namespace orvo

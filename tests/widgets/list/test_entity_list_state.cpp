@@ -701,6 +701,30 @@ private Q_SLOTS:
         QCOMPARE(state->rows().size(), 50);
     }
 
+    // A local search narrows the rows loaded: no further page is asked for while it is in force,
+    // and the pages go on once it is cleared.
+    void appendModeWaitsWhileSearchingLocally()
+    {
+        EntityListStateOptions o = baseOptions();
+        o.append = true;
+        o.pageSize = 50;
+        o.localSearch = [](const QJsonObject& row, const QString& text) {
+            return row.value(QStringLiteral("name")).toString().contains(text);
+        };
+        m_server->total = 120;
+        auto state = makeState(o);
+        state->start();
+        state->setSearchTextNow(QStringLiteral("Row 1"));
+        QVERIFY(state->visibleRows().size() < state->rows().size());
+        const qsizetype calls = m_server->calls.size();
+        state->loadMore();
+        QCOMPARE(m_server->calls.size(), calls);
+        state->setSearchTextNow(QString());
+        state->loadMore();
+        QCOMPARE(m_server->calls.size(), calls + 1);
+        QCOMPARE(state->rows().size(), 100);
+    }
+
     // A reset asked for while a further page loads runs after it, and that page's rows are not
     // added to the rows of the new query.
     void appendModeResetDuringFurtherPage()

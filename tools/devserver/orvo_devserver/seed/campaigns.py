@@ -5,7 +5,7 @@ keys the client does not edit."""
 import json
 from datetime import timedelta
 
-from .common import BASE_TIME, iso, local_text
+from .common import BASE_TIME, iso, varied_time_text
 
 TYPES = ["email", "social", "sms", "multi-channel"]
 STATUSES = ["draft", "scheduled", "active", "paused", "completed", "cancelled"]
@@ -39,17 +39,6 @@ GOALS = [
 BUDGETS = [250000, "120000.50", 0, "n/a", 1234567.5, -500, "75000", None]
 
 
-def _date(index, days):
-    moment = BASE_TIME + timedelta(days=days)
-    # Zoned UTC, zone-less, and zoned with an offset, in turn.
-    form = index % 3
-    if form == 0:
-        return iso(moment)
-    if form == 1:
-        return local_text(moment)
-    return moment.strftime("%Y-%m-%dT%H:%M:%S+04:00")
-
-
 def campaigns():
     rows = []
     for i, name in enumerate(NAMES):
@@ -61,8 +50,8 @@ def campaigns():
             "campaign_type": TYPES[i % len(TYPES)],
             "status": STATUSES[i % len(STATUSES)],
             "budget": BUDGETS[i % len(BUDGETS)],
-            "start_date": _date(i, i - 10) if i % 5 != 4 else None,
-            "end_date": _date(i + 1, i + 20) if i % 3 != 2 else None,
+            "start_date": varied_time_text(i, i - 10) if i % 5 != 4 else None,
+            "end_date": varied_time_text(i + 1, i + 20) if i % 3 != 2 else None,
             "target_audience": AUDIENCES[i % len(AUDIENCES)],
             "goals": GOALS[i % len(GOALS)],
             "created_at": iso(created),

@@ -1,6 +1,6 @@
 """What the seed modules share: the moment the demo data is dated from, the service's text forms
 of times and money, and a few word lists more than one area draws from."""
-from datetime import datetime, timezone
+from datetime import datetime, timedelta, timezone
 
 BASE_TIME = datetime(2025, 3, 3, 9, 0, 0, tzinfo=timezone.utc)
 
@@ -16,6 +16,18 @@ def iso(moment):
 def local_text(moment):
     """The service's zone-less form for dates that users set ("2025-03-05 18:00:00")."""
     return moment.strftime("%Y-%m-%d %H:%M:%S")
+
+
+def varied_time_text(index, days):
+    """BASE_TIME moved by `days`, in the three forms the service sends times in, by `index` in
+    turn: zoned UTC, zone-less, and zoned with an offset."""
+    moment = BASE_TIME + timedelta(days=days)
+    form = index % 3
+    if form == 0:
+        return iso(moment)
+    if form == 1:
+        return local_text(moment)
+    return moment.strftime("%Y-%m-%dT%H:%M:%S+04:00")
 
 
 def money(amount):

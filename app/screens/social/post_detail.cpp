@@ -1,0 +1,216 @@
+#include "screens/social/post_detail.h"
+
+#include "i18n/i18n.h"
+#include "i18n/marketing_table.h"
+#include "models/marketing.h"
+#include "screens/social/posts_state.h"
+#include "theme/icons.h"
+#include "theme/theme.h"
+#include "widgets/dialogs/modal_layer.h"
+#include "widgets/ui_helpers.h"
+#include "widgets/views/flow_layout.h"
+#include "widgets/views/pill.h"
+
+#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#define L QStringLiteral
+
+namespace orvo {
+
+namespace {
+
+constexpr int kGap = 12;
+
+QString dateOr(const std::optional<QDateTime>& when, const QString& fallback)
+{
+    return when ? i18n::fmtDateTime(*when) : fallback;
+}
+
+}  // namespace
+
+PostDetailSection::PostDetailSection(const QString& title, const Rows& rows, std::optional<int> highlighted,
+                             std::optional<QColor> highlightColour, QWidget* extra, QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(L("detailSection"));
+    setProperty("surface", L("card"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(0);
+    QLabel* heading = ui::plainLabel(title.toUpper(), this);
+    heading->setObjectName(L("sectionTitle"));
+    QFont font = ui::sizedFont(heading->font(), 11, QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    heading->setFont(font);
+    heading->setProperty("tone", L("muted"));
+    heading->setWordWrap(true);
+    column->addWidget(heading);
+    column->addSpacing(10);
+    for (int i = 0; i < rows.size(); ++i) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(8);
+        QLabel* label = ui::plainLabel(rows.at(i).first, this);
+        label->setObjectName(L("rowLabel"));
+        label->setFont(ui::sizedFont(label->font(), 13));
+        label->setProperty("tone", L("muted"));
+        label->setWordWrap(true);
+        if (highlighted == i && highlightColour) {
+            // The chip keeps its whole text while there is room; the label takes what is left.
+            auto* chip = new Pill(rows.at(i).second, *highlightColour, false, this);
+            chip->setObjectName(L("rowChip"));
+            line->addWidget(label, 1, Qt::AlignTop);
+            line->addWidget(chip, 0, Qt::AlignTop | Qt::AlignRight);
+        } else {
+            line->addWidget(label, 4, Qt::AlignTop);
+            QLabel* value = ui::plainLabel(rows.at(i).second, this);
+            value->setObjectName(L("rowValue"));
+            value->setFont(ui::sizedFont(value->font(), 13, QFont::DemiBold));
+            value->setAlignment(Qt::AlignRight | Qt::AlignTop);
+            value->setWordWrap(true);
+            value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            line->addWidget(value, 6);
+        }
+        column->addLayout(line);
+        column->addSpacing(8);
+    }
+    if (extra) {
+        extra->setParent(this);
+        column->addWidget(extra);
+    }
+    column->addStretch(1);
+}
+
+PostDetail::PostDetail(const MarketingPost& post, bool canEdit, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(L("postDetail"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* head = new QHBoxLayout;
+    head->setContentsMargins(20, 14, 12, 14);
+    head->setSpacing(8);
+    QLabel* title = ui::plainLabel(i18n::trM(L("mkt2.detailTitle")), this);
+    title->setObjectName(L("detailTitle"));
+    title->setProperty("textStyle", L("dialogTitle"));
+    title->setFont(ui::sizedFont(title->font(), 18, QFont::Bold));
+    title->setWordWrap(true);
+    head->addWidget(title, 1);
+    auto* close = new QToolButton(this);
+    close->setObjectName(L("detailClose"));
+    close->setIcon(icons::icon(L("close"), Token::muted));
+    close->setIconSize(QSize(20, 20));
+    close->setAutoRaise(true);
+    close->setToolTip(i18n::tr(L("common.close")));
+    close->setAccessibleName(i18n::tr(L("common.close")));
+    connect(close, &QToolButton::clicked, this, [this] { closeDialog(this); });
+    head->addWidget(close, 0, Qt::AlignTop);
+    column->addLayout(head);
+    column->addWidget(ui::horizontalDivider(this));
+
+    m_sections = new QWidget(this);
+    m_sections->setObjectName(L("detailSections"));
+    auto* body = new QVBoxLayout(m_sections);
+    body->setContentsMargins(20, 18, 20, 18);
+    body->setSpacing(kGap);
+    const QColor colour = posts::statusColour(post.status);
+    const PostDetailSection::Rows info{{i18n::trM(L("mkt2.fTitle")), post.title},
+                                   {i18n::trM(L("mkt2.fType")), post.postType},
+                                   {i18n::trM(L("mkt2.fStatus")), posts::statusLabel(post.status)},
+                                   {i18n::trM(L("mkt2.fCreated")), dateOr(post.createdAt, L("—"))},
+                                   {i18n::tr(L("marketing.scheduledAt")), dateOr(post.scheduledAt, L("N/A"))}};
+    const PostDetailSection::Rows performance{{i18n::tr(L("marketing.publications")), QString::number(post.publicationsCount)},
+                                          {i18n::tr(L("marketing.reach")), QString::number(post.totalReach)},
+                                          {i18n::tr(L("marketing.engagement")), QString::number(post.totalEngagement)},
+                                          {i18n::tr(L("marketing.clicks")), QString::number(post.totalClicks)}};
+    auto* infoBox = new PostDetailSection(i18n::trM(L("mkt2.postInfo")), info, 2, colour, nullptr, m_sections);
+    infoBox->setObjectName(L("infoSection"));
+    auto* performanceBox = new PostDetailSection(i18n::trM(L("mkt2.performance")), performance, std::nullopt,
+                                             std::nullopt, nullptr, m_sections);
+    performanceBox->setObjectName(L("performanceSection"));
+    m_pair = new QBoxLayout(QBoxLayout::TopToBottom);
+    m_pair->setSpacing(kGap);
+    m_pair->addWidget(infoBox, 1);
+    m_pair->addWidget(performanceBox, 1);
+    body->addLayout(m_pair);
+
+    const QString content = post.content.value_or(QString());
+    if (!content.isEmpty()) {
+        QLabel* text = ui::plainLabel(content, nullptr);
+        text->setObjectName(L("detailContent"));
+        text->setWordWrap(true);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        auto* box = new PostDetailSection(i18n::trM(L("mkt2.content")), {}, std::nullopt, std::nullopt, text, m_sections);
+        box->setObjectName(L("contentSection"));
+        body->addWidget(box);
+    }
+    if (!post.hashtags.isEmpty()) {
+        auto* chips = new QWidget;
+        chips->setObjectName(L("hashtagChips"));
+        auto* flow = new FlowLayout(chips, 8, 8);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const QString& tag : post.hashtags) {
+            auto* chip = new Pill(hashtagText(tag), Token::accent, false, chips);
+            chip->setObjectName(L("hashtagChip"));
+            flow->addWidget(chip);
+        }
+        auto* box = new PostDetailSection(i18n::trM(L("mkt2.hashtags")), {}, std::nullopt, std::nullopt, chips, m_sections);
+        box->setObjectName(L("hashtagsSection"));
+        body->addWidget(box);
+    }
+    column->addWidget(m_sections, 1);
+
+    column->addWidget(ui::horizontalDivider(this));
+    // The buttons keep to the right and wrap under each other in a narrow dialog.
+    auto* footer = new QWidget(this);
+    footer->setObjectName(L("detailFooter"));
+    auto* foot = new FlowLayout(footer, 8, 8);
+    foot->setAlignment(Qt::AlignRight);
+    foot->setContentsMargins(16, 12, 16, 12);
+    auto* done = new QPushButton(i18n::tr(L("common.close")), footer);
+    done->setObjectName(L("detailDone"));
+    done->setProperty("variant", L("text"));
+    connect(done, &QPushButton::clicked, this, [this] { closeDialog(this); });
+    foot->addWidget(done);
+    if (canEdit) {
+        auto* edit = new QPushButton(icons::icon(L("edit"), QColor(kOnAccentRgb)), i18n::trM(L("mkt2.editPost")), footer);
+        edit->setObjectName(L("detailEdit"));
+        connect(edit, &QPushButton::clicked, this, [this] { closeDialogWith(this, L("edit")); });
+        foot->addWidget(edit);
+    }
+    column->addWidget(footer);
+    place(width());
+}
+
+QString PostDetail::hashtagText(const QString& tag)
+{
+    return tag.startsWith(QLatin1Char('#')) ? tag : QLatin1Char('#') + tag;
+}
+
+bool PostDetail::sideBySide() const
+{
+    return m_pair->direction() == QBoxLayout::LeftToRight;
+}
+
+void PostDetail::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place(event->size().width());
+}
+
+void PostDetail::place(int width)
+{
+    // The sections' area is the detail's width; below the breakpoint the boxes stack.
+    const QBoxLayout::Direction wanted = width >= kSideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_pair->direction() != wanted)
+        m_pair->setDirection(wanted);
+}
+
+}  // namespace orvo
