@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #define L QStringLiteral
 
 namespace orvo {
@@ -285,6 +287,8 @@ void WebsitePagesScreen::render()
     const AppState& app = AppState::instance();
     m_title->setFullText(i18n::trW(L("wp.title")));
     m_domainLine->setText(WebsitePagesState::domainLine(m_state->domainRecord()));
+    // The flow row gives the heading its wanted width: the line's own, up to a phone's width.
+    m_domainLine->setMinimumWidth(std::min(m_domainLine->fontMetrics().horizontalAdvance(m_domainLine->text()) + 4, 240));
     static_cast<LabelButton*>(m_domain)->setLabel(i18n::trW(L("wp.domainContext")));
     static_cast<LabelButton*>(m_templates)->setLabel(i18n::trW(L("wp.templates")));
     static_cast<LabelButton*>(m_newPage)->setLabel(i18n::trW(L("wp.newPage")));
@@ -349,7 +353,6 @@ QWidget* WebsitePagesScreen::card(const QJsonObject& page, QWidget* parent)
     slug->setObjectName(L("pageSlug"));
     slug->setFont(ui::monoFont(slug->font(), 12));
     slug->setProperty("surface", L("field"));
-    slug->setContentsMargins(6, 2, 6, 2);
     auto* slugRow = new QHBoxLayout;
     slugRow->addWidget(slug, 0);
     slugRow->addStretch(1);
