@@ -206,7 +206,8 @@ WebsitePagesScreen::WebsitePagesScreen(QWidget* parent) : QWidget(parent), m_sta
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     m_title = new ElidedLabel(QString(), heading);
-    m_title->setObjectName(L("websiteTitle"));
+    // Every page of the shell is titled with the text that names it in the navigation.
+    m_title->setObjectName(L("pageTitle"));
     m_title->setFont(ui::sizedFont(m_title->font(), 17, QFont::Bold));
     texts->addWidget(m_title);
     m_domainLine = ui::plainLabel(QString(), heading);
@@ -285,7 +286,7 @@ void WebsitePagesScreen::reload()
 void WebsitePagesScreen::render()
 {
     const AppState& app = AppState::instance();
-    m_title->setFullText(i18n::trW(L("wp.title")));
+    m_title->setFullText(i18n::tr(L("nav.marketing.pages")));
     m_domainLine->setText(WebsitePagesState::domainLine(m_state->domainRecord()));
     // The flow row gives the heading its wanted width: the line's own, up to a phone's width.
     m_domainLine->setMinimumWidth(std::min(m_domainLine->fontMetrics().horizontalAdvance(m_domainLine->text()) + 4, 240));
@@ -334,7 +335,7 @@ QWidget* WebsitePagesScreen::card(const QJsonObject& page, QWidget* parent)
     head->setSpacing(6);
     const QString title = asString(page.value(L("title")));
     auto* name = new ElidedLabel(title.isEmpty() ? L("—") : title, card);
-    name->setObjectName(L("pageTitle"));
+    name->setObjectName(L("pageCardTitle"));
     name->setFont(ui::sizedFont(name->font(), 14.5, QFont::Bold));
     head->addWidget(name, 1);
     if (asBool(page.value(L("is_home")))) {
