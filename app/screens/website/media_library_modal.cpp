@@ -39,6 +39,7 @@ namespace {
 constexpr int kTreeWidth = 240;
 constexpr int kTileColumns = 4;
 constexpr int kTileSpacing = 10;
+constexpr int kCompactBelow = 480;
 
 QString counted(QString text, qint64 n)
 {
@@ -283,8 +284,10 @@ QWidget* MediaLibraryModal::buildFilesPane()
     auto* column = new QVBoxLayout(m_filesList);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(8);
-    auto* bar = new QHBoxLayout;
-    bar->setSpacing(6);
+    // The count beside the buttons, or above them in a narrow window.
+    m_filesBar = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_filesBar->setSpacing(6);
+    QBoxLayout* bar = m_filesBar;
     m_filesCount = ui::plainLabel({}, m_filesList);
     m_filesCount->setObjectName(L("filesCount"));
     m_filesCount->setWordWrap(true);
@@ -298,8 +301,7 @@ QWidget* MediaLibraryModal::buildFilesPane()
     clear->setObjectName(L("clearButton"));
     clear->setProperty("variant", L("outlined"));
     connect(clear, &QPushButton::clicked, m_state, &MediaLibraryModalState::clearShown);
-    bar->addWidget(all);
-    bar->addWidget(clear);
+    bar->addWidget(ui::buttonRow({all, clear}, m_filesList, 6));
     column->addLayout(bar);
     CardGridOptions grid;
     grid.spacing = kTileSpacing;
@@ -362,6 +364,10 @@ void MediaLibraryModal::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     const bool sideBySide = width() >= kSideBySideFrom;
     placeBody(sideBySide);
+    // In a narrow window "Choose" is its check mark alone, so the title keeps its room.
+    const bool compact = width() < kCompactBelow;
+    ui::nameButton(m_choose, i18n::trW(L("wp.mlChoose")), compact);
+    m_filesBar->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     if (!sideBySide)
         m_tree->setMaximumHeight(std::max(120, height() / 3));
 }
@@ -397,7 +403,7 @@ void MediaLibraryModal::fillCategoryRows(const QString& type, TypeNode& node)
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(8, 5, 8, 5);
         line->setSpacing(6);
-        const QString name = asString(category.value(L("name")));
+        const QString name = media::categoryName(category);
         auto* label = new ElidedLabel(name.isEmpty() ? L("—") : name, row);
         label->setToolTip(label->fullText());
         line->addWidget(label, 1);

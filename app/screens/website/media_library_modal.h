@@ -84,6 +84,7 @@ private:
     QWidget* m_chooseCategory = nullptr;
     QWidget* m_filesLoading = nullptr;
     QWidget* m_filesList = nullptr;
+    QBoxLayout* m_filesBar = nullptr;
     QLabel* m_filesCount = nullptr;
     CardGrid* m_grid = nullptr;
     QPlainTextEdit* m_prompt = nullptr;
