@@ -1,0 +1,333 @@
+#include "screens/website/page_editor_state.h"
+
+#include "api/api_client.h"
+#include "i18n/i18n.h"
+#include "models/json_readers.h"
+#include "screens/website/website_api.h"
+#include "screens/website/website_text.h"
+#include "state/app_state.h"
+#include "utils/spawn.h"
+
+#include <QJsonArray>
+
+#define L QStringLiteral
+
+namespace orvo {
+
+std::optional<QJsonObject> ProductSettingsForm::decode(const QJsonValue& stored)
+{
+    if (stored.isObject())
+        return stored.toObject();
+    if (!stored.isString() || stored.toString().trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<QJsonValue> decoded = decodeJsonText(stored.toString().trimmed());
+    if (decoded && decoded->isObject())
+        return decoded->toObject();
+    return std::nullopt;
+}
+
+ProductSettingsForm ProductSettingsForm::read(const QJsonObject& settings)
+{
+    ProductSettingsForm form;
+    form.enabled = asBool(settings.value(L("enabled")));
+    form.layout = asString(settings.value(L("layout")), form.layout);
+    const QJsonValue category = settings.value(L("category_id"));
+    form.categoryId = isAbsent(category) ? std::nullopt : std::optional<qint64>(asInt(category));
+    form.limit = asString(settings.value(L("limit")), form.limit);
+    form.sort = asString(settings.value(L("sort")), form.sort);
+    form.featuredOnly = asBool(settings.value(L("featured_only")));
+    form.showSearch = asBool(settings.value(L("show_search")));
+    form.showPrice = settings.contains(L("show_price")) ? asBool(settings.value(L("show_price"))) : true;
+    return form;
+}
+
+std::optional<qint64> ProductSettingsForm::limitValue() const
+{
+    const QString text = limit.trimmed();
+    if (text.isEmpty())
+        return 12;
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok, 10);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+OrderedJsonObject ProductSettingsForm::body() const
+{
+    OrderedJsonObject body;
+    body.insert(L("enabled"), true)
+        .insert(L("layout"), layout)
+        .insert(L("category_id"), categoryId ? QJsonValue(*categoryId) : QJsonValue(QJsonValue::Null))
+        .insert(L("limit"), limitValue().value_or(12))
+        .insert(L("sort"), sort)
+        .insert(L("featured_only"), featuredOnly)
+        .insert(L("show_search"), showSearch)
+        .insert(L("show_price"), showPrice);
+    return body;
+}
+
+PageEditorState::PageEditorState(std::optional<qint64> pageId, QObject* parent) : QObject(parent), m_pageId(pageId) {}
+
+bool PageEditorState::canEdit() const
+{
+    return AppState::instance().can(L("pages.edit"));
+}
+
+QString PageEditorState::categoryLabel(const QJsonObject& category)
+{
+    const QJsonValue name = category.value(L("category_name"));
+    return asString(isAbsent(name) ? category.value(L("name")) : name);
+}
+
+QString PageEditorState::historyLabelOf(const QJsonObject& version)
+{
+    QStringList names;
+    for (const char* key : {"saved_by_first_name", "saved_by_last_name"}) {
+        const QString name = asString(version.value(QLatin1String(key))).trimmed();
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    const QString name = names.join(L(" "));
+    const QString date = website::dottedDate(version.value(L("saved_at")));
+    return date.isEmpty() ? name : (date + L(" ") + name).trimmed();
+}
+
+QCoro::Task<> PageEditorState::init()
+{
+    const LoadTicket ticket = m_loads.begin();
+    m_loading = true;
+    Q_EMIT changed();
+    // All three go out before any is awaited.
+    QCoro::Task<QJsonObject> styleCall = ApiClient::instance().get(website::stylePath());
+    QCoro::Task<QJsonObject> categoriesCall = ApiClient::instance().get(website::productCategoriesPath());
+    QJsonObject style;
+    QList<QJsonObject> categories;
+    try {
+        const QJsonObject answer = co_await std::move(styleCall);
+        style = answer.value(L("data")).toObject();
+    } catch (const ApiException&) {
+    }
+    try {
+        const QJsonObject answer = co_await std::move(categoriesCall);
+        for (const QJsonValue& entry : answer.value(L("data")).toArray()) {
+            if (entry.isObject())
+                categories.append(entry.toObject());
+        }
+    } catch (const ApiException&) {
+    }
+    if (!ticket)
+        co_return;
+    fontsImport = asString(style.value(L("fonts_import")));
+    cssVariables = asString(style.value(L("variables")));
+    globalCss = asString(style.value(L("css_code")));
+    m_categories = categories;
+    QCoro::Task<> page = reloadPage();
+    co_await std::move(page);
+}
+
+QCoro::Task<> PageEditorState::reloadPage()
+{
+    const LoadTicket ticket = m_loads.begin();
+    if (!m_pageId) {
+        m_loading = false;
+        Q_EMIT changed();
+        co_return;
+    }
+    m_loading = true;
+    Q_EMIT changed();
+    const qint64 id = *m_pageId;
+    std::optional<QString> failure;
+    QJsonObject page;
+    try {
+        QCoro::Task<QJsonObject> call = ApiClient::instance().get(website::pagePath(id));
+        const QJsonObject answer = co_await std::move(call);
+        if (!ticket)
+            co_return;
+        page = website::dataObject(answer);
+    } catch (const ApiException& e) {
+        failure = e.error();
+    }
+    if (!ticket)
+        co_return;
+    m_loadError = failure;
+    if (!failure)
+        applyPage(page);
+    m_loading = false;
+    Q_EMIT changed();
+    if (!failure)
+        spawn(refreshHistory());
+}
+
+void PageEditorState::applyPage(const QJsonObject& page)
+{
+    title = asString(page.value(L("title")));
+    slug = asString(page.value(L("slug")));
+    metaDescription = asString(page.value(L("meta_description")));
+    metaKeywords = asString(page.value(L("meta_keywords")));
+    html = asString(page.value(L("html_code")));
+    css = asString(page.value(L("css_code")));
+    js = asString(page.value(L("js_code")));
+    isHome = asBool(page.value(L("is_home")));
+    isPublished = asBool(page.value(L("is_published")));
+    m_slugTouched = true;
+    // A page without settings (a restored version, say) shows the block off, so the next save
+    // writes what is shown.
+    const std::optional<QJsonObject> settings = ProductSettingsForm::decode(page.value(L("product_settings")));
+    products = settings ? ProductSettingsForm::read(*settings) : ProductSettingsForm{};
+}
+
+void PageEditorState::autoSlug(const QString& typedTitle)
+{
+    title = typedTitle;
+    if (!m_slugTouched)
+        slug = website::slugify(typedTitle);
+    Q_EMIT changed();
+}
+
+void PageEditorState::typeSlug(const QString& typedSlug)
+{
+    slug = typedSlug;
+    m_slugTouched = true;
+    Q_EMIT changed();
+}
+
+std::optional<QString> PageEditorState::checkSave() const
+{
+    if (title.trimmed().isEmpty())
+        return i18n::tr(L("wp.titleRequired"));
+    const QString trimmedSlug = slug.trimmed();
+    if (trimmedSlug.isEmpty())
+        return i18n::tr(L("wp.slugRequired"));
+    if (!website::slugValid(trimmedSlug))
+        return i18n::tr(L("wp.slugInvalid"));
+    if (products.enabled && !products.limitValue())
+        return i18n::tr(L("importcsv.invalid"));
+    return std::nullopt;
+}
+
+OrderedJsonObject PageEditorState::saveBody() const
+{
+    OrderedJsonObject body;
+    body.insert(L("title"), title.trimmed())
+        .insert(L("slug"), slug.trimmed())
+        .insert(L("meta_description"), metaDescription)
+        .insert(L("meta_keywords"), metaKeywords)
+        .insert(L("html_code"), html)
+        .insert(L("css_code"), css)
+        .insert(L("js_code"), js)
+        .insert(L("is_home"), isHome)
+        .insert(L("is_published"), isPublished);
+    if (products.enabled)
+        body.insert(L("product_settings"), products.body());
+    else
+        body.insert(L("product_settings"), QJsonValue(QJsonValue::Null));
+    if (aiFilled) {
+        body.insert(L("ai_prompt"), aiPrompt.trimmed());
+        body.insert(L("ai_media_summary"), mediaSummary());
+    }
+    return body;
+}
+
+QString PageEditorState::mediaSummary() const
+{
+    return {};
+}
+
+QCoro::Task<std::optional<QString>> PageEditorState::save()
+{
+    // Already saving: nothing to report.
+    if (m_saving)
+        co_return QString();
+    if (!mayWrite())
+        co_return i18n::tr(L("common.error"));
+    if (const std::optional<QString> refusal = checkSave())
+        co_return refusal;
+    const LoadTicket ticket = m_actions.current();
+    m_saving = true;
+    Q_EMIT changed();
+    const OrderedJsonObject body = saveBody();
+    const std::optional<qint64> id = m_pageId;
+    std::optional<QString> failure;
+    std::optional<qint64> created;
+    try {
+        if (id) {
+            QCoro::Task<QJsonObject> call = ApiClient::instance().put(website::pagePath(*id), body);
+            co_await std::move(call);
+        } else {
+            QCoro::Task<QJsonObject> call = ApiClient::instance().post(website::pagesPath(), body);
+            const QJsonObject answer = co_await std::move(call);
+            // The new id stands beside "data", at the top level of the answer.
+            created = asInt(answer.value(L("id")));
+        }
+    } catch (const ApiException& e) {
+        failure = e.error();
+    }
+    if (!ticket.ownerAlive())
+        co_return failure;
+    if (created)
+        m_pageId = *created;
+    if (!failure)
+        aiFilled = false;
+    m_saving = false;
+    Q_EMIT changed();
+    co_return failure;
+}
+
+QCoro::Task<std::optional<QString>> PageEditorState::saveGlobal()
+{
+    if (!canEdit())
+        co_return i18n::tr(L("common.error"));
+    OrderedJsonObject body;
+    body.insert(L("fonts_import"), fontsImport).insert(L("variables"), cssVariables).insert(L("css_code"), globalCss);
+    try {
+        QCoro::Task<QJsonObject> call = ApiClient::instance().put(website::stylePath(), body);
+        co_await std::move(call);
+    } catch (const ApiException& e) {
+        co_return e.error();
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<> PageEditorState::refreshHistory()
+{
+    if (!m_pageId)
+        co_return;
+    const LoadTicket ticket = m_actions.current();
+    const qint64 id = *m_pageId;
+    QJsonValue data;
+    try {
+        QCoro::Task<QJsonObject> call = ApiClient::instance().get(website::historyPath(id));
+        const QJsonObject answer = co_await std::move(call);
+        data = answer.value(L("data"));
+    } catch (const ApiException&) {
+        co_return;
+    }
+    if (!ticket || !data.isObject())
+        co_return;
+    m_historyLabel = historyLabelOf(data.toObject());
+    Q_EMIT changed();
+}
+
+QCoro::Task<std::optional<QString>> PageEditorState::restore()
+{
+    if (!m_pageId || !mayWrite())
+        co_return i18n::tr(L("common.error"));
+    const LoadTicket ticket = m_actions.current();
+    const qint64 id = *m_pageId;
+    QJsonObject page;
+    try {
+        QCoro::Task<QJsonObject> call = ApiClient::instance().post(website::restorePath(id));
+        co_await std::move(call);
+        QCoro::Task<QJsonObject> read = ApiClient::instance().get(website::pagePath(id));
+        const QJsonObject answer = co_await std::move(read);
+        page = website::dataObject(answer);
+    } catch (const ApiException& e) {
+        co_return e.error();
+    }
+    if (!ticket)
+        co_return std::nullopt;
+    applyPage(page);
+    Q_EMIT changed();
+    co_return std::nullopt;
+}
+
+}  // namespace orvo
