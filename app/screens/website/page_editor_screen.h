@@ -21,6 +21,7 @@ class BusyButton;
 class ElidedLabel;
 class ExpandableCard;
 class LoadStateView;
+class PageAiGeneration;
 class PageEditorState;
 class Spinner;
 
@@ -69,6 +70,10 @@ public:
     BusyButton* saveButton() const { return m_save; }
     QToolButton* restoreButton() const { return m_restore; }
     QToolButton* closeButton() const { return m_close; }
+    // The assistant's run of this editor (Generate).
+    PageAiGeneration* aiGeneration() const { return m_ai; }
+    // The media picker over this editor's chosen media (the media button).
+    [[nodiscard]] QCoro::Task<> openMedia();
 
     [[nodiscard]] QCoro::Task<> save();
     [[nodiscard]] QCoro::Task<> saveGlobal();
@@ -93,6 +98,9 @@ private:
     void renderProducts();
     void renderTexts();
     void finish(bool saved);
+    // Connects Generate, the assistant's run and the media button (page_editor_assistant.cpp).
+    void wireAssistant();
+    [[nodiscard]] QCoro::Task<> showAiDoneAlert();
 
     PageEditorState* m_state;
     bool m_started = false;
@@ -141,6 +149,7 @@ private:
     website::LabeledField* m_aiPrompt;
     BusyButton* m_generate;
     QLabel* m_aiStatus;
+    PageAiGeneration* m_ai = nullptr;
 
     QList<website::TabBtn*> m_tabs;
     QStackedWidget* m_tabStack;
