@@ -7,6 +7,7 @@
 #include "app_fixture.h"
 #include "dialog_probe.h"
 #include "task_runner.h"
+#include "website_ai_probe.h"
 
 #include "api/api_client.h"
 #include "screens/website/media_library_modal.h"
@@ -52,19 +53,14 @@ class MediaLibraryModalTest : public QObject {
             (void)QTest::qWaitFor([modal] { return !modal->state()->loadingCategories(); }, 10000);
         return modal;
     }
-    static void click(QWidget* w)
-    {
-        QVERIFY(w);
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    }
     static void openCategory(MediaLibraryModal* modal, const QString& type, int id)
     {
         if (!modal->state()->isOpen(type))
-            click(modal->findChild<ClickableRow*>("typeNode_" + type));
+            test::clickCentre(modal->findChild<ClickableRow*>("typeNode_" + type));
         auto* row = modal->findChild<ClickableRow*>(QStringLiteral("category_%1_%2").arg(type).arg(id));
         QVERIFY(row);
         QTRY_VERIFY(row->isVisible());
-        click(row);
+        test::clickCentre(row);
         QTRY_VERIFY(!modal->state()->loadingFiles());
         QTRY_COMPARE(modal->fileGrid()->count(), modal->state()->files().size());
     }
@@ -184,10 +180,10 @@ private Q_SLOTS:
         const int inOne = int(modal->state()->files().size());
         QVERIFY(inOne > 4);
         QCOMPARE(modal->findChild<QLabel*>("filesCount")->text(), QStringLiteral("%1 all").arg(inOne));
-        click(modal->fileGrid()->cardView(0));
+        test::clickCentre(modal->fileGrid()->cardView(0));
         QCOMPARE(modal->countText(), QStringLiteral("1 selected"));
         QVERIFY(modal->fileGrid()->cardView(0)->property("chosen").toBool());
-        click(modal->findChild<QPushButton*>("selectAllButton"));
+        test::clickCentre(modal->findChild<QPushButton*>("selectAllButton"));
         QCOMPARE(modal->countText(), QStringLiteral("%1 selected").arg(inOne));
         QTest::keyClicks(modal->promptField(), "Gallery");
 
@@ -195,17 +191,17 @@ private Q_SLOTS:
         openCategory(modal, "image", 2);
         QCOMPARE(modal->promptField()->toPlainText(), QString());
         QCOMPARE(modal->countText(), QStringLiteral("%1 selected").arg(inOne));
-        click(modal->fileGrid()->cardView(1));
+        test::clickCentre(modal->fileGrid()->cardView(1));
         QCOMPARE(modal->countText(), QStringLiteral("%1 selected").arg(inOne + 1));
         QTest::keyClicks(modal->promptField(), "Hero");
-        click(modal->findChild<QPushButton*>("clearButton"));
+        test::clickCentre(modal->findChild<QPushButton*>("clearButton"));
         QCOMPARE(modal->countText(), QStringLiteral("%1 selected").arg(inOne));
         for (const PageMedia::File& f : media.selected())
             QCOMPARE(asInt(f.second.value("category_id")), 1);
 
         openCategory(modal, "image", 1);
         QCOMPARE(modal->promptField()->toPlainText(), QStringLiteral("Gallery"));
-        click(modal->chooseButton());
+        test::clickCentre(modal->chooseButton());
         QTRY_VERIFY(!ModalLayer::topmost(m_window.get()));
         QCOMPARE(changes, 1);
         QCOMPARE(media.prompts(), (QList<PageMedia::Prompt>{{"image_1", "Gallery"}, {"image_2", "Hero"}}));
@@ -218,8 +214,8 @@ private Q_SLOTS:
         QCOMPARE(modal->countText(), QStringLiteral("%1 selected").arg(inOne));
         openCategory(modal, "image", 2);
         QCOMPARE(modal->promptField()->toPlainText(), QStringLiteral("Hero"));
-        click(modal->fileGrid()->cardView(0));
-        click(modal->findChild<QToolButton*>("dialogHeaderClose"));
+        test::clickCentre(modal->fileGrid()->cardView(0));
+        test::clickCentre(modal->findChild<QToolButton*>("dialogHeaderClose"));
         QTRY_VERIFY(!ModalLayer::topmost(m_window.get()));
         QCOMPARE(changes, 1);
         QCOMPARE(media.selectedCount(), inOne + 1);

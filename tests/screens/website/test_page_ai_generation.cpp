@@ -7,6 +7,7 @@
 #include "app_fixture.h"
 #include "fake_clock.h"
 #include "task_runner.h"
+#include "website_ai_probe.h"
 
 #include "api/api_client.h"
 #include "screens/website/page_ai_generation.h"
@@ -93,11 +94,6 @@ class PageAiGenerationTest : public QObject {
             if (r.value("path").toString().startsWith(prefix))
                 out.append(r);
         return out;
-    }
-    QString lastJobId()
-    {
-        const QJsonArray jobs = test::controlOk(m_server, "website-ai-jobs").value("data").toArray();
-        return jobs.isEmpty() ? QString() : jobs.last().toObject().value("job_id").toString();
     }
 
 private Q_SLOTS:
@@ -266,7 +262,7 @@ private Q_SLOTS:
         if (failing == "poll" || failing == "done-no-data") {
             const QJsonObject planted = failing == "poll" ? QJsonObject{{"success", false}, {"error", message}}
                                                           : QJsonObject{{"success", true}, {"status", "done"}};
-            test::plantAnswer(m_server, "/" + lastJobId(), planted, failing == "poll" ? 404 : 200);
+            test::plantAnswer(m_server, "/" + test::lastAiJobId(m_server), planted, failing == "poll" ? 404 : 200);
             QVERIFY(editor.step());
         }
         QCOMPARE(editor.messages, QStringList{message});
@@ -359,7 +355,7 @@ private Q_SLOTS:
         editor.fields.pageId = 1;
         editor.fields.prompt = "Late";
         test::runTask(editor.run->generate());
-        test::controlOk(m_server, "delay-next", {{"ms", 300}, {"path", "/" + lastJobId()}});
+        test::controlOk(m_server, "delay-next", {{"ms", 300}, {"path", "/" + test::lastAiJobId(m_server)}});
         editor.clock.advance(PageAiGeneration::kPollMs);
         QTRY_COMPARE(polls(1).size(), 1);
         const QStringList statuses = editor.statuses;

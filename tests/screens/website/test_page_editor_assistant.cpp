@@ -6,6 +6,7 @@
 #include "app_fixture.h"
 #include "dialog_probe.h"
 #include "task_runner.h"
+#include "website_ai_probe.h"
 
 #include "screens/website/media_library_modal.h"
 #include "screens/website/media_library_modal_state.h"
@@ -47,16 +48,6 @@ class PageEditorAssistantTest : public QObject {
         QVERIFY(field && field->textEdit());
         QTest::keyClicks(field->textEdit(), text);
     }
-    static void click(QWidget* w)
-    {
-        QVERIFY(w);
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    }
-    QString lastJobId()
-    {
-        const QJsonArray jobs = test::controlOk(m_server, "website-ai-jobs").value("data").toArray();
-        return jobs.isEmpty() ? QString() : jobs.last().toObject().value("job_id").toString();
-    }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
@@ -75,7 +66,7 @@ private Q_SLOTS:
         QVERIFY(editor->mediaButton()->isEnabled());
         auto* badge = editor->findChild<Badge*>("mediaCount");
         QCOMPARE(badge->count(), 0);
-        click(editor->mediaButton());
+        test::clickCentre(editor->mediaButton());
         ModalLayer* layer = test::awaitDialog(m_window.get());
         QVERIFY(layer);
         auto* modal = layer->findChild<MediaLibraryModal*>();
@@ -83,7 +74,7 @@ private Q_SLOTS:
         test::runTask(modal->state()->loadFiles("image", 1));
         modal->state()->toggleFile(modal->state()->files().at(0));
         modal->state()->toggleFile(modal->state()->files().at(1));
-        click(modal->chooseButton());
+        test::clickCentre(modal->chooseButton());
         QTRY_VERIFY(!ModalLayer::topmost(m_window.get()));
         QCOMPARE(badge->count(), 2);
         QCOMPARE(editor->state()->media().selectedCount(), 2);
@@ -97,14 +88,14 @@ private Q_SLOTS:
         typePrompt(editor, "A bakery page");
         editor->selectTab(2);
         QVERIFY(editor->generateButton()->isEnabled());
-        click(editor->generateButton());
+        test::clickCentre(editor->generateButton());
         QTRY_VERIFY(editor->aiGeneration()->running());
         QVERIFY(!editor->generateButton()->isEnabled());
         QVERIFY(editor->findChild<QLabel*>("aiStatus")->isVisible());
         const QJsonObject made{{"html", "<h1>Fresh bread</h1>"}, {"css", "h1 { color: brown; }"}, {"js", ""},
                                {"global_style", QJsonObject{{"fonts_import", "@import x;"}, {"variables", ":root{}"},
                                                             {"css_code", "body{}"}}}};
-        test::plantAnswer(m_server, "/" + lastJobId(), {{"success", true}, {"status", "done"}, {"data", made}});
+        test::plantAnswer(m_server, "/" + test::lastAiJobId(m_server), {{"success", true}, {"status", "done"}, {"data", made}});
         // The first question goes out two seconds after the start; the success alert follows.
         QTRY_VERIFY_WITH_TIMEOUT(ModalLayer::topmost(m_window.get()), 10000);
         ModalLayer* alert = ModalLayer::topmost(m_window.get());
@@ -131,12 +122,12 @@ private Q_SLOTS:
         PageEditorScreen* editor = openEditor(std::nullopt);
         QSignalSpy finished(editor, &PageEditorScreen::finished);
         typePrompt(editor, "Landing page");
-        click(editor->generateButton());
+        test::clickCentre(editor->generateButton());
         QTRY_VERIFY(editor->pageId().has_value());
         QCOMPARE(editor->titleText(), QStringLiteral("AI Page"));
         QCOMPARE(editor->slugText(), QStringLiteral("ai-page"));
         QTRY_VERIFY(editor->aiGeneration()->running());
-        click(editor->closeButton());
+        test::clickCentre(editor->closeButton());
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().toBool(), true);
     }
