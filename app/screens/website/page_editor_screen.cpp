@@ -1,6 +1,7 @@
 #include "screens/website/page_editor_screen.h"
 
 #include "i18n/i18n.h"
+#include "i18n/website_table.h"
 #include "i18n/l10n.h"
 #include "models/json_readers.h"
 #include "screens/shell/pushed_pages.h"
@@ -146,7 +147,8 @@ QWidget* PageEditorScreen::buildHeader()
     auto* row = new QHBoxLayout(m_header);
     row->setContentsMargins(14, 10, 10, 10);
     row->setSpacing(10);
-    row->addWidget(codeTile(m_header), 0, Qt::AlignVCenter);
+    m_tile = codeTile(m_header);
+    row->addWidget(m_tile, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     m_headTitle = new ElidedLabel(QString(), m_header);
@@ -155,16 +157,17 @@ QWidget* PageEditorScreen::buildHeader()
     texts->addWidget(m_headTitle);
     auto* slugRow = new QHBoxLayout;
     slugRow->setSpacing(8);
-    m_headSlug = ui::plainLabel(QString(), m_header);
+    m_headSlug = new ElidedLabel(QString(), m_header);
     m_headSlug->setObjectName(L("editorSlug"));
     m_headSlug->setFont(ui::monoFont(m_headSlug->font(), 12));
     m_headSlug->setMinimumWidth(20);
-    m_headSlug->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setStyleProperty(m_headSlug, "tone", L("muted"));
-    slugRow->addWidget(m_headSlug, 1);
+        setStyleProperty(m_headSlug, "tone", L("muted"));
+    slugRow->addWidget(m_headSlug, 0);
+    m_headSlug->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     m_headBadge = website::pageBadge(website::PageBadge::draft, m_header);
     m_headBadge->setObjectName(L("editorStatus"));
     slugRow->addWidget(m_headBadge, 0, Qt::AlignVCenter);
+    slugRow->addStretch(1);
     texts->addLayout(slugRow);
     row->addLayout(texts, 1);
     m_restore = headerIconButton(L("restore"), L("restoreButton"), m_header);
@@ -357,9 +360,11 @@ QWidget* PageEditorScreen::buildRight()
         tabs->addWidget(tab);
         m_tabs.append(tab);
         connect(tab, &QAbstractButton::clicked, this, [this, i] { selectTab(i); });
+        tab->setChecked(i == 0);
     }
     tabs->addStretch(1);
     QScrollArea* barScroll = ui::plainScrollArea(bar, right);
+    m_tabScroll = barScroll;
     barScroll->setObjectName(L("tabBarScroll"));
     barScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     barScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -415,7 +420,8 @@ QWidget* PageEditorScreen::buildGlobalTab()
     auto* column = new QVBoxLayout(tab);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    auto* top = new QHBoxLayout;
+    auto* top = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_globalTop = top;
     top->setSpacing(8);
     m_globalInfo = ui::plainLabel(QString(), tab);
     m_globalInfo->setWordWrap(true);
@@ -424,7 +430,7 @@ QWidget* PageEditorScreen::buildGlobalTab()
     m_saveGlobal = new QPushButton(tab);
     m_saveGlobal->setObjectName(L("saveGlobalButton"));
     m_saveGlobal->setIcon(icons::icon(L("save"), QColor(kOnAccentRgb)));
-    top->addWidget(m_saveGlobal);
+    top->addWidget(m_saveGlobal, 0, Qt::AlignLeft);
     column->addLayout(top);
     const auto caption = [tab](const QString& text) {
         QLabel* label = ui::plainLabel(text, tab);
@@ -466,6 +472,20 @@ void PageEditorScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeColumns(width() >= kWideWidth);
+    renderHeaderWidth();
+}
+
+void PageEditorScreen::renderHeaderWidth()
+{
+    // The narrowest windows keep the header on one line: no tile, Save as its icon alone.
+    const bool compact = width() < kCompactWidth;
+    m_tile->setVisible(!compact);
+    m_save->setLabel(compact ? QString() : i18n::trW(L("wp.save")));
+    m_save->setToolTip(compact ? i18n::trW(L("wp.save")) : QString());
+    m_save->setAccessibleName(i18n::trW(L("wp.save")));
+    static_cast<QHBoxLayout*>(m_header->layout())->setSpacing(compact ? 4 : 10);
+    // The global style's note and its button stand one above the other when narrow.
+    m_globalTop->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 void PageEditorScreen::placeColumns(bool wide)
@@ -522,7 +542,7 @@ void PageEditorScreen::render()
     m_errorView->setVisible(failed || m_state->loading());
     m_columns->setVisible(!failed && !m_state->loading());
 
-    m_save->setLabel(i18n::tr(L("wp.save")));
+    renderHeaderWidth();
     m_save->setBusy(m_state->saving());
     m_save->setEnabled(m_state->mayWrite() && !m_state->saving());
     m_close->setToolTip(i18n::tr(L("common.close")));
@@ -530,34 +550,34 @@ void PageEditorScreen::render()
     const bool restorable = m_state->historyLabel().has_value() && m_state->canEdit() && !failed;
     m_restore->setVisible(restorable);
     if (restorable) {
-        m_restore->setToolTip(i18n::tr(L("wp.restore")) + L(" · ") + *m_state->historyLabel());
+        m_restore->setToolTip(i18n::trW(L("wp.restore")) + L(" · ") + *m_state->historyLabel());
         m_restore->setAccessibleName(m_restore->toolTip());
     }
 
     const QString star = L(" *");
-    m_title->setLabel(i18n::tr(L("wp.fTitle")) + star);
-    m_title->setHint(i18n::tr(L("wp.home")));
-    m_slug->setLabel(i18n::tr(L("wp.fSlug")) + star);
-    m_home->setText(i18n::tr(L("wp.setAsHome")));
-    m_published->setText(i18n::tr(L("wp.published")));
+    m_title->setLabel(i18n::trW(L("wp.fTitle")) + star);
+    m_title->setHint(i18n::trW(L("wp.home")));
+    m_slug->setLabel(i18n::trW(L("wp.fSlug")) + star);
+    m_home->setText(i18n::trW(L("wp.setAsHome")));
+    m_published->setText(i18n::trW(L("wp.published")));
     if (auto* pageData = m_left->findChild<website::Section*>(L("pageDataSection")))
-        pageData->setTitle(i18n::tr(L("wp.pageData")));
+        pageData->setTitle(i18n::trW(L("wp.pageData")));
     if (auto* assistant = m_left->findChild<website::Section*>(L("assistantSection")))
-        assistant->setTitle(i18n::tr(L("wp.assistant")));
-    m_seo->setTitle(i18n::tr(L("wp.seo")));
-    m_metaDescription->setLabel(i18n::tr(L("wp.metaDescription")));
-    m_metaKeywords->setLabel(i18n::tr(L("wp.metaKeywords")));
-    m_productsCard->setTitle(i18n::tr(L("wp.productsDisplay")));
+        assistant->setTitle(i18n::trW(L("wp.assistant")));
+    m_seo->setTitle(i18n::trW(L("wp.seo")));
+    m_metaDescription->setLabel(i18n::trW(L("wp.metaDescription")));
+    m_metaKeywords->setLabel(i18n::trW(L("wp.metaKeywords")));
+    m_productsCard->setTitle(i18n::trW(L("wp.productsDisplay")));
     if (auto* text = m_media->findChild<ElidedLabel*>(L("mediaButtonText")))
-        text->setFullText(i18n::tr(L("wp.mediaLibrary")));
-    m_aiPrompt->setLabel(i18n::tr(L("wp.describeAi")));
-    m_aiPrompt->setHint(i18n::tr(L("wp.aiPlaceholder")));
-    m_generate->setLabel(i18n::tr(L("wp.generate")));
-    m_tabs.at(0)->setLabel(i18n::tr(L("wp.tabPreview")));
-    m_tabs.at(4)->setLabel(i18n::tr(L("wp.tabGlobalCss")));
-    m_previewNote->setText(i18n::tr(L("wp.previewNote")));
-    m_globalInfo->setText(i18n::tr(L("wp.globalCssInfo")));
-    m_saveGlobal->setText(i18n::tr(L("wp.saveGlobalStyle")));
+        text->setFullText(i18n::trW(L("wp.mediaLibrary")));
+    m_aiPrompt->setLabel(i18n::trW(L("wp.describeAi")));
+    m_aiPrompt->setHint(i18n::trW(L("wp.aiPlaceholder")));
+    m_generate->setLabel(i18n::trW(L("wp.generate")));
+    m_tabs.at(0)->setLabel(i18n::trW(L("wp.tabPreview")));
+    m_tabs.at(4)->setLabel(i18n::trW(L("wp.tabGlobalCss")));
+    m_previewNote->setText(i18n::trW(L("wp.previewNote")));
+    m_globalInfo->setText(i18n::trW(L("wp.globalCssInfo")));
+    m_saveGlobal->setText(i18n::trW(L("wp.saveGlobalStyle")));
     m_saveGlobal->setEnabled(m_state->canEdit());
 
     m_title->setText(m_state->title);
@@ -575,7 +595,6 @@ void PageEditorScreen::render()
     m_globalCss->setText(m_state->globalCss);
     m_aiStatus->setText(m_state->aiStatus);
     m_aiStatus->setVisible(m_state->aiRunning);
-    m_generate->setBusy(m_state->aiRunning);
     m_generate->setEnabled(m_state->canEdit() && !(m_ai && m_ai->busy()));
     m_mediaCount->setCount(m_state->media().selectedCount());
     for (int i = 0; i < m_tabs.size(); ++i) {
@@ -583,6 +602,7 @@ void PageEditorScreen::render()
         m_tabs.at(i)->setChecked(i == m_state->tab);
     }
     m_tabStack->setCurrentIndex(m_state->tab);
+    m_tabScroll->ensureWidgetVisible(m_tabs.at(m_state->tab), 8, 0);
     renderProducts();
     renderTexts();
     if (firstShow && !failed)
@@ -593,17 +613,17 @@ void PageEditorScreen::renderProducts()
 {
     const ProductSettingsForm& p = m_state->products;
     m_productsOn->setVisible(p.enabled);
-    m_productsEnabled->setText(i18n::tr(L("wp.showProductsOnPage")));
+    m_productsEnabled->setText(i18n::trW(L("wp.showProductsOnPage")));
     setChecked(m_productsEnabled, p.enabled);
     m_productFields->setVisible(p.enabled);
-    m_layout->setLabel(i18n::tr(L("wp.type")));
-    m_layout->setEntries({{L("grid"), i18n::tr(L("wp.layoutGrid"))},
-                          {L("list"), i18n::tr(L("wp.layoutList"))},
-                          {L("carousel"), i18n::tr(L("wp.layoutCarousel"))},
-                          {L("featured-strip"), i18n::tr(L("wp.layoutFeatured"))}},
+    m_layout->setLabel(i18n::trW(L("wp.type")));
+    m_layout->setEntries({{L("grid"), i18n::trW(L("wp.layoutGrid"))},
+                          {L("list"), i18n::trW(L("wp.layoutList"))},
+                          {L("carousel"), i18n::trW(L("wp.layoutCarousel"))},
+                          {L("featured-strip"), i18n::trW(L("wp.layoutFeatured"))}},
                          p.layout);
-    m_category->setLabel(i18n::tr(L("wp.category")));
-    QList<Dropdown::Entry> categories{{QVariant(), i18n::tr(L("wp.allCategories"))}};
+    m_category->setLabel(i18n::trW(L("wp.category")));
+    QList<Dropdown::Entry> categories{{QVariant(), i18n::trW(L("wp.allCategories"))}};
     bool known = !p.categoryId;
     for (const QJsonObject& category : m_state->categories()) {
         const qint64 id = asInt(category.value(L("id")));
@@ -614,28 +634,27 @@ void PageEditorScreen::renderProducts()
     if (!known)
         categories.append({QVariant(*p.categoryId), L("#") + QString::number(*p.categoryId)});
     m_category->setEntries(categories, p.categoryId ? QVariant(*p.categoryId) : QVariant());
-    m_limit->setLabel(i18n::tr(L("wp.count")));
+    m_limit->setLabel(i18n::trW(L("wp.count")));
     m_limit->setText(p.limit);
-    m_sort->setLabel(i18n::tr(L("wp.sort")));
-    m_sort->setEntries({{L("newest"), i18n::tr(L("wp.sortNewest"))},
-                        {L("price_asc"), i18n::tr(L("wp.sortPriceAsc"))},
-                        {L("price_desc"), i18n::tr(L("wp.sortPriceDesc"))},
-                        {L("name"), i18n::tr(L("wp.sortName"))}},
+    m_sort->setLabel(i18n::trW(L("wp.sort")));
+    m_sort->setEntries({{L("newest"), i18n::trW(L("wp.sortNewest"))},
+                        {L("price_asc"), i18n::trW(L("wp.sortPriceAsc"))},
+                        {L("price_desc"), i18n::trW(L("wp.sortPriceDesc"))},
+                        {L("name"), i18n::trW(L("wp.sortName"))}},
                        p.sort);
-    m_featured->setText(i18n::tr(L("wp.featuredOnly")));
+    m_featured->setText(i18n::trW(L("wp.featuredOnly")));
     setChecked(m_featured, p.featuredOnly);
-    m_search->setText(i18n::tr(L("wp.searchBox")));
+    m_search->setText(i18n::trW(L("wp.searchBox")));
     setChecked(m_search, p.showSearch);
-    m_prices->setText(i18n::tr(L("wp.showPrices")));
+    m_prices->setText(i18n::trW(L("wp.showPrices")));
     setChecked(m_prices, p.showPrice);
 }
 
 void PageEditorScreen::renderTexts()
 {
     const QString title = m_state->title.trimmed();
-    m_headTitle->setFullText(title.isEmpty() ? i18n::tr(L("wp.newPage")) : title);
-    m_headSlug->setText(L("/") + m_state->slug);
-    m_headSlug->setToolTip(m_headSlug->text());
+    m_headTitle->setFullText(title.isEmpty() ? i18n::trW(L("wp.newPage")) : title);
+    m_headSlug->setFullText(L("/") + m_state->slug);
     website::setPageBadge(m_headBadge, m_state->isPublished ? website::PageBadge::published : website::PageBadge::draft);
     const QString preview = website::stripHtmlToText(m_state->html);
     m_previewText->setText(preview.isEmpty() ? L("—") : preview);
@@ -718,6 +737,7 @@ void PageEditorScreen::setAiRunning(bool running, const QString& status)
 {
     m_state->aiRunning = running;
     m_state->aiStatus = status;
+    m_generate->setBusy(running);
     render();
 }
 
@@ -760,9 +780,9 @@ QCoro::Task<> PageEditorScreen::save()
         co_return;
     }
     AlertOptions options;
-    options.title = i18n::tr(L("wp.savedOk"));
+    options.title = i18n::trW(L("wp.savedOk"));
     options.type = ConfirmType::success;
-    QCoro::Task<> alert = showAppAlert(this, i18n::tr(L("wp.savedOk")), options);
+    QCoro::Task<> alert = showAppAlert(this, i18n::trW(L("wp.savedOk")), options);
     co_await std::move(alert);
     if (self)
         finish(true);
@@ -774,7 +794,7 @@ QCoro::Task<> PageEditorScreen::saveGlobal()
     QCoro::Task<std::optional<QString>> call = m_state->saveGlobal();
     const std::optional<QString> failure = co_await std::move(call);
     if (self)
-        showSnackBar(this, failure ? *failure : i18n::tr(L("wp.globalSaved")));
+        showSnackBar(this, failure ? *failure : i18n::trW(L("wp.globalSaved")));
 }
 
 QCoro::Task<> PageEditorScreen::restore()
@@ -783,8 +803,8 @@ QCoro::Task<> PageEditorScreen::restore()
         co_return;
     QPointer<PageEditorScreen> self(this);
     ConfirmOptions options;
-    options.title = i18n::tr(L("wp.restoreQ"));
-    QCoro::Task<bool> ask = showAppConfirm(this, *m_state->historyLabel(), i18n::tr(L("wp.restore")),
+    options.title = i18n::trW(L("wp.restoreQ"));
+    QCoro::Task<bool> ask = showAppConfirm(this, *m_state->historyLabel(), i18n::trW(L("wp.restore")),
                                            i18n::tr(L("common.cancel")), options);
     const bool confirmed = co_await std::move(ask);
     if (!self || !confirmed)
@@ -792,7 +812,7 @@ QCoro::Task<> PageEditorScreen::restore()
     QCoro::Task<std::optional<QString>> call = m_state->restore();
     const std::optional<QString> failure = co_await std::move(call);
     if (self)
-        showSnackBar(this, failure ? *failure : i18n::tr(L("wp.restored")));
+        showSnackBar(this, failure ? *failure : i18n::trW(L("wp.restored")));
 }
 
 }  // namespace orvo

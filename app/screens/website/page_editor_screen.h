@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -43,6 +44,7 @@ public:
 
     PageEditorState* state() const { return m_state; }
     static constexpr int kWideWidth = 900;
+    static constexpr int kCompactWidth = 480;
     bool isWide() const { return m_wide; }
 
     // The fields the assistant and the media picker work with.
@@ -97,6 +99,7 @@ private:
     void render();
     void renderProducts();
     void renderTexts();
+    void renderHeaderWidth();
     void finish(bool saved);
     // Connects Generate, the assistant's run and the media button (page_editor_assistant.cpp).
     void wireAssistant();
@@ -110,6 +113,7 @@ private:
     LoadStateView* m_loadView;
     QWidget* m_page;
     QWidget* m_header;
+    QWidget* m_tile;
     QVBoxLayout* m_body;
     LoadStateView* m_errorView;
     QWidget* m_columns;
@@ -120,7 +124,7 @@ private:
     QWidget* m_divider;
 
     ElidedLabel* m_headTitle;
-    QLabel* m_headSlug;
+    ElidedLabel* m_headSlug;
     website::StatusBadge* m_headBadge;
     QToolButton* m_restore;
     BusyButton* m_save;
@@ -152,12 +156,14 @@ private:
     PageAiGeneration* m_ai = nullptr;
 
     QList<website::TabBtn*> m_tabs;
+    QScrollArea* m_tabScroll;
     QStackedWidget* m_tabStack;
     QLabel* m_previewText;
     QLabel* m_previewNote;
     website::CodeField* m_html;
     website::CodeField* m_css;
     website::CodeField* m_js;
+    QBoxLayout* m_globalTop;
     QLabel* m_globalInfo;
     QPushButton* m_saveGlobal;
     website::CodeField* m_fonts;

@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "i18n/i18n.h"
+#include "i18n/website_table.h"
 #include "models/json_readers.h"
 #include "screens/website/website_api.h"
 #include "screens/website/website_text.h"
@@ -193,12 +194,12 @@ void PageEditorState::typeSlug(const QString& typedSlug)
 std::optional<QString> PageEditorState::checkSave() const
 {
     if (title.trimmed().isEmpty())
-        return i18n::tr(L("wp.titleRequired"));
+        return i18n::trW(L("wp.titleRequired"));
     const QString trimmedSlug = slug.trimmed();
     if (trimmedSlug.isEmpty())
-        return i18n::tr(L("wp.slugRequired"));
+        return i18n::trW(L("wp.slugRequired"));
     if (!website::slugValid(trimmedSlug))
-        return i18n::tr(L("wp.slugInvalid"));
+        return i18n::trW(L("wp.slugInvalid"));
     if (products.enabled && !products.limitValue())
         return i18n::tr(L("importcsv.invalid"));
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "screens/website/website_controls.h"
 
 #include "i18n/i18n.h"
+#include "i18n/website_table.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/ui_helpers.h"
@@ -8,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,7 +112,6 @@ LabeledField::LabeledField(const QString& label, const LabeledFieldOptions& opti
         row->addWidget(m_line, 1);
     }
     column->addLayout(row);
-    setFocusProxy(editor());
 }
 
 QWidget* LabeledField::editor() const
@@ -156,6 +157,31 @@ QCheckBox* toggle(const QString& label, const QString& objectName, QWidget* pare
     return box;
 }
 
+ToggleRow::ToggleRow(const QString& label, const QString& objectName, QWidget* parent) : QWidget(parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_box = new QCheckBox(this);
+    m_box->setObjectName(objectName);
+    m_box->setAccessibleName(label);
+    m_box->setFocusPolicy(Qt::StrongFocus);
+    row->addWidget(m_box, 0, Qt::AlignTop);
+    m_label = ui::plainLabel(label, this);
+    m_label->setWordWrap(true);
+    m_label->installEventFilter(this);
+    row->addWidget(m_label, 1);
+}
+
+bool ToggleRow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_label && event->type() == QEvent::MouseButtonRelease && m_box->isEnabled()) {
+        m_box->toggle();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 Dropdown::Dropdown(const QString& label, QWidget* parent) : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
@@ -167,7 +193,6 @@ Dropdown::Dropdown(const QString& label, QWidget* parent) : QWidget(parent)
     m_box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_box->setMinimumContentsLength(4);
     column->addWidget(m_box);
-    setFocusProxy(m_box);
     connect(m_box, &QComboBox::activated, this, [this](int index) {
         Q_EMIT chosen(index < 0 ? QVariant() : m_box->itemData(index));
     });
@@ -221,12 +246,12 @@ CodeField::CodeField(const QString& hint, QWidget* parent) : QWidget(parent)
     m_editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_editor->setMinimumHeight(40);
     column->addWidget(m_editor);
-    setFocusProxy(m_editor);
     m_hint = ui::plainLabel(hint, m_editor->viewport());
     m_hint->setObjectName(L("codeHint"));
     m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_hint->move(4, 2);
     m_editor->viewport()->installEventFilter(this);
+    m_editor->installEventFilter(this);
     connect(m_editor, &QsciScintilla::textChanged, this, [this] {
         refreshHint();
         if (!m_filling)
@@ -299,6 +324,16 @@ void CodeField::refreshHint()
 
 bool CodeField::eventFilter(QObject* watched, QEvent* event)
 {
+    // Tab leaves the editor as it leaves every other field, so the keyboard never gets stuck in
+    // it; indentation is typed with blanks.
+    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
     if (watched == m_editor->viewport() && (event->type() == QEvent::FocusIn || event->type() == QEvent::Show))
         refreshHint();
     return QWidget::eventFilter(watched, event);
@@ -306,8 +341,8 @@ bool CodeField::eventFilter(QObject* watched, QEvent* event)
 
 TabBtn::TabBtn(const QString& icon, const QString& label, QWidget* parent) : QAbstractButton(parent), m_icon(icon)
 {
+    // Checked by its owner from the selected tab; every tab stays a stop of the Tab key.
     setCheckable(true);
-    setAutoExclusive(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setLabel(label);
@@ -401,13 +436,13 @@ void setPageBadge(StatusBadge* badge, PageBadge kind)
 {
     switch (kind) {
     case PageBadge::home:
-        badge->set(i18n::tr(L("wp.home")), QColor(0xFEF3C7), QColor(0x92400E));
+        badge->set(i18n::trW(L("wp.home")), QColor(0xFEF3C7), QColor(0x92400E));
         break;
     case PageBadge::published:
-        badge->set(i18n::tr(L("wp.published")), QColor(0xDCFCE7), QColor(0x166534));
+        badge->set(i18n::trW(L("wp.published")), QColor(0xDCFCE7), QColor(0x166534));
         break;
     case PageBadge::draft:
-        badge->set(i18n::tr(L("wp.draft")), QColor(0xF1F5F9), QColor(0x64748B));
+        badge->set(i18n::trW(L("wp.draft")), QColor(0xF1F5F9), QColor(0x64748B));
         break;
     }
 }

@@ -75,6 +75,21 @@ private:
 // A switch row: the label beside the switch; a click anywhere on the row flips it.
 QCheckBox* toggle(const QString& label, const QString& objectName, QWidget* parent);
 
+// A switch whose label wraps (long labels in narrow dialogs); a click on the label flips it too.
+class ToggleRow : public QWidget {
+    Q_OBJECT
+public:
+    ToggleRow(const QString& label, const QString& objectName, QWidget* parent = nullptr);
+    QCheckBox* box() const { return m_box; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QCheckBox* m_box;
+    QLabel* m_label;
+};
+
 // A small label above a bordered dropdown that fills the width; entries are (value, shown text).
 class Dropdown : public QWidget {
     Q_OBJECT

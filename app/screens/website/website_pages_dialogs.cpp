@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "i18n/i18n.h"
+#include "i18n/website_table.h"
 #include "models/json_readers.h"
 #include "screens/website/website_api.h"
 #include "screens/website/website_controls.h"
@@ -52,7 +53,7 @@ PagePreviewDialog::PagePreviewDialog(QJsonObject page, QWidget* parent) : QWidge
     QScrollArea* scroll = ui::plainScrollArea(m_body, this);
     scroll->setMinimumHeight(120);
     column->addWidget(scroll, 1);
-    QLabel* note = ui::plainLabel(i18n::tr(L("wp.previewNote")), this);
+    QLabel* note = ui::plainLabel(i18n::trW(L("wp.previewNote")), this);
     note->setObjectName(L("previewNote"));
     note->setWordWrap(true);
     setStyleProperty(note, "tone", L("muted"));
@@ -67,7 +68,7 @@ PagePreviewDialog::PagePreviewDialog(QJsonObject page, QWidget* parent) : QWidge
 void PagePreviewDialog::render()
 {
     const QString html = asString(m_page.value(L("html_code")));
-    m_mode->setText(m_showHtml ? i18n::tr(L("wp.tabPreview")) : L("HTML"));
+    m_mode->setText(m_showHtml ? i18n::trW(L("wp.tabPreview")) : L("HTML"));
     if (m_showHtml) {
         m_body->setFont(ui::monoFont(font(), 11.5));
         m_body->setText(html);
@@ -78,28 +79,28 @@ void PagePreviewDialog::render()
 }
 
 DomainModal::DomainModal(std::optional<QJsonObject> record, QWidget* parent)
-    : SavingFormView(new SavingFormState, SavingFormOptions{.title = i18n::tr(L("wp.domainSettings")),
-                                                            .buttons = {.mainText = i18n::tr(L("wp.save"))},
+    : SavingFormView(new SavingFormState, SavingFormOptions{.title = i18n::trW(L("wp.domainSettings")),
+                                                            .buttons = {.mainText = i18n::trW(L("wp.save"))},
                                                             .refusal = RefusalPlace::snackBar},
                      parent)
 {
     setObjectName(L("domainModal"));
     const QJsonObject shown = record.value_or(QJsonObject());
-    m_domain = new website::LabeledField(i18n::tr(L("wp.customDomain")),
+    m_domain = new website::LabeledField(i18n::trW(L("wp.customDomain")),
                                          website::fieldOptions(L("www.example.com")), this);
     m_domain->setObjectName(L("domainField"));
     m_domain->setText(asString(shown.value(L("domain_name"))));
     fields()->addWidget(m_domain);
-    m_context = new website::LabeledField(i18n::tr(L("wp.contextName")),
+    m_context = new website::LabeledField(i18n::trW(L("wp.contextName")),
                                           website::fieldOptions(L("mysite"), L("/")), this);
     m_context->setObjectName(L("contextField"));
     m_context->setText(asString(shown.value(L("context_name"))));
     fields()->addWidget(m_context);
-    m_active = website::toggle(i18n::tr(L("wp.activeServe")), L("activeSwitch"), this);
+    auto* active = new website::ToggleRow(i18n::trW(L("wp.activeServe")), L("activeSwitch"), this);
+    m_active = active->box();
     // No record yet: a new site is served publicly unless switched off.
     m_active->setChecked(record ? asBool(shown.value(L("is_active"))) : true);
-    fields()->addWidget(m_active);
-    setFocusProxy(m_domain);
+    fields()->addWidget(active);
 
     QPointer<DomainModal> self(this);
     saveState()->setSaveCall([self]() -> QCoro::Task<QJsonObject> {
@@ -132,7 +133,7 @@ QCoro::Task<bool> showDomainModal(QWidget* context, std::optional<QJsonObject> r
     const std::optional<QJsonObject> saved = co_await std::move(shown);
     if (!saved || !opener)
         co_return false;
-    showSnackBar(opener, i18n::tr(L("wp.domainSaved")));
+    showSnackBar(opener, i18n::trW(L("wp.domainSaved")));
     co_return true;
 }
 

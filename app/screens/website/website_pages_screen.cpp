@@ -1,6 +1,7 @@
 #include "screens/website/website_pages_screen.h"
 
 #include "i18n/i18n.h"
+#include "i18n/website_table.h"
 #include "i18n/l10n.h"
 #include "models/json_readers.h"
 #include "screens/shell/pushed_pages.h"
@@ -54,18 +55,25 @@ public:
         : PaintedButton(parent), m_icon(icon), m_kind(kind), m_colour(colour)
     {
         setSizePolicy(kind == TopBtnKind::card ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+        // A card button in the narrowest grid cuts its label; the whole label is its tool tip.
+        if (kind == TopBtnKind::card)
+            ui::markElidesText(this);
     }
     void setLabel(const QString& label)
     {
         setText(label);
         setAccessibleName(label);
+        if (m_kind == TopBtnKind::card)
+            setToolTip(label);
         updateGeometry();
         update();
     }
     QSize sizeHint() const override
     {
         const int text = fontMetrics().horizontalAdvance(this->text());
-        return QSize(text + 18 + 6 + (m_kind == TopBtnKind::card ? 8 : 24), m_kind == TopBtnKind::card ? 36 : 34);
+        if (m_kind == TopBtnKind::card)
+            return QSize(text + 15 + 4 + 6, 36);
+        return QSize(text + 18 + 6 + 24, 34);
     }
     QSize minimumSizeHint() const override
     {
@@ -79,6 +87,8 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
         QColor fg = m_colour;
+        if (!isEnabled() && m_kind != TopBtnKind::card)
+            p.setOpacity(0.45);
         switch (m_kind) {
         case TopBtnKind::ghost:
             p.setPen(QPen(T::border(), 1));
@@ -118,13 +128,15 @@ protected:
             p.setBrush(QColor(0, 0, 0, 30));
             p.drawRoundedRect(box, 8, 8);
         }
-        const int icon = m_kind == TopBtnKind::card ? 15 : 18;
-        const QString label = fontMetrics().elidedText(text(), Qt::ElideRight, width() - icon - 6 - 12);
-        const int content = icon + 6 + fontMetrics().horizontalAdvance(label);
-        const int left = std::max(6, (width() - content) / 2);
+        const bool card = m_kind == TopBtnKind::card;
+        const int icon = card ? 15 : 18;
+        const int gap = card ? 4 : 6;
+        const QString label = fontMetrics().elidedText(text(), Qt::ElideRight, width() - icon - gap - (card ? 6 : 12));
+        const int content = icon + gap + fontMetrics().horizontalAdvance(label);
+        const int left = std::max(3, (width() - content) / 2);
         p.drawPixmap(left, (height() - icon) / 2, icons::pixmap(m_icon, fg, icon, devicePixelRatioF()));
         p.setPen(fg);
-        p.drawText(QRect(left + icon + 6, 0, width() - left - icon - 6, height()), Qt::AlignVCenter | Qt::AlignLeft,
+        p.drawText(QRect(left + icon + gap, 0, width() - left - icon - gap, height()), Qt::AlignVCenter | Qt::AlignLeft,
                    label);
         if (hasFocus()) {
             p.setOpacity(1);
@@ -271,11 +283,11 @@ void WebsitePagesScreen::reload()
 void WebsitePagesScreen::render()
 {
     const AppState& app = AppState::instance();
-    m_title->setFullText(i18n::tr(L("wp.title")));
+    m_title->setFullText(i18n::trW(L("wp.title")));
     m_domainLine->setText(WebsitePagesState::domainLine(m_state->domainRecord()));
-    static_cast<LabelButton*>(m_domain)->setLabel(i18n::tr(L("wp.domainContext")));
-    static_cast<LabelButton*>(m_templates)->setLabel(i18n::tr(L("wp.templates")));
-    static_cast<LabelButton*>(m_newPage)->setLabel(i18n::tr(L("wp.newPage")));
+    static_cast<LabelButton*>(m_domain)->setLabel(i18n::trW(L("wp.domainContext")));
+    static_cast<LabelButton*>(m_templates)->setLabel(i18n::trW(L("wp.templates")));
+    static_cast<LabelButton*>(m_newPage)->setLabel(i18n::trW(L("wp.newPage")));
     m_domain->setVisible(app.can(L("pages.edit")));
     m_templates->setVisible(app.can(L("pages.create")));
     m_newPage->setVisible(app.can(L("pages.create")));
@@ -290,7 +302,7 @@ void WebsitePagesScreen::render()
         m_loadState->showError(*m_state->error());
         m_stack->setCurrentWidget(m_loadState);
     } else if (pages.isEmpty()) {
-        m_loadState->showEmpty(i18n::tr(L("wp.noPages")) + L("\n") + i18n::tr(L("wp.noPagesHint")));
+        m_loadState->showEmpty(i18n::trW(L("wp.noPages")) + L("\n") + i18n::trW(L("wp.noPagesHint")));
         m_stack->setCurrentWidget(m_loadState);
     } else {
         m_stack->setCurrentWidget(m_cards);
@@ -370,7 +382,7 @@ QWidget* WebsitePagesScreen::card(const QJsonObject& page, QWidget* parent)
         }
         auto* b = new LabelButton(icon, TopBtnKind::card, QColor(colour), card);
         b->setObjectName(objectName);
-        b->setLabel(i18n::tr(key));
+        b->setLabel(i18n::trW(key));
         b->setEnabled(enabled);
         buttons->addWidget(b, 1);
         return b;
@@ -418,9 +430,9 @@ QCoro::Task<> WebsitePagesScreen::confirmDelete(QJsonObject page)
     QPointer<WebsitePagesScreen> self(this);
     const QString title = asString(page.value(L("title")));
     ConfirmOptions options;
-    options.title = i18n::tr(L("wp.deletePageQ"));
+    options.title = i18n::trW(L("wp.deletePageQ"));
     options.type = ConfirmType::danger;
-    QCoro::Task<bool> ask = showAppConfirm(this, title.isEmpty() ? L("—") : title, i18n::tr(L("wp.delete")),
+    QCoro::Task<bool> ask = showAppConfirm(this, title.isEmpty() ? L("—") : title, i18n::trW(L("wp.delete")),
                                            i18n::tr(L("common.cancel")), options);
     const bool confirmed = co_await std::move(ask);
     if (!self || !confirmed)

@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "i18n/i18n.h"
+#include "i18n/website_table.h"
 #include "models/json_readers.h"
 #include "screens/website/website_api.h"
 #include "screens/website/website_text.h"
@@ -101,12 +102,12 @@ QCoro::Task<std::optional<QString>> WebsitePagesState::deletePage(qint64 id)
 QString WebsitePagesState::domainLine(const std::optional<QJsonObject>& record)
 {
     if (!record)
-        return i18n::tr(L("wp.loading"));
+        return i18n::trW(L("wp.loading"));
     const QString domain = asString(record->value(L("domain_name")));
     const QString context = asString(record->value(L("context_name")));
     const QString place = !domain.isEmpty() ? domain : !context.isEmpty() ? L("/") + context : L("—");
     const bool active = asBool(record->value(L("is_active")));
-    return place + L(" · ") + i18n::tr(active ? L("wp.published") : L("wp.draft"));
+    return place + L(" · ") + i18n::trW(active ? L("wp.published") : L("wp.draft"));
 }
 
 QString WebsitePagesState::cardDate(const QJsonObject& page)

@@ -1,0 +1,257 @@
+// The page editor against the stand-in: a new page's save POSTs and takes the top-level id, the
+// next save PUTs to it, the assistant's keys only after an AI fill; a failed page read blocks
+// every write until a retry succeeds; the stored page, its product block (also as JSON text, and
+// a category the list lacks) and its previous version are shown; the slug follows a typed title
+// only until it is typed; restore; and a viewer who may not write.
+
+#include "app_fixture.h"
+#include "dialog_probe.h"
+#include "screen_window.h"
+#include "task_runner.h"
+
+#include "i18n/i18n.h"
+#include "i18n/website_table.h"
+#include "screens/website/page_editor_screen.h"
+#include "screens/website/page_editor_state.h"
+#include "screens/website/website_controls.h"
+#include "widgets/views/busy_button.h"
+#include "widgets/views/load_state_view.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace orvo;
+
+namespace {
+
+const QString kPages = QStringLiteral("/website/pages");
+
+}  // namespace
+
+class PageEditorTest : public QObject {
+    Q_OBJECT
+    test::DevServer m_server;
+    std::unique_ptr<QWidget> m_window;
+
+    bool signIn(const QString& email = test::kDemoEmail, const QString& password = test::kDemoPassword)
+    {
+        if (!test::resetInEnglish(m_server, email, password))
+            return false;
+        test::controlOk(m_server, QStringLiteral("website-reset"));
+        test::controlOk(m_server, QStringLiteral("clear-requests"));
+        return true;
+    }
+
+    PageEditorScreen* openEditor(std::optional<qint64> id, QSize size = QSize(1300, 860))
+    {
+        auto* editor = test::showInWindow<PageEditorScreen>(m_window, size, id);
+        if (!QTest::qWaitFor([editor] { return !editor->state()->loading(); }, 5000))
+            return nullptr;
+        return editor;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
+    void init() { test::resetApp(); }
+    void cleanup() { m_window.reset(); }
+
+    void newPagePostsThenPuts()
+    {
+        QVERIFY(signIn());
+        PageEditorState state(std::nullopt);
+        test::runTask(state.init());
+        QVERIFY(state.mayWrite());
+        QCOMPARE(state.globalCss, QStringLiteral("body { font-family: 'Noto Sans', sans-serif; color: var(--ink); }"));
+        QVERIFY(!state.categories().isEmpty());
+        state.autoSlug(QStringLiteral("Our Team"));
+        QCOMPARE(test::runTask(state.save()), std::nullopt);
+        const QList<QJsonObject> posted = test::sent(m_server, QStringLiteral("POST"), kPages);
+        QCOMPARE(posted.size(), 1);
+        QVERIFY(!posted.at(0).value(QStringLiteral("body_text")).toString().contains(QStringLiteral("ai_")));
+        QVERIFY(state.pageId().has_value());
+        const qint64 id = *state.pageId();
+        QVERIFY(id > 5);
+
+        state.aiFilled = true;
+        state.aiPrompt = QStringLiteral(" a team page ");
+        QCOMPARE(test::runTask(state.save()), std::nullopt);
+        const QList<QJsonObject> put = test::sent(m_server, QStringLiteral("PUT"), kPages + QStringLiteral("/%1").arg(id));
+        QCOMPARE(put.size(), 1);
+        const QJsonObject body = put.at(0).value(QStringLiteral("body")).toObject();
+        QCOMPARE(body.value(QStringLiteral("ai_prompt")).toString(), QStringLiteral("a team page"));
+        QVERIFY(body.contains(QStringLiteral("ai_media_summary")));
+        QVERIFY2(!state.aiFilled, "a successful save clears the AI fill");
+        QCOMPARE(test::sent(m_server, QStringLiteral("POST"), kPages).size(), 1);
+    }
+
+    void refusedSaveKeepsFields()
+    {
+        QVERIFY(signIn());
+        PageEditorState state(std::nullopt);
+        test::runTask(state.init());
+        state.autoSlug(QStringLiteral("Home again"));
+        state.typeSlug(QStringLiteral("home"));  // taken by the seeded home page
+        const std::optional<QString> failure = test::runTask(state.save());
+        QVERIFY(failure && !failure->isEmpty());
+        QCOMPARE(state.title, QStringLiteral("Home again"));
+        QVERIFY(!state.pageId());
+        QVERIFY(!state.saving());
+    }
+
+    void failedReadBlocksWrites()
+    {
+        QVERIFY(signIn());
+        test::plantAnswer(m_server, QStringLiteral("/api/v1/website/pages/1"),
+                          {{"success", false}, {"error", "Page store offline"}}, 500);
+        PageEditorScreen* editor = openEditor(1);
+        QVERIFY(editor);
+        auto* error = editor->findChild<LoadStateView*>(QStringLiteral("editorLoadError"));
+        QTRY_VERIFY(error->isVisible());
+        QCOMPARE(error->text(), QStringLiteral("Page store offline"));
+        QVERIFY(!editor->saveButton()->isEnabled());
+        QVERIFY(editor->closeButton()->isVisible());
+        // Not even a direct call writes over the stored page.
+        QVERIFY(test::runTask(editor->state()->save()).has_value());
+        QVERIFY(test::runTask(editor->state()->restore()).has_value());
+        QVERIFY(test::sent(m_server, QStringLiteral("PUT"), kPages + QStringLiteral("/1")).isEmpty());
+        QVERIFY(test::sent(m_server, QStringLiteral("POST"), kPages + QStringLiteral("/1/history/restore")).isEmpty());
+
+        error->retryButton()->click();
+        QTRY_VERIFY(!error->isVisible());
+        QCOMPARE(editor->titleText(), QStringLiteral("Home"));
+        QVERIFY(editor->saveButton()->isEnabled());
+        QSignalSpy finished(editor, &PageEditorScreen::finished);
+        editor->closeButton()->click();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+    }
+
+    void storedPageIsShown_data()
+    {
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<bool>("showPrice");
+        QTest::addColumn<QString>("category");  // the shown entry
+        QTest::addColumn<QString>("history");
+        QTest::newRow("object") << qint64(1) << true << "carousel" << "8" << true << "Coffee" << "2024.03.05 Ani Petrosyan";
+        QTest::newRow("JSON text, show_price null") << qint64(2) << true << "list" << "24" << false << "All categories"
+                                                    << "Ani";
+        QTest::newRow("the text none") << qint64(3) << false << "grid" << "12" << true << "All categories" << "-";
+        QTest::newRow("unknown category, empty version") << qint64(5) << true << "grid" << "12" << true << "#77" << "";
+    }
+    void storedPageIsShown()
+    {
+        QFETCH(qint64, id);
+        QFETCH(bool, enabled);
+        QFETCH(QString, layout);
+        QFETCH(QString, limit);
+        QFETCH(bool, showPrice);
+        QFETCH(QString, category);
+        QFETCH(QString, history);
+        QVERIFY(signIn());
+        PageEditorScreen* editor = openEditor(id);
+        QVERIFY(editor);
+        const ProductSettingsForm& p = editor->state()->products;
+        QCOMPARE(p.enabled, enabled);
+        QCOMPARE(p.layout, layout);
+        QCOMPARE(p.limit, limit);
+        QCOMPARE(p.showPrice, showPrice);
+        auto* categories = editor->findChild<website::Dropdown*>(QStringLiteral("categoryDropdown"));
+        QCOMPARE(categories->comboBox()->currentText(), category);
+        if (history == QLatin1String("-")) {
+            // No kept version: wait for the history answer, then no restore button.
+            QTRY_COMPARE(test::requestsTo(m_server, QStringLiteral("/api/v1/website/pages/%1/history").arg(id)).size(), 1);
+            QVERIFY(!editor->restoreButton()->isVisible());
+        } else {
+            QTRY_VERIFY(editor->state()->historyLabel().has_value());
+            QCOMPARE(*editor->state()->historyLabel(), history);
+            QVERIFY(editor->restoreButton()->isVisible());
+        }
+        // What is shown is what a save sends back.
+        QCOMPARE(test::runTask(editor->state()->save()), std::nullopt);
+        const QList<QJsonObject> put = test::sent(m_server, QStringLiteral("PUT"), kPages + QStringLiteral("/%1").arg(id));
+        QCOMPARE(put.size(), 1);
+        const QJsonValue settings = put.at(0).value(QStringLiteral("body")).toObject().value(QStringLiteral("product_settings"));
+        QCOMPARE(settings.isNull(), !enabled);
+        if (enabled && category == QLatin1String("#77"))
+            QCOMPARE(settings.toObject().value(QStringLiteral("category_id")).toInt(), 77);
+    }
+
+    void slugFollowsTypedTitle()
+    {
+        QVERIFY(signIn());
+        PageEditorScreen* editor = openEditor(std::nullopt);
+        QVERIFY(editor);
+        auto* title = editor->findChild<website::LabeledField*>(QStringLiteral("titleField"));
+        auto* slug = editor->findChild<website::LabeledField*>(QStringLiteral("slugField"));
+        QTRY_VERIFY(title->lineEdit()->hasFocus());
+        QTest::keyClicks(title->lineEdit(), QStringLiteral("My First Page"));
+        QCOMPARE(slug->text(), QStringLiteral("my-first-page"));
+        QCOMPARE(editor->findChild<QLabel*>(QStringLiteral("editorTitle"))->text(), QStringLiteral("My First Page"));
+        QTest::keyClicks(slug->lineEdit(), QStringLiteral("-x"));
+        QTest::keyClicks(title->lineEdit(), QStringLiteral(" Again"));
+        QCOMPARE(slug->text(), QStringLiteral("my-first-page-x"));
+
+        auto* html = editor->findChild<website::CodeField*>(QStringLiteral("htmlField"));
+        QVERIFY(html->hintShown());
+        editor->setCodeFields(QStringLiteral("<p>A &amp; B</p><p>C</p>"), QString(), QString());
+        QVERIFY(!html->hintShown());
+        QCOMPARE(html->text(), QStringLiteral("<p>A &amp; B</p><p>C</p>"));
+        QCOMPARE(editor->findChild<QLabel*>(QStringLiteral("previewText"))->text(), QStringLiteral("A & B\nC"));
+    }
+
+    void restoreAppliesThePreviousVersion()
+    {
+        QVERIFY(signIn());
+        PageEditorScreen* editor = openEditor(2);
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->restoreButton()->isVisible());
+        editor->restoreButton()->click();
+        QVERIFY(test::awaitDialog(m_window.get()));
+        QPushButton* confirm = test::dialogButton(m_window.get(), i18n::trW(QStringLiteral("wp.restore")));
+        QVERIFY(confirm);
+        confirm->click();
+        QTRY_COMPARE(editor->titleText(), QStringLiteral("About"));
+        QCOMPARE(editor->slugText(), QStringLiteral("about"));
+        QVERIFY2(!editor->state()->products.enabled, "a version without product settings shows the block off");
+        QTRY_COMPARE(test::snackText(m_window.get()), i18n::trW(QStringLiteral("wp.restored")));
+        QCOMPARE(test::sent(m_server, QStringLiteral("POST"), kPages + QStringLiteral("/2/history/restore")).size(), 1);
+    }
+
+    void viewerMayNotWrite()
+    {
+        QVERIFY(signIn(QStringLiteral("websiteviewer@orvo.example"), QStringLiteral("websiteviewer1234")));
+        PageEditorScreen* editor = openEditor(1);
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->state()->historyLabel().has_value());
+        QVERIFY(!editor->saveButton()->isEnabled());
+        QVERIFY(!editor->restoreButton()->isVisible());
+        QVERIFY(!editor->findChild<QPushButton*>(QStringLiteral("saveGlobalButton"))->isEnabled());
+        QVERIFY(editor->findChild<website::LabeledField*>(QStringLiteral("titleField"))->lineEdit()->isEnabled());
+    }
+
+    void narrowStacksTheColumns()
+    {
+        QVERIFY(signIn());
+        PageEditorScreen* editor = openEditor(1, QSize(1000, 800));
+        QVERIFY(editor);
+        QVERIFY(editor->isWide());
+        m_window->resize(700, 800);
+        QTRY_VERIFY(!editor->isWide());
+        QCOMPARE(editor->findChild<QWidget*>(QStringLiteral("editorRight"))->height(), 420);
+        QCOMPARE(editor->titleText(), QStringLiteral("Home"));
+        m_window->resize(1000, 800);
+        QTRY_VERIFY(editor->isWide());
+    }
+};
+
+QTEST_MAIN(PageEditorTest)
+#include "test_page_editor.moc"

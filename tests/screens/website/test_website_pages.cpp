@@ -1,0 +1,206 @@
+// The website pages page against the stand-in: cards with badges, slugs and dates, the domain
+// line, buttons by right (dimmed card buttons for a viewer), an absent list read as empty and a
+// list of another form as a failure, the preview's two modes, delete after a confirmation, and the
+// domain dialog: read again before it opens, nothing opened when that read fails, an empty one
+// without a record, a refused save keeping the input, a saved one reloading the page.
+
+#include "app_fixture.h"
+#include "dialog_probe.h"
+#include "screen_window.h"
+#include "task_runner.h"
+
+#include "i18n/i18n.h"
+#include "i18n/website_table.h"
+#include "screens/website/website_controls.h"
+#include "screens/website/website_pages_dialogs.h"
+#include "screens/website/website_pages_screen.h"
+#include "screens/website/website_pages_state.h"
+#include "widgets/views/busy_button.h"
+#include "widgets/views/card_grid.h"
+#include "widgets/views/load_state_view.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace orvo;
+
+namespace {
+
+QWidget* cardOf(WebsitePagesScreen* page, qint64 id)
+{
+    for (QWidget* card : page->findChildren<QWidget*>(QStringLiteral("pageCard"))) {
+        if (card->property("pageId").toLongLong() == id)
+            return card;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class WebsitePagesTest : public QObject {
+    Q_OBJECT
+    test::DevServer m_server;
+    std::unique_ptr<QWidget> m_window;
+
+    WebsitePagesScreen* openPage(const QString& email = test::kDemoEmail, const QString& password = test::kDemoPassword,
+                                 const std::function<void()>& before = {})
+    {
+        if (!test::resetInEnglish(m_server, email, password))
+            return nullptr;
+        test::controlOk(m_server, QStringLiteral("website-reset"));
+        if (before)
+            before();
+        test::controlOk(m_server, QStringLiteral("clear-requests"));
+        auto* page = test::showInWindow<WebsitePagesScreen>(m_window, QSize(1400, 800));
+        if (!QTest::qWaitFor([page] { return !page->state()->loading(); }, 5000))
+            return nullptr;
+        return page;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
+    void init() { test::resetApp(); }
+    void cleanup() { m_window.reset(); }
+
+    void cardsAndDomainLine()
+    {
+        WebsitePagesScreen* page = openPage();
+        QVERIFY(page);
+        QCOMPARE(page->cards()->count(), 5);
+        QCOMPARE(page->domainLine()->text(), QStringLiteral("/copperline · Published"));
+        QWidget* home = cardOf(page, 1);
+        QVERIFY(home);
+        QVERIFY(home->findChild<website::StatusBadge*>(QStringLiteral("homeBadge")));
+        QVERIFY(home->findChild<website::StatusBadge*>(QStringLiteral("publishedBadge")));
+        QCOMPARE(home->findChild<QLabel*>(QStringLiteral("pageSlug"))->text(), QStringLiteral("/home"));
+        QCOMPARE(home->findChild<QLabel*>(QStringLiteral("pageDate"))->text(), QStringLiteral("2024.03.05"));
+        QWidget* contacts = cardOf(page, 4);
+        QVERIFY(contacts->findChild<website::StatusBadge*>(QStringLiteral("draftBadge")));
+        QVERIFY(!contacts->findChild<QLabel*>(QStringLiteral("pageDate")));
+        QCOMPARE(cardOf(page, 5)->findChild<QLabel*>(QStringLiteral("pageDate"))->text(), QStringLiteral("2024.05.02"));
+        QVERIFY(page->newPageButton()->isVisible());
+        QVERIFY(page->domainButton()->isVisible());
+        QVERIFY(page->templatesButton()->isVisible());
+        QVERIFY(!page->templatesButton()->isEnabled());
+    }
+
+    void viewerSeesDimmedButtons()
+    {
+        WebsitePagesScreen* page = openPage(QStringLiteral("websiteviewer@orvo.example"), QStringLiteral("websiteviewer1234"));
+        QVERIFY(page);
+        QVERIFY(!page->newPageButton()->isVisible());
+        QVERIFY(!page->domainButton()->isVisible());
+        QVERIFY(!page->templatesButton()->isVisible());
+        QWidget* card = cardOf(page, 2);
+        QVERIFY(!card->findChild<QAbstractButton*>(QStringLiteral("editPage"))->isEnabled());
+        QVERIFY(!card->findChild<QAbstractButton*>(QStringLiteral("deletePage"))->isEnabled());
+        QAbstractButton* preview = card->findChild<QAbstractButton*>(QStringLiteral("previewPage"));
+        QVERIFY(preview->isEnabled());
+        preview->click();
+        QVERIFY(test::awaitDialog(m_window.get()));
+        auto* dialog = test::inDialog<PagePreviewDialog>(m_window.get(), "pagePreviewDialog");
+        QVERIFY(dialog);
+        QCOMPARE(dialog->body()->text(), QStringLiteral("About us\nA family workshop.\nThree generations."));
+        QCOMPARE(dialog->modeButton()->text(), QStringLiteral("HTML"));
+        dialog->modeButton()->click();
+        QCOMPARE(dialog->body()->text(), QStringLiteral("<h2>About us</h2><p>A family workshop.<br/>Three generations.</p>"));
+        QCOMPARE(dialog->modeButton()->text(), i18n::trW(QStringLiteral("wp.tabPreview")));
+    }
+
+    void listAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("state");  // LoadState
+        QTest::newRow("no data is empty") << QByteArray(R"({"success":true})") << int(LoadState::empty);
+        QTest::newRow("data not a list fails") << QByteArray(R"({"success":true,"data":{"id":1}})") << int(LoadState::error);
+    }
+    void listAnswers()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, state);
+        WebsitePagesScreen* page = openPage(test::kDemoEmail, test::kDemoPassword, [this, answer] {
+            test::plantAnswer(m_server, QStringLiteral("/api/v1/website/pages"), QJsonDocument::fromJson(answer).object());
+        });
+        QVERIFY(page);
+        auto* view = page->findChild<LoadStateView*>(QStringLiteral("pagesLoadState"));
+        QVERIFY(view->isVisible());
+        QCOMPARE(int(view->state()), state);
+    }
+
+    void deleteAfterConfirmation()
+    {
+        WebsitePagesScreen* page = openPage();
+        QVERIFY(page);
+        cardOf(page, 3)->findChild<QAbstractButton*>(QStringLiteral("deletePage"))->click();
+        QVERIFY(test::awaitDialog(m_window.get()));
+        test::dialogButton(m_window.get(), i18n::tr(QStringLiteral("common.cancel")))->click();
+        QTRY_VERIFY(!ModalLayer::topmost(m_window.get()));
+        QVERIFY(test::sent(m_server, QStringLiteral("DELETE"), QStringLiteral("/website/pages/3")).isEmpty());
+        cardOf(page, 3)->findChild<QAbstractButton*>(QStringLiteral("deletePage"))->click();
+        QVERIFY(test::awaitDialog(m_window.get()));
+        test::dialogButton(m_window.get(), i18n::trW(QStringLiteral("wp.delete")))->click();
+        QTRY_COMPARE(page->cards()->count(), 4);
+        QCOMPARE(test::sent(m_server, QStringLiteral("DELETE"), QStringLiteral("/website/pages/3")).size(), 1);
+    }
+
+    void failedDomainReadOpensNothing()
+    {
+        WebsitePagesScreen* page = openPage();
+        QVERIFY(page);
+        test::plantAnswer(m_server, QStringLiteral("/api/v1/website/domain"), {{"success", false}, {"error", "Domain service down"}},
+                          503);
+        page->domainButton()->click();
+        QTRY_COMPARE(test::snackText(m_window.get()), QStringLiteral("Domain service down"));
+        QVERIFY(!ModalLayer::topmost(m_window.get()));
+        QVERIFY(test::sent(m_server, QStringLiteral("PUT"), QStringLiteral("/website/domain")).isEmpty());
+    }
+
+    void domainDialogSavesAndKeepsRefusedInput()
+    {
+        WebsitePagesScreen* page = openPage();
+        QVERIFY(page);
+        page->domainButton()->click();
+        QVERIFY(test::awaitDialog(m_window.get()));
+        auto* modal = test::inDialog<DomainModal>(m_window.get(), "domainModal");
+        QVERIFY(modal);
+        QCOMPARE(modal->contextField()->text(), QStringLiteral("copperline"));
+        QVERIFY(modal->activeSwitch()->isChecked());
+        QTest::keyClicks(modal->domainField()->lineEdit(), QStringLiteral("not a host"));
+        modal->mainButton()->click();
+        QTRY_VERIFY(!test::snackText(m_window.get()).isEmpty());
+        QCOMPARE(modal->domainField()->text(), QStringLiteral("not a host"));
+        QVERIFY(ModalLayer::topmost(m_window.get()));
+
+        modal->domainField()->lineEdit()->clear();
+        QTest::keyClicks(modal->domainField()->lineEdit(), QStringLiteral("  shop.copperline.am "));
+        modal->activeSwitch()->click();
+        modal->mainButton()->click();
+        QTRY_COMPARE(page->domainLine()->text(), QStringLiteral("shop.copperline.am · Draft"));
+        const QList<QJsonObject> put = test::sent(m_server, QStringLiteral("PUT"), QStringLiteral("/website/domain"));
+        QCOMPARE(put.size(), 2);
+        QCOMPARE(put.at(1).value(QStringLiteral("body_text")).toString(),
+                 QStringLiteral(R"({"domain_name":"shop.copperline.am","context_name":"copperline","is_active":false})"));
+    }
+
+    void noDomainRecordOpensEmptyDialog()
+    {
+        WebsitePagesScreen* page = openPage(test::kDemoEmail, test::kDemoPassword,
+                                            [this] { test::controlOk(m_server, QStringLiteral("website-no-domain")); });
+        QVERIFY(page);
+        QCOMPARE(page->domainLine()->text(), i18n::trW(QStringLiteral("wp.loading")));
+        page->domainButton()->click();
+        QVERIFY(test::awaitDialog(m_window.get()));
+        auto* modal = test::inDialog<DomainModal>(m_window.get(), "domainModal");
+        QVERIFY(modal);
+        QCOMPARE(modal->domainField()->text(), QString());
+        QCOMPARE(modal->contextField()->text(), QString());
+        QVERIFY(modal->activeSwitch()->isChecked());
+    }
+};
+
+QTEST_MAIN(WebsitePagesTest)
+#include "test_website_pages.moc"
