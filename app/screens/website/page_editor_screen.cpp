@@ -6,6 +6,7 @@
 #include "models/json_readers.h"
 #include "screens/shell/pushed_pages.h"
 #include "screens/website/media_page_parts.h"
+#include "screens/website/page_ai_generation.h"
 #include "screens/website/page_editor_state.h"
 #include "screens/website/website_controls.h"
 #include "screens/website/website_text.h"
@@ -130,6 +131,7 @@ PageEditorScreen::PageEditorScreen(std::optional<qint64> pageId, QWidget* parent
     m_outer->addWidget(m_page, 1);
     m_page->hide();
     m_built = true;
+    wireAssistant();
 
     connect(m_state, &PageEditorState::changed, this, &PageEditorScreen::render);
     connect(m_errorView, &LoadStateView::retryClicked, this, [this] { spawn(m_state->reloadPage()); });
@@ -249,8 +251,6 @@ QWidget* PageEditorScreen::buildLeft()
     m_mediaCount->setAttribute(Qt::WA_TransparentForMouseEvents);
     mediaRow->addWidget(m_mediaCount);
     mediaRow->addWidget(iconLabel(L("chevron_right"), T::muted(), 18, m_media));
-    // Opened by the media picker once it is part of the editor.
-    m_media->setEnabled(false);
     column->addWidget(m_media);
 
     auto* assistant = new website::Section(QString(), L("auto_awesome"), left);
@@ -261,8 +261,6 @@ QWidget* PageEditorScreen::buildLeft()
     m_generate = new BusyButton(QString(), 16, assistant);
     m_generate->setObjectName(L("generateButton"));
     m_generate->setIcon(icons::icon(L("bolt"), QColor(kOnAccentRgb)));
-    // Started by the page generation once it is part of the editor.
-    m_generate->setEnabled(false);
     assistant->content()->addWidget(m_generate);
     m_aiStatus = ui::plainLabel(QString(), assistant);
     m_aiStatus->setObjectName(L("aiStatus"));
@@ -597,6 +595,8 @@ void PageEditorScreen::render()
     m_globalCss->setText(m_state->globalCss);
     m_aiStatus->setText(m_state->aiStatus);
     m_aiStatus->setVisible(m_state->aiRunning);
+    m_generate->setEnabled(m_state->canEdit() && !(m_ai && m_ai->busy()));
+    m_mediaCount->setCount(m_state->media().selectedCount());
     for (int i = 0; i < m_tabs.size(); ++i) {
         const QSignalBlocker block(m_tabs.at(i));
         m_tabs.at(i)->setChecked(i == m_state->tab);
@@ -759,8 +759,12 @@ void PageEditorScreen::setMediaCount(int count)
 
 void PageEditorScreen::finish(bool saved)
 {
-    Q_EMIT finished(saved);
-    closePageWith(this, saved);
+    // A page the assistant created is in the list now, saved or not.
+    const bool changed = saved || (m_ai && m_ai->createdPage());
+    if (m_ai)
+        m_ai->editorClosed();
+    Q_EMIT finished(changed);
+    closePageWith(this, changed);
 }
 
 QCoro::Task<> PageEditorScreen::save()

@@ -22,6 +22,7 @@ class BusyButton;
 class ElidedLabel;
 class ExpandableCard;
 class LoadStateView;
+class PageAiGeneration;
 class PageEditorState;
 class Spinner;
 
@@ -71,6 +72,10 @@ public:
     BusyButton* saveButton() const { return m_save; }
     QToolButton* restoreButton() const { return m_restore; }
     QToolButton* closeButton() const { return m_close; }
+    // The assistant's run of this editor (Generate).
+    PageAiGeneration* aiGeneration() const { return m_ai; }
+    // The media picker over this editor's chosen media (the media button).
+    [[nodiscard]] QCoro::Task<> openMedia();
 
     [[nodiscard]] QCoro::Task<> save();
     [[nodiscard]] QCoro::Task<> saveGlobal();
@@ -96,6 +101,9 @@ private:
     void renderTexts();
     void renderHeaderWidth();
     void finish(bool saved);
+    // Connects Generate, the assistant's run and the media button (page_editor_assistant.cpp).
+    void wireAssistant();
+    [[nodiscard]] QCoro::Task<> showAiDoneAlert();
 
     PageEditorState* m_state;
     bool m_started = false;
@@ -145,6 +153,7 @@ private:
     website::LabeledField* m_aiPrompt;
     BusyButton* m_generate;
     QLabel* m_aiStatus;
+    PageAiGeneration* m_ai = nullptr;
 
     QList<website::TabBtn*> m_tabs;
     QScrollArea* m_tabScroll;

@@ -230,7 +230,7 @@ OrderedJsonObject PageEditorState::saveBody() const
 
 QString PageEditorState::mediaSummary() const
 {
-    return {};
+    return buildMediaSummary(m_media);
 }
 
 QCoro::Task<std::optional<QString>> PageEditorState::save()

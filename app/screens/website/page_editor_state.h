@@ -4,6 +4,7 @@
 // style, the opening load, the save (checks, body in the interface's key order, POST for a new
 // page and PUT afterwards), the global style's save and the page's previous version.
 
+#include "screens/website/page_media.h"
 #include "utils/load_guard.h"
 #include "utils/ordered_json.h"
 
@@ -62,6 +63,10 @@ public:
     bool aiRunning = false;
     QString aiStatus;
 
+    // The media files chosen for the assistant and their instructions (the media picker's).
+    PageMedia& media() { return m_media; }
+    const PageMedia& media() const { return m_media; }
+
     std::optional<qint64> pageId() const { return m_pageId; }
     void setPageId(std::optional<qint64> id) { m_pageId = id; }
     bool loading() const { return m_loading; }
@@ -109,6 +114,7 @@ private:
     // The media summary sent with a save after the assistant filled the page.
     QString mediaSummary() const;
 
+    PageMedia m_media;
     std::optional<qint64> m_pageId;
     QList<QJsonObject> m_categories;
     bool m_loading = true;

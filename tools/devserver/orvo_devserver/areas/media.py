@@ -84,8 +84,21 @@ async def list_media(request):
 @routes.get(MEDIA + "/files")
 @requires_any(*VIEW_ANY)
 async def list_files(request):
-    """Every file at once, for the page editor's picker."""
-    return ok(media_store(request.app["state"]))
+    """The files of one type and category at once, for the page editor's picker: "media_type",
+    "category_id" (absent: every category) and "limit" (default 100), without paging."""
+    rows = media_store(request.app["state"])
+    wanted = request.query.get("media_type")
+    if wanted:
+        rows = [r for r in rows if r.get("media_type") == wanted]
+    category = request.query.get("category_id")
+    if category is not None:
+        if not category.isdigit():
+            raise ApiError(400, "category_id must be a number", "VALIDATION_ERROR")
+        rows = [r for r in rows if r.get("category_id") == int(category)]
+    limit = request.query.get("limit", "100")
+    if not limit.isdigit():
+        raise ApiError(400, "limit must be a number", "VALIDATION_ERROR")
+    return ok(rows[:int(limit)])
 
 
 @routes.get(MEDIA + "/stats")

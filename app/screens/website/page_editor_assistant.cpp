@@ -1,0 +1,79 @@
+// The page editor's assistant and media picker: Generate runs the page generation over the
+// editor's fields, its result fills the code and global style fields, and the media button opens
+// the picker over the editor's chosen media.
+
+#include "screens/website/page_editor_screen.h"
+
+#include "i18n/website_table.h"
+#include "screens/website/media_library_modal.h"
+#include "screens/website/page_ai_generation.h"
+#include "screens/website/page_editor_state.h"
+#include "screens/website/page_media.h"
+#include "screens/website/website_text.h"
+#include "utils/spawn.h"
+#include "widgets/dialogs/app_dialog.h"
+#include "widgets/views/busy_button.h"
+#include "widgets/views/snack_bar.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+#define L QStringLiteral
+
+namespace orvo {
+
+void PageEditorScreen::wireAssistant()
+{
+    PageAiGenerationOptions options;
+    options.fields = [this] {
+        return PageAiFields{m_state->pageId(), m_state->title, m_state->slug, m_state->html, m_state->css,
+                            m_state->js, m_state->aiPrompt, buildMediaSummary(m_state->media())};
+    };
+    options.slugify = website::slugify;
+    m_ai = new PageAiGeneration(std::move(options), this);
+    m_ai->setResultShown([this] { return showAiDoneAlert(); });
+
+    const auto showRun = [this] { setAiRunning(m_ai->running(), m_ai->status()); };
+    connect(m_ai, &PageAiGeneration::busyChanged, this, showRun);
+    connect(m_ai, &PageAiGeneration::runningChanged, this, showRun);
+    connect(m_ai, &PageAiGeneration::statusChanged, this, showRun);
+    connect(m_ai, &PageAiGeneration::titleFilled, this, [this](const QString& title, const QString& slug) {
+        m_state->title = title;
+        setSlugText(slug);
+    });
+    connect(m_ai, &PageAiGeneration::pageCreated, this, [this](qint64 id) { setPageId(id); });
+    connect(m_ai, &PageAiGeneration::resultReady, this, [this](const PageAiResult& result) {
+        if (result.globalStyle)
+            setGlobalStyleFields(result.globalStyle->fontsImport, result.globalStyle->variables,
+                                 result.globalStyle->cssCode);
+        setAiFilled(true);
+        m_state->tab = 0;
+        setCodeFields(result.html, result.css, result.js);
+    });
+    connect(m_ai, &PageAiGeneration::failed, this, [this](const QString& message) { showSnackBar(this, message); });
+    connect(m_generate, &QPushButton::clicked, m_ai, &PageAiGeneration::start);
+    connect(m_media, &QPushButton::clicked, this, [this] { spawn(openMedia()); });
+}
+
+QCoro::Task<> PageEditorScreen::showAiDoneAlert()
+{
+    AlertOptions options;
+    options.title = i18n::trW(L("wp.assistant"));
+    options.type = ConfirmType::success;
+    QCoro::Task<> alert = showAppAlert(this, i18n::trW(L("wp.pageCreatedSuccess")), options);
+    co_await std::move(alert);
+}
+
+QCoro::Task<> PageEditorScreen::openMedia()
+{
+    QPointer<PageEditorScreen> self(this);
+    // "Choose" redraws the editor at once, so the count badge follows.
+    std::function<void()> changed = [self] {
+        if (self)
+            self->render();
+    };
+    QCoro::Task<> shown = showMediaLibraryModal(this, &m_state->media(), std::move(changed));
+    co_await std::move(shown);
+}
+
+}  // namespace orvo
