@@ -70,7 +70,8 @@ int FieldRowLayout::arrange(const QRect& rect, bool apply) const
         for (QLayoutItem* item : entries) {
             if (item->spacerItem())
                 continue;
-            const int height = heightOf(item, area.width());
+            // A widget held narrower than the row (a fixed-width caption) wraps at its own width.
+            const int height = heightOf(item, std::min(area.width(), item->maximumSize().width()));
             if (apply)
                 item->setGeometry(QRect(area.x(), y, area.width(), height));
             y += height + verticalSpacing();

@@ -7,6 +7,7 @@
 #include "theme/theme.h"
 #include "utils/spawn.h"
 #include "widgets/pickers/date_picker.h"
+#include "widgets/field_row_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/dialog_form_parts.h"
 #include "widgets/views/field_box.h"
@@ -48,15 +49,18 @@ QVBoxLayout* captioned(const QString& caption, QWidget* field)
 }
 
 // Two columns side by side, each as wide as the other; when one caption wraps, the two fields
-// still stand on one line.
-QHBoxLayout* pair(QVBoxLayout* left, QVBoxLayout* right)
+// still stand on one line. Where the two do not fit side by side (a narrow window, long
+// captions), the second stands under the first.
+FieldRowLayout* pair(QVBoxLayout* left, QVBoxLayout* right)
 {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(10);
-    left->insertStretch(0, 1);
-    right->insertStretch(0, 1);
-    row->addLayout(left, 1);
-    row->addLayout(right, 1);
+    auto* row = new FieldRowLayout(nullptr, 10);
+    for (QVBoxLayout* side : {left, right}) {
+        side->insertStretch(0, 1);
+        side->setContentsMargins(0, 0, 0, 0);
+        auto* holder = new QWidget;
+        holder->setLayout(side);
+        row->addWidget(holder, 1);
+    }
     return row;
 }
 

@@ -17,6 +17,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
+#include "widgets/views/title_row_layout.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -85,15 +86,20 @@ CustomFieldsInlineSection::CustomFieldsInlineSection(CustomFieldsInlineOptions o
     column->setContentsMargins(18, 16, 18, 16);
     column->setSpacing(8);
 
-    auto* header = new QHBoxLayout;
-    header->setSpacing(8);
-    auto* icon = new QLabel(this);
+    // The icon and title, and the add button beside them or, in a narrow card, under them.
+    auto* header = new TitleRowLayout(nullptr, 8);
+    auto* heading = new QWidget(this);
+    auto* headingRow = new QHBoxLayout(heading);
+    headingRow->setContentsMargins(0, 0, 0, 0);
+    headingRow->setSpacing(8);
+    auto* icon = new QLabel(heading);
     icons::bindLabel(icon, m_options.icon, Token::accent, 18);
-    header->addWidget(icon);
-    m_title = ui::plainLabel(QString(), this);
+    headingRow->addWidget(icon);
+    m_title = ui::plainLabel(QString(), heading);
     m_title->setFont(ui::sizedFont(m_title->font(), 15.5, QFont::Bold));
     m_title->setWordWrap(true);
-    header->addWidget(m_title, 1);
+    headingRow->addWidget(m_title, 1);
+    header->addWidget(heading);
     if (m_options.canEdit) {
         m_add = new QPushButton(icons::icon(QStringLiteral("add"), QColor(kOnAccentRgb)), QString(), this);
         m_add->setObjectName(QStringLiteral("cfAddField"));
@@ -148,6 +154,8 @@ CustomFieldsInlineSection::CustomFieldsInlineSection(CustomFieldsInlineOptions o
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidget(m_table);
     m_table->setMinimumWidth(kTableWidth);
+    // The table keeps its columns' room and is scrolled sideways in a narrow card.
+    ui::markScrollsSideways(m_scroll);
     m_body->addWidget(m_scroll);
     column->addWidget(m_body);
 
