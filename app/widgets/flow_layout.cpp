@@ -96,14 +96,12 @@ int FlowLayout::arrangeItems(const QList<QLayoutItem*>& items, const QRect& area
     for (QLayoutItem* item : items) {
         if (item->isEmpty())
             continue;
+        // At most a line wide; an item that wraps its text (a long button label) is as high as
+        // its lines at the width it gets (its size hint's height is that of its narrowest form).
         QSize hint = item->sizeHint();
-        if (hint.width() > area.width()) {
-            // Wider than a line: it gets the line, and one that wraps its text (a long button
-            // label) the height of its lines at that width.
-            hint.setWidth(std::max(1, area.width()));
-            if (item->hasHeightForWidth())
-                hint.setHeight(item->heightForWidth(hint.width()));
-        }
+        hint.setWidth(std::min(hint.width(), std::max(1, area.width())));
+        if (item->hasHeightForWidth())
+            hint.setHeight(item->heightForWidth(hint.width()));
         if (x > area.x() && x + hint.width() > area.x() + area.width()) {
             if (apply)
                 place();
