@@ -56,11 +56,8 @@ int FieldRowLayout::arrange(const QRect& rect, bool apply) const
         return m.top() + m.bottom();
     const int gap = horizontalSpacing();
     int least = gap * int(entries.size() - 1);
-    int stretch = 0;
-    for (const QLayoutItem* item : entries) {
+    for (const QLayoutItem* item : entries)
         least += item->minimumSize().width();
-        stretch += stretchOf(item);
-    }
     const bool stacked = entries.size() > 1 && least > area.width();
     if (apply)
         m_stacked = stacked;
@@ -70,7 +67,8 @@ int FieldRowLayout::arrange(const QRect& rect, bool apply) const
         for (QLayoutItem* item : entries) {
             if (item->spacerItem())
                 continue;
-            const int height = heightOf(item, area.width());
+            // A widget held narrower than the row (a fixed-width caption) wraps at its own width.
+            const int height = heightOf(item, std::min(area.width(), item->maximumSize().width()));
             if (apply)
                 item->setGeometry(QRect(area.x(), y, area.width(), height));
             y += height + verticalSpacing();
@@ -78,18 +76,48 @@ int FieldRowLayout::arrange(const QRect& rect, bool apply) const
         return y - verticalSpacing() - area.y() + m.top() + m.bottom();
     }
 
-    // Side by side: the room over the least widths is shared out by the stretch factors.
-    const int spare = area.width() - least;
-    QList<int> widths;
-    int given = 0;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const QLayoutItem* item = entries.at(i);
-        int extra = stretch > 0 ? spare * stretchOf(item) / stretch : spare / int(entries.size());
-        if (i == entries.size() - 1)
-            extra = spare - given;  // the last one takes what rounding left over
-        given += extra;
-        const int own = item->minimumSize().width();
-        widths.append(std::min(own + extra, std::max(own, item->maximumSize().width())));
+    // Side by side: the row's room is shared out by the stretch factors (two fields of one stretch
+    // are equally wide), except that no item gets less than its least width nor more than its
+    // greatest; what those keep or leave goes to the others.
+    const qsizetype n = entries.size();
+    QList<int> widths(n, 0);
+    QList<bool> settled(n, false);
+    const int room = area.width() - gap * int(n - 1);
+    for (bool changed = true; changed;) {
+        changed = false;
+        int left = room;
+        int shares = 0;
+        int open = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (settled.at(i)) {
+                left -= widths.at(i);
+            } else {
+                shares += stretchOf(entries.at(i));
+                ++open;
+            }
+        }
+        int given = 0;
+        int seen = 0;
+        for (qsizetype i = 0; i < n && !changed; ++i) {
+            if (settled.at(i))
+                continue;
+            const QLayoutItem* item = entries.at(i);
+            ++seen;
+            // Without stretches the room goes out evenly; the last one takes what rounding left.
+            int share = shares > 0 ? left * stretchOf(item) / shares : left / open;
+            if (seen == open && (shares == 0 || stretchOf(item) > 0))
+                share = left - given;
+            given += share;
+            const int own = item->minimumSize().width();
+            const int most = std::max(own, item->maximumSize().width());
+            if (share < own || share > most) {
+                widths[i] = share < own ? own : most;
+                settled[i] = true;
+                changed = true;
+            } else {
+                widths[i] = share;
+            }
+        }
     }
     int height = 0;
     for (qsizetype i = 0; i < entries.size(); ++i)

@@ -96,7 +96,12 @@ int FlowLayout::arrangeItems(const QList<QLayoutItem*>& items, const QRect& area
     for (QLayoutItem* item : items) {
         if (item->isEmpty())
             continue;
-        const QSize hint = item->sizeHint().boundedTo(QSize(std::max(1, area.width()), QWIDGETSIZE_MAX));
+        // At most a line wide; an item that wraps its text (a long button label) is as high as
+        // its lines at the width it gets (its size hint's height is that of its narrowest form).
+        QSize hint = item->sizeHint();
+        hint.setWidth(std::min(hint.width(), std::max(1, area.width())));
+        if (item->hasHeightForWidth())
+            hint.setHeight(item->heightForWidth(hint.width()));
         if (x > area.x() && x + hint.width() > area.x() + area.width()) {
             if (apply)
                 place();

@@ -157,6 +157,23 @@ void sizeStackToCurrentPage(QStackedLayout* stack)
     QObject::connect(stack, &QStackedLayout::currentChanged, stack, [stack] { applyCurrentPage(stack); });
 }
 
+void alignLabelColumn(const QList<QLabel*>& labels, int least, int most)
+{
+    int widest = 0;
+    int longestWord = 0;
+    for (const QLabel* label : labels) {
+        if (!label)
+            continue;
+        widest = std::max(widest, label->sizeHint().width());
+        longestWord = std::max(longestWord, label->minimumSizeHint().width());
+    }
+    const int width = std::max(std::clamp(widest, least, std::max(least, most)), longestWord);
+    for (QLabel* label : labels) {
+        if (label)
+            label->setFixedWidth(width);
+    }
+}
+
 QScrollArea* plainScrollArea(QWidget* content, QWidget* parent)
 {
     auto* scroll = new QScrollArea(parent);

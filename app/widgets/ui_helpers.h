@@ -47,6 +47,11 @@ QString fittedButtonText(const QPushButton* button, const QString& text, int wid
 // taken over.
 QWidget* buttonRow(const QList<QWidget*>& buttons, QWidget* parent, int spacing = 8);
 
+// Gives `labels`, the names of a column of name-and-value lines (wrapping labels), one width: that
+// of the widest name's text, kept between `least` and `most`, but never narrower than the longest
+// word of any of them. Null entries are passed over.
+void alignLabelColumn(const QList<QLabel*>& labels, int least, int most);
+
 // Puts `next` in `slot`'s place at the end of `layout`: the widget held before is deleted, and
 // `slot` then holds `next` (which may be null).
 void replaceWidget(QBoxLayout* layout, QWidget*& slot, QWidget* next);

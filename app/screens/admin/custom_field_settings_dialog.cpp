@@ -68,10 +68,10 @@ CustomFieldSettingsDialog::CustomFieldSettingsDialog(const std::optional<QJsonOb
     QVBoxLayout* column = fields();
 
     m_label = dialogLineEdit(m_entry.label, QStringLiteral("cfLabel"), this);
-    column->addWidget(captionedField(i18n::tr(QStringLiteral("cf.fieldLabel")) + QStringLiteral(" *"), m_label, this));
+    column->addWidget(wrappingCaptionedField(i18n::tr(QStringLiteral("cf.fieldLabel")) + QStringLiteral(" *"), m_label, this));
     if (m_entry.isNew) {
         m_name = dialogLineEdit(m_entry.name, QStringLiteral("cfName"), this);
-        column->addWidget(captionedField(i18n::tr(QStringLiteral("cf.fieldName")) + QStringLiteral(" *"), m_name, this));
+        column->addWidget(wrappingCaptionedField(i18n::tr(QStringLiteral("cf.fieldName")) + QStringLiteral(" *"), m_name, this));
         m_type = new ElidedComboBox(this);
         m_type->setObjectName(QStringLiteral("cfType"));
         m_type->addItems(cfInlineKinds());
@@ -80,18 +80,18 @@ CustomFieldSettingsDialog::CustomFieldSettingsDialog(const std::optional<QJsonOb
             m_entry.type = kind.isEmpty() ? QStringLiteral("text") : kind;
             showOptions();
         });
-        column->addWidget(captionedField(i18n::tr(QStringLiteral("cf.fieldType")), m_type, this));
+        column->addWidget(wrappingCaptionedField(i18n::tr(QStringLiteral("cf.fieldType")), m_type, this));
     }
     m_options = dialogLineEdit(m_entry.options, QStringLiteral("cfOptions"), this);
-    m_optionsBox = captionedField(i18n::tr(QStringLiteral("cf.options")), m_options, this);
+    m_optionsBox = wrappingCaptionedField(i18n::tr(QStringLiteral("cf.options")), m_options, this);
     column->addWidget(m_optionsBox);
     m_default = dialogLineEdit(m_entry.defaultValue, QStringLiteral("cfDefault"), this);
-    column->addWidget(captionedField(i18n::tr(QStringLiteral("cf.defaultValue")), m_default, this));
+    column->addWidget(wrappingCaptionedField(i18n::tr(QStringLiteral("cf.defaultValue")), m_default, this));
     m_placeholder = dialogLineEdit(m_entry.placeholder, QStringLiteral("cfPlaceholder"), this);
-    column->addWidget(captionedField(i18n::tr(QStringLiteral("cf.placeholder")), m_placeholder, this));
+    column->addWidget(wrappingCaptionedField(i18n::tr(QStringLiteral("cf.placeholder")), m_placeholder, this));
     m_sort = dialogLineEdit(m_entry.sort, QStringLiteral("cfSort"), this);
     m_sort->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    column->addWidget(captionedField(i18n::tr(QStringLiteral("status.sortOrder")), m_sort, this));
+    column->addWidget(wrappingCaptionedField(i18n::tr(QStringLiteral("status.sortOrder")), m_sort, this));
 
     m_required = dialogCheck(i18n::tr(QStringLiteral("cf.required")), m_entry.required, QStringLiteral("cfRequired"), this);
     m_unique = dialogCheck(i18n::tr(QStringLiteral("cf.unique")), m_entry.unique, QStringLiteral("cfUnique"), this);
@@ -105,7 +105,6 @@ CustomFieldSettingsDialog::CustomFieldSettingsDialog(const std::optional<QJsonOb
         column->addWidget(m_active);
     }
     showOptions();
-    setMinimumWidth(300);
 }
 
 void CustomFieldSettingsDialog::showOptions()

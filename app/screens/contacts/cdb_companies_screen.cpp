@@ -17,6 +17,7 @@
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/initials_avatar.h"
 #include "widgets/views/snack_bar.h"
+#include "widgets/views/wrap_button.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -171,16 +172,16 @@ QWidget* CdbCompaniesScreen::buildCard(const QJsonObject& row, QWidget* parent)
     bold.setBold(true);
     title->setFont(bold);
     texts->addWidget(title);
-    auto* subtitle = new QLabel(cdb::subtitleOf(row), card);
-    subtitle->setTextFormat(Qt::PlainText);
-    subtitle->setWordWrap(true);
+    // At most two lines; the second ends in an ellipsis when more would follow, the whole line
+    // then being the tool tip.
+    auto* subtitle = new ElidedLabel(cdb::subtitleOf(row), card);
+    subtitle->setMaxLines(2);
     subtitle->setProperty("tone", L("muted"));
-    subtitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // a third line falls below the cut
-    subtitle->setMaximumHeight(subtitle->fontMetrics().lineSpacing() * 2 + 2);
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);
     const qint64 id = asInt(row.value(L("id")));
-    auto* create = new QPushButton(i18n::tr(L("cdb.createLead")), card);
+    // Its label wraps in a narrow window rather than crowding the name out.
+    auto* create = new WrapButton(i18n::tr(L("cdb.createLead")), card);
     create->setObjectName(L("createLead"));
     create->setProperty("variant", L("text"));
     create->setIcon(icons::icon(L("person_add"), Token::accent));

@@ -7,11 +7,13 @@
 #include "theme/icons.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/dialogs/modal_routes.h"
+#include "widgets/field_row_layout.h"
+#include "widgets/ui_helpers.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/network_image.h"
 
-#include <QGridLayout>
 #include <QLabel>
+#include <QList>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -33,17 +35,20 @@ QLabel* plain(const QString& text, QWidget* parent)
     return label;
 }
 
-// A label in a fixed muted column and its value beside it, wrapping.
-void addLine(QGridLayout* grid, const QString& label, const QString& value, QWidget* parent)
+// A label in a muted column and its value beside it, wrapping; the label above its value where
+// the two do not fit side by side (a long address or link in a narrow window). The label, or
+// null when there is no value.
+QLabel* addLine(QVBoxLayout* lines, const QString& label, const QString& value, QWidget* parent)
 {
     if (value.isEmpty())
-        return;
-    const int row = grid->rowCount();
+        return nullptr;
+    auto* row = new FieldRowLayout(nullptr, 12);
     QLabel* caption = plain(label, parent);
     caption->setProperty("tone", L("muted"));
-    caption->setFixedWidth(kLabelWidth);
-    grid->addWidget(caption, row, 0, Qt::AlignTop);
-    grid->addWidget(plain(value, parent), row, 1);
+    row->addWidget(caption, 0, Qt::AlignTop);
+    row->addWidget(plain(value, parent), 1);
+    lines->addLayout(row);
+    return caption;
 }
 
 QLabel* caption(const QString& text, QWidget* parent)
@@ -66,30 +71,30 @@ CdbCompanyDetail::CdbCompanyDetail(const QJsonObject& company, QWidget* parent) 
     name->setProperty("textStyle", L("appBarTitle"));
     column->addWidget(name);
 
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(8);
-    grid->setColumnStretch(1, 1);
-    addLine(grid, i18n::tr(L("cdb.category")), asString(company.value(L("category_name"))), this);
-    addLine(grid, i18n::tr(L("contacts.email")), asString(company.value(L("email"))), this);
-    addLine(grid, i18n::tr(L("contacts.city")), asString(company.value(L("city"))), this);
-    addLine(grid, i18n::tr(L("contacts.addressLine1")), asString(company.value(L("address"))), this);
-    addLine(grid, i18n::tr(L("contacts.country")), asString(company.value(L("country"))), this);
-    addLine(grid, i18n::tr(L("cdb.landline")), cdb::landlinesOf(company).join(L(", ")), this);
-    addLine(grid, i18n::tr(L("cdb.mobile")), cdb::mobilesOf(company).join(L(", ")), this);
-    addLine(grid, i18n::tr(L("common.description")), asString(company.value(L("description"))), this);
-    column->addLayout(grid);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(8);
+    QList<QLabel*> captions;
+    captions << addLine(lines, i18n::tr(L("cdb.category")), asString(company.value(L("category_name"))), this);
+    captions << addLine(lines, i18n::tr(L("contacts.email")), asString(company.value(L("email"))), this);
+    captions << addLine(lines, i18n::tr(L("contacts.city")), asString(company.value(L("city"))), this);
+    captions << addLine(lines, i18n::tr(L("contacts.addressLine1")), asString(company.value(L("address"))), this);
+    captions << addLine(lines, i18n::tr(L("contacts.country")), asString(company.value(L("country"))), this);
+    captions << addLine(lines, i18n::tr(L("cdb.landline")), cdb::landlinesOf(company).join(L(", ")), this);
+    captions << addLine(lines, i18n::tr(L("cdb.mobile")), cdb::mobilesOf(company).join(L(", ")), this);
+    captions << addLine(lines, i18n::tr(L("common.description")), asString(company.value(L("description"))), this);
+    column->addLayout(lines);
 
     const QList<cdb::Link> links = cdb::linksOf(company);
     if (!links.isEmpty()) {
         column->addWidget(caption(i18n::contacts2::tr2(L("c2.socialLinks")), this));
-        auto* linkGrid = new QGridLayout;
-        linkGrid->setHorizontalSpacing(12);
-        linkGrid->setColumnStretch(1, 1);
+        auto* linkLines = new QVBoxLayout;
+        linkLines->setSpacing(8);
         for (const cdb::Link& link : links)
-            addLine(linkGrid, link.platform, link.url, this);
-        column->addLayout(linkGrid);
+            captions << addLine(linkLines, link.platform, link.url, this);
+        column->addLayout(linkLines);
     }
+    // One column of names, as wide as before and wider only for a longer word (Armenian).
+    ui::alignLabelColumn(captions, kLabelWidth, kLabelWidth);
 
     const QStringList images = cdb::imagesOf(company);
     if (!images.isEmpty()) {

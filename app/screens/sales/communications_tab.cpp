@@ -11,9 +11,11 @@
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/editors/comm_log_sheet.h"
 #include "widgets/pickers/date_picker.h"
+#include "widgets/field_row_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/snack_bar.h"
+#include "widgets/views/wrap_button.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -60,7 +62,8 @@ CommunicationsTab::CommunicationsTab(qint64 contactId, QWidget* parent)
     top->addStretch(1);
     m_refresh = customer_page::iconButton(L("refresh"), L("timelineRefresh"), this);
     top->addWidget(m_refresh);
-    m_addLog = new QPushButton(this);
+    // Its label wraps in the narrowest window (Armenian) rather than widening the tab.
+    m_addLog = new WrapButton(QString(), this);
     m_addLog->setObjectName(L("timelineAddLog"));
     m_addLog->setIcon(icons::icon(L("add"), QColor(kOnAccentRgb)));
     m_addLog->setVisible(AppState::instance().can(L("customer_tasks.create")));
@@ -70,8 +73,8 @@ CommunicationsTab::CommunicationsTab(qint64 contactId, QWidget* parent)
     // One row when wide; under kStackedBelow the search box takes a row of its own.
     m_filters = new QBoxLayout(QBoxLayout::LeftToRight);
     m_filters->setSpacing(8);
-    auto* choices = new QHBoxLayout;
-    choices->setSpacing(8);
+    // The choices stand one under another where they do not fit side by side.
+    auto* choices = new FieldRowLayout(nullptr, 8);
     m_search = new QLineEdit(this);
     m_search->setObjectName(L("timelineSearch"));
     m_search->addAction(icons::icon(L("search"), Token::muted), QLineEdit::LeadingPosition);
@@ -87,16 +90,21 @@ CommunicationsTab::CommunicationsTab(qint64 contactId, QWidget* parent)
     m_direction->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_direction->setMinimumContentsLength(3);
     choices->addWidget(m_direction, 1);
-    m_day = new QPushButton(this);
+    auto* dayBox = new QWidget(this);
+    auto* dayRow = new QHBoxLayout(dayBox);
+    dayRow->setContentsMargins(0, 0, 0, 0);
+    dayRow->setSpacing(8);
+    m_day = new QPushButton(dayBox);
     m_day->setObjectName(L("timelineDay"));
     m_day->setProperty("variant", L("outlined"));
     m_day->setIcon(icons::icon(L("calendar_today"), Token::text));
-    choices->addWidget(m_day);
-    m_clearDay = new QToolButton(this);
+    dayRow->addWidget(m_day, 1);
+    m_clearDay = new QToolButton(dayBox);
     m_clearDay->setObjectName(L("timelineClearDay"));
     m_clearDay->setIcon(icons::icon(L("close"), Token::muted));
     m_clearDay->setAutoRaise(true);
-    choices->addWidget(m_clearDay);
+    dayRow->addWidget(m_clearDay);
+    choices->addWidget(dayBox, 0);
     m_filters->addLayout(choices, 2);
     column->addLayout(m_filters);
 

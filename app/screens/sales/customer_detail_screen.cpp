@@ -101,6 +101,8 @@ CustomerDetailScreen::CustomerDetailScreen(qint64 contactId, QWidget* parent)
     m_pagesHost = new QWidget(bodyHost);
     m_pages = new QStackedLayout(m_pagesHost);
     m_body->addWidget(m_pagesHost);
+    // The narrow window holds the tab shown, not the widest of the seven.
+    ui::sizeStackToCurrentPage(m_body);
     column->addWidget(bodyHost, 1);
 
     connect(m_back, &BackButton::backRequested, this, [this] { closePage(this); });
@@ -173,6 +175,7 @@ void CustomerDetailScreen::buildTabs()
         m_pages->addWidget(view);
     // A reload keeps the tab the user was on.
     m_pages->setCurrentIndex(qMax(0, m_tabs->currentIndex()));
+    ui::sizeStackToCurrentPage(m_pages);
 }
 
 QCoro::Task<> CustomerDetailScreen::edit()

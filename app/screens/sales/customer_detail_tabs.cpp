@@ -123,9 +123,12 @@ QWidget* engagementCard(const QList<LabelledValue>& lines, QWidget* parent)
     grid->setVerticalSpacing(6);
     grid->setColumnMinimumWidth(0, 150);
     for (int i = 0; i < lines.size(); ++i) {
+        // Long names (Armenian consents) wrap in a narrow card.
         QLabel* label = customer_page::mutedLabel(lines[i].label, frame);
+        label->setWordWrap(true);
         auto* value = ui::plainLabel(lines[i].value, frame);
         value->setObjectName(L("engagementValue"));
+        value->setWordWrap(true);
         grid->addWidget(label, i, 0);
         grid->addWidget(value, i, 1);
     }

@@ -100,12 +100,10 @@ DeliveryFormScreen::DeliveryFormScreen(std::optional<QJsonObject> delivery, QWid
             column->addWidget(pair.at(1));
             continue;
         }
-        auto* row = formRow(pair.at(0), pair.at(1));
-        if (pair.at(1)->objectName() == QLatin1String("number_of_packages")) {
-            row->setStretch(1, 0);
+        const bool packages = pair.at(1)->objectName() == QLatin1String("number_of_packages");
+        if (packages)
             pair.at(1)->setFixedWidth(kNarrowField);
-        }
-        column->addLayout(row);
+        column->addLayout(formRow(pair.at(0), pair.at(1), 1, packages ? 0 : 1));
     }
     for (const char* key : {"scheduled_time_start", "scheduled_time_end"}) {
         if (auto* edit = qobject_cast<QLineEdit*>(m_texts.value(QLatin1String(key))->editor()))

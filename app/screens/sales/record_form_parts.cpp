@@ -468,12 +468,11 @@ QLabel* mutedLabel(const QString& text, qreal px, QWidget* parent)
     return label;
 }
 
-QHBoxLayout* formRow(QWidget* left, QWidget* right)
+FieldRowLayout* formRow(QWidget* left, QWidget* right, int leftStretch, int rightStretch)
 {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
-    row->addWidget(left, 1);
-    row->addWidget(right, 1);
+    auto* row = new FieldRowLayout(nullptr, 12);
+    row->addWidget(left, leftStretch);
+    row->addWidget(right, rightStretch);
     return row;
 }
 

@@ -28,6 +28,7 @@
 // selectors and their wiring) is RecordFormView, in record_form_view.h.
 
 #include "models/session.h"
+#include "widgets/field_row_layout.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/pickers/pickers.h"
 #include "widgets/views/clickable_row.h"
@@ -260,8 +261,9 @@ private:
     bool m_busy = false;
 };
 
-// Two fields side by side, equally wide.
-QHBoxLayout* formRow(QWidget* left, QWidget* right);
+// Two fields side by side, sharing the width by their stretches (equally by default); one under
+// the other, each as wide as the form, where the two do not fit side by side.
+FieldRowLayout* formRow(QWidget* left, QWidget* right, int leftStretch = 1, int rightStretch = 1);
 
 // A plain-text label in the muted colour, `px` logical pixels high.
 QLabel* mutedLabel(const QString& text, qreal px, QWidget* parent);

@@ -156,6 +156,8 @@ TimelineEntryCard::TimelineEntryCard(const TimelineCard& card, QWidget* parent) 
     auto* footer = new QHBoxLayout;
     QLabel* footerText = customer_page::mutedLabel(card.footer, this, true);
     footerText->setObjectName(L("timelineFooter"));
+    // Who, how and when wraps in a narrow card rather than being cut.
+    footerText->setWordWrap(true);
     footerText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     footer->addWidget(footerText, 1);
     if (card.deletable) {

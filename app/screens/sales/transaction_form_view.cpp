@@ -112,9 +112,7 @@ TransactionFormScreen::TransactionFormScreen(std::optional<QJsonObject> transact
     m_amount = new FormTextField(i18n::tr(QStringLiteral("rec.amount")) + QStringLiteral(" *"), FormTextField::Kind::number,
                                  QStringLiteral("amount"), body);
     m_currency = new ChoiceField(i18n::tr(QStringLiteral("rec.currency")), QStringLiteral("currency"), body);
-    auto* amountRow = formRow(m_amount, m_currency);
-    amountRow->setStretch(0, 2);
-    column->addLayout(amountRow);
+    column->addLayout(formRow(m_amount, m_currency, 2, 1));
     m_date = new DateField(i18n::tr(QStringLiteral("rec.date")), QStringLiteral("date"), body);
     column->addWidget(m_date);
     m_reference = new FormTextField(i18n::tr(QStringLiteral("rec.reference")), FormTextField::Kind::line, QStringLiteral("reference"), body);

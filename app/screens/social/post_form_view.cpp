@@ -1,6 +1,7 @@
 #include "screens/social/post_form_view.h"
 
 #include "i18n/i18n.h"
+#include "widgets/field_row_layout.h"
 #include "screens/social/post_form_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #define L QStringLiteral
@@ -125,16 +125,6 @@ PostFormView::PostFormView(PostFormState* state, QWidget* parent)
     renderSchedule();
     renderRefusals();
     m_title->setFocus();
-}
-
-void PostFormView::resizeEvent(QResizeEvent* event)
-{
-    SavingFormView::resizeEvent(event);
-    // In a narrow dialog the two selectors stand one above the other, each with its text whole.
-    const QBoxLayout::Direction wanted = event->size().width() < kSideBySide ? QBoxLayout::TopToBottom
-                                                                              : QBoxLayout::LeftToRight;
-    if (m_selectors->direction() != wanted)
-        m_selectors->setDirection(wanted);
 }
 
 void PostFormView::renderSchedule()

@@ -4,13 +4,13 @@
 
 #include <QCoroTask>
 
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 
 namespace orvo {
 
 class FieldBox;
+class FieldRowLayout;
 class PostFormState;
 
 // The post form: title, type and status, content, hashtags, the schedule, and the link fields.
@@ -25,18 +25,12 @@ public:
     // The schedule button's flow: a day, then a time of that day (tests drive it).
     [[nodiscard]] QCoro::Task<> pickSchedule();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    // Below this width of the form the type and status selectors stack.
-    static constexpr int kSideBySide = 400;
-
     void renderSchedule();
     void renderRefusals();
 
     PostFormState* m_state;
-    QHBoxLayout* m_selectors = nullptr;
+    FieldRowLayout* m_selectors = nullptr;
     QLineEdit* m_title = nullptr;
     QLabel* m_titleError = nullptr;
     FieldBox* m_schedule = nullptr;

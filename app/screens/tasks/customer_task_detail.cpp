@@ -5,10 +5,12 @@
 #include "theme/theme.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_routes.h"
+#include "widgets/field_row_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/schedule_calendar_state.h"
 #include "widgets/views/status_pills.h"
+#include "widgets/views/wrap_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,8 +27,8 @@ const QString kDash = QStringLiteral("\u2014");
 void addDetailRow(QVBoxLayout* column, const QString& labelKey, const QString& value, const QString& objectName,
                   std::optional<QColor> valueColour = std::nullopt)
 {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
+    // The name beside its value, or above it where the two do not fit side by side.
+    auto* row = new FieldRowLayout(nullptr, 12);
     QLabel* label = ui::plainLabel(i18n::tr(labelKey), nullptr);
     label->setFixedWidth(kLabelColumn);
     label->setWordWrap(true);
@@ -61,7 +63,8 @@ QPushButton* commandButton(CustomerTaskCommand command, QWidget* parent)
     for (const auto& b : kButtons) {
         if (b.command != command)
             continue;
-        auto* button = new QPushButton(i18n::tr(QString::fromLatin1(b.key)), parent);
+        // A long label (Russian) wraps in a narrow dialog rather than pushing the button past its edge.
+        auto* button = new WrapButton(i18n::tr(QString::fromLatin1(b.key)), parent);
         button->setObjectName(QString::fromLatin1(b.name));
         const bool filled = command == CustomerTaskCommand::complete;
         button->setIcon(icons::icon(QString::fromLatin1(b.icon), filled ? QColor(kOnAccentRgb)

@@ -5,10 +5,11 @@
 #include "theme/theme.h"
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/modal_routes.h"
+#include "widgets/field_row_layout.h"
 #include "widgets/ui_helpers.h"
 
-#include <QGridLayout>
 #include <QLabel>
+#include <QList>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -31,26 +32,27 @@ QWidget* detailView(const TaskDetail& detail, ModalLayer& dialog)
     QObject::connect(header, &DialogHeader::closeClicked, view, [&dialog] { dialog.closeWith({}); });
     column->addWidget(header);
     column->addWidget(ui::horizontalDivider(view));
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(14);
-    grid->setVerticalSpacing(8);
-    int line = 0;
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(8);
+    QList<QLabel*> names;
     for (const auto& [label, value] : detail.rows) {
+        // The name beside its value, or above it where the two do not fit side by side.
+        auto* line = new FieldRowLayout(nullptr, 14);
         QLabel* name = ui::plainLabel(label, view);
-        // The names' column is at most this wide and gives way, wrapping, in a narrow dialog.
-        name->setMaximumWidth(kLabelWidth);
         name->setWordWrap(true);
         setStyleProperty(name, "tone", L("muted"));
         QLabel* shown = ui::plainLabel(value.isEmpty() ? L("—") : value, view);
         shown->setObjectName(L("detailValue"));
         shown->setWordWrap(true);
         shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        grid->addWidget(name, line, 0, Qt::AlignTop);
-        grid->addWidget(shown, line, 1, Qt::AlignTop);
-        ++line;
+        line->addWidget(name, 0, Qt::AlignTop);
+        line->addWidget(shown, 1, Qt::AlignTop);
+        lines->addLayout(line);
+        names << name;
     }
-    grid->setColumnStretch(1, 1);
-    column->addLayout(grid);
+    // The names' column is as wide as the widest name, at most this wide (they wrap beyond it).
+    ui::alignLabelColumn(names, 0, kLabelWidth);
+    column->addLayout(lines);
     return view;
 }
 

@@ -23,6 +23,9 @@ CallPriorityBox::CallPriorityBox(QString value, QString iconName, QColor colour,
     setCheckable(true);
     setFont(ui::sizedFont(font(), 12.5, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Narrower than its label, it drops the icon and then cuts the label with an ellipsis; the
+    // form gives it the whole label as its tool tip.
+    ui::markElidesText(this);
 }
 
 QSize CallPriorityBox::sizeHint() const

@@ -16,6 +16,7 @@
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/spinner.h"
+#include "widgets/views/wrap_button.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,9 +38,10 @@ namespace orvo {
 
 namespace {
 
+// A filter chip; a long label (Armenian) wraps in the narrowest dialog.
 QPushButton* chip(const QString& text, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new WrapButton(text, parent);
     button->setCheckable(true);
     button->setProperty("chip", true);
     return button;

@@ -10,6 +10,7 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/title_row_layout.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -39,7 +40,8 @@ TransferFormView::TransferFormView(TransferFormState* state, QWidget* parent)
     warehouse::addField(column, i18n::tr(L("wh.from")), from);
     warehouse::addField(column, i18n::tr(L("wh.to")), to);
 
-    auto* caption = new QHBoxLayout;
+    // The caption with its add button beside it, or the button under it where both do not fit.
+    auto* caption = new TitleRowLayout(nullptr, 8);
     auto* product = new QLabel(i18n::tr(L("wh.product")), this);
     product->setProperty("tone", L("muted"));
     product->setFont(ui::sizedFont(product->font(), 13, QFont::DemiBold));
@@ -47,7 +49,8 @@ TransferFormView::TransferFormView(TransferFormState* state, QWidget* parent)
     add->setObjectName(L("addItem"));
     add->setProperty("variant", L("text"));
     add->setAutoDefault(false);
-    caption->addWidget(product, 1);
+    product->setWordWrap(true);
+    caption->addWidget(product);
     caption->addWidget(add);
     column->addLayout(caption);
     m_linesHost = new QWidget(this);

@@ -8,13 +8,13 @@
 #include "widgets/custom_fields/custom_field_changes.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
 #include "widgets/custom_fields/custom_field_kind_names.h"
+#include "widgets/field_row_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/elided_combo_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -86,14 +86,12 @@ CustomFieldsInlineDialog::CustomFieldsInlineDialog(const std::optional<QJsonObje
     });
     QVBoxLayout* column = fields();
 
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(12);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
+    // Two fields a line, one under the other where the two do not fit side by side.
+    auto* names = new FieldRowLayout(nullptr, 12);
+    auto* kinds = new FieldRowLayout(nullptr, 12);
     m_label = dialogLineEdit(m_entry.label, QStringLiteral("cfLabel"), this);
     m_label->setPlaceholderText(i18n::tr(keys.labelPlaceholderKey));
-    grid->addWidget(captionedField(i18n::tr(QStringLiteral("cfx.label")) + QStringLiteral(" *"), m_label, this), 0, 0, Qt::AlignTop);
+    names->addWidget(wrappingCaptionedField(i18n::tr(QStringLiteral("cfx.label")) + QStringLiteral(" *"), m_label, this), 1, Qt::AlignTop);
 
     auto* keyBox = new QWidget(this);
     auto* keyColumn = new QVBoxLayout(keyBox);
@@ -103,12 +101,14 @@ CustomFieldsInlineDialog::CustomFieldsInlineDialog(const std::optional<QJsonObje
     m_name->setPlaceholderText(i18n::tr(keys.keyPlaceholderKey));
     m_name->setValidator(new InputFormatterValidator(&fieldKeyFormatter, m_name));
     m_name->setEnabled(m_entry.isNew);
-    keyColumn->addWidget(captionedField(i18n::tr(QStringLiteral("cfx.key")) + QStringLiteral(" *"), m_name, keyBox));
+    keyColumn->addWidget(wrappingCaptionedField(i18n::tr(QStringLiteral("cfx.key")) + QStringLiteral(" *"), m_name, keyBox));
     QLabel* keyHint = ui::plainLabel(i18n::tr(QStringLiteral("cfx.keyHint")), keyBox);
     keyHint->setProperty("tone", QStringLiteral("muted"));
     keyHint->setFont(ui::sizedFont(keyHint->font(), 11.5));
+    keyHint->setWordWrap(true);
     keyColumn->addWidget(keyHint);
-    grid->addWidget(keyBox, 0, 1, Qt::AlignTop);
+    names->addWidget(keyBox, 1, Qt::AlignTop);
+    column->addLayout(names);
 
     const QString language = i18n::L10n::instance().lang();
     m_type = new ElidedComboBox(this);
@@ -117,11 +117,11 @@ CustomFieldsInlineDialog::CustomFieldsInlineDialog(const std::optional<QJsonObje
         m_type->addItem(cfKindName(language, kind), kind);
     // A kind the list does not offer (colour, file) shows nothing chosen and is sent unchanged.
     m_type->setCurrentIndex(int(cfInlineKinds().indexOf(m_entry.type)));
-    grid->addWidget(captionedField(i18n::tr(QStringLiteral("cfx.type")) + QStringLiteral(" *"), m_type, this), 1, 0, Qt::AlignTop);
+    kinds->addWidget(wrappingCaptionedField(i18n::tr(QStringLiteral("cfx.type")) + QStringLiteral(" *"), m_type, this), 1, Qt::AlignTop);
     m_placeholder = dialogLineEdit(m_entry.placeholder, QStringLiteral("cfPlaceholder"), this);
     m_placeholder->setPlaceholderText(i18n::tr(QStringLiteral("cfx.hintPlaceholder")));
-    grid->addWidget(captionedField(i18n::tr(QStringLiteral("cf.placeholder")), m_placeholder, this), 1, 1, Qt::AlignTop);
-    column->addLayout(grid);
+    kinds->addWidget(wrappingCaptionedField(i18n::tr(QStringLiteral("cf.placeholder")), m_placeholder, this), 1, Qt::AlignTop);
+    column->addLayout(kinds);
 
     m_options = new QPlainTextEdit(m_entry.options, this);
     m_options->setObjectName(QStringLiteral("cfOptions"));
@@ -130,7 +130,7 @@ CustomFieldsInlineDialog::CustomFieldsInlineDialog(const std::optional<QJsonObje
     const int line = m_options->fontMetrics().lineSpacing();
     m_options->setMinimumHeight(line * 3 + 18);
     m_options->setMaximumHeight(line * 5 + 18);
-    m_optionsBox = captionedField(i18n::tr(QStringLiteral("cfx.options")) + QStringLiteral("  ") + i18n::tr(QStringLiteral("cfx.onePerLine")),
+    m_optionsBox = wrappingCaptionedField(i18n::tr(QStringLiteral("cfx.options")) + QStringLiteral("  ") + i18n::tr(QStringLiteral("cfx.onePerLine")),
                                   m_options, this);
     column->addWidget(m_optionsBox);
     m_optionsBox->setVisible(m_entry.hasOptions());
@@ -142,7 +142,7 @@ CustomFieldsInlineDialog::CustomFieldsInlineDialog(const std::optional<QJsonObje
 
     m_default = dialogLineEdit(m_entry.defaultValue, QStringLiteral("cfDefault"), this);
     m_default->setPlaceholderText(i18n::tr(QStringLiteral("cfx.defaultPlaceholder")));
-    column->addWidget(captionedField(i18n::tr(QStringLiteral("cfx.defaultValue")), m_default, this));
+    column->addWidget(wrappingCaptionedField(i18n::tr(QStringLiteral("cfx.defaultValue")), m_default, this));
 
     auto* flags = new QFrame(this);
     flags->setObjectName(QStringLiteral("cfFlags"));
@@ -163,7 +163,7 @@ CustomFieldsInlineDialog::CustomFieldsInlineDialog(const std::optional<QJsonObje
     m_sort->setInputMethodHints(Qt::ImhDigitsOnly);
     m_sort->setFixedWidth(120);
     auto* sortRow = new QHBoxLayout;
-    sortRow->addWidget(captionedField(i18n::tr(QStringLiteral("cfx.sortOrder")), m_sort, this));
+    sortRow->addWidget(wrappingCaptionedField(i18n::tr(QStringLiteral("cfx.sortOrder")), m_sort, this), 1);
     sortRow->addStretch(1);
     column->addLayout(sortRow);
 }

@@ -2,6 +2,7 @@
 
 #include "i18n/i18n.h"
 #include "utils/spawn.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/editors/line_items_header.h"
 #include "widgets/ui_helpers.h"
 
@@ -58,11 +59,10 @@ QGridLayout* LineItemsEditor::addCard(const QString& objectName, const std::opti
     grid->setColumnStretch(1, 1);
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
-    auto* label = ui::plainLabel(name.value_or(i18n::tr(QStringLiteral("rec.item"))), card);
+    // A long product name ends in an ellipsis in a narrow form, the whole name as its tool tip.
+    auto* label = new ElidedLabel(name.value_or(i18n::tr(QStringLiteral("rec.item"))), card);
     label->setObjectName(QStringLiteral("lineName"));
     label->setFont(ui::sizedFont(label->font(), 14, QFont::DemiBold));
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setToolTip(label->text());
     row->addWidget(label, 1);
     grid->addLayout(row, 0, 0, 1, 2);
     m_lines->addWidget(card);

@@ -1,5 +1,7 @@
 #include "widgets/views/dialog_form_parts.h"
 
+#include "widgets/field_row_layout.h"
+
 #include "i18n/i18n.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
@@ -60,14 +62,16 @@ QVBoxLayout* captionedField(const QString& caption, QWidget* field)
     return column;
 }
 
-QHBoxLayout* fieldPair(QVBoxLayout* left, QVBoxLayout* right)
+FieldRowLayout* fieldPair(QVBoxLayout* left, QVBoxLayout* right)
 {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(10);
-    left->insertStretch(0, 1);
-    right->insertStretch(0, 1);
-    row->addLayout(left, 1);
-    row->addLayout(right, 1);
+    auto* row = new FieldRowLayout(nullptr, 10);
+    for (QVBoxLayout* side : {left, right}) {
+        side->insertStretch(0, 1);
+        side->setContentsMargins(0, 0, 0, 0);
+        auto* holder = new QWidget;
+        holder->setLayout(side);
+        row->addWidget(holder, 1);
+    }
     return row;
 }
 

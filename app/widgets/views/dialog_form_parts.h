@@ -15,6 +15,8 @@ class QWidget;
 
 namespace orvo {
 
+class FieldRowLayout;
+
 class BusyButton;
 
 struct DialogButtonsOptions {
@@ -47,7 +49,8 @@ void showRefusal(QLabel* line, const QString& text);
 // must already have its parent.
 QVBoxLayout* captionedField(const QString& caption, QWidget* field);
 // Two captioned fields side by side, each as wide as the other; when one caption wraps, the two
-// fields still stand on one line.
-QHBoxLayout* fieldPair(QVBoxLayout* left, QVBoxLayout* right);
+// fields still stand on one line. Where the two do not fit side by side (a narrow window, long
+// captions), the second stands under the first.
+FieldRowLayout* fieldPair(QVBoxLayout* left, QVBoxLayout* right);
 
 }  // namespace orvo

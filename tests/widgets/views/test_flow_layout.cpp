@@ -1,11 +1,14 @@
 // The wrapping layout of tags and chips: items stay in order, wrap when the width runs out,
-// keep their spacing, never overlap, the height follows the width, and a line can centre its
-// items vertically.
+// keep their spacing, never overlap, the height follows the width, a line can centre its items
+// vertically, and an item that wraps its text is as high as its lines at the width it gets.
 
 #include "app_fixture.h"
 
 #include "widgets/views/flow_layout.h"
+#include "widgets/views/wrap_button.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace orvo;
@@ -106,6 +109,41 @@ private Q_SLOTS:
         QCOMPARE(flow->sizeHint(), QSize(106, 20));
         flow->setGeometry(QRect(0, 0, 120, 20));
         QCOMPARE(last->geometry().topLeft(), QPoint(56, 0));
+    }
+
+    // An item that wraps its text and is wider than a line gets the line's width and the height
+    // of its text wrapped at that width, and the items after it go under it.
+    void wrappingItemWiderThanTheLine()
+    {
+        QWidget host;
+        auto* flow = new FlowLayout(&host, 6, 6);
+        auto* label = new QLabel(QStringLiteral("a long label that wraps onto several lines in a narrow row"), &host);
+        label->setWordWrap(true);
+        QWidget* after = box(&host, 50);
+        flow->addWidget(label);
+        flow->addWidget(after);
+        const int width = 120;
+        const int wrapped = label->heightForWidth(width);
+        QVERIFY(wrapped > label->sizeHint().height());
+        QCOMPARE(flow->heightForWidth(width), wrapped + 6 + 20);
+        flow->setGeometry(QRect(0, 0, width, wrapped + 26));
+        QCOMPARE(label->geometry(), QRect(0, 0, width, wrapped));
+        QCOMPARE(after->geometry().topLeft(), QPoint(0, wrapped + 6));
+    }
+
+    // With room enough, a button that could wrap its label stands on one line, as high as a plain
+    // button with that label (not as high as its narrowest, wrapped form).
+    void wrapButtonWithRoomIsOneLineHigh()
+    {
+        QWidget host;
+        auto* flow = new FlowLayout(&host, 6, 6);
+        const QString text = QStringLiteral("Mark as completed today");
+        auto* button = new WrapButton(text, &host);
+        flow->addWidget(button);
+        QVERIFY(button->minimumSizeHint().height() > QPushButton(text).sizeHint().height());
+        const int width = button->sizeHint().width() + 40;
+        flow->setGeometry(QRect(0, 0, width, flow->heightForWidth(width)));
+        QCOMPARE(button->size(), QSize(button->sizeHint().width(), QPushButton(text).sizeHint().height()));
     }
 };
 

@@ -19,6 +19,7 @@
 #include "widgets/custom_fields/custom_fields_inline.h"
 #include "widgets/custom_fields/custom_fields_inline_state.h"
 #include "widgets/custom_fields/custom_fields_view.h"
+#include "widgets/field_row_layout.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/ui_helpers.h"
 
@@ -134,9 +135,9 @@ bool formPage(const QString& dir, const QString& file, QSize size)
     const QJsonObject values = QJsonDocument::fromJson(QByteArray(kValues)).object();
     CustomFieldsController controller(defs, values);
     std::unique_ptr<QWidget> page = hostPage(size);
-    auto* row = new QHBoxLayout(page.get());
+    // The form and the read-only view side by side, one under the other in a narrow window.
+    auto* row = new FieldRowLayout(page.get(), 16);
     row->setContentsMargins(16, 16, 16, 16);
-    row->setSpacing(16);
     const auto card = [&page](QWidget* content) {
         auto* frame = new QWidget(page.get());
         frame->setProperty("surface", QStringLiteral("card"));

@@ -113,7 +113,8 @@ void refusedGeneration(CampaignsScreen* page)
     screens::failNext(QStringLiteral("/marketing-posts/campaigns/generate-ai"), 1,
                       QStringLiteral("The AI service is busy. Try again in a minute."));
     if (auto* generate = layer->findChild<QPushButton*>(QStringLiteral("aiGenerate"))) {
-        generate->setFocus(Qt::TabFocusReason);
+        // The user moved to Generate and pressed it; the refusal brings the keyboard back there.
+        screens::focusForPicture(generate);
         generate->click();
     }
     for (int i = 0; i < 40 && !layer->findChild<QWidget*>(QStringLiteral("aiError"))->isVisible(); ++i)

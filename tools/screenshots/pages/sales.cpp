@@ -180,8 +180,9 @@ ORVO_SCREEN_PAGE("sales-request-form", [](const QString& dir, const QString& fil
 
 ORVO_SCREEN_PAGE("sales-request-form-new", [](const QString& dir, const QString& file) {
     return shootDialog(dir, file, [](QWidget* page) { return requestForm(page, std::nullopt); }, [](ModalLayer* layer) {
+        // The user has tabbed up to the header's Save: its focus ring is what the picture shows.
         if (auto* save = layer->findChild<QWidget*>(QStringLiteral("saveButton")))
-            save->setFocus(Qt::TabFocusReason);
+            screens::focusForPicture(save);
     });
 });
 
