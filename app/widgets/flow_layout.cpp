@@ -96,7 +96,14 @@ int FlowLayout::arrangeItems(const QList<QLayoutItem*>& items, const QRect& area
     for (QLayoutItem* item : items) {
         if (item->isEmpty())
             continue;
-        const QSize hint = item->sizeHint().boundedTo(QSize(std::max(1, area.width()), QWIDGETSIZE_MAX));
+        QSize hint = item->sizeHint();
+        if (hint.width() > area.width()) {
+            // Wider than a line: it gets the line, and one that wraps its text (a long button
+            // label) the height of its lines at that width.
+            hint.setWidth(std::max(1, area.width()));
+            if (item->hasHeightForWidth())
+                hint.setHeight(item->heightForWidth(hint.width()));
+        }
         if (x > area.x() && x + hint.width() > area.x() + area.width()) {
             if (apply)
                 place();

@@ -15,6 +15,7 @@
 #include "widgets/views/saving_form_view.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/status_pills.h"
+#include "widgets/views/wrap_button.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -179,10 +180,13 @@ QWidget* BillingScreen::buildContent(const billing::Account& account)
     auto* buttons = new QWidget(content);
     auto* flow = new FlowLayout(buttons, 10, 10);
     flow->setContentsMargins(0, 0, 0, 0);
-    auto* change = new QPushButton(icons::icon(L("swap_horiz"), QColor(kOnAccentRgb)), i18n::tr(L("billing.changePlan")), buttons);
+    // Their labels wrap in a narrow window rather than being cut.
+    auto* change = new WrapButton(i18n::tr(L("billing.changePlan")), buttons);
+    change->setIcon(icons::icon(L("swap_horiz"), QColor(kOnAccentRgb)));
     change->setObjectName(L("changePlan"));
     change->setAutoDefault(false);
-    auto* cancel = new QPushButton(icons::icon(L("cancel"), QColor(kErrorRgb)), i18n::tr(L("billing.cancelSub")), buttons);
+    auto* cancel = new WrapButton(i18n::tr(L("billing.cancelSub")), buttons);
+    cancel->setIcon(icons::icon(L("cancel"), QColor(kErrorRgb)));
     cancel->setObjectName(L("cancelSubscription"));
     cancel->setProperty("variant", L("outlined"));
     cancel->setProperty("tone", L("danger"));

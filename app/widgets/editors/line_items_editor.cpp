@@ -62,6 +62,9 @@ QGridLayout* LineItemsEditor::addCard(const QString& objectName, const std::opti
     label->setObjectName(QStringLiteral("lineName"));
     label->setFont(ui::sizedFont(label->font(), 14, QFont::DemiBold));
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A long product name wraps in a narrow form rather than being cut (after the size policy,
+    // which would drop the height that follows the width).
+    label->setWordWrap(true);
     label->setToolTip(label->text());
     row->addWidget(label, 1);
     grid->addLayout(row, 0, 0, 1, 2);

@@ -33,6 +33,7 @@ OrderItemsEditor::OrderItemsEditor(QList<OrderItem>* items, const QString& curre
     m_subtotal = ui::plainLabel(QString(), m_totalsRow);
     m_subtotal->setObjectName(QStringLiteral("subtotal"));
     m_subtotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_subtotal->setWordWrap(true);
     m_subtotal->setFont(ui::sizedFont(m_subtotal->font(), 14.5, QFont::Bold));
     totals->addWidget(m_subtotal);
     footerLayout()->addWidget(m_totalsRow);
