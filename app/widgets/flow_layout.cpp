@@ -96,14 +96,7 @@ int FlowLayout::arrangeItems(const QList<QLayoutItem*>& items, const QRect& area
     for (QLayoutItem* item : items) {
         if (item->isEmpty())
             continue;
-        QSize hint = item->sizeHint();
-        if (hint.width() > area.width()) {
-            // Wider than a line: it gets the line, and one that wraps its text (a long button
-            // label) the height of its lines at that width.
-            hint.setWidth(std::max(1, area.width()));
-            if (item->hasHeightForWidth())
-                hint.setHeight(item->heightForWidth(hint.width()));
-        }
+        const QSize hint = item->sizeHint().boundedTo(QSize(std::max(1, area.width()), QWIDGETSIZE_MAX));
         if (x > area.x() && x + hint.width() > area.x() + area.width()) {
             if (apply)
                 place();

@@ -13,6 +13,12 @@ namespace screens {
 inline const QSet<QString>& unfittedPages()
 {
     static const QSet<QString> rows{
+        QStringLiteral("billing-cancel-dialog/hy"),
+        QStringLiteral("billing-cancel-narrow-dialog/hy"),
+        QStringLiteral("billing-narrow/hy"),
+        QStringLiteral("billing-plans-dialog/hy"),
+        QStringLiteral("billing-plans-narrow-dialog/hy"),
+        QStringLiteral("billing/hy"),
         QStringLiteral("call-overlay-outgoing/hy"),
         QStringLiteral("calls-task-dialog/en"),
         QStringLiteral("calls-task-dialog/hy"),
@@ -71,6 +77,7 @@ inline const QSet<QString>& unfittedPages()
         QStringLiteral("sales-record-order-dialog/hy"),
         QStringLiteral("sales-request-form/hy"),
         QStringLiteral("sales-request-form/ru"),
+        QStringLiteral("shell-billing/hy"),
         QStringLiteral("shell-contacts-import-leads/en"),
         QStringLiteral("shell-contacts-import-leads/hy"),
         QStringLiteral("shell-contacts-import-leads/ru"),

@@ -15,7 +15,6 @@
 #include "widgets/views/saving_form_view.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/status_pills.h"
-#include "widgets/views/wrap_button.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -180,13 +179,10 @@ QWidget* BillingScreen::buildContent(const billing::Account& account)
     auto* buttons = new QWidget(content);
     auto* flow = new FlowLayout(buttons, 10, 10);
     flow->setContentsMargins(0, 0, 0, 0);
-    // Their labels wrap in a narrow window rather than being cut.
-    auto* change = new WrapButton(i18n::tr(L("billing.changePlan")), buttons);
-    change->setIcon(icons::icon(L("swap_horiz"), QColor(kOnAccentRgb)));
+    auto* change = new QPushButton(icons::icon(L("swap_horiz"), QColor(kOnAccentRgb)), i18n::tr(L("billing.changePlan")), buttons);
     change->setObjectName(L("changePlan"));
     change->setAutoDefault(false);
-    auto* cancel = new WrapButton(i18n::tr(L("billing.cancelSub")), buttons);
-    cancel->setIcon(icons::icon(L("cancel"), QColor(kErrorRgb)));
+    auto* cancel = new QPushButton(icons::icon(L("cancel"), QColor(kErrorRgb)), i18n::tr(L("billing.cancelSub")), buttons);
     cancel->setObjectName(L("cancelSubscription"));
     cancel->setProperty("variant", L("outlined"));
     cancel->setProperty("tone", L("danger"));

@@ -320,6 +320,7 @@ void RoleFormScreen::buildCategories()
         // The folder and name at the left, "select all" and the count at the right; in a narrow
         // dialog those two go under the name.
         auto* row = new TitleRowLayout(header, 8);
+        row->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->setContentsMargins(0, 6, 0, 0);
         auto* title = new QWidget(header);
         auto* titleRow = new QHBoxLayout(title);

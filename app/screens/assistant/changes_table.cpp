@@ -14,7 +14,6 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/flow_layout.h"
-#include "widgets/views/title_row_layout.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -162,14 +161,19 @@ public:
         column->setContentsMargins(12, 10, 12, 12);
         column->setSpacing(8);
 
-        // The count goes under "select all" when both do not fit in a line.
-        auto* header = new TitleRowLayout(nullptr, 6);
+        auto* header = new QHBoxLayout;
+        header->setSpacing(6);
         m_all = new QCheckBox(i18n::tr(QStringLiteral("ai.selectAll")), this);
         m_all->setObjectName(QStringLiteral("selectAllChanges"));
+        // "Select all" keeps its whole label; in a narrow table the count wraps instead.
+        m_all->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         header->addWidget(m_all);
+        header->addStretch(1);
         auto* count = ui::plainLabel(QString::number(m_items.size()) + QLatin1Char(' ') + i18n::tr(QStringLiteral("ai.changesCount")), this);
         count->setObjectName(QStringLiteral("changesCount"));
         count->setProperty("tone", QStringLiteral("muted"));
+        count->setWordWrap(true);
+        count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         header->addWidget(count);
         column->addLayout(header);
         connect(m_all, &QCheckBox::toggled, this, [this](bool on) {

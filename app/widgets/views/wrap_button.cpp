@@ -7,13 +7,6 @@
 
 namespace orvo {
 
-namespace {
-
-// Between the icon and the wrapped label, as the style leaves beside a one-line label.
-constexpr int kIconGap = 4;
-
-}  // namespace
-
 WrapButton::WrapButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -31,7 +24,7 @@ QSize WrapButton::around(QSize label) const
 
 QRect WrapButton::labelRect(int width) const
 {
-    const int padding = around(QSize(0, 0)).width() + (icon().isNull() ? 0 : iconSize().width() + kIconGap);
+    const int padding = around(QSize(0, 0)).width();
     const int room = std::max(1, width - padding);
     return fontMetrics().boundingRect(QRect(0, 0, room, 1 << 20), Qt::AlignHCenter | Qt::TextWordWrap, text());
 }
@@ -44,7 +37,7 @@ QSize WrapButton::minimumSizeHint() const
     int word = 0;
     for (const QString& part : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
         word = std::max(word, fontMetrics().horizontalAdvance(part));
-    const int width = around(QSize(word + 1, fontMetrics().height())).width() + (icon().isNull() ? 0 : iconSize().width() + kIconGap);
+    const int width = around(QSize(word + 1, fontMetrics().height())).width();
     return {width, heightForWidth(width)};
 }
 
@@ -60,23 +53,14 @@ void WrapButton::paintEvent(QPaintEvent* event)
         QPushButton::paintEvent(event);
         return;
     }
-    // The style's button without its label, the label wrapped inside its contents (beside the
-    // icon, when it has one).
+    // The style's button without its label, the label wrapped inside its contents.
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
     const QString label = option.text;
-    const QIcon icon = option.icon;
     option.text.clear();
-    option.icon = QIcon();
     painter.drawControl(QStyle::CE_PushButton, option);
-    QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-    if (!icon.isNull()) {
-        const QSize size = iconSize();
-        const QRect box(QPoint(contents.left(), contents.center().y() - size.height() / 2), size);
-        icon.paint(&painter, box, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
-        contents.setLeft(box.right() + 1 + kIconGap);
-    }
+    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     painter.setPen(option.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(contents, Qt::AlignCenter | Qt::TextWordWrap, label);
 }
