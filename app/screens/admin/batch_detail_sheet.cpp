@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -134,11 +135,13 @@ QLabel* sectionTitle(const QString& title, QWidget* parent)
     return label;
 }
 
-// A key in a 150 wide column (less in a narrow sheet) and its value beside it, taking the rest.
+// A key in a 150 wide column (less in a narrow sheet) and its value beside it, taking the rest;
+// the value goes under the key when a word of either (an address) is wider than its column.
 class KvRow : public QWidget {
 public:
     static constexpr int kKeyWidth = 150;
     static constexpr int kGap = 10;
+    static constexpr int kStackedGap = 2;
 
     KvRow(const QString& key, const QString& value, QWidget* parent) : QWidget(parent)
     {
@@ -163,6 +166,8 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
     {
+        if (stacked(width))
+            return m_key->heightForWidth(width) + kStackedGap + m_value->heightForWidth(width);
         const int key = keyWidth(width);
         return std::max(m_key->heightForWidth(key), m_value->heightForWidth(std::max(1, width - key - kGap)));
     }
@@ -173,6 +178,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
+        if (stacked(width())) {
+            const int keyHeight = m_key->heightForWidth(width());
+            m_key->setGeometry(0, 0, width(), keyHeight);
+            m_value->setGeometry(0, keyHeight + kStackedGap, width(), std::max(1, height() - keyHeight - kStackedGap));
+            return;
+        }
         const int key = keyWidth(width());
         m_key->setGeometry(0, 0, key, height());
         m_value->setGeometry(key + kGap, 0, std::max(1, width() - key - kGap), height());
@@ -180,9 +191,29 @@ protected:
 
 private:
     static int keyWidth(int width) { return std::min(kKeyWidth, width * 2 / 5); }
+    static int longestWord(const QLabel* label)
+    {
+        int longest = 0;
+        for (const QString& word : label->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            longest = std::max(longest, label->fontMetrics().horizontalAdvance(word));
+        return longest;
+    }
+    // Whether a word of the key or of the value is wider than its column at `width`.
+    bool stacked(int width) const
+    {
+        if (m_longestKey < 0) {
+            m_longestKey = longestWord(m_key);
+            m_longestWord = longestWord(m_value);
+        }
+        const int key = keyWidth(width);
+        return m_longestKey > key || m_longestWord > width - key - kGap;
+    }
 
     QLabel* m_key;
     QLabel* m_value;
+    // The widest words of the key and of the value, measured once.
+    mutable int m_longestKey = -1;
+    mutable int m_longestWord = -1;
 };
 
 void addRows(QVBoxLayout* column, const QString& title, const Rows& rows, QWidget* parent)

@@ -18,6 +18,7 @@
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/snack_bar.h"
+#include "widgets/views/title_row_layout.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -316,20 +317,27 @@ void RoleFormScreen::buildCategories()
 
         auto* header = new QWidget(m_form);
         header->setObjectName(L("categoryHeader"));
-        auto* row = new QHBoxLayout(header);
+        // The folder and name at the left, "select all" and the count at the right; in a narrow
+        // dialog those two go under the name.
+        auto* row = new TitleRowLayout(header, 8);
+        row->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->setContentsMargins(0, 6, 0, 0);
-        row->setSpacing(8);
-        auto* folder = new QLabel(header);
+        auto* title = new QWidget(header);
+        auto* titleRow = new QHBoxLayout(title);
+        titleRow->setContentsMargins(0, 0, 0, 0);
+        titleRow->setSpacing(8);
+        auto* folder = new QLabel(title);
         folder->setFixedSize(26, 26);
         folder->setAlignment(Qt::AlignCenter);
         folder->setProperty("surface", L("accentTint"));
         icons::bindLabel(folder, L("folder"), Token::accent, 16);
-        row->addWidget(folder);
-        QLabel* name = ui::plainLabel(roles::categoryName(category, lang), header);
+        titleRow->addWidget(folder, 0, Qt::AlignTop);
+        QLabel* name = ui::plainLabel(roles::categoryName(category, lang), title);
         name->setObjectName(L("categoryName"));
         name->setFont(ui::sizedFont(name->font(), 14, QFont::Bold));
         name->setWordWrap(true);
-        row->addWidget(name, 1);
+        titleRow->addWidget(name, 1);
+        row->addWidget(title);
         view.selectAll = ui::textButton(i18n::tr(L("common.selectAll")), L("selectCategory"), header);
         row->addWidget(view.selectAll);
         view.count = ui::plainLabel(QString(), header);

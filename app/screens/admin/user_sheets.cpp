@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -34,7 +35,6 @@ namespace orvo {
 namespace {
 
 constexpr int kPreview = 64;
-constexpr int kLabelColumn = 150;
 
 QLabel* mutedNote(const QString& text, QWidget* parent)
 {
@@ -74,6 +74,22 @@ QPixmap previewPixmap(const QImage& image, const QString& initials, qreal ratio)
     return pixmap;
 }
 
+// A caption and its value as the next line of `rows`.
+void addRow(QGridLayout* rows, const QString& label, const QString& value, const QString& name)
+{
+    QWidget* sheet = rows->parentWidget();
+    QLabel* caption = ui::plainLabel(label, sheet);
+    caption->setProperty("tone", L("muted"));
+    caption->setWordWrap(true);
+    QLabel* shown = ui::plainLabel(value.isEmpty() ? L("-") : value, sheet);
+    shown->setObjectName(name);
+    shown->setWordWrap(true);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const int line = rows->rowCount();
+    rows->addWidget(caption, line, 0, Qt::AlignTop);
+    rows->addWidget(shown, line, 1, Qt::AlignTop);
+}
+
 }  // namespace
 
 UserViewSheet::UserViewSheet(TeamUser member, bool canEdit, NetworkImageCache* photos, QWidget* parent) : QWidget(parent)
@@ -104,12 +120,19 @@ UserViewSheet::UserViewSheet(TeamUser member, bool canEdit, NetworkImageCache* p
     divider->setFrameShape(QFrame::HLine);
     divider->setProperty("role", L("divider"));
     column->addWidget(divider);
-    row(i18n::tr(L("team.role")), member.isOwner() ? i18n::tr(L("team.owner")) : member.companyRoleName.value_or(QString()),
-        L("roleValue"));
-    row(i18n::tr(L("common.status")), team::statusLabel(member), L("statusValue"));
-    row(i18n::tr(L("contacts.phone")), member.phone.value_or(QString()), L("phoneValue"));
-    row(i18n::tr(L("team.pbx")), member.pbxExtension.value_or(QString()), L("pbxValue"));
-    row(i18n::tr(L("team.lastLogin")), team::lastLoginDateTime(member), L("lastLoginValue"));
+    // Captions in a column as wide as the longest needs, both sides wrapping when the sheet is
+    // narrow.
+    auto* rows = new QGridLayout;
+    rows->setHorizontalSpacing(12);
+    rows->setVerticalSpacing(10);
+    rows->setColumnStretch(1, 1);
+    column->addLayout(rows);
+    addRow(rows, i18n::tr(L("team.role")), member.isOwner() ? i18n::tr(L("team.owner")) : member.companyRoleName.value_or(QString()),
+           L("roleValue"));
+    addRow(rows, i18n::tr(L("common.status")), team::statusLabel(member), L("statusValue"));
+    addRow(rows, i18n::tr(L("contacts.phone")), member.phone.value_or(QString()), L("phoneValue"));
+    addRow(rows, i18n::tr(L("team.pbx")), member.pbxExtension.value_or(QString()), L("pbxValue"));
+    addRow(rows, i18n::tr(L("team.lastLogin")), team::lastLoginDateTime(member), L("lastLoginValue"));
     if (canEdit) {
         auto* edit = new QPushButton(icons::icon(L("edit"), QColor(kOnAccentRgb)), i18n::tr(L("common.edit")), this);
         edit->setObjectName(L("editUserButton"));
@@ -118,22 +141,6 @@ UserViewSheet::UserViewSheet(TeamUser member, bool canEdit, NetworkImageCache* p
         column->addWidget(edit);
         edit->setFocus();
     }
-}
-
-void UserViewSheet::row(const QString& label, const QString& value, const QString& name)
-{
-    auto* line = new QHBoxLayout;
-    QLabel* caption = ui::plainLabel(label, this);
-    caption->setProperty("tone", L("muted"));
-    caption->setWordWrap(true);
-    caption->setFixedWidth(kLabelColumn);
-    QLabel* shown = ui::plainLabel(value.isEmpty() ? L("-") : value, this);
-    shown->setObjectName(name);
-    shown->setWordWrap(true);
-    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    line->addWidget(caption, 0, Qt::AlignTop);
-    line->addWidget(shown, 1, Qt::AlignTop);
-    qobject_cast<QVBoxLayout*>(layout())->addLayout(line);
 }
 
 namespace {

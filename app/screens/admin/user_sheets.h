@@ -25,9 +25,6 @@ class UserViewSheet : public QWidget {
 public:
     // `photos` loads the member's picture (may be null: the initials show).
     UserViewSheet(TeamUser member, bool canEdit, NetworkImageCache* photos, QWidget* parent = nullptr);
-
-private:
-    void row(const QString& label, const QString& value, const QString& name);
 };
 
 class UserFormSheet : public SavingFormView {

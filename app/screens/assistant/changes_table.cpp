@@ -36,6 +36,16 @@ const QString kDescription = QStringLiteral("description");
 // Narrower than this, an item's edit puts the description's head above the field.
 constexpr int kInlineEditWidth = 240;
 
+// A change's description: it wraps, a long address or number breaks inside itself, and past a
+// few lines it is cut with the whole text as tool tip.
+ElidedLabel* descriptionLabel(const QString& description, QWidget* parent)
+{
+    auto* text = new ElidedLabel(description, parent);
+    text->setObjectName(QStringLiteral("changeDescription"));
+    text->setMaxLines(4);
+    return text;
+}
+
 // A small bold label on a rounded background: an action's badge, or the muted chip of an entity
 // type (no colours given: the muted text on the field colour, following the theme).
 class TagLabel : public QLabel {
@@ -155,11 +165,15 @@ public:
         header->setSpacing(6);
         m_all = new QCheckBox(i18n::tr(QStringLiteral("ai.selectAll")), this);
         m_all->setObjectName(QStringLiteral("selectAllChanges"));
+        // "Select all" keeps its whole label; in a narrow table the count wraps instead.
+        m_all->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         header->addWidget(m_all);
         header->addStretch(1);
         auto* count = ui::plainLabel(QString::number(m_items.size()) + QLatin1Char(' ') + i18n::tr(QStringLiteral("ai.changesCount")), this);
         count->setObjectName(QStringLiteral("changesCount"));
         count->setProperty("tone", QStringLiteral("muted"));
+        count->setWordWrap(true);
+        count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         header->addWidget(count);
         column->addLayout(header);
         connect(m_all, &QCheckBox::toggled, this, [this](bool on) {
@@ -313,9 +327,7 @@ private:
         }
         row.textLayout->setDirection(QBoxLayout::LeftToRight);
         if (!isEditable(item)) {
-            auto* text = ui::plainLabel(description, row.textHolder);
-            text->setObjectName(QStringLiteral("changeDescription"));
-            text->setWordWrap(true);
+            auto* text = descriptionLabel(description, row.textHolder);
             row.textLayout->addWidget(text, 1);
             return;
         }
@@ -326,9 +338,7 @@ private:
         auto* inner = new QHBoxLayout(tap);
         inner->setContentsMargins(2, 1, 2, 1);
         inner->setSpacing(6);
-        auto* text = ui::plainLabel(description, tap);
-        text->setObjectName(QStringLiteral("changeDescription"));
-        text->setWordWrap(true);
+        auto* text = descriptionLabel(description, tap);
         inner->addWidget(text, 1);
         auto* pencil = new QLabel(tap);
         pencil->setObjectName(QStringLiteral("changePencil"));

@@ -43,7 +43,9 @@ PickerFrame::PickerFrame(ModalLayer& dialog, PickerSearch* search, const QString
 
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("pickerContent"));
-    content->setFixedSize(contentSize);
+    // The size given is the most it takes: a narrow window gets a narrower content area.
+    content->setFixedHeight(contentSize.height());
+    content->setMaximumWidth(contentSize.width());
     auto* inner = new QVBoxLayout(content);
     inner->setContentsMargins(0, 0, 0, 0);
     inner->setSpacing(10);
@@ -77,7 +79,7 @@ PickerFrame::PickerFrame(ModalLayer& dialog, PickerSearch* search, const QString
     busyLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
     m_stack->addWidget(busy);
     inner->addWidget(m_stack, 1);
-    column->addWidget(content, 0, Qt::AlignHCenter);
+    column->addWidget(content);
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);

@@ -20,9 +20,9 @@ class ModalLayer;
 class PickerSearch;
 class Spinner;
 
-// The content of a search dialog: the title, a content area of a fixed size holding a search
-// field (with a search icon) above the result list or a spinner, and a "common.cancel" action that
-// closes the dialog without a result. It feeds the search field to its search state and draws the
+// The content of a search dialog: the title, a content area (of the size given, narrower in a
+// narrow window) holding a search field (with a search icon) above the result list or a spinner,
+// and a "common.cancel" action that closes the dialog without a result. It feeds the search field to its search state and draws the
 // rows that `makeRows` builds from the state after every change (a row closes the dialog with its
 // value itself).
 class PickerFrame : public QWidget {

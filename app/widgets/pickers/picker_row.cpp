@@ -25,12 +25,16 @@ PickerRow::PickerRow(const QString& title, const QString& subtitle, QWidget* lea
     m_title->setObjectName(QStringLiteral("pickerRowTitle"));
     m_title->setFont(ui::sizedFont(m_title->font(), 14));
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Both wrap in a narrow dialog (after the size policy, which would drop the height that
+    // follows the width).
+    m_title->setWordWrap(true);
     texts->addWidget(m_title);
     m_subtitle = ui::plainLabel(subtitle, this);
     m_subtitle->setObjectName(QStringLiteral("pickerRowSubtitle"));
     m_subtitle->setProperty("tone", QStringLiteral("muted"));
     m_subtitle->setFont(ui::sizedFont(m_subtitle->font(), 12.5));
     m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_subtitle->setWordWrap(true);
     m_subtitle->setVisible(!subtitle.isEmpty());
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);

@@ -407,6 +407,9 @@ QWidget* AiCreateSheet::variationList(int group)
     auto* all = ui::plainLabel(i18n::auto2::tr2(QStringLiteral("a2.tplBack")), box);
     all->setProperty("tone", QStringLiteral("muted"));
     all->setFont(ui::sizedFont(all->font(), 11.5));
+    // Both wrap in a narrow sheet rather than push it wider.
+    label->setWordWrap(true);
+    all->setWordWrap(true);
     heading->addWidget(all);
     column->addLayout(heading);
 

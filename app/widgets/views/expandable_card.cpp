@@ -34,18 +34,18 @@ ExpandableCard::ExpandableCard(const QString& title, QWidget* body, QWidget* par
     row->addWidget(m_icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    // Long titles and subtitles wrap in a narrow card (a title's word longer than the card is
-    // broken, its fourth line cut with an ellipsis).
+    // Long titles and subtitles wrap in a narrow card (a word longer than the card is broken, a
+    // title's fourth line and a subtitle's third cut with an ellipsis).
     m_title = new ElidedLabel(title, header);
     m_title->setObjectName(QStringLiteral("expandableTitle"));
     m_title->setFont(ui::sizedFont(m_title->font(), 14.5, QFont::DemiBold));
     m_title->setMaxLines(4);
     texts->addWidget(m_title);
-    m_subtitle = ui::plainLabel(QString(), header);
+    m_subtitle = new ElidedLabel(QString(), header);
     m_subtitle->setObjectName(QStringLiteral("expandableSubtitle"));
     m_subtitle->setProperty("tone", QStringLiteral("muted"));
     m_subtitle->setFont(ui::sizedFont(m_subtitle->font(), 12.5));
-    m_subtitle->setWordWrap(true);
+    m_subtitle->setMaxLines(3);
     m_subtitle->hide();
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
@@ -88,7 +88,7 @@ void ExpandableCard::setTextsWrap(bool wrap)
 
 void ExpandableCard::setSubtitle(const QString& subtitle)
 {
-    m_subtitle->setText(subtitle);
+    m_subtitle->setFullText(subtitle);
     m_subtitle->setVisible(!subtitle.isEmpty());
 }
 

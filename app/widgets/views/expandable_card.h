@@ -50,7 +50,7 @@ private:
     ClickableRow* m_header;
     QLabel* m_icon;
     ElidedLabel* m_title;
-    QLabel* m_subtitle;
+    ElidedLabel* m_subtitle;
     QLabel* m_chevron;
     QHBoxLayout* m_headerRow;
     QWidget* m_bodyHolder;

@@ -6,6 +6,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/fit_text.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -97,11 +98,33 @@ int StatCardsRow::columnsFor(int width, int cardCount)
     return std::clamp(width / kSlotWidth, 2, upper);
 }
 
+int StatCardsRow::leastCardWidth() const
+{
+    int least = 0;
+    for (const QWidget* view : m_views) {
+        const auto* value = view->findChild<FitText*>(QStringLiteral("statValue"));
+        // The figure in the smallest font it may take, beside the icon, inside the card's margins.
+        const int figure = value ? QFontMetrics(value->fittedFont(1)).horizontalAdvance(value->text()) : 0;
+        least = std::max(least, view->minimumSizeHint().width() + figure);
+    }
+    return least;
+}
+
+int StatCardsRow::columnsAt(int width) const
+{
+    int count = columnsFor(width, int(m_cards.size()));
+    // Fewer columns rather than a figure cut.
+    const int least = leastCardWidth();
+    while (count > 1 && (width - (count - 1) * kGap) / count < least)
+        --count;
+    return count;
+}
+
 int StatCardsRow::heightForWidth(int width) const
 {
     if (m_cards.isEmpty())
         return 0;
-    const int columns = columnsFor(width, int(m_cards.size()));
+    const int columns = columnsAt(width);
     const int rows = int((m_cards.size() + columns - 1) / columns);
     return rows * kCardHeight + (rows - 1) * kGap;
 }
@@ -112,7 +135,11 @@ QSize StatCardsRow::sizeHint() const
     return {width, heightForWidth(width)};
 }
 
-QSize StatCardsRow::minimumSizeHint() const { return {2 * 120, heightForWidth(2 * 120)}; }
+QSize StatCardsRow::minimumSizeHint() const
+{
+    const int width = m_views.isEmpty() ? 2 * 120 : leastCardWidth();
+    return {width, heightForWidth(width)};
+}
 
 void StatCardsRow::resizeEvent(QResizeEvent*)
 {

@@ -16,7 +16,8 @@ struct StatCard {
 };
 
 // A grid of statistic cards: as many columns as 240-pixel slots fit the width, at least 2 and at
-// most the number of cards; cards 76 high, 10 apart. It is as high as its rows and does not
+// most the number of cards, and fewer (down to one) where a card would be too narrow for its
+// figure even in its smallest font; cards 76 high, 10 apart. It is as high as its rows and does not
 // scroll by itself.
 class StatCardsRow : public QWidget {
     Q_OBJECT
@@ -26,7 +27,7 @@ public:
     const QList<StatCard>& cards() const { return m_cards; }
     // Other cards (new figures, other captions): the cards are made anew in place.
     void setCards(const QList<StatCard>& cards);
-    int columns() const { return columnsFor(width(), int(m_cards.size())); }
+    int columns() const { return columnsAt(width()); }
 
     static int columnsFor(int width, int cardCount);
 
@@ -44,6 +45,9 @@ protected:
 
 private:
     void place();
+    // The least width of a card that shows every figure whole, and the columns at `width`.
+    int leastCardWidth() const;
+    int columnsAt(int width) const;
 
     QList<StatCard> m_cards;
     QList<QWidget*> m_views;

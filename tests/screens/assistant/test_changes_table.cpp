@@ -10,6 +10,7 @@
 
 #include "screens/assistant/ai_chat_changes.h"
 #include "screens/assistant/ai_chat_overlay_state.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/views/clickable_row.h"
 
 #include <QCheckBox>
@@ -58,9 +59,9 @@ class ChangesTableTest : public QObject {
     QStringList descriptions() const
     {
         QStringList out;
-        for (const QLabel* label : m_table->findChildren<QLabel*>(QStringLiteral("changeDescription")))
+        for (const ElidedLabel* label : m_table->findChildren<ElidedLabel*>(QStringLiteral("changeDescription")))
             if (!putAway(label))
-                out << label->text();
+                out << label->fullText();
         return out;
     }
     QList<ClickableRow*> editables() const

@@ -347,6 +347,31 @@ private Q_SLOTS:
         QCOMPARE(views[3]->geometry().left(), 3 * (views[0]->width() + 10));
     }
 
+    // In a narrow row a figure that two cards side by side would cut puts the cards one under
+    // another; short figures keep two columns at the same width.
+    void statCardsRowGivesUpAColumnRatherThanCutAFigure()
+    {
+        const auto rowOf = [](const QString& figure) {
+            return QList<StatCard>{{QStringLiteral("Revenue"), figure, QStringLiteral("payments"), QColor(0x22C55E)},
+                                   {QStringLiteral("Orders"), QStringLiteral("326"), QStringLiteral("shopping_cart"), QColor(0x8B5CF6)}};
+        };
+        const int width = 300;
+        StatCardsRow wide(rowOf(QStringLiteral("18,450,000,000.00 AMD")));
+        QVERIFY(wide.minimumSizeHint().width() <= width);
+        wide.resize(width, wide.heightForWidth(width));
+        wide.show();
+        QCOMPARE(wide.columns(), 1);
+        QCOMPARE(wide.heightForWidth(width), 2 * 76 + 10);
+        for (const FitText* value : wide.findChildren<FitText*>(QStringLiteral("statValue")))
+            QVERIFY2(!value->isCut(), qPrintable(value->text()));
+
+        StatCardsRow shortFigures(rowOf(QStringLiteral("42")));
+        shortFigures.resize(width, shortFigures.heightForWidth(width));
+        shortFigures.show();
+        QCOMPARE(shortFigures.columns(), 2);
+        QCOMPARE(shortFigures.heightForWidth(width), 76);
+    }
+
     // A caption too long for its card ends in "…" on one line (whole in the tool tip).
     void statCardCaptionEndsInEllipsis()
     {

@@ -84,7 +84,7 @@ void addPhoneOverForm(LocationsScreen* page)
     screens::settle(500);
     ModalLayer* dialog = ModalLayer::topmost(page);
     if (auto* number = dialog && dialog != form ? dialog->findChild<QLineEdit*>(QStringLiteral("phoneNumber")) : nullptr) {
-        number->setFocus(Qt::TabFocusReason);
+        screens::focusForPicture(number);  // where a user typing the number has it
         number->insert(QStringLiteral("+374 10 555 177"));
     }
 }

@@ -15,9 +15,9 @@
 #include "widgets/views/ai_chat_sheet.h"
 #include "widgets/views/ai_create_sheet.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/field_row_layout.h"
 #include "widgets/ui_helpers.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -41,29 +41,29 @@ std::unique_ptr<QWidget> blocksGallery(const reports::ReportRun& run, const QStr
     page->setObjectName(QStringLiteral("reportBlocksGallery"));
     page->setAttribute(Qt::WA_StyledBackground);
     page->setProperty("surface", QStringLiteral("page"));
-    auto* outer = new QVBoxLayout(page.get());
+    auto* frame = new QVBoxLayout(page.get());
+    frame->setContentsMargins(0, 0, 0, 0);
+    // Three columns side by side while they fit, one under another in a narrow window, where the
+    // page scrolls.
+    auto* content = new QWidget;
+    auto* outer = new QVBoxLayout(content);
     outer->setContentsMargins(24, 20, 24, 20);
     outer->setSpacing(14);
-    auto* heading = ui::plainLabel(title, page.get());
+    auto* heading = ui::plainLabel(title, content);
     heading->setProperty("textStyle", QStringLiteral("appBarTitle"));
+    heading->setWordWrap(true);
     outer->addWidget(heading);
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(16);
-    grid->setVerticalSpacing(0);
-    // The third column is as high as the first two; its table scrolls.
+    auto* row = new FieldRowLayout(nullptr, 16);
     const QList<QList<int>> columns = {{0, 1, 2}, {3, 4, 5}, {7, 8, 6}};
-    for (int c = 0; c < columns.size(); ++c) {
+    for (const QList<int>& column : columns) {
         QList<QCborMap> blocks;
-        for (int index : columns.at(c))
+        for (int index : column)
             blocks.append(run.blocks.value(index));
-        QWidget* list = reports::buildReportBlocks(blocks, page.get());
-        if (c == 2) {
-            list = ui::plainScrollArea(list, page.get());
-        }
-        grid->addWidget(list, 0, c, c == 2 ? Qt::Alignment() : Qt::AlignTop);
-        grid->setColumnStretch(c, 1);
+        row->addWidget(reports::buildReportBlocks(blocks, content), 1, Qt::AlignTop);
     }
-    outer->addLayout(grid, 1);
+    outer->addLayout(row);
+    outer->addStretch(1);
+    frame->addWidget(ui::plainScrollArea(content, page.get()));
     return page;
 }
 

@@ -5,6 +5,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "utils/validators.h"
+#include "widgets/field_row_layout.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -50,10 +51,11 @@ QWidget* styleGallery()
 
     auto* title = plainLabel(QStringLiteral("Style gallery — Բարև ձեզ — Здравствуйте"), page);
     title->setProperty("textStyle", QStringLiteral("appBarTitle"));
+    title->setWordWrap(true);
     column->addWidget(title);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
+    // Rows of samples wrap in a narrow window.
+    auto* buttons = new orvo::FlowLayout(nullptr, 10, 10);
     const std::pair<const char*, const char*> variants[] = {
         {"Filled", nullptr}, {"Text", "text"}, {"Outlined", "outlined"}, {"Delete", "danger"}, {"Confirm", "success"}};
     for (const auto& [label, variant] : variants) {
@@ -76,11 +78,9 @@ QWidget* styleGallery()
         tool->setIconSize(QSize(22, 22));
         buttons->addWidget(tool);
     }
-    buttons->addStretch();
     column->addLayout(buttons);
 
-    auto* chips = new QHBoxLayout;
-    chips->setSpacing(8);
+    auto* chips = new orvo::FlowLayout(nullptr, 8, 8);
     for (const char* chip : {"All", "Leads", "Customers", "Archive"}) {
         auto* b = new QPushButton(QString::fromLatin1(chip), page);
         b->setProperty("chip", true);
@@ -88,17 +88,14 @@ QWidget* styleGallery()
         b->setChecked(qstrcmp(chip, "All") == 0);
         chips->addWidget(b);
     }
-    chips->addSpacing(24);
     for (const auto& tone : {"amber", "green", "red", "grey", "violet", "accent"}) {
         auto* pill = plainLabel(QString::fromLatin1(tone), page);
         pill->setProperty("pill", QString::fromLatin1(tone));
         chips->addWidget(pill);
     }
-    chips->addStretch();
     column->addLayout(chips);
 
-    auto* inputs = new QHBoxLayout;
-    inputs->setSpacing(10);
+    auto* inputs = new orvo::FieldRowLayout(nullptr, 10);
     auto* mobile = new QLineEdit(page);
     mobile->setPlaceholderText(QStringLiteral("+37499123456"));
     mobile->setValidator(orvo::makeMobileValidator(mobile));
@@ -113,8 +110,7 @@ QWidget* styleGallery()
     inputs->addWidget(combo);
     column->addLayout(inputs);
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(18);
+    auto* row = new orvo::FieldRowLayout(nullptr, 18);
 
     auto* card = new QFrame(page);
     card->setProperty("surface", QStringLiteral("card"));
@@ -149,6 +145,8 @@ QWidget* styleGallery()
     }
     table->selectRow(1);
     table->verticalHeader()->hide();
+    // Tab leaves the table, as in the program's lists.
+    table->setTabKeyNavigation(false);
     table->horizontalHeader()->setStretchLastSection(true);
     auto* tableCard = new QFrame(page);
     tableCard->setProperty("surface", QStringLiteral("card"));
@@ -161,7 +159,9 @@ QWidget* styleGallery()
     tableLayout->addWidget(table);
     row->addWidget(tableCard, 2);
 
-    auto* side = new QVBoxLayout;
+    auto* sideColumn = new QWidget(page);
+    auto* side = new QVBoxLayout(sideColumn);
+    side->setContentsMargins(0, 0, 0, 0);
     auto* menu = new QMenu(page);
     menu->addAction(orvo::icons::icon(QStringLiteral("edit"), orvo::Token::muted), QStringLiteral("Edit"));
     menu->addAction(orvo::icons::icon(QStringLiteral("content_copy"), orvo::Token::muted), QStringLiteral("Copy"));
@@ -184,7 +184,7 @@ QWidget* styleGallery()
     notes->setMaximumHeight(80);
     side->addWidget(notes);
     side->addStretch();
-    row->addLayout(side, 1);
+    row->addWidget(sideColumn, 1);
 
     column->addLayout(row, 1);
     return page;

@@ -17,8 +17,10 @@
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/back_button.h"
 #include "widgets/dialogs/dialog_shell.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/editors/order_items_editor.h"
+#include "widgets/field_row_layout.h"
 #include "widgets/editors/request_items_editor.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/pickers/picker_row.h"
@@ -56,6 +58,7 @@ QLabel* sectionTitle(const QString& text, QWidget* parent)
     auto* label = ui::plainLabel(text, parent);
     label->setProperty("textStyle", QStringLiteral("caption"));
     label->setFont(ui::sizedFont(label->font(), 12, QFont::DemiBold));
+    label->setWordWrap(true);
     return label;
 }
 
@@ -106,14 +109,26 @@ std::unique_ptr<Gallery> buildGallery()
     QWidget* page = gallery->page.get();
     page->setObjectName(QStringLiteral("widgetsGallery"));
     page->setAutoFillBackground(true);
-    auto* outer = new QHBoxLayout(page);
-    outer->setContentsMargins(28, 24, 28, 24);
-    outer->setSpacing(22);
+    auto* frame = new QVBoxLayout(page);
+    frame->setContentsMargins(0, 0, 0, 0);
+    // The two columns side by side while both fit, one under the other in a narrow window, where
+    // the page scrolls.
+    auto* content = new QWidget;
+    auto* margins = new QVBoxLayout(content);
+    margins->setContentsMargins(16, 24, 16, 24);
+    auto* outer = new FieldRowLayout(nullptr, 22);
+    margins->addLayout(outer);
+    margins->addStretch(1);
+    frame->addWidget(ui::plainScrollArea(content, page));
+    page = content;
 
     // ---- left column ----
-    auto* left = new QVBoxLayout;
+    auto* leftColumn = new QWidget(page);
+    auto* left = new QVBoxLayout(leftColumn);
+    left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(14);
     auto* title = ui::plainLabel(QStringLiteral("Shared widgets"), page);
+    title->setWordWrap(true);
     title->setProperty("textStyle", QStringLiteral("appBarTitle"));
     left->addWidget(title);
 
@@ -125,39 +140,37 @@ std::unique_ptr<Gallery> buildGallery()
                                      page));
 
     left->addWidget(sectionTitle(QStringLiteral("STATUS PILLS"), page));
-    auto* pills = new QHBoxLayout;
-    pills->setSpacing(8);
+    auto* pills = new FlowLayout(nullptr, 8, 8);
     for (const char* key : {"pending", "paid", "delivered", "refunded", "failed", "in_transit", "draft"})
         pills->addWidget(statusPill(QString::fromLatin1(key), page));
     // A status without a table label, named by the screen.
     pills->addWidget(statusPill(QStringLiteral("archived"), QStringLiteral("Archived"), page));
     pills->addWidget(recordStatusPill({{"status_name", "VIP"}, {"status_color", "#EC4899"}}, page));
     pills->addWidget(new Pill(QStringLiteral("AI"), QColor(0x8B5CF6), true, page));
-    pills->addStretch(1);
     left->addLayout(pills);
 
     left->addWidget(sectionTitle(QStringLiteral("AVATARS AND CLAMPED TEXT"), page));
     auto* people = new QGridLayout;
     people->setHorizontalSpacing(12);
     people->setVerticalSpacing(10);
+    // The name above its note: a narrow column has no room for both in a line.
     const QList<std::pair<QString, QString>> rows = {
         {QStringLiteral("Անի Հակոբյան"), QStringLiteral("Prefers contact by e-mail; pays by bank transfer only, ask about the loyalty discount")},
         {QStringLiteral("Иван Смирнов"), QStringLiteral("Звонить после обеда.")},
         {QStringLiteral("Emily Walker"), QStringLiteral("Corporate gifts for 40 employees with the company logo on every box")},
         {QString(), QString()}};
     for (int r = 0; r < rows.size(); ++r) {
-        people->addWidget(new InitialsAvatar(rows[r].first, page), r, 0);
+        people->addWidget(new InitialsAvatar(rows[r].first, page), 2 * r, 0, 2, 1, Qt::AlignTop);
         auto* name = ui::plainLabel(rows[r].first.isEmpty() ? QStringLiteral("(no name)") : rows[r].first, page);
         name->setFont(ui::sizedFont(name->font(), 14, QFont::DemiBold));
-        people->addWidget(name, r, 1);
-        people->addWidget(new ClampText(rows[r].second, 46, page), r, 2);
+        people->addWidget(name, 2 * r, 1);
+        people->addWidget(new ClampText(rows[r].second, 46, page), 2 * r + 1, 1);
     }
-    people->setColumnStretch(2, 1);
+    people->setColumnStretch(1, 1);
     left->addLayout(people);
 
     left->addWidget(sectionTitle(QStringLiteral("CHIPS, BADGE, SEGMENTED SWITCH"), page));
-    auto* controls = new QHBoxLayout;
-    controls->setSpacing(8);
+    auto* controls = new FlowLayout(nullptr, 8, 8);
     for (const auto& [label, icon, checked] : {std::tuple{"All", "", true}, std::tuple{"Leads", "person_outline", false},
                                                std::tuple{"Customers", "verified", false}, std::tuple{"Wholesale", "sell", false}}) {
         auto* chip = new Chip(QString::fromLatin1(label), QString::fromLatin1(icon), page);
@@ -165,7 +178,6 @@ std::unique_ptr<Gallery> buildGallery()
         chip->setChecked(checked);
         controls->addWidget(chip);
     }
-    controls->addSpacing(16);
     auto* filter = new QPushButton(icons::icon(QStringLiteral("filter_list"), Token::text), QStringLiteral("Filters"), page);
     filter->setProperty("variant", QStringLiteral("outlined"));
     controls->addWidget(filter);
@@ -174,18 +186,15 @@ std::unique_ptr<Gallery> buildGallery()
     bell->setIconSize(QSize(24, 24));
     bell->setFixedSize(44, 40);
     controls->addWidget(bell);
-    controls->addSpacing(16);
     auto* segmented = new SegmentedSwitch({QStringLiteral("Table"), QStringLiteral("Grid")}, page);
     segmented->setIconNames({QStringLiteral("table_rows"), QStringLiteral("grid_view")});
     controls->addWidget(segmented);
-    controls->addStretch(1);
     left->addLayout(controls);
     Badge::attachTo(bell, 7);
     Badge::attachTo(filter, 2)->setColour(T::accent());
 
     left->addWidget(sectionTitle(QStringLiteral("NETWORK IMAGES"), page));
-    auto* images = new QHBoxLayout;
-    images->setSpacing(12);
+    auto* images = new FlowLayout(nullptr, 12, 12);
     for (const QString& source : {QStringLiteral("/uploads/products/1.jpg"), QStringLiteral("/uploads/products/8.jpg"),
                                   QStringLiteral("/uploads/products/13.jpg"), QStringLiteral("/uploads/products/17.jpg"),
                                   QString(), QStringLiteral("/uploads/products/9999.jpg")}) {
@@ -194,13 +203,14 @@ std::unique_ptr<Gallery> buildGallery()
         image->setSource(source);
         images->addWidget(image);
     }
-    images->addStretch(1);
     left->addLayout(images);
     left->addStretch(1);
-    outer->addLayout(left, 3);
+    outer->addWidget(leftColumn, 3);
 
     // ---- right column ----
-    auto* right = new QVBoxLayout;
+    auto* rightColumn = new QWidget(page);
+    auto* right = new QVBoxLayout(rightColumn);
+    right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(14);
     auto* delivery = new ExpandableCard(QStringLiteral("Delivery information"));
     delivery->setSubtitle(QStringLiteral("Yerevan, 12 Abovyan St · scheduled 5 March"));
@@ -224,7 +234,7 @@ std::unique_ptr<Gallery> buildGallery()
     editorLayout->addWidget(new OrderItemsEditor(&gallery->lines, QStringLiteral("AMD"), editorCard));
     right->addWidget(editorCard);
     right->addStretch(1);
-    outer->addLayout(right, 2);
+    outer->addWidget(rightColumn, 2);
     return gallery;
 }
 
@@ -304,6 +314,7 @@ QWidget* headedScreen(QWidget* parent)
     head->addWidget(new BackButton(screen));
     auto* title = ui::plainLabel(QStringLiteral("Lead: Անի Հակոբյան"), screen);
     title->setProperty("textStyle", QStringLiteral("dialogTitle"));
+    title->setWordWrap(true);
     head->addWidget(title, 1);
     column->addLayout(head);
     column->addWidget(new QLineEdit(QStringLiteral("ani.hakobyan@gmail.com"), screen));
@@ -338,20 +349,26 @@ ORVO_SCREEN_PAGE("widgets-modal", [](const QString& dir, const QString& file) {
             head->addWidget(new InitialsAvatar(QStringLiteral("Անի Հակոբյան")));
             auto* name = ui::plainLabel(QStringLiteral("Անի Հակոբյան"), view);
             name->setProperty("textStyle", QStringLiteral("dialogTitle"));
-            head->addWidget(name);
+            name->setWordWrap(true);
+            head->addWidget(name, 1);
             head->addWidget(statusPill(QStringLiteral("active")));
             head->addStretch(1);
             column->addLayout(head);
             column->addWidget(ui::horizontalDivider(view));
+            auto* rows = new QGridLayout;
+            rows->setHorizontalSpacing(16);
+            rows->setColumnStretch(1, 1);
+            column->addLayout(rows);
+            int line = 0;
             for (const auto& [label, value] : {std::pair{"Mobile", "+37491234567"}, std::pair{"E-mail", "ani.hakobyan@gmail.com"},
                                                std::pair{"Company", "Ararat Trade"}, std::pair{"Balance", "1,234,500.00 AMD"}}) {
-                auto* row = new QHBoxLayout;
                 auto* l = ui::plainLabel(QString::fromUtf8(label), view);
                 l->setProperty("tone", QStringLiteral("muted"));
-                l->setFixedWidth(120);
-                row->addWidget(l);
-                row->addWidget(ui::plainLabel(QString::fromUtf8(value), view), 1);
-                column->addLayout(row);
+                rows->addWidget(l, line, 0);
+                // An address longer than the room breaks; past two lines it is cut.
+                auto* shown = new ElidedLabel(QString::fromUtf8(value), view);
+                shown->setMaxLines(2);
+                rows->addWidget(shown, line++, 1);
             }
             return view;
         }, ModalOptions{false, true, 560, true});
@@ -387,11 +404,12 @@ ORVO_SCREEN_PAGE("widgets-confirm", [](const QString& dir, const QString& file) 
 
 ORVO_SCREEN_PAGE("widgets-back-button", [](const QString& dir, const QString& file) {
     return shootDialog(dir, file, [](QWidget* page) {
-        // The same screen as a page (left, an arrow) and in a dialog (a ×).
-        auto* asPage = headedScreen(page);
+        // The same screen as a page (at the gallery's end, an arrow) and in a dialog (a ×).
+        auto* asPage = headedScreen(nullptr);
         asPage->setAutoFillBackground(true);
-        asPage->setGeometry(20, 770, 420, 100);
-        asPage->show();
+        asPage->setMaximumWidth(420);
+        if (auto* area = page->findChild<QScrollArea*>(); area && area->widget())
+            qobject_cast<QBoxLayout*>(area->widget()->layout())->addWidget(asPage);
         FormRouteOptions options;
         options.maxWidth = 420;
         options.fitHeight = true;

@@ -94,9 +94,17 @@ bool shoot(const QString& dir, const QString& file, const QJsonObject& filters, 
 void typeInto(BulkMessageSheet* sheet, const char* name, const QString& text)
 {
     if (auto* edit = sheet->findChild<QPlainTextEdit*>(QLatin1String(name))) {
-        edit->setFocus();
+        screens::focusForPicture(edit);  // where a user typing the text has it
         edit->insertPlainText(text);
     }
+}
+
+// Chooses `channel` as a user does, on the channel switch, which then holds the focus.
+void chooseChannel(BulkMessageSheet* sheet, const QString& channel)
+{
+    sheet->state()->chooseChannel(channel);
+    if (auto* channels = sheet->findChild<QWidget*>(QStringLiteral("channelSwitch")))
+        screens::focusForPicture(channels);
 }
 
 // Scrolls the dialog so that the sheet's child `name` is in view.
@@ -148,7 +156,7 @@ ORVO_SCREEN_PAGE("bulk-message-email-html", [](const QString& dir, const QString
         dir, file, filters, {},
         [](BulkMessageSheet* sheet) {
             BulkMessageState* state = sheet->state();
-            state->chooseChannel(QStringLiteral("email"));
+            chooseChannel(sheet, QStringLiteral("email"));
             screens::settle(400);
             state->chooseSender(QStringLiteral("12"));
             state->setHtmlMode(true);
@@ -221,7 +229,7 @@ ORVO_SCREEN_PAGE("bulk-message-email-narrow", [](const QString& dir, const QStri
     return shoot(
         dir, file, idsFilter(rows), rows,
         [](BulkMessageSheet* sheet) {
-            sheet->state()->chooseChannel(QStringLiteral("email"));
+            chooseChannel(sheet, QStringLiteral("email"));
             screens::settle(400);
             sheet->state()->chooseSender(QStringLiteral("14"));
             scrollTo(sheet, "htmlToolbar");

@@ -7,6 +7,7 @@
 #include "i18n/i18n.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/list/load_more_row.h"
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/ui_helpers.h"
@@ -75,8 +76,9 @@ QWidget* templateCard(int index, QWidget* parent)
     tint.setColor(QPalette::Window, ui::tinted(QColor(t.colour), 0.14));
     picture->setPalette(tint);
     column->addWidget(picture);
-    auto* name = ui::plainLabel(QString::fromUtf8(t.name), card);
-    name->setWordWrap(true);
+    // Two lines at most, the rest cut with the whole name as tool tip: the cards are one height.
+    auto* name = new ElidedLabel(QString::fromUtf8(t.name), card);
+    name->setMaxLines(2);
     name->setFont(ui::sizedFont(name->font(), 14, QFont::DemiBold));
     name->setFixedHeight(name->fontMetrics().lineSpacing() * 2);
     name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
