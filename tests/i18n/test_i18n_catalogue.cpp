@@ -127,8 +127,8 @@ private Q_SLOTS:
             for (const auto& k : t.keys)
                 distinct.insert(k);
         }
-        QCOMPARE(entries, qsizetype(2224));
-        QCOMPARE(distinct.size(), qsizetype(2224));
+        QCOMPARE(entries, qsizetype(2225));
+        QCOMPARE(distinct.size(), qsizetype(2225));
     }
 
     void everyTableHoldsItsKeys_data()
