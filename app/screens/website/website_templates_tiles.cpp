@@ -25,7 +25,6 @@ TemplatePicture::TemplatePicture(const QColor& colour, QWidget* parent)
     : NetworkImage(parent), m_colour(colour), m_spinner(new Spinner(this, kSpinnerSize))
 {
     setObjectName(L("templatePicture"));
-    setFit(Fit::cover);
     m_spinner->hide();
     connect(loader(), &NetworkImageLoader::changed, this, &TemplatePicture::follow);
 }
@@ -41,19 +40,22 @@ void TemplatePicture::resizeEvent(QResizeEvent* event)
     m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
 }
 
-void TemplatePicture::paintEvent(QPaintEvent* event)
+void TemplatePicture::paintEvent(QPaintEvent*)
 {
-    const NetworkImageLoader::Status status = loader()->status();
-    if (status == NetworkImageLoader::Status::loaded && !loader()->image().isNull()) {
-        NetworkImage::paintEvent(event);
-        return;
-    }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     // Only the top corners are round: the area lies at the top of the tile.
     QPainterPath clip;
     clip.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, kRadius), kRadius, kRadius);
     p.setClipPath(clip);
+    const NetworkImageLoader::Status status = loader()->status();
+    const QImage& image = loader()->image();
+    if (status == NetworkImageLoader::Status::loaded && !image.isNull()) {
+        const QSize cover = image.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+        p.drawImage(QRect(QPoint((width() - cover.width()) / 2, (height() - cover.height()) / 2), cover), image);
+        return;
+    }
     const bool loading = status == NetworkImageLoader::Status::loading;
     p.fillRect(rect(), loading ? ui::tinted(m_colour, 0.30) : m_colour);
     if (loading)
@@ -76,7 +78,6 @@ QWidget* templateTile(const QJsonObject& record, QWidget* parent)
     column->setSpacing(4);
 
     auto* picture = new TemplatePicture(website_templates::hexColor(asString(record.value(L("preview_color")))), tile);
-    picture->setRadius(kRadius);
     picture->setFixedHeight(kTemplatePictureHeight);
     const QString image = asString(record.value(L("preview_image")));
     if (!image.isEmpty())
