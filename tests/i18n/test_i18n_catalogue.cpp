@@ -127,8 +127,8 @@ private Q_SLOTS:
             for (const auto& k : t.keys)
                 distinct.insert(k);
         }
-        QCOMPARE(entries, qsizetype(2230));
-        QCOMPARE(distinct.size(), qsizetype(2230));
+        QCOMPARE(entries, qsizetype(2231));
+        QCOMPARE(distinct.size(), qsizetype(2231));
     }
 
     void everyTableHoldsItsKeys_data()

@@ -10,6 +10,7 @@
 #include "screens/website/website_controls.h"
 #include "screens/website/website_pages_dialogs.h"
 #include "screens/website/website_pages_state.h"
+#include "screens/website/website_templates_browser.h"
 #include "state/app_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
@@ -225,8 +226,6 @@ WebsitePagesScreen::WebsitePagesScreen(QWidget* parent) : QWidget(parent), m_sta
     topRow->addWidget(domain);
     auto* templates = new LabelButton(L("layers"), TopBtnKind::gold, QColor(), top);
     templates->setObjectName(L("templatesButton"));
-    // Opens the template library once it is part of the program.
-    templates->setEnabled(false);
     m_templates = templates;
     topRow->addWidget(templates);
     auto* newPage = new LabelButton(L("add"), TopBtnKind::primary, QColor(), top);
@@ -254,6 +253,7 @@ WebsitePagesScreen::WebsitePagesScreen(QWidget* parent) : QWidget(parent), m_sta
     m_stack->addWidget(m_cards);
 
     connect(domain, &QAbstractButton::clicked, this, [this] { spawn(openDomain()); });
+    connect(templates, &QAbstractButton::clicked, this, [this] { spawn(openTemplates()); });
     connect(newPage, &QAbstractButton::clicked, this, [this] { spawn(openEditor(std::nullopt)); });
     connect(m_refresh, &QToolButton::clicked, this, &WebsitePagesScreen::reload);
     connect(m_loadState, &LoadStateView::retryClicked, this, &WebsitePagesScreen::reload);
@@ -445,6 +445,16 @@ QCoro::Task<> WebsitePagesScreen::confirmDelete(QJsonObject page)
     const std::optional<QString> failure = co_await std::move(call);
     if (self && failure)
         showSnackBar(this, *failure);
+}
+
+QCoro::Task<> WebsitePagesScreen::openTemplates()
+{
+    QPointer<WebsitePagesScreen> self(this);
+    QCoro::Task<bool> shown = openTemplatesBrowser(this);
+    const bool imported = co_await std::move(shown);
+    // An import added pages: the list shows them.
+    if (self && imported)
+        self->reload();
 }
 
 QCoro::Task<> WebsitePagesScreen::openDomain()

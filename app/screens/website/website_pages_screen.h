@@ -40,6 +40,8 @@ public:
     [[nodiscard]] QCoro::Task<> openPreview(qint64 pageId);
     [[nodiscard]] QCoro::Task<> confirmDelete(QJsonObject page);
     [[nodiscard]] QCoro::Task<> openDomain();
+    // The template library; a template imported there reloads the list.
+    [[nodiscard]] QCoro::Task<> openTemplates();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -95,7 +95,10 @@ private Q_SLOTS:
         const QJsonObject made{{"html", "<h1>Fresh bread</h1>"}, {"css", "h1 { color: brown; }"}, {"js", ""},
                                {"global_style", QJsonObject{{"fonts_import", "@import x;"}, {"variables", ":root{}"},
                                                             {"css_code", "body{}"}}}};
-        test::plantAnswer(m_server, "/" + test::lastAiJobId(m_server), {{"success", true}, {"status", "done"}, {"data", made}});
+        // The running flag is up before the start request has reached the server.
+        QString job;
+        QTRY_VERIFY(!(job = test::lastAiJobId(m_server)).isEmpty());
+        test::plantAnswer(m_server, "/" + job, {{"success", true}, {"status", "done"}, {"data", made}});
         // The first question goes out two seconds after the start; the success alert follows.
         QTRY_VERIFY_WITH_TIMEOUT(ModalLayer::topmost(m_window.get()), 10000);
         ModalLayer* alert = ModalLayer::topmost(m_window.get());

@@ -15,6 +15,12 @@
 #include "screens/website/website_pages_dialogs.h"
 #include "screens/website/website_pages_screen.h"
 #include "screens/website/website_pages_state.h"
+#include "screens/website/website_templates_browser.h"
+#include "screens/website/website_templates_preview.h"
+#include "screens/website/website_templates_records.h"
+#include "screens/website/website_templates_state.h"
+#include "screens/shell/pushed_pages.h"
+#include "utils/spawn.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/card_grid.h"
 #include "widgets/views/load_state_view.h"
@@ -24,6 +30,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace orvo;
@@ -85,7 +92,44 @@ private Q_SLOTS:
         QVERIFY(page->newPageButton()->isVisible());
         QVERIFY(page->domainButton()->isVisible());
         QVERIFY(page->templatesButton()->isVisible());
-        QVERIFY(!page->templatesButton()->isEnabled());
+        QVERIFY(page->templatesButton()->isEnabled());
+    }
+
+    void importedTemplateReloadsTheList()
+    {
+        test::controlOk(m_server, QStringLiteral("website-templates-reset"));
+        WebsitePagesScreen* page = openPage();
+        QVERIFY(page);
+        const int before = page->cards()->count();
+        QTest::mouseClick(page->templatesButton(), Qt::LeftButton);
+        PageStack* stack = PageStack::of(m_window.get());
+        TemplatesBrowserScreen* browser = nullptr;
+        QTRY_VERIFY((browser = qobject_cast<TemplatesBrowserScreen*>(stack->top() ? stack->top()->content() : nullptr)));
+        QTRY_VERIFY(!browser->state()->loading());
+        const QList<QJsonObject> shown = browser->state()->visible();
+        for (int i = 0; i < shown.size(); ++i) {
+            if (website_templates::localized(shown.at(i), QStringLiteral("name")) == QLatin1String("Spring sale"))
+                spawn(browser->openPreview(i));
+        }
+        QCOMPARE(stack->depth(), 2);
+        auto* preview = qobject_cast<TemplatePreviewScreen*>(stack->top()->content());
+        QVERIFY(preview);
+        QTRY_VERIFY(!preview->state()->loading());
+        QTest::mouseClick(preview->importButton(), Qt::LeftButton);
+        QVERIFY(test::awaitDialog(m_window.get()));
+        QTest::mouseClick(test::inDialog<QPushButton>(m_window.get(), "importTemplate"), Qt::LeftButton);
+        QPushButton* ok = nullptr;
+        QTRY_VERIFY((ok = test::dialogButton(m_window.get(), QStringLiteral("OK"))));
+        test::controlOk(m_server, QStringLiteral("clear-requests"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTRY_COMPARE(stack->depth(), 0);
+        // The imported pages are listed once the page has read the list again.
+        QTRY_VERIFY(page->cards()->count() > before);
+        bool listed = false;
+        for (const QJsonObject& r : test::requestLog(m_server))
+            listed = listed || (r.value(QStringLiteral("method")) == QLatin1String("GET")
+                                && r.value(QStringLiteral("path")) == QLatin1String("/api/v1/website/pages"));
+        QVERIFY(listed);
     }
 
     void viewerSeesDimmedButtons()
