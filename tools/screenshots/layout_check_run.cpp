@@ -12,7 +12,6 @@
 // without Armenian skips it).
 
 #include "layout_check.h"
-#include "layout_unfitted.h"
 #include "screens.h"
 
 #include "state/app_state.h"
@@ -223,8 +222,6 @@ void LayoutCheck::fits()
     QFETCH(int, page);
     QFETCH(QString, language);
     QVERIFY2(render(m_pages.at(page), language, true, language == m_tabLanguage), "the page was not built");
-    if (unfittedPages().contains(m_pages.at(page).name + QLatin1Char('/') + language))
-        QEXPECT_FAIL("", "a page not fitted yet (layout_unfitted.h): mended, it leaves the list", Continue);
     QVERIFY2(m_fitFaults.isEmpty(), qPrintable(m_fitFaults.join(QLatin1Char('\n'))));
 }
 
@@ -245,8 +242,6 @@ void LayoutCheck::tabOrder()
     if (!m_tabResults.contains(shown.name))
         QVERIFY2(render(shown, m_tabLanguage, false, true), "the page was not built");
     const QStringList faults = m_tabResults.value(shown.name);
-    if (unfittedPages().contains(QStringLiteral("tab:") + shown.name))
-        QEXPECT_FAIL("", "a page whose Tab order is not mended yet (layout_unfitted.h): mended, it leaves the list", Continue);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 

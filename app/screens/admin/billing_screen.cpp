@@ -98,7 +98,9 @@ BillingScreen::BillingScreen(QWidget* parent) : QWidget(parent), m_state(new Bil
     outerColumn->setSpacing(0);
     m_scroll = ui::plainScrollArea(outer, this);
     m_scroll->setObjectName(L("billingScroll"));
-    outer->installEventFilter(this);
+    // The buttons are fitted to the room the viewport gives: the content cannot be narrower than
+    // its buttons, so its own width would never let them shrink.
+    m_scroll->viewport()->installEventFilter(this);
     m_stack->addWidget(m_scroll);
 
     connect(m_loadState, &LoadStateView::retryClicked, this, [this] { spawn(m_state->load()); });
@@ -148,7 +150,7 @@ void BillingScreen::render()
 
 bool BillingScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_scroll->widget() && event->type() == QEvent::Resize)
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
         fitButtons();
     return QWidget::eventFilter(watched, event);
 }
@@ -157,7 +159,7 @@ void BillingScreen::fitButtons()
 {
     if (!m_content)
         return;
-    const int room = std::min(kContentWidth, m_scroll->widget()->width() - 2 * kPageMargin);
+    const int room = std::min(kContentWidth, m_scroll->viewport()->width() - 2 * kPageMargin);
     for (const auto& [button, key] : {std::pair{m_change, L("billing.changePlan")}, std::pair{m_cancel, L("billing.cancelSub")}}) {
         const QString whole = i18n::tr(key);
         const QString shown = ui::fittedButtonText(button, whole, room);
