@@ -6,7 +6,7 @@
 #include "state/app_state.h"
 #include "theme/theme.h"
 #include "utils/spawn.h"
-#include "widgets/focus_order.h"
+#include "widgets/layout/focus_order.h"
 #include "widgets/views/spinner.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "widgets/ui_helpers.h"
 
 #include "theme/theme.h"
-#include "widgets/flow_layout.h"
+#include "widgets/layout/flow_layout.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>

@@ -1,5 +1,6 @@
-// The shared kit is built in layers without cycles: dialogs, then views, then pickers, then the
-// list and the editors side by side, then the custom fields (drawn with both). A file includes
+// The shared kit is built in layers without cycles: the layout helpers, then dialogs, then views,
+// then pickers, then the list and the editors side by side, then the custom fields (drawn with
+// both); ui_helpers may lean on the layout helpers alone. A file includes
 // only its own kind and the kinds below it; the folders under the kit (api, models, state, utils,
 // ...) include none of it.
 
@@ -16,9 +17,10 @@ namespace {
 // The rank of each kind; kinds of the same rank may not include each other.
 int rankOf(const QString& kind)
 {
-    static const QHash<QString, int> ranks{{QStringLiteral("dialogs"), 0}, {QStringLiteral("views"), 1},
-                                           {QStringLiteral("pickers"), 2}, {QStringLiteral("list"), 3},
-                                           {QStringLiteral("editors"), 3}, {QStringLiteral("custom_fields"), 4}};
+    static const QHash<QString, int> ranks{{QStringLiteral("layout"), 0},  {QStringLiteral("dialogs"), 1},
+                                           {QStringLiteral("views"), 2},   {QStringLiteral("pickers"), 3},
+                                           {QStringLiteral("list"), 4},    {QStringLiteral("editors"), 4},
+                                           {QStringLiteral("custom_fields"), 5}};
     return ranks.value(kind, -1);
 }
 
@@ -43,8 +45,8 @@ QString breach(const QString& from, const QString& to)
     const bool toKit = to.startsWith(QLatin1String("widgets")) || to == QLatin1String("screens");
     if (below.contains(from) && toKit)
         return QStringLiteral("the kit and the screens stand above %1").arg(from);
-    if (from == QLatin1String("widgets") && to.startsWith(QLatin1String("widgets/")))
-        return QStringLiteral("ui_helpers stands below every kind");
+    if (from == QLatin1String("widgets") && to.startsWith(QLatin1String("widgets/")) && to != QLatin1String("widgets/layout"))
+        return QStringLiteral("ui_helpers stands below every kind but the layout helpers");
     if (!from.startsWith(QLatin1String("widgets/")))
         return QString();
     if (to == QLatin1String("screens"))
@@ -102,6 +104,9 @@ private Q_SLOTS:
         QTest::newRow("own kind") << "widgets/list/a.cpp" << "widgets/list/b.h" << true;
         QTest::newRow("a kind includes the helpers") << "widgets/dialogs/a.cpp" << "widgets/ui_helpers.h" << true;
         QTest::newRow("the helpers include a kind") << "widgets/ui_helpers.cpp" << "widgets/dialogs/b.h" << false;
+        QTest::newRow("the helpers include a layout helper") << "widgets/ui_helpers.cpp" << "widgets/layout/b.h" << true;
+        QTest::newRow("a dialog includes a layout helper") << "widgets/dialogs/a.cpp" << "widgets/layout/b.h" << true;
+        QTest::newRow("a layout helper includes a dialog") << "widgets/layout/a.cpp" << "widgets/dialogs/b.h" << false;
         QTest::newRow("an unknown kind") << "widgets/sheets/a.cpp" << "widgets/views/b.h" << false;
         QTest::newRow("the kit includes a screen") << "widgets/views/a.cpp" << "screens/home/b.h" << false;
         QTest::newRow("a state includes the kit") << "state/a.cpp" << "widgets/views/b.h" << false;

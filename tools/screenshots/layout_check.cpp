@@ -4,7 +4,7 @@
 #include "screens/shell/drawer.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
-#include "widgets/focus_order.h"
+#include "widgets/layout/focus_order.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/fit_text.h"
 #include "widgets/views/pill.h"

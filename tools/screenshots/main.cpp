@@ -30,7 +30,7 @@
 #include "platform/platform.h"
 #include "state/app_state.h"
 #include "theme/theme.h"
-#include "widgets/focus_order.h"
+#include "widgets/layout/focus_order.h"
 
 #include <QApplication>
 #include <QDir>

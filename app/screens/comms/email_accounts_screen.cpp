@@ -16,7 +16,7 @@
 #include "widgets/dialogs/back_button.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
-#include "widgets/flow_layout.h"
+#include "widgets/layout/flow_layout.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/follow_rights.h"

@@ -12,7 +12,7 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/ui_helpers.h"
-#include "widgets/flow_layout.h"
+#include "widgets/layout/flow_layout.h"
 #include "widgets/views/pill.h"
 
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #include "theme/icons.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/dialogs/modal_routes.h"
-#include "widgets/field_row_layout.h"
+#include "widgets/layout/field_row_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/network_image.h"

@@ -7,7 +7,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "utils/spawn.h"
-#include "widgets/field_row_layout.h"
+#include "widgets/layout/field_row_layout.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/elided_combo_box.h"

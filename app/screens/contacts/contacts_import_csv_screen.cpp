@@ -19,7 +19,7 @@
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/row_check_box.h"
 #include "widgets/list/table_columns.h"
-#include "widgets/field_row_layout.h"
+#include "widgets/layout/field_row_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/flow_layout.h"

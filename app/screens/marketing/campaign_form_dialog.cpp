@@ -7,7 +7,7 @@
 #include "theme/theme.h"
 #include "utils/spawn.h"
 #include "widgets/pickers/date_picker.h"
-#include "widgets/field_row_layout.h"
+#include "widgets/layout/field_row_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/dialog_form_parts.h"
 #include "widgets/views/field_box.h"

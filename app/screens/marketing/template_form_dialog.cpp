@@ -4,7 +4,7 @@
 #include "i18n/marketing_table.h"
 #include "screens/marketing/template_form_state.h"
 #include "screens/marketing/templates_rules.h"
-#include "widgets/flow_layout.h"
+#include "widgets/layout/flow_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/dialog_form_parts.h"

@@ -8,7 +8,7 @@
 #include "theme/theme.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/dialog_header.h"
-#include "widgets/field_row_layout.h"
+#include "widgets/layout/field_row_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/load_state_view.h"

@@ -11,7 +11,7 @@
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/editors/comm_log_sheet.h"
 #include "widgets/pickers/date_picker.h"
-#include "widgets/field_row_layout.h"
+#include "widgets/layout/field_row_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/snack_bar.h"

@@ -5,7 +5,7 @@
 #include "widgets/dialogs/dialog_hosted.h"
 #include "widgets/dialogs/dialog_shell.h"
 #include "widgets/dialogs/modal_routes.h"
-#include "widgets/field_row_layout.h"
+#include "widgets/layout/field_row_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/spinner.h"
 #include "widgets/views/status_pills.h"

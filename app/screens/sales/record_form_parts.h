@@ -28,7 +28,7 @@
 // selectors and their wiring) is RecordFormView, in record_form_view.h.
 
 #include "models/session.h"
-#include "widgets/field_row_layout.h"
+#include "widgets/layout/field_row_layout.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/pickers/pickers.h"
 #include "widgets/views/clickable_row.h"

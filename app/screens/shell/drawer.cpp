@@ -2,7 +2,7 @@
 
 #include "screens/shell/nav_list.h"
 #include "screens/shell/sidebar.h"
-#include "widgets/focus_order.h"
+#include "widgets/layout/focus_order.h"
 
 #include <QApplication>
 #include <QKeyEvent>

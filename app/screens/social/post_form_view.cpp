@@ -1,7 +1,7 @@
 #include "screens/social/post_form_view.h"
 
 #include "i18n/i18n.h"
-#include "widgets/field_row_layout.h"
+#include "widgets/layout/field_row_layout.h"
 #include "screens/social/post_form_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"

@@ -5,7 +5,7 @@
 #include "theme/theme.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_routes.h"
-#include "widgets/field_row_layout.h"
+#include "widgets/layout/field_row_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/schedule_calendar_state.h"

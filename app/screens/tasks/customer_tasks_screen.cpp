@@ -11,7 +11,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/elided_label.h"
-#include "widgets/flow_layout.h"
+#include "widgets/layout/flow_layout.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/table_columns.h"
 #include "widgets/ui_helpers.h"

@@ -5,7 +5,7 @@
 #include "theme/theme.h"
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/modal_routes.h"
-#include "widgets/field_row_layout.h"
+#include "widgets/layout/field_row_layout.h"
 #include "widgets/ui_helpers.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "theme/icons.h"
 #include "widgets/dialogs/dialog_header.h"
-#include "widgets/focus_order.h"
+#include "widgets/layout/focus_order.h"
 #include "widgets/ui_helpers.h"
 
 #include <QAbstractButton>

@@ -4,7 +4,7 @@
 #include "theme/icons.h"
 #include "utils/spawn.h"
 #include "widgets/editors/rule_template_picker.h"
-#include "widgets/flow_layout.h"
+#include "widgets/layout/flow_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/chip.h"
 

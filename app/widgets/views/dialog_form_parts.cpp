@@ -1,6 +1,6 @@
 #include "widgets/views/dialog_form_parts.h"
 
-#include "widgets/field_row_layout.h"
+#include "widgets/layout/field_row_layout.h"
 
 #include "i18n/i18n.h"
 #include "widgets/dialogs/modal_layer.h"

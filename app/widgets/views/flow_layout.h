@@ -1,4 +1,4 @@
 #pragma once
 
 // FlowLayout lives at the foot of the kit (every kind may use it, dialogs included).
-#include "widgets/flow_layout.h"
+#include "widgets/layout/flow_layout.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/flow_layout.h"
+#include "widgets/layout/flow_layout.h"
 
 namespace orvo {
 

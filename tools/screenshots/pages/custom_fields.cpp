@@ -19,7 +19,7 @@
 #include "widgets/custom_fields/custom_fields_inline.h"
 #include "widgets/custom_fields/custom_fields_inline_state.h"
 #include "widgets/custom_fields/custom_fields_view.h"
-#include "widgets/field_row_layout.h"
+#include "widgets/layout/field_row_layout.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/ui_helpers.h"
 

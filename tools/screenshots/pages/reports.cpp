@@ -15,7 +15,7 @@
 #include "widgets/views/ai_chat_sheet.h"
 #include "widgets/views/ai_create_sheet.h"
 #include "widgets/dialogs/modal_layer.h"
-#include "widgets/field_row_layout.h"
+#include "widgets/layout/field_row_layout.h"
 #include "widgets/ui_helpers.h"
 
 #include <QLabel>

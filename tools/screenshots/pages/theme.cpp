@@ -5,7 +5,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "utils/validators.h"
-#include "widgets/field_row_layout.h"
+#include "widgets/layout/field_row_layout.h"
 
 #include <QComboBox>
 #include <QGridLayout>

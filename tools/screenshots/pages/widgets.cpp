@@ -20,7 +20,7 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/editors/order_items_editor.h"
-#include "widgets/field_row_layout.h"
+#include "widgets/layout/field_row_layout.h"
 #include "widgets/editors/request_items_editor.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/pickers/picker_row.h"

@@ -1,4 +1,4 @@
-#include "widgets/focus_order.h"
+#include "widgets/layout/focus_order.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

@@ -4,7 +4,7 @@
 
 #include "app_fixture.h"
 
-#include "widgets/field_row_layout.h"
+#include "widgets/layout/field_row_layout.h"
 
 #include <QLabel>
 #include <QtTest>

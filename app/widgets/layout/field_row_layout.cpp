@@ -1,4 +1,4 @@
-#include "widgets/field_row_layout.h"
+#include "widgets/layout/field_row_layout.h"
 
 #include <QWidget>
 #include <QWidgetItem>
