@@ -83,12 +83,13 @@ private Q_SLOTS:
         QVERIFY(owner.flows.isRunning(FlowGuard::key(u"publish", 7)));
         QVERIFY(owner.flows.isRunningAction(u"publish"));
         answers.give(succeeds);
+        QTRY_VERIFY(!owner.flows.anyRunning());
         QCOMPARE(owner.done, succeeds ? 2 : 0);
-        QVERIFY(!owner.flows.anyRunning());
         // Once ended, the action runs again.
         spawn(owner.publish(7));
         QCOMPARE(owner.sent, 3);
         answers.give(true);
+        QTRY_VERIFY(!owner.flows.anyRunning());
     }
 
     void aTicketOutlivesItsGuard()
