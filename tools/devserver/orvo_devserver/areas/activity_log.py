@@ -10,6 +10,7 @@ from aiohttp import web
 from ..core import API, DateRange, Listing, requires
 from ..seed import activity_log as seed
 from ..seed.session import workers
+from .stores import deliveries_store, orders_store, requests_store, transactions_store
 
 routes = web.RouteTableDef()
 
@@ -33,9 +34,6 @@ EXPORT_COLUMNS = ["created_at", "activity_type", "category", "description", "ent
 
 
 def activity_store(state):
-    # The sales area's stores, asked for here rather than imported at the top: that area writes
-    # into this one.
-    from .sales import deliveries_store, orders_store, requests_store, transactions_store
     return state.store("activity_log", lambda: seed.activity_entries(
         {"request": requests_store(state), "order": orders_store(state), "delivery": deliveries_store(state),
          "transaction": transactions_store(state)}, workers()))

@@ -3,7 +3,7 @@ from aiohttp import web
 
 from ..core import API, current_user, ok, public_user, signed_in
 from .contacts import statuses_store
-from .roles import permissions_of
+from .stores import permissions_of
 
 API_VERSION = "1.14.0"
 

@@ -8,6 +8,7 @@ from aiohttp import web
 from ..core import API, ApiError, current_user, ok, read_json, requires, signed_in
 from ..seed import company as seed
 from ._reference import next_id, row_of
+from .stores import permissions_of, role_keys_by_id, roles_store, users_store
 
 routes = web.RouteTableDef()
 control_routes = web.RouteTableDef()
@@ -22,10 +23,6 @@ LOCATION_FLAGS = ("is_primary", "is_active")
 
 def locations_store(state):
     return state.store("locations", seed.locations)
-
-
-def users_store(state):
-    return state.store("company_users", lambda: seed.users(state.users))
 
 
 def _next_phone_id(state):
@@ -150,8 +147,6 @@ AVATAR_LIMIT = 5 * 1024 * 1024
 
 
 def _held(request):
-    # Imported here: the roles module reads this module's users store.
-    from .roles import permissions_of
     return permissions_of(request.app["state"], current_user(request))
 
 
@@ -166,7 +161,6 @@ def _member(request):
 
 def _listed(state, row):
     """A member as the list sends it: with their role's name, never a password."""
-    from .roles import roles_store
     out = {k: v for k, v in row.items() if k != "password"}
     role_id = row.get("company_role_id")
     if role_id and "company_role_name" not in row:
@@ -179,7 +173,6 @@ def _listed(state, row):
 def _role_id(request, body, actor_held):
     """The company role a write names, checked: it must exist, and nobody hands out a permission
     they do not hold themselves."""
-    from .roles import _keys_by_id, roles_store
     value = body.get("company_role_id")
     if value is None:
         return None
@@ -188,7 +181,7 @@ def _role_id(request, body, actor_held):
     role = next((r for r in roles_store(request.app["state"]) if r["id"] == value), None)
     if role is None:
         raise ApiError(400, "Role not found", "VALIDATION_ERROR")
-    keys = _keys_by_id()
+    keys = role_keys_by_id()
     if any(keys.get(i) not in actor_held for i in role["permission_ids"] if i in keys):
         raise ApiError(403, "You cannot give a role with permissions you do not hold", "FORBIDDEN")
     return value

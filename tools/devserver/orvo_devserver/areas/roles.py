@@ -10,15 +10,11 @@ from aiohttp import web
 
 from ..core import API, ApiError, current_user, ok, read_json, signed_in
 from ..seed import roles as seed
-from .company import users_store
+from .stores import held_role, permissions_of, role_keys_by_id, roles_store, users_store
 
 routes = web.RouteTableDef()
 
 _KEY = re.compile(r"^[a-z0-9_]+$")
-
-
-def roles_store(state):
-    return state.store("roles", seed.roles)
 
 
 def _role(state, role_id):
@@ -26,32 +22,6 @@ def _role(state, role_id):
         if row["id"] == role_id:
             return row
     raise ApiError(404, "Role not found", "NOT_FOUND")
-
-
-def _keys_by_id():
-    return {i: k for k, i in seed.permission_ids().items()}
-
-
-def held_role(state, user):
-    """The role the user holds, or None."""
-    for member in users_store(state):
-        if member.get("id") == user.get("id") and member.get("company_role_id"):
-            for row in roles_store(state):
-                if row["id"] == member["company_role_id"]:
-                    return row
-    return None
-
-
-def permissions_of(state, user):
-    """What a signed-in user may do: everything for an author, else their role's strings, else
-    the account's own list."""
-    if user.get("role") == "author":
-        return list(state.company["all_permissions"])
-    role = held_role(state, user)
-    if role is None:
-        return list(user.get("permissions", []))
-    keys = _keys_by_id()
-    return [keys[i] for i in role["permission_ids"] if i in keys]
 
 
 def _check(request, *permissions):
@@ -139,7 +109,7 @@ def _fields(body, creating):
     ids = body.get("permission_ids", [])
     if not isinstance(ids, list) or not all(isinstance(i, int) and not isinstance(i, bool) for i in ids):
         raise ApiError(400, "permission_ids must be a list of ids", "VALIDATION_ERROR")
-    known = _keys_by_id()
+    known = role_keys_by_id()
     fields["permission_ids"] = [i for i in dict.fromkeys(ids) if i in known]
     if creating:
         key = str(body.get("role_key") or "")
@@ -153,7 +123,7 @@ def _check_grants(user, held, before, after):
     """A non-author may not give a role a permission they do not hold themselves."""
     if user.get("role") == "author":
         return
-    keys = _keys_by_id()
+    keys = role_keys_by_id()
     for permission_id in after:
         if permission_id not in before and keys[permission_id] not in held:
             raise ApiError(403, "You cannot grant a permission you do not hold: %s" % keys[permission_id], "FORBIDDEN")

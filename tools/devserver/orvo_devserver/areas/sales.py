@@ -11,6 +11,7 @@ from ..core import API, ApiError, Listing, check_any, ok, read_json, signed_in, 
 from ..seed import sales as seed
 from .activity_log import activity_store, record_activity
 from .contacts import contacts_store
+from .stores import deliveries_store, orders_store, requests_store, transactions_store
 
 routes = web.RouteTableDef()
 control_routes = web.RouteTableDef()
@@ -44,25 +45,6 @@ QUANTITY_TOLERANCE = 1e-9
 
 def statuses_store(state):
     return state.store("entity_statuses", seed.entity_statuses)
-
-
-def requests_store(state):
-    return state.store("sales_requests", lambda: seed.with_list_fields("request", seed.request_records()))
-
-
-def orders_store(state):
-    return state.store("sales_orders", lambda: seed.with_list_fields(
-        "order", seed.order_records(request_rows=requests_store(state))))
-
-
-def deliveries_store(state):
-    return state.store("sales_deliveries", lambda: seed.with_list_fields(
-        "delivery", seed.delivery_records(order_rows=orders_store(state))))
-
-
-def transactions_store(state):
-    return state.store("sales_transactions", lambda: seed.with_list_fields(
-        "transaction", seed.transaction_records(order_rows=orders_store(state))))
 
 
 @routes.get(API + "/customer-interactions/statuses")
