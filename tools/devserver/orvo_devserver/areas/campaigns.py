@@ -2,12 +2,12 @@
 update and delete, and the AI generation, which stores a new campaign after about a second (the
 service writes it meanwhile). Bodies are stored as they come (audience and goals as sent)."""
 import asyncio
-from datetime import datetime, timezone
 
 from aiohttp import web
 
-from ..core import API, ApiError, Listing, current_user, ok, read_json, requires, requires_any
+from ..core import API, ApiError, Listing, current_user, ok, read_json, requires
 from ..seed import campaigns as seed
+from ._records import now_stamp, record_routes
 
 routes = web.RouteTableDef()
 
@@ -39,18 +39,6 @@ def campaigns_store(state):
     return state.store("campaigns", seed.campaigns)
 
 
-def _now():
-    return datetime.now(timezone.utc).strftime("%Y-%m-%dT%H:%M:%S.000Z")
-
-
-def _find(request):
-    wanted = int(request.match_info["id"])
-    row = next((c for c in campaigns_store(request.app["state"]) if c.get("id") == wanted), None)
-    if row is None:
-        raise ApiError(404, "Campaign not found", "NOT_FOUND")
-    return row
-
-
 def _fields(body, creating):
     fields = {k: body[k] for k in FIELDS if k in body}
     if creating or "campaign_name" in body:
@@ -64,47 +52,13 @@ def _fields(body, creating):
 def _add(state, fields, user):
     rows = campaigns_store(state)
     row = {"id": max([r["id"] for r in rows] + [0]) + 1, "status": "draft", "campaign_type": "email", **fields,
-           "created_at": _now(), "created_by": user["id"]}
+           "created_at": now_stamp(), "created_by": user["id"]}
     rows.append(row)
     return row
 
 
-@routes.get(CAMPAIGNS)
-@requires_any(*VIEW_ANY)
-async def list_campaigns(request):
-    return LIST.answer(request, campaigns_store(request.app["state"]))
-
-
-@routes.get(CAMPAIGNS + "/{id:\\d+}")
-@requires_any(*VIEW_ANY)
-async def get_campaign(request):
-    return ok(_find(request))
-
-
-@routes.post(CAMPAIGNS)
-@requires("campaigns.create")
-async def create_campaign(request):
-    body = await read_json(request)
-    row = _add(request.app["state"], _fields(body, True), current_user(request))
-    return ok(row, status=201, message="Campaign created")
-
-
-@routes.put(CAMPAIGNS + "/{id:\\d+}")
-@requires("campaigns.edit")
-async def update_campaign(request):
-    row = _find(request)
-    body = await read_json(request)
-    row.update(_fields(body, False))
-    row["updated_at"] = _now()
-    return ok(row, message="Campaign updated")
-
-
-@routes.delete(CAMPAIGNS + "/{id:\\d+}")
-@requires("campaigns.delete")
-async def delete_campaign(request):
-    row = _find(request)
-    campaigns_store(request.app["state"]).remove(row)
-    return ok(message="Campaign deleted")
+_find = record_routes(routes, CAMPAIGNS, store=campaigns_store, listing=LIST, fields=_fields, add=_add, view_any=VIEW_ANY,
+                      rights={"create": "campaigns.create", "edit": "campaigns.edit", "delete": "campaigns.delete"}, noun="Campaign")
 
 
 @routes.post(CAMPAIGNS + "/generate-ai")

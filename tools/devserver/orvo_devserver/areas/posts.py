@@ -1,13 +1,13 @@
 """Social posts: the paged list ("status", "post_type"; "limit=1" gives a total), one post with
 its link fields, create, update and delete (a blank title is refused), publishing to the
 company's active channel accounts, and the AI generation. Bodies are stored as they come."""
-from datetime import datetime, timezone
 
 from aiohttp import web
 
-from ..core import API, ApiError, Listing, current_user, ok, read_json, requires, requires_any
+from ..core import API, ApiError, Listing, current_user, ok, read_json, requires
 from ..core.lists import as_flag
 from ..seed import posts as seed
+from ._records import now_stamp, record_routes
 from .social_accounts import accounts_store
 
 routes = web.RouteTableDef()
@@ -33,18 +33,6 @@ def posts_store(state):
     return state.store("marketing_posts", seed.posts)
 
 
-def _now():
-    return datetime.now(timezone.utc).strftime("%Y-%m-%dT%H:%M:%S.000Z")
-
-
-def _find(request):
-    wanted = int(request.match_info["id"])
-    row = next((p for p in posts_store(request.app["state"]) if p.get("id") == wanted), None)
-    if row is None:
-        raise ApiError(404, "Post not found", "NOT_FOUND")
-    return row
-
-
 def _fields(body, creating):
     fields = {k: body[k] for k in FIELDS if k in body}
     if creating or "title" in body:
@@ -58,7 +46,7 @@ def _fields(body, creating):
 def _add(state, fields, user):
     rows = posts_store(state)
     row = {"id": max([r["id"] for r in rows] + [0]) + 1, "post_type": "text", "status": "draft", "hashtags": [],
-           **fields, "created_at": _now(), "creator_first_name": user.get("first_name"),
+           **fields, "created_at": now_stamp(), "creator_first_name": user.get("first_name"),
            "creator_last_name": user.get("last_name"), "total_reach": 0, "total_engagement": 0,
            "total_clicks": 0, "publications_count": 0}
     # The newest post leads the list.
@@ -66,43 +54,8 @@ def _add(state, fields, user):
     return row
 
 
-@routes.get(POSTS)
-@requires_any(*VIEW_ANY)
-async def list_posts(request):
-    return LIST.answer(request, posts_store(request.app["state"]))
-
-
-@routes.get(POSTS + "/{id:\\d+}")
-@requires_any(*VIEW_ANY)
-async def get_post(request):
-    return ok(_find(request))
-
-
-@routes.post(POSTS)
-@requires("marketing_posts.create")
-async def create_post(request):
-    body = await read_json(request)
-    row = _add(request.app["state"], _fields(body, True), current_user(request))
-    return ok(row, status=201, message="Post created")
-
-
-@routes.put(POSTS + "/{id:\\d+}")
-@requires("marketing_posts.edit")
-async def update_post(request):
-    row = _find(request)
-    body = await read_json(request)
-    row.update(_fields(body, False))
-    row["updated_at"] = _now()
-    return ok(row, message="Post updated")
-
-
-@routes.delete(POSTS + "/{id:\\d+}")
-@requires("marketing_posts.delete")
-async def delete_post(request):
-    row = _find(request)
-    rows = posts_store(request.app["state"])
-    rows[:] = [r for r in rows if r.get("id") != row["id"]]
-    return ok(message="Post deleted")
+_find = record_routes(routes, POSTS, store=posts_store, listing=LIST, fields=_fields, add=_add, view_any=VIEW_ANY,
+                      rights={"create": "marketing_posts.create", "edit": "marketing_posts.edit", "delete": "marketing_posts.delete"}, noun="Post")
 
 
 @routes.post(POSTS + "/{id:\\d+}/publish")
@@ -120,7 +73,7 @@ async def publish_post(request):
         if account is None or not as_flag(account.get("is_active")):
             raise ApiError(400, "Account %d is not an active account" % account_id, "VALIDATION_ERROR")
         chosen.append(account)
-    row.update(status="published", published_at=_now(),
+    row.update(status="published", published_at=now_stamp(),
                publications_count=int(row.get("publications_count") or 0) + len(chosen),
                target_platforms=[a.get("platform") for a in chosen])
     return ok(row, message="Post published")
