@@ -1,0 +1,24 @@
+#pragma once
+
+// Counts, units and compact numbers in the current language's own forms, from ICU's CLDR data:
+// a word after a number takes the language's plural form (Armenian its singular, Russian one /
+// few / many), and seconds, byte sizes and chart axes read as the language writes them.
+
+#include <QString>
+
+namespace orvo::i18n {
+
+// The text of `key`, an ICU plural message in every language of the tables
+// ("{count, plural, one {# member} other {# members}}"), for `count`: "8 участников".
+// Other placeholders of the text ({name}) are left for the caller to fill.
+QString trCount(const QString& key, qint64 count);
+
+// "459 sec", "459 с", "459 վրկ".
+QString fmtSeconds(qint64 seconds);
+// A byte size in the largest unit that keeps it at least 1, one decimal at most: "240 kB",
+// "1,5 МБ".
+QString fmtBytes(qint64 bytes);
+// A number as an axis or a chip shows it short: "3M", "3 млн", "500 հզր".
+QString fmtCompact(double value);
+
+}  // namespace orvo::i18n

@@ -1,0 +1,88 @@
+// Counts, units and compact numbers in each language's own forms.
+
+#include "app_fixture.h"
+#include "task_runner.h"
+
+#include "i18n/counts.h"
+#include "i18n/l10n.h"
+
+#include <QtTest>
+
+using namespace orvo;
+using namespace orvo::i18n;
+
+class I18nCountsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { test::resetApp(); }
+
+    void pluralForms_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        const QList<int> counts{0, 1, 2, 5, 11, 21, 22, 25};
+        // Armenian keeps the singular after a number.
+        for (int n : counts)
+            QTest::addRow("hy %d", n) << "hy" << n << QStringLiteral("%1 անդամ").arg(n);
+        const QStringList english{"0 members", "1 member", "2 members", "5 members", "11 members", "21 members", "22 members", "25 members"};
+        const QStringList russian{"0 участников", "1 участник", "2 участника", "5 участников", "11 участников", "21 участник", "22 участника",
+                                  "25 участников"};
+        for (qsizetype i = 0; i < counts.size(); ++i) {
+            QTest::addRow("en %d", counts[i]) << "en" << counts[i] << english[i];
+            QTest::addRow("ru %d", counts[i]) << "ru" << counts[i] << russian[i];
+        }
+    }
+    void pluralForms()
+    {
+        QFETCH(QString, lang);
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        test::runTask(L10n::instance().setLanguage(lang));
+        QCOMPARE(trCount(QStringLiteral("chat.memberCount"), count), text);
+    }
+
+    void aLanguageSwitchChangesTheForm()
+    {
+        test::runTask(L10n::instance().setLanguage(QStringLiteral("ru")));
+        QCOMPARE(trCount(QStringLiteral("chat.memberCount"), 5), QStringLiteral("5 участников"));
+        test::runTask(L10n::instance().setLanguage(QStringLiteral("en")));
+        QCOMPARE(trCount(QStringLiteral("chat.memberCount"), 5), QStringLiteral("5 members"));
+    }
+
+    void aTextThatIsNoPluralMessageStillShowsTheCount()
+    {
+        test::runTask(L10n::instance().setLanguage(QStringLiteral("en")));
+        QCOMPARE(trCount(QStringLiteral("chat.members"), 3), QStringLiteral("3 Members"));
+    }
+
+    void units_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("seconds");
+        QTest::addColumn<QString>("kilobytes");
+        QTest::addColumn<QString>("megabytes");
+        QTest::addColumn<QString>("compact");
+        QTest::newRow("en") << "en" << "459 sec" << "240 kB" << "1.5 MB" << "3M";
+        QTest::newRow("ru") << "ru" << "459 с" << "240 кБ" << "1,5 МБ" << "3 млн";
+        QTest::newRow("hy") << "hy" << "459 վրկ" << "240 կԲ" << "1,5 ՄԲ" << "3 մլն";
+    }
+    void units()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, seconds);
+        QFETCH(QString, kilobytes);
+        QFETCH(QString, megabytes);
+        QFETCH(QString, compact);
+        test::runTask(L10n::instance().setLanguage(lang));
+        // ICU writes a no-break space between a number and its unit in some languages.
+        const auto plain = [](QString s) { return s.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' ')); };
+        QCOMPARE(plain(fmtSeconds(459)), seconds);
+        QCOMPARE(plain(fmtBytes(240 * 1024)), kilobytes);
+        QCOMPARE(plain(fmtBytes(1536 * 1024)), megabytes);
+        QCOMPARE(plain(fmtCompact(3000000)), compact);
+    }
+};
+
+QTEST_MAIN(I18nCountsTest)
+#include "test_i18n_counts.moc"
