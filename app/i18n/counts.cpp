@@ -39,11 +39,11 @@ QString formatted(const icu::number::LocalizedNumberFormatter& formatter, double
     return U_FAILURE(status) ? QString::number(value) : fromIcu(text);
 }
 
-QString withUnit(const icu::MeasureUnit& unit, double value)
+QString withUnit(const icu::MeasureUnit& unit, double value, UNumberUnitWidth width = UNUM_UNIT_WIDTH_SHORT)
 {
     const auto formatter = icu::number::NumberFormatter::withLocale(currentLocale())
                                .unit(unit)
-                               .unitWidth(UNUM_UNIT_WIDTH_SHORT)
+                               .unitWidth(width)
                                .precision(icu::number::Precision::maxFraction(1));
     return formatted(formatter, value);
 }
@@ -79,7 +79,8 @@ QString trCount(const QString& key, qint64 count)
 
 QString fmtSeconds(qint64 seconds)
 {
-    return withUnit(icu::MeasureUnit::getSecond(), static_cast<double>(seconds));
+    // The narrow form: seconds stand beside other figures in a row ("Wait 4s").
+    return withUnit(icu::MeasureUnit::getSecond(), static_cast<double>(seconds), UNUM_UNIT_WIDTH_NARROW);
 }
 
 QString fmtBytes(qint64 bytes)

@@ -13,7 +13,7 @@ namespace orvo::i18n {
 // Other placeholders of the text ({name}) are left for the caller to fill.
 QString trCount(const QString& key, qint64 count);
 
-// "459 sec", "459 с", "459 վրկ".
+// "459s", "459 с", "459 վ".
 QString fmtSeconds(qint64 seconds);
 // A byte size in the largest unit that keeps it at least 1, one decimal at most: "240 kB",
 // "1,5 МБ".

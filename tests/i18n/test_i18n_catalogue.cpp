@@ -127,8 +127,8 @@ private Q_SLOTS:
             for (const auto& k : t.keys)
                 distinct.insert(k);
         }
-        QCOMPARE(entries, qsizetype(2232));
-        QCOMPARE(distinct.size(), qsizetype(2232));
+        QCOMPARE(entries, qsizetype(2249));
+        QCOMPARE(distinct.size(), qsizetype(2249));
     }
 
     void everyTableHoldsItsKeys_data()

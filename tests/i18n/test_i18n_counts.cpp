@@ -63,9 +63,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kilobytes");
         QTest::addColumn<QString>("megabytes");
         QTest::addColumn<QString>("compact");
-        QTest::newRow("en") << "en" << "459 sec" << "240 kB" << "1.5 MB" << "3M";
+        QTest::newRow("en") << "en" << "459s" << "240 kB" << "1.5 MB" << "3M";
         QTest::newRow("ru") << "ru" << "459 с" << "240 кБ" << "1,5 МБ" << "3 млн";
-        QTest::newRow("hy") << "hy" << "459 վրկ" << "240 կԲ" << "1,5 ՄԲ" << "3 մլն";
+        QTest::newRow("hy") << "hy" << "459 վ" << "240 կԲ" << "1,5 ՄԲ" << "3 մլն";
     }
     void units()
     {

@@ -6,6 +6,7 @@
 #include "models/json_readers.h"
 #include "screens/comms/email_accounts_api.h"
 #include "state/app_state.h"
+#include "widgets/views/code_pills.h"
 
 #define L QStringLiteral
 
@@ -22,12 +23,9 @@ PillStyle emailAccountStatus(const QJsonObject& account)
 {
     if (!asBool(account.value(L("is_active"))))
         return {i18n::tr(L("emailAcc.stInactive")), QColor(kErrorRgb)};
-    const QString status = asString(account.value(L("connection_status")));
-    if (status == u"connected")
-        return {i18n::tr(L("emailAcc.stConnected")), QColor(kSuccessRgb)};
-    if (status == u"error")
-        return {i18n::tr(L("common.error")), QColor(kErrorRgb)};
-    return {i18n::tr(L("emailAcc.stPending")), QColor(kWarningRgb)};
+    // A mailbox not yet tested has no status: it waits for its first connection.
+    const QString status = asString(account.value(L("connection_status")), L("pending"));
+    return codePillStyle(CodeKind::MailboxConnection, status.isEmpty() ? L("pending") : status);
 }
 
 QString emailTestLine(const QJsonObject& result, const QString& key)

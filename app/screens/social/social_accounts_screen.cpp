@@ -19,6 +19,7 @@
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/layout/flow_layout.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/code_pills.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/pill.h"
@@ -321,8 +322,7 @@ QWidget* SocialAccountsScreen::card(const QJsonObject& account, bool manage)
     names->addWidget(sub);
     top->addLayout(names, 1);
     const QString status = asString(account.value(L("connection_status")), L("pending"));
-    Pill* chip = status == L("connected") ? new Pill(i18n::tr(L("soc.connected")), QColor(kSuccessRgb), true, tile)
-                                          : statusPill(status.isEmpty() ? L("pending") : status, tile);
+    auto* chip = new Pill(codePillStyle(CodeKind::ChannelConnection, status.isEmpty() ? L("pending") : status), tile);
     chip->setObjectName(L("accountStatus"));
     top->addWidget(chip, 0, Qt::AlignTop);
     column->addLayout(top);

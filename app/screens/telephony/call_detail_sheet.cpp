@@ -15,6 +15,7 @@
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
+#include "widgets/views/code_pills.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/pill.h"
@@ -279,8 +280,7 @@ QWidget* CallDetailSheet::facts()
     flow->addWidget(fact(i18n::tr(L("calls.phone")), call.otherParty(), true, box));
     flow->addWidget(fact(i18n::tr(L("calls.direction")),
                          i18n::tr(call.direction == u"inbound" ? L("calls.inbound") : L("calls.outbound")), false, box));
-    // The status as the server reported it, untranslated.
-    auto* status = new Pill(call.callStatus, QColor(call.isMissed() ? kErrorRgb : kSuccessRgb));
+    auto* status = new Pill(codePillStyle(CodeKind::CallStatus, call.callStatus));
     status->setObjectName(L("statusPill"));
     flow->addWidget(captioned(i18n::tr(L("common.status")), status, false, box));
     flow->addWidget(fact(i18n::tr(L("calls.start")), call.createdAt ? i18n::fmtDateTime(*call.createdAt) : QString(), false, box));

@@ -1,7 +1,9 @@
 #include "screens/telephony/call_texts.h"
 
+#include "i18n/counts.h"
 #include "i18n/i18n.h"
 #include "theme/theme.h"
+#include "widgets/views/code_pills.h"
 
 namespace orvo::calls {
 
@@ -15,9 +17,7 @@ constexpr QRgb kOutboundBlue = 0x2196F3;
 
 QString statusLabel(const QString& status)
 {
-    static const QStringList known{QStringLiteral("completed"), QStringLiteral("missed"), QStringLiteral("busy"),
-                                   QStringLiteral("failed")};
-    return known.contains(status) ? i18n::tr(QStringLiteral("calls.status.") + status) : status;
+    return codeLabel(CodeKind::CallStatus, status);
 }
 
 std::optional<PillStyle> aiBadge(const CallItem& call)
@@ -46,7 +46,7 @@ DirectionIcon directionIcon(const CallItem& call)
 
 QString waitText(qint64 seconds)
 {
-    return seconds >= 1 ? QString::number(seconds) + QLatin1Char('s') : QStringLiteral("—");
+    return seconds >= 1 ? i18n::fmtSeconds(seconds) : QStringLiteral("—");
 }
 
 QString durationText(const CallItem& call)

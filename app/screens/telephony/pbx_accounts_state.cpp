@@ -5,6 +5,7 @@
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "screens/telephony/pbx_accounts_api.h"
+#include "widgets/views/code_pills.h"
 
 #define L QStringLiteral
 
@@ -45,15 +46,9 @@ PillStyle pbxProviderPill(const QJsonObject& account)
 PillStyle pbxStatusPill(const QJsonObject& account)
 {
     const QString status = asString(account.value(L("connection_status")));
-    if (status == u"connected")
-        return {L("Connected"), QColor(kSuccessRgb)};
-    if (status == u"error")
-        return {L("Error"), QColor(kErrorRgb)};
-    if (status == u"pending")
-        return {L("Pending"), QColor(kWarningRgb)};
-    if (status == u"disconnected")
-        return {L("Disconnected"), T::muted()};
-    return {L("—"), T::muted()};
+    if (status.isEmpty())
+        return {L("—"), T::muted()};
+    return codePillStyle(CodeKind::PbxConnection, status);
 }
 
 QString pbxRuleAccountText(const QJsonObject& rule, const QList<QJsonObject>& accounts)

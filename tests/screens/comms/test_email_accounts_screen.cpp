@@ -105,8 +105,11 @@ private Q_SLOTS:
         QTest::newRow("connected") << QJsonObject{{"is_active", "1"}, {"connection_status", "connected"}} << "Connected"
                                    << kSuccessRgb;
         QTest::newRow("error") << QJsonObject{{"is_active", true}, {"connection_status", "error"}} << "Error" << kErrorRgb;
-        QTest::newRow("anything else") << QJsonObject{{"is_active", 1}, {"connection_status", "testing"}} << "Pending"
-                                       << kWarningRgb;
+        QTest::newRow("disconnected") << QJsonObject{{"is_active", 1}, {"connection_status", "disconnected"}} << "Disconnected"
+                                      << kNeutralRgb;
+        QTest::newRow("not yet tested") << QJsonObject{{"is_active", 1}} << "Pending" << kWarningRgb;
+        QTest::newRow("an unknown code as itself") << QJsonObject{{"is_active", 1}, {"connection_status", "testing"}} << "testing"
+                                                   << kNeutralRgb;
         QTest::newRow("missing fields") << QJsonObject{} << "Inactive" << kErrorRgb;
     }
     void statusPill()

@@ -189,6 +189,11 @@ private Q_SLOTS:
         QCOMPARE(sub(2), QStringLiteral("Instagram · Personal (only me)"));
         QCOMPARE(cardOf(screen, 3)->findChild<Pill*>("accountStatus")->label(), QStringLiteral("Pending"));
         QCOMPARE(cardOf(screen, 1)->findChild<Pill*>("accountStatus")->label(), QStringLiteral("Connected"));
+        // A failed account reads as an error, drawn as one; a disconnected one in its own word.
+        const Pill* failed = cardOf(screen, 4)->findChild<Pill*>("accountStatus");
+        QCOMPARE(failed->label(), QStringLiteral("Error"));
+        QCOMPARE(failed->colour(), QColor(kErrorRgb));
+        QCOMPARE(cardOf(screen, 5)->findChild<Pill*>("accountStatus")->label(), QStringLiteral("Disconnected"));
         QVERIFY(cardOf(screen, 2)->findChild<QLabel*>("accountLastSync"));  // only the older key
         QVERIFY(!cardOf(screen, 3)->findChild<QLabel*>("accountLastSync"));
         QCOMPARE(cardOf(screen, 4)->findChild<QLabel*>("accountError")->text(),

@@ -109,10 +109,10 @@ private Q_SLOTS:
             << "Ani Sargsyan" << "+37491000000" << "3:07" << "Answered · Gor · Wait 4s · 3:07";
         QTest::newRow("no contact: the number alone") << callRow(2, {}) << "+37491000000" << "" << "3:07"
                                                       << "Answered · Wait 4s · 3:07";
-        QTest::newRow("no number: ?, unanswered as it came")
+        QTest::newRow("no number: ?, unanswered through its own word")
             << callRow(3, {{"direction", "outbound"}, {"phone_to", QJsonValue()}, {"call_status", "no_answer"},
                            {"call_duration_seconds", 0}, {"wait_seconds", 0}, {"summary", "Left a message"}})
-            << "?" << "" << QString::fromUtf8("—") << "no_answer · Left a message";
+            << "?" << "" << QString::fromUtf8("—") << "No answer · Left a message";
     }
     void cells()
     {

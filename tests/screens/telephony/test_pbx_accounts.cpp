@@ -111,8 +111,11 @@ private Q_SLOTS:
                                      << kErrorRgb;
         QTest::newRow("no provider, pending") << QJsonObject{{"connection_status", "pending"}}
                                               << "Generic / Asterisk webhook" << "Pending" << kWarningRgb;
-        QTest::newRow("unknown key, other status") << QJsonObject{{"provider", "cloudline"}, {"connection_status", "weird"}}
-                                                   << "cloudline" << "—" << T::muted().rgb();
+        QTest::newRow("generic, disconnected") << QJsonObject{{"provider", "generic"}, {"connection_status", "disconnected"}}
+                                               << "Generic / Asterisk webhook" << "Disconnected" << kNeutralRgb;
+        QTest::newRow("unknown key, unknown status as itself")
+            << QJsonObject{{"provider", "cloudline"}, {"connection_status", "weird"}} << "cloudline" << "weird" << kNeutralRgb;
+        QTest::newRow("no status") << QJsonObject{{"provider", "viva"}} << "VIVA Armenia" << "—" << T::muted().rgb();
     }
     void pills()
     {

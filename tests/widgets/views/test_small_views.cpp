@@ -12,6 +12,7 @@
 #include "widgets/views/badge.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/clickable_row.h"
+#include "widgets/views/code_pills.h"
 #include "widgets/views/clamp_text.h"
 #include "widgets/views/expandable_card.h"
 #include "widgets/views/fit_text.h"
@@ -191,6 +192,43 @@ private Q_SLOTS:
         test::runTask(i18n::L10n::instance().setLanguage(language));
         QCOMPARE(statusLabel(key), label);
         QCOMPARE(statusPillStyle(key).label, label);
+    }
+
+    // A server code reads through its kind's words in the language, in its meaning's colour; one the
+    // kind does not know shows as itself, neutral, never as another code's meaning.
+    void codesReadThroughTheirKind_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QRgb>("rgb");
+        const int pbx = int(CodeKind::PbxConnection);
+        const int mailbox = int(CodeKind::MailboxConnection);
+        const int channel = int(CodeKind::ChannelConnection);
+        const int call = int(CodeKind::CallStatus);
+        QTest::newRow("pbx connected, ru") << "ru" << pbx << "connected" << QStringLiteral("Подключён") << kSuccessRgb;
+        QTest::newRow("pbx error, en") << "en" << pbx << "error" << "Error" << kErrorRgb;
+        QTest::newRow("mailbox disconnected, en") << "en" << mailbox << "disconnected" << "Disconnected" << kNeutralRgb;
+        QTest::newRow("channel error, hy") << "hy" << channel << "error" << QStringLiteral("Սխալ") << kErrorRgb;
+        QTest::newRow("channel expired, en") << "en" << channel << "expired" << "Expired" << kWarningRgb;
+        QTest::newRow("call no answer, ru") << "ru" << call << "no_answer" << QStringLiteral("Нет ответа") << kWarningRgb;
+        QTest::newRow("call cancelled, en") << "en" << call << "cancelled" << "Cancelled" << kNeutralRgb;
+        QTest::newRow("unknown call code") << "ru" << call << "transferred" << "transferred" << kNeutralRgb;
+        QTest::newRow("another kind's code") << "en" << pbx << "no_answer" << "no_answer" << kNeutralRgb;
+    }
+    void codesReadThroughTheirKind()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, kind);
+        QFETCH(QString, code);
+        QFETCH(QString, label);
+        QFETCH(QRgb, rgb);
+        test::runTask(i18n::L10n::instance().setLanguage(language));
+        const PillStyle style = codePillStyle(CodeKind(kind), code);
+        QCOMPARE(style.label, label);
+        QCOMPARE(codeLabel(CodeKind(kind), code), label);
+        QCOMPARE(style.colour.rgb(), QColor(rgb).rgb());
     }
 
     // A keyed list keeps the view of every key that stays, in the new order, makes views only

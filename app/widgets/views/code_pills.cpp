@@ -1,0 +1,91 @@
+#include "widgets/views/code_pills.h"
+
+#include "i18n/i18n.h"
+#include "theme/theme.h"
+
+#include <initializer_list>
+
+namespace orvo {
+
+namespace {
+
+struct CodeEntry {
+    const char* code;
+    QRgb rgb;  // 0: the theme's accent
+};
+
+struct KindDef {
+    const char* prefix;  // the tables' key of a code is the prefix and the code
+    std::initializer_list<CodeEntry> codes;
+};
+
+constexpr QRgb kAccent = 0;
+
+const KindDef& kindDef(CodeKind kind)
+{
+    // The connection states of the three kinds of accounts read alike but are kept apart: each
+    // page words them in its own gender and register.
+    static const KindDef pbx{"pbx.status.",
+                             {{"connected", kSuccessRgb}, {"error", kErrorRgb}, {"pending", kWarningRgb}, {"disconnected", kNeutralRgb}}};
+    static const KindDef mailbox{
+        "emailAcc.status.", {{"connected", kSuccessRgb}, {"error", kErrorRgb}, {"pending", kWarningRgb}, {"disconnected", kNeutralRgb}}};
+    static const KindDef channel{"soc.status.",
+                                 {{"connected", kSuccessRgb},
+                                  {"error", kErrorRgb},
+                                  {"pending", kWarningRgb},
+                                  {"disconnected", kNeutralRgb},
+                                  {"expired", kWarningRgb}}};
+    static const KindDef call{"calls.status.",
+                              {{"completed", kSuccessRgb},
+                               {"missed", kErrorRgb},
+                               {"busy", kWarningRgb},
+                               {"failed", kErrorRgb},
+                               {"no_answer", kWarningRgb},
+                               {"cancelled", kNeutralRgb},
+                               {"ringing", kAccent},
+                               {"in_progress", kAccent}}};
+    switch (kind) {
+    case CodeKind::PbxConnection:
+        return pbx;
+    case CodeKind::MailboxConnection:
+        return mailbox;
+    case CodeKind::ChannelConnection:
+        return channel;
+    case CodeKind::CallStatus:
+        break;
+    }
+    return call;
+}
+
+const CodeEntry* find(CodeKind kind, const QString& code)
+{
+    for (const CodeEntry& entry : kindDef(kind).codes) {
+        if (code == QLatin1String(entry.code))
+            return &entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool isKnownCode(CodeKind kind, const QString& code)
+{
+    return find(kind, code) != nullptr;
+}
+
+QString codeLabel(CodeKind kind, const QString& code)
+{
+    if (!find(kind, code))
+        return code;
+    return i18n::tr(QLatin1String(kindDef(kind).prefix) + code);
+}
+
+PillStyle codePillStyle(CodeKind kind, const QString& code)
+{
+    const CodeEntry* entry = find(kind, code);
+    if (!entry)
+        return {code, QColor(kNeutralRgb)};
+    return {codeLabel(kind, code), entry->rgb == kAccent ? T::accent() : QColor(entry->rgb)};
+}
+
+}  // namespace orvo

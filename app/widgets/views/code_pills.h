@@ -1,0 +1,28 @@
+#pragma once
+
+// Codes the server sends for one kind of thing (a PBX account's connection, a call's outcome):
+// each reads through the translation tables under its kind's prefix, in the colour its meaning
+// has (an error is drawn as an error). A code the kind does not know shows as itself, in the
+// neutral colour, never as another meaning.
+
+#include "widgets/views/pill.h"
+
+#include <QString>
+
+namespace orvo {
+
+enum class CodeKind {
+    PbxConnection,      // a PBX account's "connection_status"
+    MailboxConnection,  // a mailbox's "connection_status"
+    ChannelConnection,  // a social channel account's "connection_status"
+    CallStatus,         // a call's "call_status"
+};
+
+// The text of `code` in the current language; the code itself when the kind does not know it.
+QString codeLabel(CodeKind kind, const QString& code);
+// Whether the kind knows the code.
+bool isKnownCode(CodeKind kind, const QString& code);
+// The pill of `code`: its text in its meaning's colour, led by a dot.
+PillStyle codePillStyle(CodeKind kind, const QString& code);
+
+}  // namespace orvo
