@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "config/prefs.h"
+#include "i18n/counts.h"
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "models/json_readers.h"
@@ -349,7 +350,7 @@ QCoro::Task<> DesktopIntegration::pollTeamChat(LoadTicket session)
     m_lastChatTotal = total;
     if (previous && total > *previous && shouldToast()) {
         toast(kTeamChatRoute, i18n::tr(QStringLiteral("nav.comms.team_chat")),
-              i18n::tr(QStringLiteral("notif.toastChat")).replace(QStringLiteral("{n}"), QString::number(total - *previous)));
+              i18n::trCount(QStringLiteral("notif.toastChat"), total - *previous));
     }
 }
 

@@ -60,12 +60,17 @@ QSet<QString> keptAsTheyAre(const QString& lang)
     return keys;
 }
 
+// The placeholders of a text; a plural message counts as its "{count}" (the words of its forms,
+// "one {file} other {files}", are no placeholders).
 QStringList placeholders(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("\\{[A-Za-z_][A-Za-z0-9_]*\\}"));
+    static const QRegularExpression re(QStringLiteral("(?<!zero |one |two |few |many |other )\\{[A-Za-z_][A-Za-z0-9_]*\\}"));
+    static const QRegularExpression plural(QStringLiteral("\\{count, plural,"));
     QStringList found;
     for (auto it = re.globalMatch(text); it.hasNext();)
         found.append(it.next().captured());
+    if (text.contains(plural))
+        found.append(QStringLiteral("{count}"));
     found.sort();
     return found;
 }

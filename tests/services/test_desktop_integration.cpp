@@ -303,7 +303,7 @@ private Q_SLOTS:
         test::runTask(di().poll());
         QCOMPARE(m_fakes.notifications->shown.size(), 1);
         QCOMPARE(m_fakes.notifications->shown.first().title, QStringLiteral("Team Chat"));
-        QCOMPARE(m_fakes.notifications->shown.first().body, QStringLiteral("2 new message(s)"));
+        QCOMPARE(m_fakes.notifications->shown.first().body, QStringLiteral("2 new messages"));
         m_fakes.notifications->click(0);
         QCOMPARE(di().pageRequest(), std::optional<QString>(QStringLiteral("team-chat")));
 

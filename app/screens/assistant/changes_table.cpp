@@ -1,6 +1,7 @@
 // The change table of a pending batch under the assistant message that brought it: the items with
 // their selection, the correction of one item's text in place, and the apply and reject buttons.
 
+#include "i18n/counts.h"
 #include "screens/assistant/ai_chat_changes.h"
 
 #include "i18n/i18n.h"
@@ -169,7 +170,7 @@ public:
         m_all->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         header->addWidget(m_all);
         header->addStretch(1);
-        auto* count = ui::plainLabel(QString::number(m_items.size()) + QLatin1Char(' ') + i18n::tr(QStringLiteral("ai.changesCount")), this);
+        auto* count = ui::plainLabel(i18n::trCount(QStringLiteral("ai.changesCount"), m_items.size()), this);
         count->setObjectName(QStringLiteral("changesCount"));
         count->setProperty("tone", QStringLiteral("muted"));
         count->setWordWrap(true);

@@ -1,5 +1,6 @@
 #include "screens/comms/team_chat_info_sheet.h"
 
+#include "i18n/counts.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "screens/comms/team_chat_dialogs.h"
@@ -113,7 +114,7 @@ ConversationInfoSheet::ConversationInfoSheet(ConversationInfoState* state, QWidg
 void ConversationInfoSheet::showState()
 {
     const int count = int(m_state->members().size());
-    m_count->setText(QString::number(count) + QLatin1Char(' ') + i18n::tr(QStringLiteral("chat.members")));
+    m_count->setText(i18n::trCount(QStringLiteral("chat.memberCount"), count));
     {
         const QSignalBlocker muteBlock(m_mute);
         const QSignalBlocker pinBlock(m_pin);

@@ -1,5 +1,6 @@
 #include "screens/home/notifications_screen.h"
 
+#include "i18n/counts.h"
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "screens/home/notif_detail_view.h"
@@ -192,7 +193,7 @@ QWidget* NotificationsScreen::buildList()
         auto* icon = new QLabel(banner);
         icons::bindLabel(icon, QStringLiteral("notification_important"), Token::accent, 18);
         line->addWidget(icon);
-        auto* text = ui::plainLabel(QStringLiteral("%1 %2").arg(unread).arg(i18n::tr(QStringLiteral("notifp.unreadBanner"))), banner);
+        auto* text = ui::plainLabel(i18n::trCount(QStringLiteral("notifp.unreadBanner"), unread), banner);
         text->setObjectName(QStringLiteral("notifBannerText"));
         text->setProperty("tone", QStringLiteral("accent"));
         text->setWordWrap(true);

@@ -1,5 +1,6 @@
 #include "screens/marketing/template_form_dialog.h"
 
+#include "i18n/counts.h"
 #include "i18n/i18n.h"
 #include "i18n/marketing_table.h"
 #include "screens/marketing/template_form_state.h"
@@ -262,8 +263,7 @@ void TemplateFormDialog::renderCounter()
     if (!m_counter)
         return;
     const templates::SegmentCount count = templates::segments(m_state->content);
-    m_counter->setText(QString::number(count.chars) + L(" ") + i18n::tr(L("tpl.segments")) + L(" ") +
-                       QString::number(count.segments));
+    m_counter->setText(i18n::trCount(L("bulk.chars"), count.chars) + L(" · ") + i18n::trCount(L("bulk.segments"), count.segments));
 }
 
 void TemplateFormDialog::renderRefusals()

@@ -1,5 +1,6 @@
 #include "screens/marketing/templates_screen.h"
 
+#include "i18n/counts.h"
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "i18n/marketing_table.h"
@@ -362,8 +363,8 @@ QWidget* TemplatesScreen::card(const QJsonObject& row, QWidget* parent)
             line->addWidget(label);
             line->addSpacing(8);
         };
-        part(L("text_fields"), QString::number(count.chars) + L(" ") + i18n::trM(L("mkt2.charsUnit")), L("cardChars"));
-        part(L("layers"), QString::number(count.segments) + L(" ") + i18n::trM(L("mkt2.segsUnit")), L("cardSegments"));
+        part(L("text_fields"), i18n::trCount(L("bulk.chars"), count.chars), L("cardChars"));
+        part(L("layers"), i18n::trCount(L("bulk.segments"), count.segments), L("cardSegments"));
         line->addStretch(1);
         column->addWidget(counts);
         // Kept in the layout while hidden, so the cards line up.

@@ -1,6 +1,7 @@
 #include "screens/reports/reports_state.h"
 
 #include "i18n/automation_table.h"
+#include "i18n/counts.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "screens/reports/reports_api.h"
@@ -18,8 +19,7 @@ namespace {
 
 QString blocksText(const QJsonObject& row)
 {
-    return QString::number(asInt(row.value(QStringLiteral("block_count")))) + QLatin1Char(' ') +
-           i18n::auto2::tr2(QStringLiteral("a2.blocksUnit"));
+    return i18n::trCount(QStringLiteral("a2.blocksUnit"), asInt(row.value(QStringLiteral("block_count"))));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "screens/tasks/task_texts.h"
 
 #include "i18n/automation_table.h"
+#include "i18n/counts.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "screens/tasks/tasks_state.h"
@@ -82,7 +83,7 @@ QString taskSubtitle(const TaskItem& task, bool withStatus, const QDateTime& now
     if (task.dueDate)
         parts.append(i18n::tr(L("tasks.due")) + QLatin1Char(' ') + i18n::fmtDate(*task.dueDate));
     if (const qint64 days = TasksState::daysOverdue(task, now); days >= 1)
-        parts.append(QString::number(days) + QLatin1Char(' ') + i18n::tr(L("tasks.daysOverdue")));
+        parts.append(i18n::trCount(L("tasks.daysOverdue"), days));
     if (withStatus)
         parts.append(taskStatusLabel(task.status));
     return parts.join(L(" · "));

@@ -1,5 +1,6 @@
 #include "screens/telephony/active_call_card.h"
 
+#include "i18n/counts.h"
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "screens/telephony/active_call_overlay_state.h"
@@ -295,7 +296,7 @@ void ActiveCallCard::render()
     const int others = int(m_state.entries().size()) - 1;
     m_more->setVisible(others > 0);
     if (others > 0)
-        m_more->setText(L("+%1 %2").arg(others).arg(i18n::tr(L("call.moreCalls"))));
+        m_more->setText(i18n::trCount(L("call.moreCalls"), others));
     renderTime();
     update();
 }

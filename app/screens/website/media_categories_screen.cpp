@@ -1,5 +1,6 @@
 #include "screens/website/media_categories_screen.h"
 
+#include "i18n/counts.h"
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "models/json_readers.h"
@@ -221,7 +222,7 @@ QWidget* MediaCategoriesScreen::card(const QJsonObject& category, QWidget* paren
     number->setObjectName(L("categoryCount"));
     number->setFont(ui::sizedFont(number->font(), 12.5, QFont::Bold));
     count->addWidget(number);
-    auto* word = new ElidedLabel(i18n::tr(L("m2.filesWord")), card);
+    auto* word = new ElidedLabel(i18n::trCount(L("m2.filesWord"), asInt(category.value(L("media_count")))), card);
     word->setFont(ui::sizedFont(word->font(), 12.5));
     setStyleProperty(word, "tone", L("muted"));
     count->addWidget(word, 1);

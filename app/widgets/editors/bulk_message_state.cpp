@@ -1,6 +1,7 @@
 #include "widgets/editors/bulk_message_state.h"
 
 #include "api/api_client.h"
+#include "i18n/counts.h"
 #include "i18n/i18n.h"
 #include "i18n/contacts_table.h"
 #include "models/json_readers.h"
@@ -149,9 +150,8 @@ QString BulkMessageState::smsNote() const
 {
     if (m_channel != QLatin1String("sms"))
         return {};
-    QString note = QString::number(m_body.text.size()) + QLatin1Char(' ') + i18n::tr(QStringLiteral("bulk.chars")) +
-                   QStringLiteral(" · ") + QString::number(bulk::segments(m_body.text)) + QLatin1Char(' ') +
-                   i18n::tr(QStringLiteral("bulk.segments"));
+    QString note = i18n::trCount(QStringLiteral("bulk.chars"), m_body.text.size()) + QStringLiteral(" · ") +
+                   i18n::trCount(QStringLiteral("bulk.segments"), bulk::segments(m_body.text));
     if (bulk::isUnicode(m_body.text))
         note += QStringLiteral(" (UCS-2)");
     return note;

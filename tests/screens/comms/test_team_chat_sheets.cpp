@@ -174,7 +174,7 @@ private Q_SLOTS:
         QFETCH(int, removes);
         ConversationInfoSheet* sheet = sheetOf(id);
         const int members = int(sheet->state().members().size());
-        QCOMPARE(sheet->findChild<QLabel*>("chatInfoCount")->text(), QString::number(members) + " Members");
+        QCOMPARE(sheet->findChild<QLabel*>("chatInfoCount")->text(), QString::number(members) + " members");
         QCOMPARE(sheet->muteSwitch()->isVisibleTo(sheet), true);
         QCOMPARE(sheet->pinSwitch()->isVisibleTo(sheet), true);
         QCOMPARE(sheet->memberList()->isVisibleTo(sheet), group);

@@ -101,7 +101,7 @@ private Q_SLOTS:
         open();
         // Three notifications unread (two of them notifications), one action in the 48 hours.
         QCOMPARE(child<QLabel>("pageTitle")->text(), QStringLiteral("Alerts (3)"));
-        QCOMPARE(child<QLabel>("notifBannerText")->text(), QStringLiteral("3 unread notification(s)"));
+        QCOMPARE(child<QLabel>("notifBannerText")->text(), QStringLiteral("3 unread notifications"));
         auto* markAll = child<QPushButton>("notifMarkAllRead");
         QVERIFY(markAll->isVisible());
         QCOMPARE(markAll->text(), QStringLiteral("Mark all read"));

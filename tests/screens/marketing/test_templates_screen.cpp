@@ -232,11 +232,11 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), child<QLineEdit>(form, "templateName"));
         auto* content = child<QPlainTextEdit>(form, "templateContent");
         auto* counter = child<QLabel>(form, "segmentCounter");
-        QCOMPARE(counter->text(), QStringLiteral("0 chars · segments 0"));
+        QCOMPARE(counter->text(), QStringLiteral("0 chars · 0 segments"));
         content->setPlainText(QString(160, 'a'));
-        QCOMPARE(counter->text(), QStringLiteral("160 chars · segments 1"));
+        QCOMPARE(counter->text(), QStringLiteral("160 chars · 1 segment"));
         content->setPlainText(QString(161, 'a'));
-        QCOMPARE(counter->text(), QStringLiteral("161 chars · segments 2"));
+        QCOMPARE(counter->text(), QStringLiteral("161 chars · 2 segments"));
         content->setPlainText(QStringLiteral(" Hi there "));
 
         form->submit();

@@ -140,7 +140,7 @@ private Q_SLOTS:
             << QString::fromUtf8("Revenue · 3 blocks · 2 ⏱") << QString::fromUtf8("Revenue · 3 blocks · Anna Petrosyan")
             << "active";
         QTest::newRow("no schedules, one name") << QJsonObject{{"block_count", "1"}, {"schedule_count", 0}, {"last_name", "Li"}}
-                                                << "1 blocks" << QString::fromUtf8("1 blocks · Li") << "draft";
+                                                << "1 block" << QString::fromUtf8("1 block · Li") << "draft";
     }
     void rowTexts()
     {

@@ -8,6 +8,7 @@
 
 #include "api/api_client.h"
 #include "i18n/automation_table.h"
+#include "i18n/counts.h"
 #include "i18n/i18n.h"
 #include "screens/tasks/task_texts.h"
 #include "screens/tasks/tasks_state.h"
@@ -281,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(TasksState::daysOverdue(task, now), days);
         QCOMPARE(task.isOverdue(now), overdue);
         const QString subtitle = taskSubtitle(task, true, now);
-        QCOMPARE(subtitle.contains(i18n::tr(QStringLiteral("tasks.daysOverdue"))), days >= 1);
+        QCOMPARE(subtitle.contains(i18n::trCount(QStringLiteral("tasks.daysOverdue"), days)), days >= 1);
         const QList<CalEvent> events = TasksState::events({task}, now);
         QCOMPARE(events.size(), 1);
         QCOMPARE(events.first().overdue, overdue);

@@ -283,7 +283,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(card, "callDuration"), L("00:07"));
         state.handleEvent(callEvent(L("call_new"), live(6, {{"direction", "outbound"}, {"phone_to", "+37410222333"}, {"contact_name", "Gor"}})));
         state.handleEvent(callEvent(L("call_new"), live(7, {{"call_status", "no_answer"}})));
-        QCOMPARE(textOf(card, "callMore"), L("+2 more call(s)"));
+        QCOMPARE(textOf(card, "callMore"), L("+2 more calls"));
         QCOMPARE(textOf(card, "callTitle"), L("Missed call"));
         QCOMPARE(textOf(card, "callStatus"), L("Missed"));
         QCOMPARE(textOf(card, "callName"), L("Unknown"));
@@ -292,7 +292,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(card, "callTitle"), L("Outgoing call"));
         QCOMPARE(textOf(card, "callNumber"), L("+37410222333"));
         QCOMPARE(textOf(card, "callName"), L("Unknown"));  // a name without a contact
-        QCOMPARE(textOf(card, "callMore"), L("+1 more call(s)"));
+        QCOMPARE(textOf(card, "callMore"), L("+1 more call"));
         // 24 from the right of the shell, above the assistant's launcher, taking the mouse only there.
         const QRect at = overlay()->cardRect();
         QCOMPARE(overlay()->width() - at.right() - 1, ActiveCallOverlay::kEdge);

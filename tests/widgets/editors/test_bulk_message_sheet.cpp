@@ -215,8 +215,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("note");
         QTest::newRow("empty") << QString() << "0 chars · 0 segments";
-        QTest::newRow("GSM") << QStringLiteral("Hello world!") << "12 chars · 1 segments";
-        QTest::newRow("e acute") << QStringLiteral("abcé") << "4 chars · 1 segments (UCS-2)";
+        QTest::newRow("GSM") << QStringLiteral("Hello world!") << "12 chars · 1 segment";
+        QTest::newRow("e acute") << QStringLiteral("abcé") << "4 chars · 1 segment (UCS-2)";
     }
 
     void smsNoteAndSendButton()
