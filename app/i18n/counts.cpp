@@ -39,12 +39,15 @@ QString formatted(const icu::number::LocalizedNumberFormatter& formatter, double
     return U_FAILURE(status) ? QString::number(value) : fromIcu(text);
 }
 
-QString withUnit(const icu::MeasureUnit& unit, double value, UNumberUnitWidth width = UNUM_UNIT_WIDTH_SHORT)
+icu::number::Precision precisionOf(int decimals)
 {
-    const auto formatter = icu::number::NumberFormatter::withLocale(currentLocale())
-                               .unit(unit)
-                               .unitWidth(width)
-                               .precision(icu::number::Precision::maxFraction(1));
+    return decimals >= 0 ? icu::number::Precision::fixedFraction(decimals) : icu::number::Precision::maxFraction(1);
+}
+
+QString withUnit(const icu::MeasureUnit& unit, double value, UNumberUnitWidth width = UNUM_UNIT_WIDTH_SHORT, int decimals = -1)
+{
+    const auto formatter =
+        icu::number::NumberFormatter::withLocale(currentLocale()).unit(unit).unitWidth(width).precision(precisionOf(decimals));
     return formatted(formatter, value);
 }
 
@@ -96,9 +99,24 @@ QString fmtBytes(qint64 bytes)
     return withUnit(icu::MeasureUnit::getByte(), value);
 }
 
-QString fmtCompact(double value)
+QString fmtDataSize(double value, DataUnit unit, int decimals)
 {
-    const auto formatter = icu::number::NumberFormatter::withLocale(currentLocale()).notation(icu::number::Notation::compactShort());
+    switch (unit) {
+    case DataUnit::Byte:
+        return withUnit(icu::MeasureUnit::getByte(), value, UNUM_UNIT_WIDTH_SHORT, decimals);
+    case DataUnit::Kilobyte:
+        return withUnit(icu::MeasureUnit::getKilobyte(), value, UNUM_UNIT_WIDTH_SHORT, decimals);
+    case DataUnit::Megabyte:
+        break;
+    }
+    return withUnit(icu::MeasureUnit::getMegabyte(), value, UNUM_UNIT_WIDTH_SHORT, decimals);
+}
+
+QString fmtCompact(double value, int decimals)
+{
+    auto formatter = icu::number::NumberFormatter::withLocale(currentLocale()).notation(icu::number::Notation::compactShort());
+    if (decimals >= 0)
+        return formatted(formatter.precision(icu::number::Precision::fixedFraction(decimals)), value);
     return formatted(formatter, value);
 }
 

@@ -18,7 +18,11 @@ QString fmtSeconds(qint64 seconds);
 // A byte size in the largest unit that keeps it at least 1, one decimal at most: "240 kB",
 // "1,5 МБ".
 QString fmtBytes(qint64 bytes);
-// A number as an axis or a chip shows it short: "3M", "3 млн", "500 հզր".
-QString fmtCompact(double value);
+enum class DataUnit { Byte, Kilobyte, Megabyte };
+// `value` already in `unit`, with exactly `decimals` decimals: "1.0 MB", "1,0 МБ".
+QString fmtDataSize(double value, DataUnit unit, int decimals);
+// A number as an axis or a chip shows it short: "3M", "3 млн", "500 հզր"; with `decimals` >= 0
+// exactly that many decimals ("3.0M").
+QString fmtCompact(double value, int decimals = -1);
 
 }  // namespace orvo::i18n

@@ -1,5 +1,6 @@
 #include "screens/reports/report_block_format.h"
 
+#include "i18n/counts.h"
 #include "models/json_readers.h"
 #include "theme/theme.h"
 
@@ -90,16 +91,9 @@ QString compactNum(double value)
 {
     if (!std::isfinite(value))
         return QStringLiteral("—");
-    const double a = std::abs(value);
-    if (a >= 1e9)
-        return QString::number(value / 1e9, 'f', 1) + QLatin1Char('B');
-    if (a >= 1e6)
-        return QString::number(value / 1e6, 'f', 1) + QLatin1Char('M');
-    if (a >= 1e3)
-        return QString::number(value / 1e3, 'f', 1) + QLatin1Char('K');
-    if (value == std::round(value))
-        return QString::number(qint64(value));
-    return QString::number(value, 'f', 1);
+    // Thousands and more keep one decimal ("3.0M", "3,0 млн"); smaller whole numbers none.
+    const bool whole = std::abs(value) < 1e3 && value == std::round(value);
+    return i18n::fmtCompact(value, whole ? 0 : 1);
 }
 
 QString prettyKey(const QString& key)

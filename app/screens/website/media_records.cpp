@@ -1,6 +1,7 @@
 #include "screens/website/media_records.h"
 
 #include "api/api_client.h"
+#include "i18n/counts.h"
 #include "models/json_readers.h"
 
 #include <QJsonArray>
@@ -16,11 +17,11 @@ QString fmtSize(qint64 n)
     if (n < 1)
         return L("—");
     if (n < kKb)
-        return QString::number(n) + L(" B");
+        return i18n::fmtDataSize(double(n), i18n::DataUnit::Byte, 0);
     if (n < kMb)
-        return QString::number((n * 2 + kKb) / (2 * kKb)) + L(" KB");
+        return i18n::fmtDataSize(double((n * 2 + kKb) / (2 * kKb)), i18n::DataUnit::Kilobyte, 0);
     const qint64 tenths = (n * 20 + kMb) / (2 * kMb);
-    return QString::number(tenths / 10) + QLatin1Char('.') + QString::number(tenths % 10) + L(" MB");
+    return i18n::fmtDataSize(double(tenths) / 10.0, i18n::DataUnit::Megabyte, 1);
 }
 
 QString fmtSize(const QJsonValue& bytes)

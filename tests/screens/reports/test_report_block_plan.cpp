@@ -1,6 +1,9 @@
 // What report blocks draw, worked out without widgets: number formats, the choice of label and
 // series columns, chart axes, pie slices and tables.
 
+#include "task_runner.h"
+
+#include "i18n/l10n.h"
 #include "screens/reports/report_block_format.h"
 #include "screens/reports/report_block_plan.h"
 
@@ -97,20 +100,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("999") << 999.0 << QStringLiteral("999");
         QTest::newRow("1000") << 1000.0 << QStringLiteral("1.0K");
-        QTest::newRow("999999") << 999999.0 << QStringLiteral("1000.0K");
+        QTest::newRow("999999 rounds to the next scale") << 999999.0 << QStringLiteral("1.0M");
         QTest::newRow("1500000000") << 1500000000.0 << QStringLiteral("1.5B");
         QTest::newRow("2000000") << 2000000.0 << QStringLiteral("2.0M");
         QTest::newRow("-1500") << -1500.0 << QStringLiteral("-1.5K");
         QTest::newRow("12") << 12.0 << QStringLiteral("12");
         QTest::newRow("12.5") << 12.5 << QStringLiteral("12.5");
         QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << QStringLiteral("—");
+        QTest::newRow("ru: millions") << 3000000.0 << QStringLiteral("ru|3,0 млн");
+        QTest::newRow("ru: thousands") << 500000.0 << QStringLiteral("ru|500,0 тыс.");
+        QTest::newRow("hy: thousands") << 1500.0 << QStringLiteral("hy|1,5 հզր");
+        QTest::newRow("ru: a fraction") << 12.5 << QStringLiteral("ru|12,5");
     }
 
     void compactNumbers()
     {
         QFETCH(double, value);
         QFETCH(QString, expected);
-        QCOMPARE(compactNum(value), expected);
+        // A row in another language than English names it before a bar.
+        const qsizetype bar = expected.indexOf(QLatin1Char('|'));
+        orvo::test::runTask(orvo::i18n::L10n::instance().setLanguage(bar > 0 ? expected.left(bar) : QStringLiteral("en")));
+        if (bar > 0)
+            expected = expected.mid(bar + 1);
+        QCOMPARE(compactNum(value).replace(QChar(0x00A0), QLatin1Char(' ')), expected);
     }
 
     void prettyKeysReplaceUnderscores()

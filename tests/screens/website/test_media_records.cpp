@@ -7,6 +7,7 @@
 
 #include "api/api_client.h"
 #include "config/server_config.h"
+#include "i18n/l10n.h"
 #include "screens/website/media_records.h"
 
 #include <QJsonDocument>
@@ -41,20 +42,28 @@ private Q_SLOTS:
         QTest::newRow("zero") << QByteArray(R"({"file_size": 0})") << QStringLiteral("—");
         QTest::newRow("missing") << QByteArray(R"({})") << QStringLiteral("—");
         QTest::newRow("not a number") << QByteArray(R"({"file_size": "lots"})") << QStringLiteral("—");
-        QTest::newRow("one byte") << QByteArray(R"({"file_size": 1})") << QStringLiteral("1 B");
-        QTest::newRow("1023") << QByteArray(R"({"file_size": 1023})") << QStringLiteral("1023 B");
-        QTest::newRow("1024") << QByteArray(R"({"file_size": 1024})") << QStringLiteral("1 KB");
-        QTest::newRow("2047 rounds down") << QByteArray(R"({"file_size": 2047})") << QStringLiteral("2 KB");
-        QTest::newRow("2560 half rounds up") << QByteArray(R"({"file_size": 2560})") << QStringLiteral("3 KB");
-        QTest::newRow("1048575") << QByteArray(R"({"file_size": 1048575})") << QStringLiteral("1024 KB");
+        QTest::newRow("one byte") << QByteArray(R"({"file_size": 1})") << QStringLiteral("1 byte");
+        QTest::newRow("1023") << QByteArray(R"({"file_size": 1023})") << QStringLiteral("1,023 byte");
+        QTest::newRow("1024") << QByteArray(R"({"file_size": 1024})") << QStringLiteral("1 kB");
+        QTest::newRow("2047 rounds down") << QByteArray(R"({"file_size": 2047})") << QStringLiteral("2 kB");
+        QTest::newRow("2560 half rounds up") << QByteArray(R"({"file_size": 2560})") << QStringLiteral("3 kB");
+        QTest::newRow("1048575") << QByteArray(R"({"file_size": 1048575})") << QStringLiteral("1,024 kB");
         QTest::newRow("1048576") << QByteArray(R"({"file_size": 1048576})") << QStringLiteral("1.0 MB");
         QTest::newRow("1.5 MB") << QByteArray(R"({"file_size": 1572864})") << QStringLiteral("1.5 MB");
-        QTest::newRow("size as text") << QByteArray(R"({"file_size": "2048"})") << QStringLiteral("2 KB");
+        QTest::newRow("size as text") << QByteArray(R"({"file_size": "2048"})") << QStringLiteral("2 kB");
+        QTest::newRow("ru: kilobytes") << QByteArray(R"({"file_size": 2048})") << QStringLiteral("ru|2 кБ");
+        QTest::newRow("ru: megabytes") << QByteArray(R"({"file_size": 1572864})") << QStringLiteral("ru|1,5 МБ");
+        QTest::newRow("hy: megabytes") << QByteArray(R"({"file_size": 1572864})") << QStringLiteral("hy|1,5 ՄԲ");
     }
     void sizeText()
     {
         QFETCH(QByteArray, record);
         QFETCH(QString, expected);
+        // A row in another language than English names it before a bar.
+        const qsizetype bar = expected.indexOf(QLatin1Char('|'));
+        test::runTask(i18n::L10n::instance().setLanguage(bar > 0 ? expected.left(bar) : QStringLiteral("en")));
+        if (bar > 0)
+            expected = expected.mid(bar + 1);
         QCOMPARE(media::fmtSize(object(record).value(QStringLiteral("file_size"))), expected);
     }
 

@@ -98,7 +98,7 @@ private Q_SLOTS:
         QCOMPARE(page->rows()->count(), 24);
         QWidget* row = cardOf(page->rows(), 7);
         QVERIFY(row);
-        QVERIFY(row->findChild<QLabel*>(QStringLiteral("mediaDetails"))->text().startsWith(QStringLiteral("document · 1024 KB · ")));
+        QVERIFY(row->findChild<QLabel*>(QStringLiteral("mediaDetails"))->text().startsWith(QStringLiteral("document · 1,024 kB · ")));
     }
 
     void chipsNarrowTheFiles()
