@@ -6,6 +6,7 @@
 #include "state/app_state.h"
 #include "theme/icons.h"
 #include "widgets/dialogs/elided_label.h"
+#include "widgets/views/code_pills.h"
 #include "widgets/ui_helpers.h"
 
 #include <QHBoxLayout>
@@ -59,7 +60,7 @@ void SidebarFooter::refresh()
     const auto& record = m_app.bootstrap();
     m_avatar->setInitials(record ? record->user.initials() : QStringLiteral("?"));
     m_name->setFullText(record ? record->user.fullName() : QString());
-    m_role->setFullText(record ? record->user.role.value_or(QString()) : QString());
+    m_role->setFullText(record ? codeLabel(CodeKind::AccountRole, record->user.role.value_or(QString())) : QString());
     m_signOut->setToolTip(i18n::tr(QStringLiteral("settings.signOut")));
 }
 

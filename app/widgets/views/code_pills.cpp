@@ -44,7 +44,11 @@ const KindDef& kindDef(CodeKind kind)
                                {"cancelled", kNeutralRgb},
                                {"ringing", kAccent},
                                {"in_progress", kAccent}}};
+    static const KindDef role{"account.role.",
+                              {{"author", kAccent}, {"admin", kAccent}, {"manager", kAccent}, {"user", kNeutralRgb}}};
     switch (kind) {
+    case CodeKind::AccountRole:
+        return role;
     case CodeKind::PbxConnection:
         return pbx;
     case CodeKind::MailboxConnection:

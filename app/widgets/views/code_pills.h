@@ -16,6 +16,7 @@ enum class CodeKind {
     MailboxConnection,  // a mailbox's "connection_status"
     ChannelConnection,  // a social channel account's "connection_status"
     CallStatus,         // a call's "call_status"
+    AccountRole,        // the signed-in account's "role"
 };
 
 // The text of `code` in the current language; the code itself when the kind does not know it.

@@ -216,6 +216,9 @@ private Q_SLOTS:
         QTest::newRow("call cancelled, en") << "en" << call << "cancelled" << "Cancelled" << kNeutralRgb;
         QTest::newRow("unknown call code") << "ru" << call << "transferred" << "transferred" << kNeutralRgb;
         QTest::newRow("another kind's code") << "en" << pbx << "no_answer" << "no_answer" << kNeutralRgb;
+        QTest::newRow("the owner's role, ru") << "ru" << int(CodeKind::AccountRole) << "author" << QStringLiteral("Владелец")
+                                              << T::accent().rgb();
+        QTest::newRow("a role of the company's own") << "hy" << int(CodeKind::AccountRole) << "operator" << "operator" << kNeutralRgb;
     }
     void codesReadThroughTheirKind()
     {
