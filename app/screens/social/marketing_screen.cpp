@@ -23,6 +23,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/ai_generate_modal.h"
 #include "widgets/views/clickable_row.h"
+#include "widgets/views/code_pills.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/saving_form_view.h"
 #include "widgets/views/snack_bar.h"
@@ -200,7 +201,7 @@ EntityListViewOptions MarketingScreen::look()
     title.cell = [](const QJsonObject& r) {
         return TableCell::clamped(asString(r.value(L("title"))), posts::kTitleChars, posts::kTitleChars);
     };
-    TableColumnDef type = columns::text(i18n::tr(L("common.type")), [](const QJsonObject& r) { return postOf(r).postType; },
+    TableColumnDef type = columns::text(i18n::tr(L("common.type")), [](const QJsonObject& r) { return codeLabel(CodeKind::PostType, postOf(r).postType); },
                                         columns::Tone::muted);
     TableColumnDef status;
     status.label = i18n::tr(L("common.status"));
@@ -366,7 +367,7 @@ void MarketingScreen::renderTypes()
     };
     entry(i18n::tr(L("common.all")), std::nullopt);
     for (const QString& type : posts::types())
-        entry(type, type);
+        entry(codeLabel(CodeKind::PostType, type), type);
 }
 
 void MarketingScreen::renderCounts()

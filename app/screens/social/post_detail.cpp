@@ -8,6 +8,7 @@
 #include "theme/theme.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/code_pills.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/pill.h"
 
@@ -122,10 +123,10 @@ PostDetail::PostDetail(const MarketingPost& post, bool canEdit, QWidget* parent)
     body->setSpacing(kGap);
     const QColor colour = posts::statusColour(post.status);
     const PostDetailSection::Rows info{{i18n::trM(L("mkt2.fTitle")), post.title},
-                                   {i18n::trM(L("mkt2.fType")), post.postType},
+                                   {i18n::trM(L("mkt2.fType")), codeLabel(CodeKind::PostType, post.postType)},
                                    {i18n::trM(L("mkt2.fStatus")), posts::statusLabel(post.status)},
                                    {i18n::trM(L("mkt2.fCreated")), dateOr(post.createdAt, L("—"))},
-                                   {i18n::tr(L("marketing.scheduledAt")), dateOr(post.scheduledAt, L("N/A"))}};
+                                   {i18n::tr(L("marketing.scheduledAt")), dateOr(post.scheduledAt, i18n::tr(L("common.na")))}};
     const PostDetailSection::Rows performance{{i18n::tr(L("marketing.publications")), QString::number(post.publicationsCount)},
                                           {i18n::tr(L("marketing.reach")), QString::number(post.totalReach)},
                                           {i18n::tr(L("marketing.engagement")), QString::number(post.totalEngagement)},

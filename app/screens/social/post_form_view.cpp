@@ -8,6 +8,7 @@
 #include "utils/spawn.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/code_pills.h"
 #include "widgets/views/dialog_form_parts.h"
 #include "widgets/views/field_box.h"
 
@@ -68,7 +69,8 @@ PostFormView::PostFormView(PostFormState* state, QWidget* parent)
 
     auto* type = new QComboBox(this);
     type->setObjectName(L("postType"));
-    type->addItems(state->typeOptions());
+    for (const QString& code : state->typeOptions())
+        type->addItem(codeLabel(CodeKind::PostType, code), code);
     type->setCurrentIndex(std::max(0, int(state->typeOptions().indexOf(state->postType))));
     type->setMinimumContentsLength(6);
     type->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -112,7 +114,7 @@ PostFormView::PostFormView(PostFormState* state, QWidget* parent)
     keepButtonsLast();
 
     connect(m_title, &QLineEdit::textEdited, this, [this](const QString& typed) { m_state->title = typed; });
-    connect(type, &QComboBox::activated, this, [this, type](int i) { m_state->postType = type->itemText(i); });
+    connect(type, &QComboBox::activated, this, [this, type](int i) { m_state->postType = type->itemData(i).toString(); });
     connect(status, &QComboBox::activated, this, [this, status](int i) { m_state->pickStatus(status->itemData(i).toString()); });
     connect(content, &QPlainTextEdit::textChanged, this, [this, content] { m_state->content = content->toPlainText(); });
     connect(hashtags, &QLineEdit::textEdited, this, [this](const QString& typed) { m_state->hashtags = typed; });

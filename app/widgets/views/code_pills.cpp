@@ -46,7 +46,17 @@ const KindDef& kindDef(CodeKind kind)
                                {"in_progress", kAccent}}};
     static const KindDef role{"account.role.",
                               {{"author", kAccent}, {"admin", kAccent}, {"manager", kAccent}, {"user", kNeutralRgb}}};
+    static const KindDef post{"post.type.",
+                              {{"text", kNeutralRgb},
+                               {"image", kNeutralRgb},
+                               {"video", kNeutralRgb},
+                               {"carousel", kNeutralRgb},
+                               {"story", kNeutralRgb},
+                               {"reel", kNeutralRgb},
+                               {"link", kNeutralRgb}}};
     switch (kind) {
+    case CodeKind::PostType:
+        return post;
     case CodeKind::AccountRole:
         return role;
     case CodeKind::PbxConnection:

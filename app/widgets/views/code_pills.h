@@ -17,6 +17,7 @@ enum class CodeKind {
     ChannelConnection,  // a social channel account's "connection_status"
     CallStatus,         // a call's "call_status"
     AccountRole,        // the signed-in account's "role"
+    PostType,           // a social post's "post_type"
 };
 
 // The text of `code` in the current language; the code itself when the kind does not know it.

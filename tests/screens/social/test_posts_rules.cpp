@@ -3,6 +3,9 @@
 // accounts that count as active, the id of a generated post and the detail's layout and texts.
 
 #include "app_fixture.h"
+#include "task_runner.h"
+
+#include "i18n/l10n.h"
 
 #include "models/marketing.h"
 #include "screens/social/post_detail.h"
@@ -327,11 +330,12 @@ private Q_SLOTS:
     // Post" only for an editor.
     void detailTexts()
     {
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
         PostDetail bare(postFrom(R"({"id":1,"title":"T","status":"archived"})"), false);
         QStringList values;
         for (QLabel* value : bare.findChild<QWidget*>("infoSection")->findChildren<QLabel*>("rowValue"))
             values.append(value->text());
-        QCOMPARE(values, (QStringList{"T", "text", "—", "N/A"}));
+        QCOMPARE(values, (QStringList{"T", "Text", "—", "N/A"}));
         QVERIFY(!bare.findChild<QWidget*>("contentSection"));
         QVERIFY(!bare.findChild<QWidget*>("hashtagsSection"));
         QVERIFY(!bare.findChild<QPushButton*>("detailEdit"));
