@@ -108,7 +108,7 @@ QString PbxAccountFormState::assignedName(const QJsonObject& number) const
         if (user.id == *id)
             return user.fullName();
     }
-    return L("User #") + QString::number(*id);
+    return i18n::tr(L("pbx.userN")).replace(L("{n}"), QString::number(*id));
 }
 
 QList<QJsonObject> PbxAccountFormState::numbersOf(const QJsonObject& account)

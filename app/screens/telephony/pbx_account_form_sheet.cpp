@@ -332,7 +332,7 @@ QWidget* PbxAccountFormSheet::numberRow(const QJsonObject& number, QWidget* pare
 
     QString line = asString(number.value(L("phone_number")));
     if (const QString ext = asString(number.value(L("extension"))); !ext.isEmpty())
-        line += L("  ext ") + ext;
+        line += L("  ") + i18n::tr(L("pbx.extensionN")).replace(L("{n}"), ext);
     if (const QString role = asString(number.value(L("label"))); !role.isEmpty())
         line += L(" · ") + role;
     auto* title = new ElidedLabel(line, box);

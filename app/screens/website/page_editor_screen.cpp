@@ -227,7 +227,7 @@ QWidget* PageEditorScreen::buildLeft()
     m_productsCard = new ExpandableCard(QString(), buildProducts(), left);
     m_productsCard->setObjectName(L("productsCard"));
     m_productsCard->setLeading(iconLabel(L("inventory_2"), QColor(0xEA580C), 18, nullptr));
-    m_productsOn = new website::StatusBadge(L("ON"), QColor(0xDCFCE7), QColor(0x166534));
+    m_productsOn = new website::StatusBadge(i18n::tr(L("wp.productsOn")), QColor(0xDCFCE7), QColor(0x166534));
     m_productsOn->setObjectName(L("productsOnBadge"));
     m_productsCard->setTrailing(m_productsOn);
     m_productsCard->setTextsWrap(true);
