@@ -232,7 +232,7 @@ QList<TableColumnDef> EmailAccountsScreen::columns() const
                      cell.bold = true;
                      return cell;
                  }));
-    defs.append(column(L("Email"), [](const QJsonObject& a) { return TableCell(asString(a.value(L("email_address")))); })
+    defs.append(column(i18n::tr(L("common.emailChannel")), [](const QJsonObject& a) { return TableCell(asString(a.value(L("email_address")))); })
                     .withWidth(kEmailColumn));
     defs.append(column(i18n::tr(L("contacts.type")), [](const QJsonObject& a) { return TableCell(typeText(a)); }));
     defs.append(column(i18n::tr(L("emailAcc.owner")), [](const QJsonObject& a) {

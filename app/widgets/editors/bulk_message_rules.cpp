@@ -1,6 +1,7 @@
 #include "widgets/editors/bulk_message_rules.h"
 
 #include "i18n/contacts_table.h"
+#include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "models/record_support.h"
 
@@ -204,7 +205,7 @@ QList<ChoiceEntry> senderChoices(const QList<QJsonObject>& accounts, bool email)
     const auto labelOf = [email](const QJsonObject& account, const QString& group) {
         QString label = text(account, "account_label");
         if (label.isEmpty())
-            label = email ? QStringLiteral("Email") : QStringLiteral("Viber");
+            label = email ? i18n::tr(QStringLiteral("common.emailChannel")) : QStringLiteral("Viber");
         const QString address = text(account, email ? "email_address" : "sender_id");
         if (!address.isEmpty())
             label += QStringLiteral(" — ") + address;
