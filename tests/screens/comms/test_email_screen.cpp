@@ -416,6 +416,24 @@ private Q_SLOTS:
         QVERIFY(!ModalLayer::topmost(m_window.get()));
     }
 
+    // A live refresh that fails behind the shown list keeps the rows and the open thread and
+    // tells why in the snack bar.
+    void aFailedRefreshKeepsTheListAndTheThread()
+    {
+        EmailScreen* screen = openScreen();
+        ThreadView* view = openInWide(screen, kShowcase);
+        QVERIFY(view);
+        QTRY_VERIFY(!screen->state()->loading());
+        const int rows = screen->threadList()->rowCount();
+        test::plantAnswer(m_server, kThreads, {{"success", false}, {"error", "Mail store offline"}}, 503);
+        test::runTask(screen->state()->load());
+        QCOMPARE(test::snackText(m_window.get()), QStringLiteral("Mail store offline"));
+        QVERIFY(screen->findChild<QWidget*>("emailContent")->isVisible());
+        QCOMPARE(screen->threadList()->rowCount(), rows);
+        QCOMPARE(screen->openThreadView(), view);
+        QVERIFY(view->isVisible());
+    }
+
     void emptyAndFailedLists()
     {
         test::plantAnswer(m_server, kThreads, {{"success", false}, {"error", "Mail store offline"}}, 503);
