@@ -127,8 +127,8 @@ private Q_SLOTS:
             for (const auto& k : t.keys)
                 distinct.insert(k);
         }
-        QCOMPARE(entries, qsizetype(2231));
-        QCOMPARE(distinct.size(), qsizetype(2231));
+        QCOMPARE(entries, qsizetype(2234));
+        QCOMPARE(distinct.size(), qsizetype(2234));
     }
 
     void everyTableHoldsItsKeys_data()
