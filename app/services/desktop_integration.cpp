@@ -119,8 +119,24 @@ void DesktopIntegration::onTrayMenuItemClick(const QString& key)
         setPageRequest(kNotificationsRoute);
         spawn(showWindow());
     } else if (key == QLatin1String("quit")) {
+        // The question about unsaved edits is asked in the window: it is shown to be seen.
+        if (!mayCloseWindow([this, key] { onTrayMenuItemClick(key); })) {
+            spawn(showWindow());
+            return;
+        }
         spawn(quit());
     }
+}
+
+bool DesktopIntegration::mayCloseWindow(std::function<void()> retry)
+{
+    if (!m_closeGuard)
+        return true;
+    const QPointer<DesktopIntegration> self(this);
+    return m_closeGuard([self, retry = std::move(retry)] {
+        if (self)
+            retry();
+    });
 }
 
 void DesktopIntegration::onWindowClose()
@@ -129,6 +145,8 @@ void DesktopIntegration::onWindowClose()
         return;
     auto* wm = platform::Registry::windowManager();
     if (!wm || !wm->isPreventClose().value_or(false))
+        return;
+    if (!mayCloseWindow([this] { onWindowClose(); }))
         return;
     // Without a tray there would be no way back to a hidden window: keep it in the task bar.
     auto* tray = platform::Registry::tray();

@@ -49,6 +49,11 @@ public:
     [[nodiscard]] QCoro::Task<> setLaunchAtStartup(bool enabled);
     [[nodiscard]] QCoro::Task<bool> isLaunchAtStartupEnabled();
 
+    // Asked before the window closes (to the tray, or for good from the tray's Quit): false keeps
+    // it open. A guard that asks first (unsaved edits) calls the retry once the window may close.
+    using CloseGuard = std::function<bool(std::function<void()> retry)>;
+    void setCloseGuard(CloseGuard guard) { m_closeGuard = std::move(guard); }
+
     bool isPolling() const;
     // A polling pass of the current session is under way.
     bool passRunning() const { return m_busy; }
@@ -66,6 +71,8 @@ private:
     DesktopIntegration() = default;
 
     void onWindowClose();
+    // The close guard's answer; `retry` runs again once it lets the window close.
+    bool mayCloseWindow(std::function<void()> retry);
     void onTrayMenuItemClick(const QString& key);
     void onStateChanged();
     void rebuildTrayMenu();
@@ -95,6 +102,7 @@ private:
     bool m_notificationsEnabled = true;
     int m_pollIntervalMs = 30000;
     std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTime(); };
+    CloseGuard m_closeGuard;
 };
 
 }  // namespace orvo

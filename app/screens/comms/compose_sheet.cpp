@@ -109,6 +109,9 @@ ComposeSheet::ComposeSheet(ComposeState* state, QWidget* parent)
         const QVariant id = m_account->itemData(index);
         m_state->chooseAccount(id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt);
     });
+    // A letter goes by its button or Ctrl+Enter; Enter in a header line only moves on.
+    for (QLineEdit* header : {m_to, m_cc, m_subject})
+        setEnterKey(header, EnterKey::next);
     connect(m_to, &QLineEdit::textChanged, this, [this](const QString& t) { m_state->to = t; });
     connect(m_cc, &QLineEdit::textChanged, this, [this](const QString& t) { m_state->cc = t; });
     connect(m_subject, &QLineEdit::textChanged, this, [this](const QString& t) { m_state->subject = t; });

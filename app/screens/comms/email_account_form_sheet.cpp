@@ -9,7 +9,9 @@
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/elided_combo_box.h"
+#include "widgets/views/busy_button.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -201,9 +203,14 @@ void EmailAccountFormSheet::resizeEvent(QResizeEvent* event)
 
 bool EmailAccountFormSheet::eventFilter(QObject* watched, QEvent* event)
 {
-    // Leaving the address of a new account fills the servers; gaining focus does nothing.
-    if (watched == m_email && event->type() == QEvent::FocusOut && !m_form.isEdit)
-        autofill();
+    // Moving on from the address of a new account to another field of the form fills the
+    // servers; a question over the form (after Save or Enter) takes the focus without filling
+    // them behind it, so a save never sends servers the user did not see.
+    if (watched == m_email && event->type() == QEvent::FocusOut && !m_form.isEdit) {
+        QWidget* next = QApplication::focusWidget();
+        if (next && isAncestorOf(next) && next != mainButton())
+            autofill();
+    }
     return SavingFormView::eventFilter(watched, event);
 }
 

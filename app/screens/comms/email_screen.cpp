@@ -105,6 +105,7 @@ EmailScreen::EmailScreen(QWidget* parent, realtime::Clock* clock)
     connect(m_compose, &QPushButton::clicked, this, [this] { spawn(compose()); });
     connect(m_loadState, &LoadStateView::retryClicked, m_state, [this] { spawn(m_state->load()); });
     connect(m_state, &EmailState::listChanged, this, &EmailScreen::render);
+    connect(m_state, &EmailState::refreshFailed, this, [this](const QString& message) { showSnackBar(this, message); });
     connect(m_state, &EmailState::statsChanged, this, &EmailScreen::renderStats);
     connect(m_state, &EmailState::accountsChanged, this, &EmailScreen::renderFilter);
     connect(m_state, &EmailState::selectionChanged, this, [this] {

@@ -78,7 +78,9 @@ std::optional<EmailThread> EmailState::selectedThread() const
 QCoro::Task<> EmailState::load()
 {
     const LoadTicket ticket = m_listLoads.begin();
-    m_loading = m_threads.isEmpty();
+    // Behind a shown list (a search without results included) the load is silent: the search
+    // field stays where the keys go.
+    m_loading = !m_shown;
     m_error.reset();
     Q_EMIT listChanged();
     QueryMap query = email_api::threadsQuery(m_search, m_accountFilter);
@@ -95,10 +97,17 @@ QCoro::Task<> EmailState::load()
     }
     if (!ticket)
         co_return;
-    if (rows)
+    if (rows) {
         m_threads = std::move(*rows);
-    m_error = failure;
+        m_shown = true;
+    }
     m_loading = false;
+    if (failure && m_shown) {
+        Q_EMIT listChanged();
+        Q_EMIT refreshFailed(*failure);
+        co_return;
+    }
+    m_error = failure;
     Q_EMIT listChanged();
 }
 

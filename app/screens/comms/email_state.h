@@ -77,6 +77,8 @@ Q_SIGNALS:
     void accountsChanged();
     // The chosen thread changed (the rows' marks and the detail pane).
     void selectionChanged();
+    // A later load failed: the list and the open thread shown before stay; this tells why.
+    void refreshFailed(const QString& message);
 
 private:
     realtime::Clock& m_clock;
@@ -85,6 +87,8 @@ private:
     SseConnection* m_sse = nullptr;
     bool m_loading = true;
     std::optional<QString> m_error;
+    // A list was shown: later loads run behind it, without the page spinner or error page.
+    bool m_shown = false;
     QList<EmailThread> m_threads;
     QList<EmailAccount> m_accounts;
     QJsonObject m_stats;

@@ -209,9 +209,23 @@ void SocialChatView::renderStrip()
 void SocialChatView::renderMessages()
 {
     const ChatRecords messages = m_state->messages();
-    m_list->setRows(int(messages.size()), [messages](int index, QWidget* parent) -> QWidget* {
-        const QJsonObject* previous = index > 0 ? messages.at(index - 1).get() : nullptr;
-        const QJsonObject& message = *messages.at(index);
+    // The same conversation grown at its end (a silent reload, a new message) keeps the reader's
+    // place: the list follows the newest only when the reader is at the end.
+    const void* conversation = m_state->activeConversation().get();
+    const qsizetype before = m_shown.size();
+    bool grown = conversation == m_shownConversation && before > 0 && messages.size() >= before;
+    for (qsizetype i = 0; grown && i < before; ++i)
+        grown = messages.at(i)->value(L("id")) == m_shown.at(i)->value(L("id"));
+    m_shownConversation = conversation;
+    m_shown = messages;
+    if (grown) {
+        m_list->rebuildViews();
+        m_list->appendRows(int(messages.size() - before));
+        return;
+    }
+    m_list->setRows(int(messages.size()), [this](int index, QWidget* parent) -> QWidget* {
+        const QJsonObject* previous = index > 0 ? m_shown.at(index - 1).get() : nullptr;
+        const QJsonObject& message = *m_shown.at(index);
         return new SocialMessageView(message, chatDaySeparator(previous, message), parent);
     });
 }

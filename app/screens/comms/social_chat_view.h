@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/comms/team_chat_rules.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -47,6 +49,9 @@ private:
     QToolButton* m_reload;
     QWidget* m_strip;
     CardList* m_list;
+    // The conversation and messages the list shows.
+    const void* m_shownConversation = nullptr;
+    ChatRecords m_shown;
     QLineEdit* m_composer;
     QPushButton* m_send;
 };

@@ -230,6 +230,7 @@ bool TemplateFormDialog::eventFilter(QObject* watched, QEvent* event)
 
 void TemplateFormDialog::insertPlaceholder(const QString& placeholder)
 {
+    // Typed into the field as an edit of its own, so Undo takes back the chip and nothing before.
     if (m_subject && m_state->insertTarget() == TemplateFormState::Target::subject) {
         int start = -1;
         int end = -1;
@@ -237,9 +238,12 @@ void TemplateFormDialog::insertPlaceholder(const QString& placeholder)
             start = m_subject->hasSelectedText() ? int(m_subject->selectionStart()) : m_subject->cursorPosition();
             end = m_subject->hasSelectedText() ? int(m_subject->selectionEnd()) : start;
         }
-        const InsertedText next = TemplateFormState::insertInto(m_subject->text(), start, end, placeholder);
-        m_subject->setText(next.text);
-        m_subject->setCursorPosition(next.caret);
+        const auto [from, to] = TemplateFormState::insertSpan(int(m_subject->text().size()), start, end);
+        // A move of the caret closes the typing before as an undo step of its own.
+        m_subject->end(false);
+        m_subject->home(false);
+        m_subject->setSelection(from, to - from);
+        m_subject->insert(placeholder);
         m_subject->setFocus();
         return;
     }
@@ -250,10 +254,13 @@ void TemplateFormDialog::insertPlaceholder(const QString& placeholder)
         start = cursor.selectionStart();
         end = cursor.selectionEnd();
     }
-    const InsertedText next = TemplateFormState::insertInto(m_content->toPlainText(), start, end, placeholder);
-    m_content->setPlainText(next.text);
+    const auto [from, to] = TemplateFormState::insertSpan(int(m_content->toPlainText().size()), start, end);
     QTextCursor caret = m_content->textCursor();
-    caret.setPosition(next.caret);
+    caret.setPosition(from);
+    caret.setPosition(to, QTextCursor::KeepAnchor);
+    caret.beginEditBlock();
+    caret.insertText(placeholder);
+    caret.endEditBlock();
     m_content->setTextCursor(caret);
     m_content->setFocus();
 }

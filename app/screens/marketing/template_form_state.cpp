@@ -38,13 +38,18 @@ const QStringList& TemplateFormState::placeholders()
     return all;
 }
 
-InsertedText TemplateFormState::insertInto(const QString& text, int start, int end, const QString& insert)
+std::pair<int, int> TemplateFormState::insertSpan(int size, int start, int end)
 {
-    const int size = int(text.size());
     int from = start < 0 ? size : std::min(start, size);
     int to = end < 0 ? size : std::min(end, size);
     if (from > to)
         std::swap(from, to);
+    return {from, to};
+}
+
+InsertedText TemplateFormState::insertInto(const QString& text, int start, int end, const QString& insert)
+{
+    const auto [from, to] = insertSpan(int(text.size()), start, end);
     QString next = text;
     next.replace(from, to - from, insert);
     return {next, from + int(insert.size())};

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace orvo {
 
@@ -51,6 +52,8 @@ public:
     // Replaces the selection [start, end) of `text` with `insert` (a negative position counts as
     // the end of the text) and puts the caret after it.
     static InsertedText insertInto(const QString& text, int start, int end, const QString& insert);
+    // The span [first, second) of a text of `size` that such an insertion replaces.
+    static std::pair<int, int> insertSpan(int size, int start, int end);
 
     // Where the chips insert: the e-mail subject once it had the caret last, else the body.
     Target insertTarget() const { return m_target; }

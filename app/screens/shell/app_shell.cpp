@@ -13,12 +13,14 @@
 #include "screens/shell/sign_out.h"
 #include "screens/shell/title_bar.h"
 #include "screens/telephony/active_call_overlay.h"
+#include "services/desktop_integration.h"
 #include "services/realtime_clock.h"
 #include "state/app_state.h"
 #include "utils/spawn.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -87,7 +89,12 @@ AppShell::AppShell(AppState& app, QWidget* parent, realtime::Clock* clock)
     connectSidebar(m_sidebar);
 
     // Changing the page first asks the pushed pages to close; one may refuse (unsaved input).
-    m_state->setLeaveGuard([this] { return m_pages->closeAll(); });
+    m_state->setLeaveGuard([this](std::function<void()> retry) { return m_pages->closeAll(std::move(retry)); });
+    // Closing the window asks them too.
+    const QPointer<AppShell> self(this);
+    DesktopIntegration::instance().setCloseGuard([self](std::function<void()> retry) {
+        return !self || self->m_pages->closeAll(std::move(retry));
+    });
     connect(m_state, &AppShellState::changed, this, &AppShell::showPage);
     connect(&m_app, &AppState::changed, this, &AppShell::showPage);
     connect(m_state, &AppShellState::teamChatUnreadChanged, m_titleBar, &TitleBar::setTeamChatUnread);

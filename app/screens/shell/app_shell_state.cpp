@@ -10,6 +10,8 @@
 #include "state/app_state.h"
 #include "utils/spawn.h"
 
+#include <QPointer>
+
 namespace orvo {
 
 namespace {
@@ -88,14 +90,18 @@ bool AppShellState::isExpanded(const NavEntry& group) const
     return !marked.isEmpty() && group.containsPage(marked);
 }
 
-bool AppShellState::mayLeave() const
+bool AppShellState::mayLeave(std::function<void()> retry) const
 {
-    return !m_leaveGuard || m_leaveGuard();
+    return !m_leaveGuard || m_leaveGuard(std::move(retry));
 }
 
 void AppShellState::open(const QString& routeKey)
 {
-    if (!mayLeave())
+    const QPointer<AppShellState> self(this);
+    if (!mayLeave([self, routeKey] {
+            if (self)
+                self->open(routeKey);
+        }))
         return;
     m_page = routeKey;
     m_search.reset();
@@ -106,7 +112,11 @@ void AppShellState::open(const QString& routeKey)
 void AppShellState::globalSearch(const QString& text)
 {
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || !mayLeave())
+    const QPointer<AppShellState> self(this);
+    if (trimmed.isEmpty() || !mayLeave([self, text] {
+            if (self)
+                self->globalSearch(text);
+        }))
         return;
     m_page = QStringLiteral("contacts-all");
     m_search = trimmed;
@@ -116,7 +126,11 @@ void AppShellState::globalSearch(const QString& text)
 
 void AppShellState::home()
 {
-    if (!mayLeave())
+    const QPointer<AppShellState> self(this);
+    if (!mayLeave([self] {
+            if (self)
+                self->home();
+        }))
         return;
     spawn(m_app.refreshBootstrap());
     m_expandedGroups.clear();

@@ -63,7 +63,9 @@ public:
     bool isExpanded(const NavEntry& group) const;
 
     // Asked before every change of page; false keeps the page (a pushed page refused to close).
-    void setLeaveGuard(std::function<bool()> guard) { m_leaveGuard = std::move(guard); }
+    // A guard that asks first (unsaved edits) calls the retry it is given once it may be left.
+    using LeaveGuard = std::function<bool(std::function<void()> retry)>;
+    void setLeaveGuard(LeaveGuard guard) { m_leaveGuard = std::move(guard); }
 
     // Shows `routeKey` without search text.
     void open(const QString& routeKey);
@@ -104,7 +106,7 @@ private:
     void onAppStateChanged();
     void onServerAnswered();
     void setNotice(Notice notice);
-    bool mayLeave() const;
+    bool mayLeave(std::function<void()> retry) const;
     [[nodiscard]] QCoro::Task<> reloadBootstrap();
 
     AppState& m_app;
@@ -119,7 +121,7 @@ private:
     LoadGuard m_unreadCalls{this};     // the latest team-chat unread request
     LoadGuard m_bootstrapRetry{this};  // the retry of the signed-in record
     std::unique_ptr<realtime::Timer> m_refreshTimer;
-    std::function<bool()> m_leaveGuard;
+    LeaveGuard m_leaveGuard;
 };
 
 }  // namespace orvo

@@ -4,6 +4,8 @@
 #include "i18n/l10n.h"
 #include "theme/theme.h"
 #include "theme/icons.h"
+#include "utils/spawn.h"
+#include "widgets/dialogs/app_dialog.h"
 #include "widgets/ui_helpers.h"
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QCoroSignal>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QToolButton>
@@ -81,7 +84,7 @@ PushedPage::PushedPage(const PushPageOptions& options, QWidget* parent) : QWidge
         back->setToolTip(i18n::tr(QStringLiteral("shell.back")));
         connect(&i18n::L10n::instance(), &i18n::L10n::changed, back,
                 [back] { back->setToolTip(i18n::tr(QStringLiteral("shell.back"))); });
-        connect(back, &QToolButton::clicked, this, &PushedPage::requestClose);
+        connect(back, &QToolButton::clicked, this, [this] { requestClose(); });
         row->addWidget(back);
         m_title = ui::plainLabel(options.title, header);
         m_title->setObjectName(QStringLiteral("pushedPageTitle"));
@@ -93,7 +96,7 @@ PushedPage::PushedPage(const PushPageOptions& options, QWidget* parent) : QWidge
 
     auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, &PushedPage::requestClose);
+    connect(shortcut, &QShortcut::activated, this, [this] { requestClose(); });
 }
 
 void PushedPage::setContent(QWidget* content)
@@ -134,14 +137,49 @@ void PushedPage::closeWithoutValue()
         finish();
 }
 
-bool PushedPage::requestClose()
+bool PushedPage::requestClose(std::function<void()> then)
 {
     if (m_finished)
         return true;
+    if (m_asking)
+        return false;
+    const auto* editing = dynamic_cast<const EditingContent*>(m_content);
+    if (editing && !m_discarded && editing->hasUnsavedEdits()) {
+        spawn(askThenClose(std::move(then)));
+        return false;
+    }
     if (!ui::mayClose(m_content))
         return false;
     closeWithoutValue();
     return true;
+}
+
+QCoro::Task<> PushedPage::askThenClose(std::function<void()> then)
+{
+    QPointer<PushedPage> self(this);
+    m_asking = true;
+    QCoro::Task<SaveChoice> asked = askSaveChanges(this);
+    const SaveChoice choice = co_await std::move(asked);
+    if (!self)
+        co_return;
+    m_asking = false;
+    if (choice == SaveChoice::cancel)
+        co_return;
+    if (choice == SaveChoice::save) {
+        auto* editing = dynamic_cast<EditingContent*>(m_content);
+        if (editing) {
+            QCoro::Task<bool> saving = editing->saveEdits();
+            const bool saved = co_await std::move(saving);
+            if (!self || !saved)
+                co_return;
+        }
+    } else {
+        m_discarded = true;
+    }
+    const bool closed = requestClose();
+    m_discarded = false;
+    if (closed && then)
+        then();
 }
 
 void PushedPage::finish()
@@ -213,10 +251,10 @@ bool PageStack::back()
     return page && page->requestClose();
 }
 
-bool PageStack::closeAll()
+bool PageStack::closeAll(std::function<void()> then)
 {
     while (PushedPage* page = top()) {
-        if (!page->requestClose())
+        if (!page->requestClose(then))
             return false;
     }
     return true;

@@ -15,6 +15,9 @@
 //   content to close with a QCloseEvent: content with unsaved input may ignore the event and so
 //   keep the page open. Changing the shell's page (sidebar, title bar, page requests) asks every
 //   pushed page the same way, top first, and stays on the page when one refuses.
+// - Content that edits implements EditingContent: while it holds unsaved edits, every way out
+//   (back, Alt+Left, a change of the shell's page, closing the window) first asks Save / Discard /
+//   Cancel; after Save (when it succeeds) or Discard the way out goes on as asked.
 // - The awaiting caller gets the value the content closed its page with (closePageWith), or
 //   nothing when the page closed any other way (back, closePage, the shell going away at
 //   sign-out) — never an error. Check the caller still exists after the co_await, as after any.
@@ -41,6 +44,15 @@ struct PushPageOptions {
     bool showHeader = true;   // false: the content draws its own header and back action
 };
 
+// The content of a pushed page that edits.
+class EditingContent {
+public:
+    virtual ~EditingContent() = default;
+    virtual bool hasUnsavedEdits() const = 0;
+    // Saves the edits: true once saved; on a failure the content tells why and keeps them.
+    [[nodiscard]] virtual QCoro::Task<bool> saveEdits() = 0;
+};
+
 // One pushed page: an optional header (back button and title) over the content.
 class PushedPage : public QWidget {
     Q_OBJECT
@@ -57,8 +69,11 @@ public:
     // Finishes without a value.
     void closeWithoutValue();
     // The back action: the content is sent a QCloseEvent and the page finishes without a value
-    // when it accepts. True when the page closed.
-    bool requestClose();
+    // when it accepts. True when the page closed. Content with unsaved edits is asked first and
+    // the answer awaited: false now, and `then` runs once the page closed after the answer.
+    bool requestClose(std::function<void()> then = {});
+    // The question about unsaved edits is open (or its answer not taken yet).
+    bool isAsking() const { return m_asking; }
     bool isFinished() const { return m_finished; }
     const std::any& value() const { return m_value; }
 
@@ -71,8 +86,11 @@ Q_SIGNALS:
 
 private:
     void finish();
+    [[nodiscard]] QCoro::Task<> askThenClose(std::function<void()> then);
 
     QWidget* m_content = nullptr;
+    bool m_asking = false;
+    bool m_discarded = false;
     QLabel* m_title = nullptr;
     std::any m_value;
     bool m_finished = false;
@@ -97,7 +115,8 @@ public:
     // Asks the top page to close; false when there is none or it refused.
     bool back();
     // Asks every page to close, top first; false as soon as one refuses (it and those below stay).
-    bool closeAll();
+    // A page that asks about its unsaved edits runs `then` once the answer closed it.
+    bool closeAll(std::function<void()> then = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -228,10 +228,14 @@ QCoro::Task<> ActiveCallOverlayState::saveComment(qint64 serial)
             if (contact != 0)
                 kept->data.insert(kContactId, contact);
             kept->saving = false;
-            kept->saved = true;
-            kept->savedTimer = m_clock.createTimer(L("call-saved"));
-            kept->savedTimer->onTimeout = [this, serial] { remove(serial); };
-            kept->savedTimer->start(kSavedMs);
+            // Typed on while the save ran: the server holds an older text than the card shows, so
+            // the card stays unsaved, with Save offered for the newer one.
+            if (kept->comment.trimmed() == text) {
+                kept->saved = true;
+                kept->savedTimer = m_clock.createTimer(L("call-saved"));
+                kept->savedTimer->onTimeout = [this, serial] { remove(serial); };
+                kept->savedTimer->start(kSavedMs);
+            }
             Q_EMIT changed();
         }
         Q_EMIT notice(i18n::tr(L("call.saved")), kSavedNoticeMs);

@@ -7,6 +7,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "utils/spawn.h"
+#include "widgets/dialogs/modal_layer.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/elided_label.h"
@@ -412,8 +413,15 @@ QWidget* PbxAccountFormSheet::newNumberRow()
     m_addNumber->setAccessibleName(m_addNumber->toolTip());
     connect(m_addNumber, &QToolButton::clicked, this, [this] { spawn(m_form->addNumber()); });
     column->addWidget(captioned(i18n::tr(L("pbx.attachOperator")), lineOf({m_newUser, m_addNumber}, box)));
-    for (QLineEdit* edit : {m_newPhone, m_newExtension, m_newLabel})
+    // Enter in the row adds its number (when it may), never saves the account.
+    setEnterKey(box, EnterKey::keep);
+    for (QLineEdit* edit : {m_newPhone, m_newExtension, m_newLabel}) {
         connect(edit, &QLineEdit::textChanged, this, &PbxAccountFormSheet::renderAddButton);
+        connect(edit, &QLineEdit::returnPressed, this, [this] {
+            if (m_addNumber->isEnabled())
+                m_addNumber->click();
+        });
+    }
     return box;
 }
 

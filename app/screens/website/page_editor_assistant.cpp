@@ -41,7 +41,7 @@ void PageEditorScreen::wireAssistant()
         m_state->title = title;
         setSlugText(slug);
     });
-    connect(m_ai, &PageAiGeneration::pageCreated, this, [this](qint64 id) { setPageId(id); });
+    connect(m_ai, &PageAiGeneration::pageCreated, m_state, &PageEditorState::pageCreated);
     connect(m_ai, &PageAiGeneration::resultReady, this, [this](const PageAiResult& result) {
         if (result.globalStyle)
             setGlobalStyleFields(result.globalStyle->fontsImport, result.globalStyle->variables,

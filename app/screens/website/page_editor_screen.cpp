@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +37,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <array>
 
 #define L QStringLiteral
 
@@ -182,7 +185,7 @@ QWidget* PageEditorScreen::buildHeader()
     row->addWidget(m_close);
     connect(m_save, &QPushButton::clicked, this, [this] { spawn(save()); });
     connect(m_restore, &QToolButton::clicked, this, [this] { spawn(restore()); });
-    connect(m_close, &QToolButton::clicked, this, [this] { finish(false); });
+    connect(m_close, &QToolButton::clicked, this, &PageEditorScreen::leave);
     return m_header;
 }
 
@@ -757,10 +760,53 @@ void PageEditorScreen::setMediaCount(int count)
     m_mediaCount->setCount(count);
 }
 
+void PageEditorScreen::leave()
+{
+    if (PushedPage* page = PushedPage::enclosing(this))
+        page->requestClose();
+    else
+        finish(false);
+}
+
+void PageEditorScreen::closeEvent(QCloseEvent* event)
+{
+    // Any way out (back, Alt+Left, a change of page) ends the editor with its result, so a page
+    // the assistant created still reloads the list.
+    finish(false);
+    event->accept();
+}
+
+bool PageEditorScreen::hasUnsavedEdits() const
+{
+    return m_state->hasUnsavedEdits();
+}
+
+QCoro::Task<bool> PageEditorScreen::saveEdits()
+{
+    QPointer<PageEditorScreen> self(this);
+    // The page first, then the global style: each only when it holds edits.
+    const std::array<bool, 2> parts{true, false};
+    for (const bool page : parts) {
+        if (!(page ? m_state->pageEdited() : m_state->globalStyleEdited()))
+            continue;
+        QCoro::Task<std::optional<QString>> call = page ? m_state->save() : m_state->saveGlobal();
+        const std::optional<QString> failure = co_await std::move(call);
+        if (!self)
+            co_return false;
+        if (failure) {
+            if (!failure->isEmpty())
+                showSnackBar(this, *failure);
+            co_return false;
+        }
+        m_savedOnce = m_savedOnce || page;
+    }
+    co_return true;
+}
+
 void PageEditorScreen::finish(bool saved)
 {
     // A page the assistant created is in the list now, saved or not.
-    const bool changed = saved || (m_ai && m_ai->createdPage());
+    const bool changed = saved || m_savedOnce || (m_ai && m_ai->createdPage());
     if (m_ai)
         m_ai->editorClosed();
     Q_EMIT finished(changed);
@@ -784,8 +830,11 @@ QCoro::Task<> PageEditorScreen::save()
     options.type = ConfirmType::success;
     QCoro::Task<> alert = showAppAlert(this, i18n::trW(L("wp.savedOk")), options);
     co_await std::move(alert);
-    if (self)
-        finish(true);
+    if (!self)
+        co_return;
+    // What was typed while the save ran is asked about, not dropped.
+    m_savedOnce = true;
+    leave();
 }
 
 QCoro::Task<> PageEditorScreen::saveGlobal()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/shell/pushed_pages.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QWidget>
@@ -36,8 +38,9 @@ class TabBtn;
 
 // The full-page editor of one website page: its data, SEO texts and product block on the left;
 // a text preview, its HTML, CSS and JavaScript and the company's global style on the right. It
-// closes its pushed page with true after a save and false from its close button.
-class PageEditorScreen : public QWidget {
+// closes its pushed page with true after a save (or once a page was created) and false
+// otherwise; every way out asks first while it holds unsaved edits.
+class PageEditorScreen : public QWidget, public EditingContent {
     Q_OBJECT
 public:
     explicit PageEditorScreen(std::optional<qint64> pageId, QWidget* parent = nullptr);
@@ -77,6 +80,10 @@ public:
     // The media picker over this editor's chosen media (the media button).
     [[nodiscard]] QCoro::Task<> openMedia();
 
+    bool hasUnsavedEdits() const override;
+    // The page and the global style, whichever holds edits; a failure is told in the snack bar.
+    [[nodiscard]] QCoro::Task<bool> saveEdits() override;
+
     [[nodiscard]] QCoro::Task<> save();
     [[nodiscard]] QCoro::Task<> saveGlobal();
     [[nodiscard]] QCoro::Task<> restore();
@@ -86,6 +93,7 @@ Q_SIGNALS:
     void finished(bool saved);
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -101,6 +109,8 @@ private:
     void renderTexts();
     void renderHeaderWidth();
     void finish(bool saved);
+    // Leaves the editor the way back does (asked first while edits are unsaved).
+    void leave();
     // Connects Generate, the assistant's run and the media button (page_editor_assistant.cpp).
     void wireAssistant();
     [[nodiscard]] QCoro::Task<> showAiDoneAlert();
@@ -109,6 +119,8 @@ private:
     bool m_started = false;
     bool m_wide = true;
     bool m_built = false;
+    // A save went through: the list below has something new whichever way the editor closes.
+    bool m_savedOnce = false;
     QVBoxLayout* m_outer;
     LoadStateView* m_loadView;
     QWidget* m_page;

@@ -120,6 +120,7 @@ QCoro::Task<> PageEditorState::init()
     fontsImport = asString(style.value(L("fonts_import")));
     cssVariables = asString(style.value(L("variables")));
     globalCss = asString(style.value(L("css_code")));
+    m_savedGlobalStyle = globalStyleFields();
     m_categories = categories;
     QCoro::Task<> page = reloadPage();
     co_await std::move(page);
@@ -129,6 +130,7 @@ QCoro::Task<> PageEditorState::reloadPage()
 {
     const LoadTicket ticket = m_loads.begin();
     if (!m_pageId) {
+        m_savedPage = pageFields();
         m_loading = false;
         Q_EMIT changed();
         co_return;
@@ -174,6 +176,41 @@ void PageEditorState::applyPage(const QJsonObject& page)
     // writes what is shown.
     const std::optional<QJsonObject> settings = ProductSettingsForm::decode(page.value(L("product_settings")));
     products = settings ? ProductSettingsForm::read(*settings) : ProductSettingsForm{};
+    m_savedPage = pageFields();
+}
+
+QJsonObject PageEditorState::pageFields() const
+{
+    QJsonObject fields = saveBody().toObject();
+    fields.remove(L("ai_prompt"));
+    fields.remove(L("ai_media_summary"));
+    return fields;
+}
+
+QStringList PageEditorState::globalStyleFields() const
+{
+    return {fontsImport, cssVariables, globalCss};
+}
+
+void PageEditorState::pageCreated(qint64 id)
+{
+    m_pageId = id;
+    m_savedPage = pageFields();
+}
+
+bool PageEditorState::pageEdited() const
+{
+    return aiFilled || pageFields() != m_savedPage;
+}
+
+bool PageEditorState::globalStyleEdited() const
+{
+    return globalStyleFields() != m_savedGlobalStyle;
+}
+
+bool PageEditorState::hasUnsavedEdits() const
+{
+    return mayWrite() && (pageEdited() || globalStyleEdited());
 }
 
 void PageEditorState::autoSlug(const QString& typedTitle)
@@ -246,6 +283,7 @@ QCoro::Task<std::optional<QString>> PageEditorState::save()
     m_saving = true;
     Q_EMIT changed();
     const OrderedJsonObject body = saveBody();
+    const QJsonObject sent = pageFields();
     const std::optional<qint64> id = m_pageId;
     std::optional<QString> failure;
     std::optional<qint64> created;
@@ -266,8 +304,10 @@ QCoro::Task<std::optional<QString>> PageEditorState::save()
         co_return failure;
     if (created)
         m_pageId = *created;
-    if (!failure)
+    if (!failure) {
         aiFilled = false;
+        m_savedPage = sent;
+    }
     m_saving = false;
     Q_EMIT changed();
     co_return failure;
@@ -279,12 +319,16 @@ QCoro::Task<std::optional<QString>> PageEditorState::saveGlobal()
         co_return i18n::tr(L("common.error"));
     OrderedJsonObject body;
     body.insert(L("fonts_import"), fontsImport).insert(L("variables"), cssVariables).insert(L("css_code"), globalCss);
+    const QStringList sent = globalStyleFields();
+    const LoadTicket ticket = m_actions.current();
     try {
         QCoro::Task<QJsonObject> call = ApiClient::instance().put(website::stylePath(), body);
         co_await std::move(call);
     } catch (const ApiException& e) {
         co_return e.error();
     }
+    if (ticket.ownerAlive())
+        m_savedGlobalStyle = sent;
     co_return std::nullopt;
 }
 

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -69,6 +70,8 @@ public:
 
     std::optional<qint64> pageId() const { return m_pageId; }
     void setPageId(std::optional<qint64> id) { m_pageId = id; }
+    // The assistant created the page from the fields as they stand: they count as saved.
+    void pageCreated(qint64 id);
     bool loading() const { return m_loading; }
     bool saving() const { return m_saving; }
     bool slugTouched() const { return m_slugTouched; }
@@ -90,6 +93,12 @@ public:
     void autoSlug(const QString& typedTitle);
     // The slug as typed: it stops following the title.
     void typeSlug(const QString& typedSlug);
+
+    // Fields that differ from what was last read or saved, or an assistant's result not saved
+    // yet; never while nothing may be written.
+    bool hasUnsavedEdits() const;
+    bool pageEdited() const;
+    bool globalStyleEdited() const;
 
     // The first refusal of the checks before a save (its text), or nothing.
     std::optional<QString> checkSave() const;
@@ -113,6 +122,9 @@ Q_SIGNALS:
 private:
     // The media summary sent with a save after the assistant filled the page.
     QString mediaSummary() const;
+    // What a save of the page, and one of the global style, would write.
+    QJsonObject pageFields() const;
+    QStringList globalStyleFields() const;
 
     PageMedia m_media;
     std::optional<qint64> m_pageId;
@@ -122,6 +134,9 @@ private:
     bool m_slugTouched = false;
     std::optional<QString> m_historyLabel;
     std::optional<QString> m_loadError;
+    // As last read or saved; a save keeps what it sent, so what is typed meanwhile stays unsaved.
+    QJsonObject m_savedPage;
+    QStringList m_savedGlobalStyle;
     LoadGuard m_loads{this};
     LoadGuard m_actions{this};
 };

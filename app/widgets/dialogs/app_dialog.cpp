@@ -133,6 +133,8 @@ struct ConfirmContent {
     QString message;
     QString confirmLabel;
     QString cancelLabel;
+    // A third answer between the two (closes with the index 1 instead of a flag); empty: none.
+    QString alternativeLabel;
     ConfirmType type = ConfirmType::warning;
     bool showCancel = true;
 };
@@ -178,6 +180,14 @@ QWidget* buildConfirmView(ModalLayer& layer, const ConfirmContent& c)
         cancel->setAutoDefault(false);
         QObject::connect(cancel, &QPushButton::clicked, &layer, [&layer] { layer.closeWith(false); });
         buttons << cancel;
+    }
+    if (!c.alternativeLabel.isEmpty()) {
+        auto* alternative = new QPushButton(c.alternativeLabel, view);
+        alternative->setObjectName(QStringLiteral("alternativeButton"));
+        alternative->setProperty("variant", QStringLiteral("outlined"));
+        alternative->setAutoDefault(false);
+        QObject::connect(alternative, &QPushButton::clicked, &layer, [&layer] { layer.closeWith(1); });
+        buttons << alternative;
     }
     auto* confirm = new QPushButton(c.confirmLabel, view);
     confirm->setObjectName(QStringLiteral("confirmButton"));
@@ -281,6 +291,23 @@ QCoro::Task<bool> showAppConfirm(QWidget* context, QString message, QString conf
     // A close without a value (a click outside, Escape) is a "no".
     const bool* answer = std::any_cast<bool>(&value);
     co_return answer && *answer;
+}
+
+QCoro::Task<SaveChoice> askSaveChanges(QWidget* context)
+{
+    ConfirmContent content;
+    content.title = i18n::tr(QStringLiteral("common.unsavedTitle"));
+    content.message = i18n::tr(QStringLiteral("common.unsavedMsg"));
+    content.confirmLabel = i18n::tr(QStringLiteral("common.save"));
+    content.cancelLabel = i18n::tr(QStringLiteral("common.cancel"));
+    content.alternativeLabel = i18n::tr(QStringLiteral("common.discard"));
+    content.type = ConfirmType::warning;
+    ModalLayer* layer = openConfirmLayer(context, content);
+    auto run = runModal(layer);
+    const std::any value = co_await std::move(run);
+    if (const bool* answer = std::any_cast<bool>(&value); answer && *answer)
+        co_return SaveChoice::save;
+    co_return std::any_cast<int>(&value) ? SaveChoice::discard : SaveChoice::cancel;
 }
 
 QCoro::Task<> showAppAlert(QWidget* context, QString message, AlertOptions options)

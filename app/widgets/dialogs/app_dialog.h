@@ -37,6 +37,13 @@ struct AlertOptions {
 [[nodiscard]] QCoro::Task<bool> showAppConfirm(QWidget* context, QString message, QString confirmLabel,
                                                QString cancelLabel, ConfirmOptions options = {});
 
+// What to do with unsaved edits before leaving them.
+enum class SaveChoice { save, discard, cancel };
+
+// Asks whether to save the unsaved edits of what is being left: Save, Discard or Cancel (also the
+// close box, a click outside and Escape). The cancel button has the focus.
+[[nodiscard]] QCoro::Task<SaveChoice> askSaveChanges(QWidget* context);
+
 // Shows a message with one button, "common.ok"; completes when the dialog closes in any way.
 [[nodiscard]] QCoro::Task<> showAppAlert(QWidget* context, QString message, AlertOptions options = {});
 

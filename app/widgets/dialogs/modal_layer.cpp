@@ -98,6 +98,18 @@ protected:
 };
 
 const char* const kMainButtonProperty = "mainButton";
+const char* const kEnterKeyProperty = "enterKey";
+
+// The nearest EnterKey set on `field` or a box around it, inside `layer`.
+EnterKey enterKeyOf(const QWidget* field, const QWidget* layer)
+{
+    for (const QWidget* w = field; w && w != layer; w = w->parentWidget()) {
+        const QVariant set = w->property(kEnterKeyProperty);
+        if (set.isValid())
+            return EnterKey(set.toInt());
+    }
+    return EnterKey::mainButton;
+}
 
 bool isReturn(const QKeyEvent* event)
 {
@@ -463,9 +475,14 @@ bool ModalLayer::filterKey(QWidget* target, QKeyEvent* event)
     // A single-line field leaves Enter to its parents, and the event is offered to each of them
     // on its way here; keyPressEvent() needs to know it started in a field.
     if (isReturn(event)) {
-        if (isSingleLine(target))
+        const EnterKey what = isSingleLine(target) ? enterKeyOf(target, this) : EnterKey::mainButton;
+        if (what == EnterKey::next && mods == Qt::NoModifier) {
+            focusNextPrevChild(true);
+            return true;
+        }
+        if (isSingleLine(target) && what == EnterKey::mainButton)
             m_returnFrom = target;
-        else if (!m_returnFrom || !target->isAncestorOf(m_returnFrom))
+        else if (isSingleLine(target) || !m_returnFrom || !target->isAncestorOf(m_returnFrom))
             m_returnFrom = nullptr;
     }
     // Tab in a multi-line field moves on: the user's text never gets a tab from the keyboard.
@@ -581,6 +598,11 @@ QCoro::Task<std::any> runModal(ModalLayer* layer)
 void markMainButton(QAbstractButton* button)
 {
     button->setProperty(kMainButtonProperty, true);
+}
+
+void setEnterKey(QWidget* fieldOrBox, EnterKey what)
+{
+    fieldOrBox->setProperty(kEnterKeyProperty, int(what));
 }
 
 QWidget* focusToKeep(QWidget* page)

@@ -166,6 +166,14 @@ bool closeDialogWith(QWidget* inside, T value)
 // it is enabled).
 void markMainButton(QAbstractButton* button);
 
+// What a bare Enter does in the single-line fields of a dialog that lie in `fieldOrBox` (the
+// nearest setting around a field counts): by default it presses the main button; `keep` leaves
+// it to the field itself (an add-row inside a form, whose Enter is its own Add or nothing);
+// `next` moves to the next field (a letter's header fields). Ctrl+Enter presses the main button
+// from any field all the same.
+enum class EnterKey { mainButton, keep, next };
+void setEnterKey(QWidget* fieldOrBox, EnterKey what);
+
 // The widget of `page` that should have the keyboard again after the page rebuilds: the focused
 // one when the focus is in the page, or the one that had it when a dialog opened over the page's
 // window; nullptr when the focus is elsewhere (a rebuild must not pull it back).

@@ -88,6 +88,20 @@ class EmailAccountsScreenTest : public QObject {
         return inWindow<EmailAccountFormSheet>("emailAccountForm");
     }
 
+    // The new-account form opened by Add, with the label typed and the address typed after a Tab.
+    EmailAccountFormSheet* newAccountTyped(EmailAccountsScreen* screen, const QString& email)
+    {
+        test::controlOk(m_server, "clear-requests");
+        QTest::mouseClick(screen->addButton(), Qt::LeftButton);
+        EmailAccountFormSheet* form = awaitForm();
+        if (!form || !QTest::qWaitFor([form] { return form->labelEdit()->hasFocus(); }, 5000))
+            return nullptr;
+        QTest::keyClicks(form->labelEdit(), "Gmail box");
+        QTest::keyClick(form->labelEdit(), Qt::Key_Tab);
+        QTest::keyClicks(form->emailEdit(), email);
+        return form;
+    }
+
 private Q_SLOTS:
     void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
 
@@ -230,15 +244,9 @@ private Q_SLOTS:
     {
         QVERIFY(signIn("demo"));
         EmailAccountsScreen* screen = openScreen();
-        test::controlOk(m_server, "clear-requests");
-        QTest::mouseClick(screen->addButton(), Qt::LeftButton);
-        EmailAccountFormSheet* form = awaitForm();
+        EmailAccountFormSheet* form = newAccountTyped(screen, "Anna@Gmail.com");
         QVERIFY(form);
-        QTRY_VERIFY(form->labelEdit()->hasFocus());
         QVERIFY(!form->promptBox()->isVisibleTo(form));
-        QTest::keyClicks(form->labelEdit(), "Gmail box");
-        QTest::keyClick(form->labelEdit(), Qt::Key_Tab);
-        QTest::keyClicks(form->emailEdit(), "Anna@Gmail.com");
         // Leaving the address fills the servers of a new account.
         QTest::keyClick(form->emailEdit(), Qt::Key_Tab);
         QCOMPARE(form->findChild<QLineEdit*>("imapHost")->text(), QStringLiteral("imap.gmail.com"));
@@ -256,6 +264,26 @@ private Q_SLOTS:
         QVERIFY(!body.contains("imap_password") && !body.contains("smtp_password"));
         QTRY_COMPARE(screen->state()->accounts().size(), 5);
         QVERIFY(!ModalLayer::topmost(m_window.get()));
+    }
+
+    // Enter in the address saves at once: the question about the missing settings takes the
+    // focus, and the servers are not filled behind it, so "Save" sends what the form showed.
+    void noAutofillBehindTheQuestion()
+    {
+        QVERIFY(signIn("demo"));
+        EmailAccountsScreen* screen = openScreen();
+        EmailAccountFormSheet* form = newAccountTyped(screen, "anna@gmail.com");
+        QVERIFY(form);
+        ModalLayer* formLayer = ModalLayer::topmost(m_window.get());
+        QTest::keyClick(form->emailEdit(), Qt::Key_Return);
+        QVERIFY(test::awaitDialog(m_window.get(), formLayer));
+        QVERIFY(dialogText(m_window.get()).contains("IMAP Host"));
+        QCOMPARE(form->findChild<QLineEdit*>("imapHost")->text(), QString());
+        QTest::mouseClick(test::dialogButton(m_window.get(), "Save"), Qt::LeftButton);
+        QTRY_COMPARE(test::sent(m_server, "POST", "/email-accounts").size(), 1);
+        const QJsonObject body = test::sent(m_server, "POST", "/email-accounts").constFirst().value("body").toObject();
+        QCOMPARE(body.value("imap_host").toString(), QString());
+        QCOMPARE(body.value("smtp_host").toString(), QString());
     }
 
     void refusedSaveKeepsEverythingTyped()

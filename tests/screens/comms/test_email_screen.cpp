@@ -290,6 +290,39 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->state()->threads().size(), 26);
     }
 
+    // In a letter's header lines Enter moves to the next field and sends nothing; the letter
+    // goes by Ctrl+Enter (or its button).
+    void enterInTheHeaderMovesOn_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("To") << "to" << "cc";
+        QTest::newRow("CC") << "cc" << "subject";
+        QTest::newRow("Subject") << "subject" << "body";
+    }
+    void enterInTheHeaderMovesOn()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, next);
+        EmailScreen* screen = openScreen();
+        spawn(screen->compose());
+        QVERIFY(test::awaitDialog(m_window.get()));
+        inWindow<QLineEdit>("to")->setText(QStringLiteral("anna@x.am"));
+        inWindow<QLineEdit>("subject")->setText(QStringLiteral("Hi"));
+        inWindow<QPlainTextEdit>("body")->setPlainText(QStringLiteral("Hello"));
+        test::controlOk(m_server, "clear-requests");
+        auto* line = inWindow<QLineEdit>(field.toLatin1().constData());
+        line->setFocus();
+        QTRY_VERIFY(line->hasFocus());
+        QTest::keyClick(line, Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), next);
+        QVERIFY(ModalLayer::topmost(m_window.get()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+        QTRY_VERIFY(!ModalLayer::topmost(m_window.get()));
+        // The one letter is the Ctrl+Enter's: the Enter before it sent nothing.
+        QCOMPARE(test::sent(m_server, "POST", "/email/send").size(), 1);
+    }
+
     void invalidInputSendsNothingAndARefusalKeepsEveryField()
     {
         EmailScreen* screen = openScreen();
@@ -381,6 +414,24 @@ private Q_SLOTS:
         QTRY_COMPARE(test::snackText(m_window.get()),
                      QStringLiteral("No email accounts configured. Add one from the web dashboard."));
         QVERIFY(!ModalLayer::topmost(m_window.get()));
+    }
+
+    // A live refresh that fails behind the shown list keeps the rows and the open thread and
+    // tells why in the snack bar.
+    void aFailedRefreshKeepsTheListAndTheThread()
+    {
+        EmailScreen* screen = openScreen();
+        ThreadView* view = openInWide(screen, kShowcase);
+        QVERIFY(view);
+        QTRY_VERIFY(!screen->state()->loading());
+        const int rows = screen->threadList()->rowCount();
+        test::plantAnswer(m_server, kThreads, {{"success", false}, {"error", "Mail store offline"}}, 503);
+        test::runTask(screen->state()->load());
+        QCOMPARE(test::snackText(m_window.get()), QStringLiteral("Mail store offline"));
+        QVERIFY(screen->findChild<QWidget*>("emailContent")->isVisible());
+        QCOMPARE(screen->threadList()->rowCount(), rows);
+        QCOMPARE(screen->openThreadView(), view);
+        QVERIFY(view->isVisible());
     }
 
     void emptyAndFailedLists()

@@ -213,18 +213,48 @@ private Q_SLOTS:
         QVERIFY(!state->error());
     }
 
-    void aFailedListShowsItsTextAndKeepsTheQuery()
+    // A later load that fails (a live refresh, another filter) keeps the list shown and the
+    // selection, tells why once, shows no error page; the query stays for the next load.
+    void aFailedLaterLoadKeepsTheShownListAndTheQuery()
     {
         std::unique_ptr<EmailState> state = started();
         state->setAccountFilter(1);
-        QTRY_VERIFY(!state->loading());
-        test::plantAnswer(m_server, kThreads, {{"success", false}, {"error", "Mail store offline"}}, 503);
         test::runTask(state->load());
-        QCOMPARE(state->error(), std::optional<QString>("Mail store offline"));
+        const QList<EmailThread> shown = state->threads();
+        QVERIFY(!shown.isEmpty());
+        state->selectThread(shown.constFirst().threadId);
+        QSignalSpy failed(state.get(), &EmailState::refreshFailed);
+        test::plantAnswer(m_server, kThreads, {{"success", false}, {"error", "Mail store offline"}}, 503);
+        QCoro::Task<> loading = state->load();
+        QVERIFY(!state->loading());
+        test::runTask(std::move(loading));
+        QVERIFY(!state->error());
+        QVERIFY(!state->loading());
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.constFirst().constFirst().toString(), QStringLiteral("Mail store offline"));
+        QCOMPARE(state->threads().size(), shown.size());
+        QVERIFY(state->selectedThread().has_value());
         test::controlOk(m_server, "clear-requests");
         test::runTask(state->load());
         QVERIFY(!state->error());
+        QCOMPARE(failed.size(), 1);
         QCOMPARE(test::requestsTo(m_server, kThreads).constFirst().value("query").toObject(), (QJsonObject{{"account_id", "1"}}));
+    }
+
+    // A search without results leaves no rows; the next keys' load runs behind the search field
+    // without the page spinner, so what is typed meanwhile stays in the field.
+    void aSearchWithoutResultsBringsNoSpinnerBack()
+    {
+        test::FakeClock clock;
+        std::unique_ptr<EmailState> state = started(&clock);
+        state->setSearchText(QStringLiteral("zzz-nothing"));
+        test::runTask(state->load());
+        QVERIFY(state->threads().isEmpty());
+        state->setSearchText(QStringLiteral("Invoice"));
+        QCoro::Task<> loading = state->load();
+        QVERIFY(!state->loading());
+        test::runTask(std::move(loading));
+        QCOMPARE(state->threads().size(), 1);
     }
 
     void reprocessAiTakesTheLastInboundMessage_data()

@@ -1,7 +1,8 @@
 // The social inbox page against the stand-in: one or two panes by the page's own width, the
 // narrow conversation with its back arrow, the bubbles (delivery marks, media, the failed reply),
-// and linking: the search dialog opening with the sender's name, a pick that shows in the strip
-// and the list, an unlink cancelled (nothing sent) and confirmed.
+// a silent reload that keeps a reader's place, and linking: the search dialog opening with the
+// sender's name, a pick that shows in the strip and the list, an unlink cancelled (nothing sent)
+// and confirmed.
 
 #include "app_fixture.h"
 #include "dialog_probe.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -132,6 +134,45 @@ private Q_SLOTS:
         m_window->resize(1100, 760);
         QTRY_VERIFY(screen->isWide());
         QVERIFY(screen->findChild<QLabel*>(QStringLiteral("socialNoneOpen"))->isVisible());
+    }
+
+    // A reader scrolled up keeps the place through a silent reload and a new message; one at the
+    // end follows the new message.
+    void aSilentReloadKeepsTheReadersPlace()
+    {
+        const QJsonObject inbound{{"conversation", QJsonObject{{"conversation_id", kShowcase}}},
+                                  {"message", QJsonObject{{"content", "One more question"}}}};
+        for (int i = 0; i < 12; ++i)  // a conversation taller than its view
+            test::controlOk(m_server, "social-inbound", inbound);
+        SocialMessagesScreen* screen = openScreen({1000, 600});
+        SocialChatView* chat = open(screen, kShowcase);
+        CardList* list = chat->messageList();
+        QTRY_COMPARE(list->rowCount(), 20);
+        QScrollBar* bar = list->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QTRY_VERIFY(list->atEnd());
+        bar->setValue(bar->maximum() / 3);  // the reader scrolls up
+        QVERIFY(!list->atEnd());
+        const int place = bar->value();
+        const int top = list->firstVisibleRow();
+        test::runTask(screen->state()->reloadOpenConversation(true));
+        QCOMPARE(list->rowCount(), 20);
+        QTRY_COMPARE(bar->value(), place);
+        QTRY_COMPARE(list->firstVisibleRow(), top);
+
+        test::controlOk(m_server, "social-inbound", inbound);
+        test::runTask(screen->state()->reloadOpenConversation(true));
+        QCOMPARE(list->rowCount(), 21);
+        QTRY_COMPARE(bar->value(), place);
+        QVERIFY(!list->atEnd());
+
+        QCoreApplication::processEvents();  // the list's own restoring of the place comes first
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(list->atEnd());
+        test::controlOk(m_server, "social-inbound", inbound);
+        test::runTask(screen->state()->reloadOpenConversation(true));
+        QCOMPARE(list->rowCount(), 22);
+        QTRY_VERIFY(list->atEnd());
     }
 
     void bubblesShowMarksAndMedia()

@@ -365,6 +365,37 @@ private Q_SLOTS:
         QCOMPARE(content->textCursor().position(), 14);
     }
 
+    // A chip is one edit of its field: Undo takes back the chip alone, then the typing before it.
+    void chipUndoesAlone_data()
+    {
+        QTest::addColumn<bool>("inSubject");
+        QTest::newRow("body") << false;
+        QTest::newRow("subject") << true;
+    }
+    void chipUndoesAlone()
+    {
+        QFETCH(bool, inSubject);
+        TemplatesScreen* screen = shown("email");
+        TemplateFormDialog* form = openEditor(screen, std::nullopt);
+        QVERIFY(form);
+        QWidget* field = inSubject ? static_cast<QWidget*>(child<QLineEdit>(form, "templateSubject"))
+                                   : static_cast<QWidget*>(child<QPlainTextEdit>(form, "templateContent"));
+        const auto text = [field] {
+            if (auto* line = qobject_cast<QLineEdit*>(field))
+                return line->text();
+            return static_cast<QPlainTextEdit*>(field)->toPlainText();
+        };
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("Dear "));
+        form->findChildren<QPushButton*>("placeholderChip").first()->click();
+        QCOMPARE(text(), QStringLiteral("Dear {first_name}"));
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text(), QStringLiteral("Dear "));
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(text().size() < 5);
+    }
+
     // Only the latest load's answer is applied: an earlier one that ends later is dropped.
     void staleLoadDropped()
     {

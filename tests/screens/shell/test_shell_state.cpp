@@ -97,7 +97,7 @@ private Q_SLOTS:
     {
         auto state = started();
         bool allow = false;
-        state->setLeaveGuard([&allow] { return allow; });
+        state->setLeaveGuard([&allow](const std::function<void()>&) { return allow; });
         state->open(QStringLiteral("calls"));
         state->globalSearch(QStringLiteral("x"));
         state->home();

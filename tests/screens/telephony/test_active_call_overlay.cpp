@@ -480,6 +480,35 @@ private Q_SLOTS:
         QVERIFY(!m_clock.pending(kSaved));
     }
 
+    // Typed on while the save was on its way: the card stays unsaved with Save offered, the text
+    // kept, and the next save sends the newer text; a save whose text did not change is "saved".
+    void typingDuringTheSaveKeepsItUnsaved()
+    {
+        showShell();
+        ActiveCallOverlayState& state = overlayState();
+        state.handleEvent(callEvent(L("call_new"), live(42)));
+        ActiveCallCard* card = overlay()->card();
+        QPlainTextEdit* field = card->commentField();
+        field->setPlainText(L("Wants"));
+        test::controlOk(m_server, L("delay-next"), {{"ms", 300}, {"path", "/calls/42/comment"}});
+        QTest::mouseClick(card->saveButton(), Qt::LeftButton);
+        QVERIFY(state.shown()->saving);
+        QVERIFY(field->isEnabled());
+        field->moveCursor(QTextCursor::End);
+        QTest::keyClicks(field, L(" a call back"));
+        QTRY_VERIFY(!state.shown()->saving);
+        QVERIFY(!state.shown()->saved);
+        QVERIFY(state.shown()->hasUnsavedComment());
+        QVERIFY(!m_clock.pending(kSaved));
+        QVERIFY(card->saveButton()->isEnabled());
+        QCOMPARE(field->toPlainText(), L("Wants a call back"));
+        QTest::mouseClick(card->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(state.shown()->saved);
+        const QList<QJsonObject> posts = test::sent(m_server, L("POST"), L("/calls/42/comment"));
+        QCOMPARE(posts.size(), 2);
+        QCOMPARE(posts.last().value(L("body")).toObject().value(L("comment")).toString(), L("Wants a call back"));
+    }
+
     // A save that answers after its card was closed, or after the overlay went (sign-out), changes
     // nothing and touches nothing freed.
     void saveAnsweringLate_data()

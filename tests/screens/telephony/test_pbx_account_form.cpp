@@ -325,6 +325,35 @@ private Q_SLOTS:
         QCOMPARE(form->findChild<QLineEdit*>("newPhone")->text(), QStringLiteral("+37460277277"));
     }
 
+    // Enter in the new-number row is the row's own "+": nothing while the row is incomplete, the
+    // number added once it is complete; never the account's Save. Enter in an account field
+    // still saves.
+    void enterInTheNewNumberRow()
+    {
+        QVERIFY(signIn());
+        PbxAccountFormSheet* form = openForm(1);
+        QVERIFY(form);
+        auto* phone = form->findChild<QLineEdit*>("newPhone");
+        auto* role = form->findChild<QLineEdit*>("newRole");
+        phone->setFocus();
+        QTest::keyClicks(phone, "+37410500778");
+        QTest::keyClick(phone, Qt::Key_Return);  // incomplete: nothing
+        QTest::keyClicks(form->findChild<QLineEdit*>("newExtension"), "9");
+        QTest::keyClicks(role, "Night");
+        form->findChild<QComboBox*>("newOperator")->setCurrentIndex(0);
+        role->setFocus();
+        QTest::keyClick(role, Qt::Key_Return);
+        QTRY_COMPARE(form->findChildren<QWidget*>("numberRow").size(), 5);
+        QCOMPARE(test::sent(m_server, "POST", "/pbx-accounts/1/numbers").size(), 1);
+        QVERIFY(test::sent(m_server, "PUT", "/pbx-accounts/1").isEmpty());
+        QVERIFY(inDialog<PbxAccountFormSheet>(m_window.get(), "pbxAccountForm"));
+
+        auto* name = form->findChild<QLineEdit*>("accountLabel");
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Return);
+        QTRY_COMPARE(test::sent(m_server, "PUT", "/pbx-accounts/1").size(), 1);
+    }
+
     void reassignRetriesWithPut()
     {
         QVERIFY(signIn());

@@ -2,7 +2,8 @@
 // next save PUTs to it, the assistant's keys only after an AI fill; a failed page read blocks
 // every write until a retry succeeds; the stored page, its product block (also as JSON text, and
 // a category the list lacks) and its previous version are shown; the slug follows a typed title
-// only until it is typed; restore; and a viewer who may not write.
+// only until it is typed; restore; a viewer who may not write; and every way out of the editor in
+// the shell asking Save / Discard / Cancel while it holds unsaved edits.
 
 #include "app_fixture.h"
 #include "dialog_probe.h"
@@ -11,12 +12,23 @@
 
 #include "i18n/i18n.h"
 #include "i18n/website_table.h"
+#include "i18n/l10n.h"
+#include "screens/shell/app_shell.h"
+#include "screens/shell/app_shell_state.h"
+#include "screens/shell/pushed_pages.h"
+#include "screens/shell/title_bar.h"
+#include "services/desktop_integration.h"
+#include "state/app_state.h"
+#include "theme/theme.h"
+#include "utils/spawn.h"
+#include "widgets/dialogs/modal_layer.h"
 #include "screens/website/page_editor_screen.h"
 #include "screens/website/page_editor_state.h"
 #include "screens/website/website_controls.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/load_state_view.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,13 +38,35 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <memory>
+
 using namespace orvo;
 
 namespace {
 
 const QString kPages = QStringLiteral("/website/pages");
 
+struct EditorOutcome {
+    bool done = false;
+    std::optional<bool> value;
+};
+
+QCoro::Task<> awaitEditor(QWidget* context, std::shared_ptr<EditorOutcome> out, std::optional<qint64> id)
+{
+    PageBuilder build = [id](PushedPage&) -> QWidget* { return new PageEditorScreen(id); };
+    PushPageOptions options;
+    options.showHeader = false;
+    QCoro::Task<std::optional<bool>> shown = pushPage<bool>(context, std::move(build), options);
+    out->value = co_await std::move(shown);
+    out->done = true;
+}
+
+// The one way out of a pushed page a test takes.
+enum class Way { altLeft, closeButton, sidebar, titleBar, window };
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Way)
 
 class PageEditorTest : public QObject {
     Q_OBJECT
@@ -56,10 +90,158 @@ class PageEditorTest : public QObject {
         return editor;
     }
 
+    test::Fakes m_fakes;
+    std::unique_ptr<AppShell> m_shell;
+
+    // The signed-in shell with the editor of page `id` pushed over it, loaded.
+    PageEditorScreen* pushInShell(std::shared_ptr<EditorOutcome> out, qint64 id)
+    {
+        m_fakes = test::resetApp(m_server);
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
+        test::runTask(DesktopIntegration::instance().init(AppState::instance(), i18n::L10n::instance()));
+        if (!test::signInAt(m_server))
+            return nullptr;
+        test::controlOk(m_server, QStringLiteral("website-reset"));
+        test::controlOk(m_server, QStringLiteral("clear-requests"));
+        applyAppTheme(QStringLiteral("light"), false);
+        m_shell = std::make_unique<AppShell>(AppState::instance());
+        m_shell->resize(1300, 860);
+        m_shell->show();
+        if (!QTest::qWaitForWindowActive(m_shell.get()))
+            return nullptr;
+        spawn(awaitEditor(m_shell.get(), out, id));
+        auto* editor = m_shell->pageStack()->top() ? qobject_cast<PageEditorScreen*>(m_shell->pageStack()->top()->content())
+                                                   : nullptr;
+        if (!editor || !QTest::qWaitFor([editor] { return !editor->state()->loading(); }, 5000))
+            return nullptr;
+        return editor;
+    }
+
+    void takeWay(Way way, PageEditorScreen* editor)
+    {
+        switch (way) {
+        case Way::altLeft:
+            editor->findChild<website::LabeledField*>(QStringLiteral("titleField"))->lineEdit()->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
+            break;
+        case Way::closeButton:
+            editor->closeButton()->click();
+            break;
+        case Way::sidebar:
+            m_shell->state().open(QStringLiteral("contacts-all"));
+            break;
+        case Way::titleBar:
+            Q_EMIT m_shell->titleBar()->contactsRequested();
+            break;
+        case Way::window:
+            m_fakes.window->visible = true;
+            m_fakes.window->requestClose();
+            break;
+        }
+    }
+
+    // The way out went on: the shell shows the contacts, or the window hid.
+    bool wayWentOn(Way way) const
+    {
+        if (way == Way::window)
+            return !m_fakes.window->visible;
+        if (way == Way::sidebar || way == Way::titleBar)
+            return m_shell->currentIdentity().contains(QStringLiteral("contacts-all"));
+        return true;
+    }
+
 private Q_SLOTS:
     void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
     void init() { test::resetApp(); }
-    void cleanup() { m_window.reset(); }
+    void cleanup()
+    {
+        m_window.reset();
+        m_shell.reset();
+    }
+
+    // Every way out of the editor with an unsaved edit asks first: Cancel keeps the editor and the
+    // typed text and goes nowhere; Discard closes it (with false) and the way out goes on.
+    void everyWayOutAsks_data()
+    {
+        QTest::addColumn<Way>("way");
+        QTest::newRow("Alt+Left") << Way::altLeft;
+        QTest::newRow("close button") << Way::closeButton;
+        QTest::newRow("sidebar") << Way::sidebar;
+        QTest::newRow("title bar") << Way::titleBar;
+        QTest::newRow("window close") << Way::window;
+    }
+    void everyWayOutAsks()
+    {
+        QFETCH(Way, way);
+        auto out = std::make_shared<EditorOutcome>();
+        PageEditorScreen* editor = pushInShell(out, 1);
+        QVERIFY(editor);
+        QVERIFY(!editor->hasUnsavedEdits());
+        QLineEdit* title = editor->findChild<website::LabeledField*>(QStringLiteral("titleField"))->lineEdit();
+        title->setFocus();
+        title->end(false);
+        QTest::keyClicks(title, QStringLiteral(" page"));
+        QVERIFY(editor->hasUnsavedEdits());
+        const QString before = m_shell->currentIdentity();
+
+        takeWay(way, editor);
+        QVERIFY(test::awaitDialog(m_shell.get()));
+        QCOMPARE(test::confirmText(m_shell.get()), i18n::tr(QStringLiteral("common.unsavedMsg")));
+        ModalLayer* question = ModalLayer::topmost(m_shell.get());
+        question->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        QTRY_VERIFY(!m_shell->pageStack()->top()->isAsking());
+        QVERIFY(!ModalLayer::topmost(m_shell.get()));
+        QCOMPARE(m_shell->pageStack()->depth(), 1);
+        QCOMPARE(editor->titleText(), QStringLiteral("Home page"));
+        QCOMPARE(m_shell->currentIdentity(), before);
+        QVERIFY(!m_fakes.window->calls.contains(QStringLiteral("hide")));
+
+        takeWay(way, editor);
+        QVERIFY(test::awaitDialog(m_shell.get()));
+        ModalLayer::topmost(m_shell.get())->findChild<QPushButton*>(QStringLiteral("alternativeButton"))->click();
+        QTRY_VERIFY(out->done);
+        QCOMPARE(out->value, std::optional<bool>(false));
+        QCOMPARE(m_shell->pageStack()->depth(), 0);
+        QTRY_VERIFY(wayWentOn(way));
+        QVERIFY(test::sent(m_server, QStringLiteral("PUT"), kPages + QStringLiteral("/1")).isEmpty());
+    }
+
+    // Save in the question saves the page and the changed global style, then leaves with true;
+    // a refused save keeps the editor and its text. Without edits nothing is asked.
+    void saveFromTheQuestion()
+    {
+        auto out = std::make_shared<EditorOutcome>();
+        PageEditorScreen* editor = pushInShell(out, 1);
+        QVERIFY(editor);
+        editor->closeButton()->click();  // nothing typed: closes without a word
+        QTRY_VERIFY(out->done);
+        QVERIFY(!ModalLayer::topmost(m_shell.get()));
+
+        out = std::make_shared<EditorOutcome>();
+        spawn(awaitEditor(m_shell.get(), out, 1));
+        editor = qobject_cast<PageEditorScreen*>(m_shell->pageStack()->top()->content());
+        QTRY_VERIFY(!editor->state()->loading());
+        editor->setTitleText(QStringLiteral(""));
+        editor->setGlobalStyleFields(QString(), QString(), QStringLiteral("body { margin: 0; }"));
+        editor->closeButton()->click();
+        QVERIFY(test::awaitDialog(m_shell.get()));
+        ModalLayer::topmost(m_shell.get())->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
+        QTRY_COMPARE(test::snackText(m_shell.get()), i18n::trW(QStringLiteral("wp.titleRequired")));
+        QCOMPARE(m_shell->pageStack()->depth(), 1);
+        QVERIFY(!out->done);
+
+        editor->setTitleText(QStringLiteral("Start"));
+        takeWay(Way::altLeft, editor);
+        QVERIFY(test::awaitDialog(m_shell.get()));
+        ModalLayer::topmost(m_shell.get())->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
+        QTRY_VERIFY(out->done);
+        QCOMPARE(out->value, std::optional<bool>(true));
+        const QList<QJsonObject> put = test::sent(m_server, QStringLiteral("PUT"), kPages + QStringLiteral("/1"));
+        QCOMPARE(put.size(), 1);
+        QCOMPARE(put.first().value(QStringLiteral("body")).toObject().value(QStringLiteral("title")).toString(),
+                 QStringLiteral("Start"));
+        QCOMPARE(test::sent(m_server, QStringLiteral("PUT"), QStringLiteral("/website/style")).size(), 1);
+    }
 
     void newPagePostsThenPuts()
     {

@@ -1,13 +1,14 @@
 // The page editor with its assistant and media picker against the stand-in: the media button's
 // picker and count badge, Generate filling the code fields and the preview tab behind the success
 // alert (the save then carrying the instruction and the media summary), and a page the assistant
-// created making the editor close with true.
+// created making the editor close with true, by its close button or Alt+Left.
 
 #include "app_fixture.h"
 #include "dialog_probe.h"
 #include "task_runner.h"
 #include "website_ai_probe.h"
 
+#include "screens/shell/pushed_pages.h"
 #include "screens/website/media_library_modal.h"
 #include "screens/website/media_library_modal_state.h"
 #include "screens/website/page_ai_generation.h"
@@ -19,7 +20,9 @@
 #include "widgets/views/badge.h"
 #include "widgets/views/busy_button.h"
 
+#include <QApplication>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,6 +31,20 @@
 #include <QtTest>
 
 using namespace orvo;
+
+namespace {
+
+QCoro::Task<> awaitEditor(QWidget* context, std::shared_ptr<std::optional<bool>> result, std::shared_ptr<bool> done)
+{
+    PageBuilder build = [](PushedPage&) -> QWidget* { return new PageEditorScreen(std::nullopt); };
+    PushPageOptions options;
+    options.showHeader = false;
+    QCoro::Task<std::optional<bool>> shown = pushPage<bool>(context, std::move(build), options);
+    *result = co_await std::move(shown);
+    *done = true;
+}
+
+}  // namespace
 
 class PageEditorAssistantTest : public QObject {
     Q_OBJECT
@@ -120,9 +137,23 @@ private Q_SLOTS:
         QCOMPARE(body.value("html_code").toString(), QStringLiteral("<h1>Fresh bread</h1>"));
     }
 
+    // Once the assistant created the page, the editor closes with true whichever way it is left
+    // (its close button, Alt+Left in its pushed page), so the pages list reloads.
+    void pageCreatedByTheAssistantClosesWithTrue_data()
+    {
+        QTest::addColumn<bool>("altLeft");
+        QTest::newRow("close button") << false;
+        QTest::newRow("Alt+Left") << true;
+    }
     void pageCreatedByTheAssistantClosesWithTrue()
     {
-        PageEditorScreen* editor = openEditor(std::nullopt);
+        QFETCH(bool, altLeft);
+        auto result = std::make_shared<std::optional<bool>>();
+        auto done = std::make_shared<bool>(false);
+        spawn(awaitEditor(m_window.get(), result, done));
+        auto* editor = qobject_cast<PageEditorScreen*>(PageStack::of(m_window.get())->top()->content());
+        QVERIFY(editor);
+        QTRY_VERIFY(!editor->state()->loading());
         QSignalSpy finished(editor, &PageEditorScreen::finished);
         typePrompt(editor, "Landing page");
         test::clickCentre(editor->generateButton());
@@ -130,9 +161,16 @@ private Q_SLOTS:
         QCOMPARE(editor->titleText(), QStringLiteral("AI Page"));
         QCOMPARE(editor->slugText(), QStringLiteral("ai-page"));
         QTRY_VERIFY(editor->aiGeneration()->running());
-        test::clickCentre(editor->closeButton());
+        if (altLeft) {
+            editor->findChild<website::LabeledField*>("titleField")->lineEdit()->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
+        } else {
+            test::clickCentre(editor->closeButton());
+        }
+        QTRY_VERIFY(*done);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().toBool(), true);
+        QCOMPARE(*result, std::optional<bool>(true));
     }
 };
 

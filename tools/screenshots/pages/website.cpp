@@ -1,6 +1,6 @@
 // The website builder over the stand-in's pages: the pages page wide and narrow, the text preview
 // in both modes, the domain dialog, and the page editor wide and stacked on its preview, HTML and
-// global style tabs.
+// global style tabs, and asking about its unsaved edits.
 
 #include "screens.h"
 
@@ -12,6 +12,7 @@
 #include "screens/website/website_pages_screen.h"
 #include "screens/website/website_pages_state.h"
 #include "utils/spawn.h"
+#include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/expandable_card.h"
 
@@ -51,7 +52,22 @@ bool shootPages(const QString& dir, const QString& file, QSize size,
         });
 }
 
-bool shootEditor(const QString& dir, const QString& file, QSize size, int tab, bool openCards = false)
+void waitForDialog(QWidget* page)
+{
+    if (!QTest::qWaitFor([page] { return ModalLayer::topmost(page->window()) != nullptr; }, 3000))
+        qWarning("website: no dialog opened");
+}
+
+QCoro::Task<> askLeaving(QWidget* context)
+{
+    QCoro::Task<SaveChoice> asked = askSaveChanges(context);
+    co_await std::move(asked);
+}
+
+// With `askToLeave` the editor holds a typed title and asks what to do with it, as every way out
+// of it does then.
+bool shootEditor(const QString& dir, const QString& file, QSize size, int tab, bool openCards = false,
+                 bool askToLeave = false)
 {
     if (!signInFresh())
         return false;
@@ -60,21 +76,21 @@ bool shootEditor(const QString& dir, const QString& file, QSize size, int tab, b
     PageEditorState* state = editor->state();
     return screens::shootPage(
         host.get(), dir, file, size, [state] { return state->loading() || !state->historyLabel(); },
-        [editor, tab, openCards] {
+        [editor, tab, openCards, askToLeave] {
             editor->selectTab(tab);
             if (openCards) {
                 for (auto* card : editor->findChildren<ExpandableCard*>())
                     card->setExpanded(true);
             }
+            if (askToLeave) {
+                editor->setTitleText(QStringLiteral("Home, new"));
+                spawn(askLeaving(editor));
+                waitForDialog(editor);
+            }
             screens::settle(200);
         });
 }
 
-void waitForDialog(QWidget* page)
-{
-    if (!QTest::qWaitFor([page] { return ModalLayer::topmost(page->window()) != nullptr; }, 3000))
-        qWarning("website: no dialog opened");
-}
 
 // The preview of the home page, in text or HTML mode.
 void openPreview(WebsitePagesScreen* page, bool html)
@@ -127,6 +143,14 @@ ORVO_SCREEN_PAGE("website-domain-dialog-narrow", [](const QString& dir, const QS
 
 ORVO_SCREEN_PAGE("website-editor", [](const QString& dir, const QString& file) {
     return shootEditor(dir, file, screens::kWindowSize, 0, true);
+});
+
+ORVO_SCREEN_PAGE("website-editor-unsaved-dialog", [](const QString& dir, const QString& file) {
+    return shootEditor(dir, file, screens::kWindowSize, 0, false, true);
+});
+
+ORVO_SCREEN_PAGE("website-editor-unsaved-dialog-narrow", [](const QString& dir, const QString& file) {
+    return shootEditor(dir, file, kNarrow, 0, false, true);
 });
 
 ORVO_SCREEN_PAGE("website-editor-html", [](const QString& dir, const QString& file) {
