@@ -7,6 +7,7 @@
 #include "theme/theme.h"
 #include "utils/spawn.h"
 #include "widgets/layout/focus_order.h"
+#include "widgets/plain_text.h"
 #include "widgets/views/spinner.h"
 
 #include <QLabel>
@@ -36,6 +37,7 @@ OrvoApp::OrvoApp(AppState& state, QWidget* parent)
     setWindowTitle(QStringLiteral("ORVO"));
     setAutoFillBackground(true);
     ui::installReadingTabOrder();
+    ui::installPlainToolTips();
     // A language change does not come here: the page on show (the sign-in form, the shell)
     // relabels itself in place, so it keeps what the user typed.
     connect(&m_state, &AppState::changed, this, &OrvoApp::rebuild);

@@ -11,6 +11,7 @@
 #include "state/app_state.h"
 #include "theme/theme.h"
 #include "widgets/custom_fields/custom_fields_cache.h"
+#include "widgets/plain_text.h"
 
 #include <QJsonArray>
 #include <QLocale>
@@ -106,6 +107,8 @@ Fakes resetApp()
     i18n::L10n::resetForTesting();
     resetThemeForTesting();
     QLocale::setDefault(QLocale::system());
+    // As the program does at start: tool tips show outside text literally.
+    ui::installPlainToolTips();
     return installFakes();
 }
 

@@ -625,8 +625,14 @@ private Q_SLOTS:
             << object("{\"body_html\":\"<style type=\\\"text/css\\\">p{color:red}</style>Hello\"}") << "Hello";
         QTest::newRow("script block removed")
             << object(R"({"body_html":"A<script>alert(1)</script>B"})") << "A B";
-        QTest::newRow("upper-case STYLE keeps its content")
-            << object(R"({"body_html":"<STYLE>p{}</STYLE>Hi"})") << "p{}Hi";
+        QTest::newRow("upper-case STYLE removed")
+            << object(R"({"body_html":"<STYLE>p{}</STYLE>Hi"})") << "Hi";
+        QTest::newRow("mixed-case Script removed")
+            << object(R"({"body_html":"A<Script type=x>steal()</sCRIPT>B"})") << "A B";
+        QTest::newRow("upper-case paragraphs and breaks")
+            << object(R"({"body_html":"<P>One</P><P>Two<BR>Three</P >"})") << "One\n\nTwo\nThree";
+        QTest::newRow("markup written as entities shows as text")
+            << object(R"({"body_html":"R&amp;D &lt;b&gt;bold&lt;/b&gt; &amp;amp;"})") << "R&D <b>bold</b> &amp;";
         QTest::newRow("shortest block")
             << object(R"({"body_html":"<style>a</style>mid<style>b</style>end"})") << "mid end";
         QTest::newRow("unclosed style stays text")

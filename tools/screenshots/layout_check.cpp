@@ -11,18 +11,22 @@
 #include "widgets/views/segmented_switch.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QLabel>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollArea>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <algorithm>
@@ -411,6 +415,72 @@ QList<QWidget*> goRound(bool forward, QWidget* start, QWidget* scope, QStringLis
     return visited;
 }
 
+// ---- outside text ----
+
+// The parts of the seeded canaries; the "&" of "R&D" stands for every "&" from outside.
+const QLatin1String kCanaryAmpersand("R&D");
+const QStringList kCanaryMarkup{QStringLiteral("<b>bold</b>"), QStringLiteral("<img src=\"file:")};
+
+bool holdsCanary(const QString& text)
+{
+    return text.contains(kCanaryAmpersand) || std::any_of(kCanaryMarkup.begin(), kCanaryMarkup.end(),
+                                                          [&text](const QString& part) { return text.contains(part); });
+}
+
+// Whether `text` shown in `format` is read as markup while it holds a canary as it came.
+bool interprets(const QString& text, Qt::TextFormat format)
+{
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
+        return false;
+    return holdsCanary(text);
+}
+
+// A text for a button, menu entry or tab whose canary "&" would mark a shortcut ("&&" is one "&").
+bool losesAmpersand(const QString& text)
+{
+    QString single = text;
+    return single.replace(QStringLiteral("&&"), QStringLiteral("\x01")).contains(kCanaryAmpersand);
+}
+
+// The tool tip shown at the moment, if any.
+QLabel* shownTip()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+            return qobject_cast<QLabel*>(w);
+    }
+    return nullptr;
+}
+
+void dropTip()
+{
+    if (QLabel* tip = shownTip()) {
+        tip->close();
+        tip->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Asks `w` for its tool tip at `pos` as the platform does; a fault when what shows reads a canary
+// as markup.
+void probeTip(QWidget* w, QPoint pos, const QString& what, QStringList& faults)
+{
+    dropTip();
+    QHelpEvent help(QEvent::ToolTip, pos, w->mapToGlobal(pos));
+    QApplication::sendEvent(w, &help);
+    if (QLabel* tip = shownTip(); tip && interprets(tip->text(), tip->textFormat()))
+        faults << QStringLiteral("%1: its tool tip shows \"%2\" as markup").arg(what, shortText(tip->text()));
+    dropTip();
+}
+
+void checkActions(const QList<QAction*>& actions, const QString& owner, QStringList& faults)
+{
+    for (const QAction* action : actions) {
+        if (losesAmpersand(action->text()))
+            faults << QStringLiteral("%1 entry \"%2\": its \"&\" becomes a shortcut").arg(owner, shortText(action->text()));
+    }
+}
+
 }  // namespace
 
 QString describe(const QWidget* w)
@@ -446,6 +516,53 @@ QStringList fitFaults(QWidget* top, int width)
     faults << state.cut;
     if (state.cutCount > kListed)
         faults << QStringLiteral("... and %1 more texts cut").arg(state.cutCount - kListed);
+    return faults;
+}
+
+QStringList outsideTextFaults(QWidget* top)
+{
+    QStringList faults;
+    QList<QWidget*> widgets{top};
+    widgets += top->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        // Menus are looked at whether shown or not: their entries are what a click would show.
+        if (auto* menu = qobject_cast<QMenu*>(w)) {
+            checkActions(menu->actions(), describe(menu), faults);
+            continue;
+        }
+        if (!w->isVisible())
+            continue;
+        const QString text = textOf(w);
+        if (const auto* label = qobject_cast<const QLabel*>(w); label && interprets(label->text(), label->textFormat()))
+            faults << QStringLiteral("%1: shows its text as markup").arg(describe(w));
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w); button && losesAmpersand(button->text()))
+            faults << QStringLiteral("%1: its \"&\" becomes a shortcut").arg(describe(w));
+        if (auto* bar = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < bar->count(); ++i) {
+                if (losesAmpersand(bar->tabText(i)))
+                    faults << QStringLiteral("%1 tab \"%2\": its \"&\" becomes a shortcut").arg(describe(w), shortText(bar->tabText(i)));
+                if (holdsCanary(bar->tabToolTip(i)))
+                    probeTip(bar, bar->tabRect(i).center(), describe(w), faults);
+            }
+        }
+        if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+            // The cells in sight: a cell's tip is the view's own.
+            const QAbstractItemModel* model = view->model();
+            for (int row = 0; row < std::min(model->rowCount(view->rootIndex()), 200); ++row) {
+                for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+                    const QModelIndex index = model->index(row, column, view->rootIndex());
+                    const QRect cell = view->visualRect(index);
+                    if (cell.isValid() && view->viewport()->rect().contains(cell.center())
+                        && (holdsCanary(index.data(Qt::DisplayRole).toString()) || holdsCanary(index.data(Qt::ToolTipRole).toString())))
+                        probeTip(view->viewport(), cell.center(), QStringLiteral("%1 cell %2,%3").arg(describe(w)).arg(row).arg(column), faults);
+                }
+            }
+        }
+        checkActions(w->actions(), describe(w), faults);
+        if (holdsCanary(w->toolTip()) || holdsCanary(text))
+            probeTip(w, w->rect().center(), describe(w), faults);
+    }
+    faults.removeDuplicates();
     return faults;
 }
 

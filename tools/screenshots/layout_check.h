@@ -25,6 +25,12 @@ QStringList fitFaults(QWidget* top, int width);
 // buttons with or without their text) that changes when a breakpoint is crossed.
 QByteArray layoutShape(QWidget* top);
 
+// Outside text shown as something else: the stand-in seeds texts that carry markup and an "&"
+// (R&D <b>bold</b> <img src="file:..."> &amp;), and on the page none may be interpreted. A label
+// holding one must show it as plain text, its tool tip (asked for as a pointer resting on the widget
+// would) must show it literally, and a button, check box, menu entry or tab must keep its "&".
+QStringList outsideTextFaults(QWidget* top);
+
 // Tab from the focus the page opened with, and Shift+Tab back: both must visit every stop of
 // the page (of the dialog on top, when one is open) in reading order. A dialog with fields must
 // open with its first field focused. The focus is left where it was.

@@ -6,7 +6,8 @@
 // fits (page × language): at the window's least width (360), on both sides of every breakpoint
 // of the page (found by widening it step by step and watching its layout change shape), at
 // the width of its picture and at 1440, the page needs no more width than it has and every text
-// shows whole unless it elides on purpose (see layout_check.h).
+// shows whole unless it elides on purpose; and, as the page opens, no text from outside is shown
+// as markup or loses an "&" to a shortcut (see layout_check.h).
 // tabOrder (page): from the focus the page opens with, Tab and Shift+Tab go round its controls
 // in reading order; the page is looked at in Armenian, in the same build as its fits row (a run
 // without Armenian skips it).
@@ -167,6 +168,10 @@ bool LayoutCheck::inspect(QWidget* widget, QSize size)
     ++m_saves;
     if (!m_fit)
         return true;
+    for (const QString& fault : check::outsideTextFaults(widget)) {
+        if (!m_fitFaults.contains(fault))
+            m_fitFaults << fault;
+    }
     for (const int width : widthsFor(widget, size)) {
         resizeTo(widget, width, size.height());
         if (qEnvironmentVariableIsSet("ORVO_CHECK_DUMP") && width == kLeastWidth) {

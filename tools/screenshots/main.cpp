@@ -31,6 +31,7 @@
 #include "state/app_state.h"
 #include "theme/theme.h"
 #include "widgets/layout/focus_order.h"
+#include "widgets/plain_text.h"
 
 #include <QApplication>
 #include <QDir>
@@ -313,6 +314,7 @@ void prepareRun()
     orvo::test::runTask(orvo::i18n::L10n::instance().init());
     // As the program's root view does: the pages here are drawn without one.
     orvo::ui::installReadingTabOrder();
+    orvo::ui::installPlainToolTips();
 }
 
 }  // namespace screens

@@ -27,6 +27,7 @@
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
 #include "widgets/views/stat_cards_row.h"
+#include "widgets/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -290,7 +291,7 @@ void ProductsScreen::renderChips()
     connect(all, &Chip::clicked, m_state, [this] { m_state->chooseCategory(std::nullopt); });
     for (const ProductCategory& c : m_state->categories()) {
         const qint64 id = c.id;
-        Chip* chip = addChip(c.name + L(" (") + QString::number(c.productsCount) + QLatin1Char(')'),
+        Chip* chip = addChip(ui::literalAmpersands(c.name) + L(" (") + QString::number(c.productsCount) + QLatin1Char(')'),
                              L("categoryChip_") + QString::number(id), chosen == id);
         connect(chip, &Chip::clicked, m_state, [this, id] { m_state->chooseCategory(id); });
     }

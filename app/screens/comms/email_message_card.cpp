@@ -4,6 +4,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/elided_label.h"
+#include "widgets/plain_text.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/flow_layout.h"
@@ -103,7 +104,7 @@ QWidget* emailMessageCard(const EmailMessage& message, std::function<void(int in
             QString name = message.attachments.at(i).value(L("filename")).toString();
             if (name.isEmpty())
                 name = L("attachment");
-            auto* chip = new Chip(name, L("attach_file"), chips);
+            auto* chip = new Chip(ui::literalAmpersands(name), L("attach_file"), chips);
             chip->setObjectName(L("attachmentChip"));
             chip->setProperty("attachmentIndex", i);
             QObject::connect(chip, &QPushButton::clicked, chip, [onAttachment, i] {

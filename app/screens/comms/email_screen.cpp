@@ -25,6 +25,7 @@
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/stat_cards_row.h"
 #include "widgets/views/unread_dot.h"
+#include "widgets/plain_text.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -327,7 +328,7 @@ void EmailScreen::openFilterMenu()
     };
     add(i18n::tr(L("email.allAccounts")), std::nullopt);
     for (const EmailAccount& account : m_state->accounts())
-        add(email_text::accountName(account), account.id);
+        add(ui::literalAmpersands(email_text::accountName(account)), account.id);
     menu->popup(m_filter->mapToGlobal(QPoint(0, m_filter->height())));
 }
 

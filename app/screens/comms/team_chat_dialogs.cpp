@@ -12,6 +12,7 @@
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/dialog_form_parts.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/plain_text.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -143,7 +144,7 @@ QWidget* newGroupDialog(const ChatRecords& users)
     DialogButtons buttons;
     QList<QCheckBox*> boxes;
     for (const ChatRecord& user : users) {
-        auto* tick = new QCheckBox(chatPersonName(*user), list);
+        auto* tick = new QCheckBox(ui::literalAmpersands(chatPersonName(*user)), list);
         tick->setObjectName(QStringLiteral("chatGroupPerson"));
         boxes << tick;
         rows->addWidget(tick);

@@ -17,6 +17,7 @@
 #include "widgets/views/initials_avatar.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
+#include "widgets/plain_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -82,7 +83,7 @@ QWidget* denseRow(const QString& icon, const QString& label, const QString& valu
 
 Chip* compactChip(const QString& value, qreal px, QWidget* parent)
 {
-    auto* chip = new Chip(value, parent);
+    auto* chip = new Chip(ui::literalAmpersands(value), parent);
     // Labels, not actions: they take no keyboard focus and do nothing when clicked.
     chip->setFocusPolicy(Qt::NoFocus);
     chip->setFont(ui::sizedFont(chip->font(), px));

@@ -2,6 +2,7 @@
 
 #include "models/json_readers.h"
 #include "state/app_state.h"
+#include "utils/html_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -121,28 +122,12 @@ SegmentCount segments(const QString& text)
 
 QString stripHtml(const QString& html)
 {
-    static const QRegularExpression style(L("<style[\\s\\S]*?</style>"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression script(L("<script[\\s\\S]*?</script>"), QRegularExpression::CaseInsensitiveOption);
-    // A line feed right after a line-break tag is the same break (plainToHtml writes both), so a
-    // text survives the way through HTML and back unchanged.
-    static const QRegularExpression lineBreak(L("<br\\s*/?>\\n?"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression blockEnd(L("</(p|div|h[1-6]|li|tr)>"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tag(L("<[^>]+>"));
-    static const QRegularExpression emptyLines(L("\n{3,}"));
-    QString text = html;
-    text.remove(style);
-    text.remove(script);
-    text.replace(lineBreak, L("\n"));
-    text.replace(blockEnd, L("\n"));
-    text.remove(tag);
-    text.replace(L("&nbsp;"), L(" "));
-    text.replace(L("&amp;"), L("&"));
-    text.replace(L("&lt;"), L("<"));
-    text.replace(L("&gt;"), L(">"));
-    text.replace(L("&quot;"), L("\""));
-    text.replace(L("&#039;"), L("'"));
-    text.replace(emptyLines, L("\n\n"));
-    return text.trimmed();
+    HtmlTextOptions options;
+    // plainToHtml writes a line feed after each line break: the way through HTML and back keeps a text.
+    options.breakTakesLineFeed = true;
+    options.droppedAs = QString();
+    options.blockEnds = QStringList{L("p"), L("div"), L("h[1-6]"), L("li"), L("tr")};
+    return htmlToText(html, options);
 }
 
 QString plainToHtml(const QString& text)

@@ -14,6 +14,7 @@
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/wrap_check_box.h"
+#include "widgets/plain_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -271,7 +272,7 @@ void ReportSchedulesSheet::renderUsers()
     column->setSpacing(2);
     QPointer<ReportSchedulesState> state(m_state);
     for (const QJsonObject& user : m_usersShown) {
-        auto* tick = new WrapCheckBox(ReportSchedulesState::userTitle(user), list);
+        auto* tick = new WrapCheckBox(ui::literalAmpersands(ReportSchedulesState::userTitle(user)), list);
         tick->setObjectName(QStringLiteral("recipientTick"));
         tick->setFont(ui::sizedFont(tick->font(), 13));
         const qint64 id = asInt(user.value(QStringLiteral("id")));

@@ -13,6 +13,7 @@
 #include "widgets/views/chip.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/status_pills.h"
+#include "widgets/plain_text.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -48,7 +49,7 @@ QWidget* chipsOf(const Contact& customer, QWidget* parent)
     auto* flow = new FlowLayout(wrap, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const QString& text : overviewChips(customer)) {
-        auto* chip = new Chip(text, wrap);
+        auto* chip = new Chip(ui::literalAmpersands(text), wrap);
         chip->setFocusPolicy(Qt::NoFocus);
         chip->setAttribute(Qt::WA_TransparentForMouseEvents);
         flow->addWidget(chip);

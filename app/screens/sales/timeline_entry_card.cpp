@@ -11,6 +11,7 @@
 #include "widgets/views/network_image.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/spinner.h"
+#include "widgets/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -187,7 +188,7 @@ void TimelineEntryCard::addAttachments(const TimelineCard& card, QVBoxLayout* co
         if (file.isImage) {
             button = new AttachmentPicture(file.path, files);
         } else {
-            auto* chip = new Chip(file.name, L("attach_file"), files);
+            auto* chip = new Chip(ui::literalAmpersands(file.name), L("attach_file"), files);
             chip->setObjectName(L("timelineFile"));
             button = chip;
         }

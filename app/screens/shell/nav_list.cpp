@@ -8,6 +8,7 @@
 #include "theme/theme.h"
 #include "theme/icons.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/plain_text.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -238,7 +239,7 @@ bool NavList::event(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const int row = rowAt(help->pos());
         if (collapsed() && row >= 0)
-            QToolTip::showText(help->globalPos(), i18n::tr(m_rows.at(row).entry->labelKey), this, m_rows.at(row).rect);
+            ui::showToolTip(help->globalPos(), i18n::tr(m_rows.at(row).entry->labelKey), this, m_rows.at(row).rect);
         else
             QToolTip::hideText();
         return true;

@@ -21,6 +21,7 @@
 #include "widgets/views/schedule_calendar_state.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/wrap_check_box.h"
+#include "widgets/plain_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,11 +51,6 @@ QLabel* caption(QWidget* field, QVBoxLayout* into, QWidget* parent)
     into->addWidget(label);
     into->addWidget(field);
     return label;
-}
-
-QString mnemonicFree(QString text)
-{
-    return text.replace(QLatin1Char('&'), L("&&"));
 }
 
 }  // namespace
@@ -244,7 +240,7 @@ void ScheduledActionFormSheet::renderWorkers()
             delete item;
         }
         for (const User& user : workers) {
-            auto* chip = new Chip(mnemonicFree(user.fullName()), m_workers);
+            auto* chip = new Chip(ui::literalAmpersands(user.fullName()), m_workers);
             chip->setObjectName(L("worker_%1").arg(user.id));
             chip->setCheckable(true);
             chip->setProperty("userId", user.id);

@@ -6,6 +6,7 @@
 #include "theme/theme.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/snack_bar.h"
+#include "widgets/plain_text.h"
 
 #include <QEvent>
 #include <QHelpEvent>
@@ -168,7 +169,7 @@ bool CallTile::event(QEvent* event)
             event->ignore();
             return true;
         }
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), m_title + QLatin1Char('\n') + m_subtitle, this);
+        ui::showToolTip(static_cast<QHelpEvent*>(event)->globalPos(), m_title + QLatin1Char('\n') + m_subtitle, this);
         return true;
     }
     return ClickableRow::event(event);

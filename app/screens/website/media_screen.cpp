@@ -28,6 +28,7 @@
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/stat_cards_row.h"
+#include "widgets/plain_text.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -278,7 +279,7 @@ void MediaScreen::renderChips()
     chips.append(all);
     for (const QJsonObject& c : categories) {
         const qint64 id = asInt(c.value(L("id")));
-        auto* chip = new Chip(media::categoryName(c));
+        auto* chip = new Chip(ui::literalAmpersands(media::categoryName(c)));
         chip->setObjectName(L("categoryChip_") + QString::number(id));
         chip->setCheckable(true);
         chip->setChecked(chosen == id);

@@ -1,6 +1,7 @@
 #include "screens/website/website_text.h"
 
 #include "models/json_readers.h"
+#include "utils/html_text.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -29,27 +30,10 @@ bool slugValid(const QString& slug)
 
 QString stripHtmlToText(const QString& html)
 {
-    using Re = QRegularExpression;
-    static const Re style(L("<style[\\s\\S]*?</style>"), Re::CaseInsensitiveOption);
-    static const Re script(L("<script[\\s\\S]*?</script>"), Re::CaseInsensitiveOption);
-    static const Re lineBreak(L("<br\\s*/?>"), Re::CaseInsensitiveOption);
-    static const Re blockEnd(L("</(p|div|h[1-6]|li|tr|section|header|footer)>"), Re::CaseInsensitiveOption);
-    static const Re tag(L("<[^>]+>"));
-    static const Re newlines(L("\\n{3,}"));
-    QString text = html;
-    text.remove(style);
-    text.remove(script);
-    text.replace(lineBreak, L("\n"));
-    text.replace(blockEnd, L("\n"));
-    text.remove(tag);
-    text.replace(L("&nbsp;"), L(" "));
-    text.replace(L("&amp;"), L("&"));
-    text.replace(L("&lt;"), L("<"));
-    text.replace(L("&gt;"), L(">"));
-    text.replace(L("&quot;"), L("\""));
-    text.replace(L("&#039;"), L("'"));
-    text.replace(newlines, L("\n\n"));
-    return text.trimmed();
+    HtmlTextOptions options;
+    options.droppedAs = QString();
+    options.blockEnds = QStringList{L("p"), L("div"), L("h[1-6]"), L("li"), L("tr"), L("section"), L("header"), L("footer")};
+    return htmlToText(html, options);
 }
 
 QString dottedDate(const QJsonValue& value)

@@ -13,6 +13,7 @@
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/field_box.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/plain_text.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -235,7 +236,7 @@ QWidget* CustomFieldsForm::multiSelectEditor(const CustomFieldDef& def)
     CustomFieldsController* controller = m_controller;
     const QString name = def.fieldName;
     for (const QString& option : def.options) {
-        auto* chip = new Chip(option, box);
+        auto* chip = new Chip(ui::literalAmpersands(option), box);
         chip->setCheckable(true);
         chip->setChecked(chosen.contains(option));
         chip->setEnabled(!def.isReadonly);
@@ -250,7 +251,7 @@ QWidget* CustomFieldsForm::multiSelectEditor(const CustomFieldDef& def)
 
 QWidget* CustomFieldsForm::checkboxEditor(const CustomFieldDef& def)
 {
-    auto* check = new QCheckBox(def.fieldLabel, this);
+    auto* check = new QCheckBox(ui::literalAmpersands(def.fieldLabel), this);
     check->setFont(ui::sizedFont(check->font(), 13.5));
     check->setChecked(cfCheckboxTicked(m_controller->value(def.fieldName)));
     check->setEnabled(!def.isReadonly);

@@ -4,6 +4,7 @@
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "models/record_support.h"
+#include "utils/html_text.h"
 
 #include <QJsonArray>
 #include <QMap>
@@ -83,18 +84,11 @@ QString textToHtml(const QString& value)
 
 QString stripHtml(const QString& html)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression paragraphEnd(QStringLiteral("</p\\s*>"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
-    QString out = html;
-    out.replace(lineBreak, QStringLiteral("\n"));
-    out.replace(paragraphEnd, QStringLiteral("\n"));
-    out.replace(tag, QString());
-    out.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
-    out.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    out.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    out.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    return out.trimmed();
+    HtmlTextOptions options;
+    options.dropStyleAndScript = false;
+    options.quoteEntities = false;
+    options.squeezeBlankLines = false;
+    return htmlToText(html, options);
 }
 
 std::pair<int, int> effectiveSelection(const TextValue& value)

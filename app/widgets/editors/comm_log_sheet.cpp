@@ -18,6 +18,7 @@
 #include "widgets/views/spinner.h"
 #include "widgets/views/wrap_check_box.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/plain_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -245,7 +246,7 @@ void CommLogSheet::renderWorkers()
     if (const std::optional<Bootstrap>& bootstrap = AppState::instance().bootstrap()) {
         for (const User& user : bootstrap->users) {
             // A name is shown as it is: "&" would otherwise mark a shortcut.
-            auto* box = new QCheckBox(QString(user.fullName()).replace(QLatin1Char('&'), QStringLiteral("&&")), list);
+            auto* box = new QCheckBox(ui::literalAmpersands(user.fullName()), list);
             box->setObjectName(QStringLiteral("worker_%1").arg(user.id));
             box->setProperty("userId", user.id);
             box->setChecked(m_state->workerIds().contains(user.id));

@@ -6,6 +6,7 @@
 #include "widgets/views/badge.h"
 #include "widgets/views/initials_avatar.h"
 #include "widgets/views/pill.h"
+#include "widgets/plain_text.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -29,12 +30,6 @@ constexpr int kLineGap = 2;      // between a cell's text and its second line
 constexpr int kLabelledPadding = 10;  // inside a labelled action button, left and right
 constexpr int kLabelledIconGap = 6;
 constexpr int kActionBadgeHeight = 16;
-
-// Tool tips guess whether a text is markup; a server's text must never be taken for it.
-QString plainToolTip(const QString& text)
-{
-    return QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped());
-}
 
 // The room a text needs when drawn: fractional advances rounded up, so that eliding never cuts a
 // text that was measured to fit.
@@ -469,7 +464,7 @@ bool TableCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, co
     if (tip.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(event->globalPos(), plainToolTip(tip), view->viewport(), option.rect);
+        ui::showToolTip(event->globalPos(), tip, view->viewport(), option.rect);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "theme/theme.h"
 #include "widgets/list/responsive_table_delegate.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/plain_text.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -212,7 +213,7 @@ bool TableHeader::viewportEvent(QEvent* event)
     const JsonRowsModel* m = rowsModel();
     const TableColumnDef* def = m && logical >= 0 ? m->columnDef(logical) : nullptr;
     if (def && labelWidth(logical) > sectionSize(logical))
-        QToolTip::showText(help->globalPos(), def->label, viewport(), QRect(sectionViewportPosition(logical), 0, sectionSize(logical), height()));
+        ui::showToolTip(help->globalPos(), def->label, viewport(), QRect(sectionViewportPosition(logical), 0, sectionSize(logical), height()));
     else
         QToolTip::hideText();
     return true;

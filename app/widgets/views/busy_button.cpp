@@ -2,11 +2,11 @@
 
 #include "widgets/ui_helpers.h"
 #include "widgets/views/spinner.h"
+#include "widgets/plain_text.h"
 
 #include <QHelpEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <QToolTip>
 
 #include <utility>
 
@@ -73,7 +73,7 @@ QSize BusyButton::minimumSizeHint() const
 bool BusyButton::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip && isCut() && toolTip().isEmpty()) {
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), m_label, this);
+        ui::showToolTip(static_cast<QHelpEvent*>(event)->globalPos(), m_label, this);
         return true;
     }
     return QPushButton::event(event);

@@ -1,11 +1,11 @@
 #include "widgets/views/elided_combo_box.h"
 
 #include "widgets/ui_helpers.h"
+#include "widgets/plain_text.h"
 
 #include <QHelpEvent>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
-#include <QToolTip>
 
 namespace orvo {
 
@@ -57,7 +57,7 @@ bool ElidedComboBox::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && isCut()) {
         auto* help = static_cast<QHelpEvent*>(event);
-        QToolTip::showText(help->globalPos(), wholeText(), this);
+        ui::showToolTip(help->globalPos(), wholeText(), this);
         return true;
     }
     return QComboBox::event(event);

@@ -3,13 +3,13 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/plain_text.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 #include <cmath>
 
@@ -65,7 +65,7 @@ bool SegmentedSwitch::event(QEvent* event)
                             : isLabelCut(index)                                               ? m_labels.at(index)
                                                                                               : QString();
         if (!tip.isEmpty()) {
-            QToolTip::showText(help->globalPos(), tip, this, segmentRect(index));
+            ui::showToolTip(help->globalPos(), tip, this, segmentRect(index));
             return true;
         }
     }

@@ -12,6 +12,7 @@
 #include "i18n/l10n.h"
 #include "screens/comms/compose_sheet.h"
 #include "screens/comms/compose_state.h"
+#include "screens/comms/email_message_card.h"
 #include "screens/comms/email_screen.h"
 #include "screens/comms/email_state.h"
 #include "screens/comms/email_thread_row.h"
@@ -26,6 +27,7 @@
 #include "widgets/views/busy_button.h"
 #include "widgets/views/stat_cards_row.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -261,6 +263,34 @@ private Q_SLOTS:
             if (!label->text().isEmpty())
                 QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
         }
+    }
+
+    // An attachment's name shows with its "&", which is no keyboard shortcut to it.
+    void anAttachmentNameKeepsItsAmpersand()
+    {
+        EmailMessage message;
+        message.fromAddress = QStringLiteral("anna@x.am");
+        message.bodyText = QStringLiteral("See the plan.");
+        message.attachments = {QJsonObject{{"filename", "R&D plan.pdf"}}};
+        int opened = 0;
+        m_window = test::makeWindow({600, 400});
+        QWidget* card = emailMessageCard(message, [&opened](int) { ++opened; }, m_window.get());
+        card->setGeometry(0, 0, 600, 400);
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        auto* chip = card->findChild<QPushButton*>("attachmentChip");
+        QVERIFY(chip);
+        // What the chip draws: "&&" is one "&", a single "&" marks the next letter as a shortcut.
+        QString shown = chip->text();
+        shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        QCOMPARE(shown, QStringLiteral("R&D plan.pdf"));
+        QVERIFY(QKeySequence::mnemonic(chip->text()).isEmpty());
+        QTest::keyClick(m_window.get(), Qt::Key_D, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(opened, 0);
+        QTest::mouseClick(chip, Qt::LeftButton);
+        QCOMPARE(opened, 1);  // the chip itself still opens it
     }
 
     void composeSendsWhatWasTyped()

@@ -89,6 +89,8 @@ private Q_SLOTS:
         QTest::newRow("escaped lt survives") << "<b>1 &lt; 2</b>" << "1 < 2";
         QTest::newRow("a < b > c is a tag") << "a < b > c" << "a  c";
         QTest::newRow("three line feeds or more become two") << "a<br><br><br><br>b\n\n\nc" << "a\n\nb\n\nc";
+        QTest::newRow("mixed-case style and block ends") << "<Style>b{}</sTyLe><DIV>One</Div><TR>Two</tr><Script>x()</Script>"
+                                                         << "One\nTwo";
         QTest::newRow("only markup") << "  <p> </p>\n<div></div> " << "";
     }
     void stripHtml()

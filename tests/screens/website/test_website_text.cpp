@@ -84,6 +84,8 @@ private Q_SLOTS:
         QTest::newRow("newline runs made two") << "a</p></p></p></p>b" << "a\n\nb";
         QTest::newRow("other entities") << "&nbsp;&quot;q&quot; &#039;s&#039; &gt;" << "\"q\" 's' >";
         QTest::newRow("opening tags add nothing") << "<div><span>in</span></div>" << "in";
+        QTest::newRow("mixed-case script and block ends") << "<Script>x()</SCRIPT><SECTION>S</Section><Footer>F</FOOTER>"
+                                                          << "S\nF";
         QTest::newRow("empty") << "" << "";
     }
     void stripHtml()

@@ -134,6 +134,7 @@ private Q_SLOTS:
         QTest::newRow("other entities stay") << QStringLiteral("&quot;q&quot; &copy;") << QStringLiteral("&quot;q&quot; &copy;");
         QTest::newRow("tags only") << QStringLiteral(" <p> </p>\n<div><br></div> ") << QString();
         QTest::newRow("blank lines kept") << QStringLiteral("a</p></p></p>b") << QStringLiteral("a\n\n\nb");
+        QTest::newRow("a style element's content stays text") << QStringLiteral("<STYLE>b{}</Style>x") << QStringLiteral("b{}x");
         QTest::newRow("link") << QStringLiteral("<a href=\"https://x.am\">site</a>") << QStringLiteral("site");
     }
 

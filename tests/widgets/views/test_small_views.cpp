@@ -22,15 +22,50 @@
 #include "widgets/views/segmented_switch.h"
 #include "widgets/views/stat_cards_row.h"
 #include "widgets/views/status_pills.h"
+#include "widgets/plain_text.h"
 #include "widgets/ui_helpers.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QtTest>
 
 using namespace orvo;
+
+namespace {
+
+// What a reader sees in the tool tip on show: its text as the tip's label draws it.
+QString shownToolTip()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* label = qobject_cast<QLabel*>(w);
+        if (!label || label->objectName() != QLatin1String("qtooltip_label") || !label->isVisible())
+            continue;
+        const bool rich = label->textFormat() == Qt::RichText
+            || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+        if (!rich)
+            return label->text();
+        QTextDocument document;
+        document.setHtml(label->text());
+        return document.toPlainText();
+    }
+    return QStringLiteral("(no tool tip shown)");
+}
+
+// Hovers `widget` at `pos` the way the platform asks for a tip.
+void askToolTip(QWidget* widget, QPoint pos)
+{
+    QHelpEvent help(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &help);
+}
+
+}  // namespace
 
 class SmallViewsTest : public QObject {
     Q_OBJECT
@@ -523,6 +558,62 @@ private Q_SLOTS:
             const int room = segmented.segmentRect(i).width() - 2 * 16;
             QCOMPARE(fm.elidedText(labels.at(i), Qt::ElideRight, room), labels.at(i));
         }
+    }
+
+    // Whoever sets a tool tip, it shows its text as it is; only a tip marked as the program's own
+    // markup is drawn as such.
+    void toolTipsShowTheirTextLiterally_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<QString>("shown");
+        const QString markup = QStringLiteral("R&D <b>bold</b> <img src=\"file:///etc/hostname\"> &amp; more");
+        QTest::newRow("a widget's tip") << "widget" << markup << markup;
+        QTest::newRow("a tip that starts with a tag") << "widget" << "<i>Q3</i> report" << "<i>Q3</i> report";
+        QTest::newRow("plain text stays as Qt shows it") << "widget" << "R&D &amp; co" << "R&D &amp; co";
+        QTest::newRow("a cut label's whole text") << "elided" << markup << markup;
+        QTest::newRow("a tab's tip") << "tab" << markup << markup;
+        QTest::newRow("the program's own markup") << "formatted" << "<b>bold</b> text" << "bold text";
+    }
+    void toolTipsShowTheirTextLiterally()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, tip);
+        QFETCH(QString, shown);
+        QWidget box;
+        auto* column = new QVBoxLayout(&box);
+        QWidget* target = nullptr;
+        QPoint at;
+        if (kind == QLatin1String("elided")) {
+            auto* label = new ElidedLabel(tip, &box);
+            column->addWidget(label);
+            box.resize(80, 60);
+            target = label;
+        } else if (kind == QLatin1String("tab")) {
+            auto* bar = new QTabBar(&box);
+            bar->addTab(QStringLiteral("Files"));
+            bar->setTabToolTip(0, tip);
+            column->addWidget(bar);
+            target = bar;
+        } else {
+            auto* button = new QPushButton(QStringLiteral("Open"), &box);
+            button->setToolTip(tip);
+            if (kind == QLatin1String("formatted"))
+                ui::markFormattedToolTip(button);
+            column->addWidget(button);
+            target = button;
+        }
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        if (auto* bar = qobject_cast<QTabBar*>(target))
+            at = bar->tabRect(0).center();
+        else
+            at = target->rect().center();
+        if (auto* label = qobject_cast<ElidedLabel*>(target))
+            QVERIFY(label->isCut());
+        askToolTip(target, at);
+        QCOMPARE(shownToolTip(), shown);
+        QToolTip::hideText();
     }
 
     void elidedLabelCutsItsOneLine()
