@@ -3,6 +3,7 @@
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "utils/record_format.h"
+#include "widgets/views/code_pills.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -35,7 +36,7 @@ QList<QJsonObject> objectsOf(const QJsonValue& list)
 QString priceOf(const QJsonObject& record)
 {
     return money(record.value(L("price_amount")), record.value(L("currency"))) + L(" / ")
-           + asString(record.value(L("billing_cycle")), L("month"));
+           + codeLabel(CodeKind::BillingCycle, asString(record.value(L("billing_cycle")), L("month")));
 }
 
 QString joined(QStringList parts)

@@ -54,7 +54,10 @@ const KindDef& kindDef(CodeKind kind)
                                {"story", kNeutralRgb},
                                {"reel", kNeutralRgb},
                                {"link", kNeutralRgb}}};
+    static const KindDef cycle{"bill.cycle.", {{"month", kNeutralRgb}, {"year", kNeutralRgb}, {"week", kNeutralRgb}, {"day", kNeutralRgb}}};
     switch (kind) {
+    case CodeKind::BillingCycle:
+        return cycle;
     case CodeKind::PostType:
         return post;
     case CodeKind::AccountRole:

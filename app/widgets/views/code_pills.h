@@ -18,6 +18,7 @@ enum class CodeKind {
     CallStatus,         // a call's "call_status"
     AccountRole,        // the signed-in account's "role"
     PostType,           // a social post's "post_type"
+    BillingCycle,       // a plan's or subscription's "billing_cycle"
 };
 
 // The text of `code` in the current language; the code itself when the kind does not know it.

@@ -253,6 +253,7 @@ private Q_SLOTS:
         QTest::newRow("another kind's code") << "en" << pbx << "no_answer" << "no_answer" << kNeutralRgb;
         QTest::newRow("the owner's role, ru") << "ru" << int(CodeKind::AccountRole) << "author" << QStringLiteral("Владелец")
                                               << T::accent().rgb();
+        QTest::newRow("a yearly cycle, ru") << "ru" << int(CodeKind::BillingCycle) << "year" << QStringLiteral("год") << kNeutralRgb;
         QTest::newRow("a role of the company's own") << "hy" << int(CodeKind::AccountRole) << "operator" << "operator" << kNeutralRgb;
     }
     void codesReadThroughTheirKind()
