@@ -220,6 +220,8 @@ private:
     std::optional<QPointF> m_dragOffset;
     QString m_input;
     int m_nextFileId = 1;
+    // A saved conversation is on its way (the window may have closed meanwhile).
+    bool m_loadingSession = false;
     // Bumped by every new pending batch and every start of busy work, so that an apply that ends
     // clears only what it still holds.
     quint64 m_pendingSerial = 0;
@@ -228,8 +230,8 @@ private:
     // The conversation's generation: a new conversation and a loaded one begin a new one; the
     // outcome of applying a batch of an older one changes nothing.
     LoadGuard m_conversation{this};
-    // The same, and closing the window also abandons what is in flight: chat answers, the load of
-    // a conversation and the rest of an upload batch of an older one change nothing.
+    // The same, and closing the window also abandons what is in flight: chat answers and the rest
+    // of an upload batch of an older one change nothing.
     LoadGuard m_exchange{this};
     LoadGuard m_sessionsLoad{this};
 };
