@@ -7,6 +7,7 @@
 
 #include "screens/assistant/exec_run.h"
 #include "utils/load_guard.h"
+#include "widgets/layout/floating_corner.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -62,8 +63,8 @@ public:
     static constexpr int kNarrowBelow = 700;
     static constexpr int kMaxWidth = 1010;
     // The launcher's distance from the right and bottom edges, and its diameter.
-    static constexpr int kEdge = 24;
-    static constexpr int kLauncherSize = 56;
+    static constexpr int kEdge = floating_corner::kEdge;
+    static constexpr int kLauncherSize = floating_corner::kSize;
     // The floating window's default bottom edge stands this far from the bottom (above the launcher).
     static constexpr int kBottomGap = 96;
     static constexpr int kSendRound = 2;  // "round" of the second request of an exchange

@@ -8,6 +8,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/elided_label.h"
+#include "widgets/layout/floating_corner.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/send_button.h"
@@ -153,6 +154,7 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent)
     column->addWidget(m_contacts);
 
     auto* row = new QHBoxLayout;
+    m_row = row;
     row->setSpacing(2);
     m_attach = composerButton(QStringLiteral("attach_file"), "chatAttach", this);
     connect(m_attach, &QToolButton::clicked, this, [this] {
@@ -201,6 +203,26 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent)
     });
     relabel();
     refreshButtons();
+}
+
+void ChatComposer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    keepCornerFree();
+}
+
+void ChatComposer::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    keepCornerFree();
+}
+
+void ChatComposer::keepCornerFree()
+{
+    const int clearance = floating_corner::rightClearance(this);
+    const QMargins margins = m_row->contentsMargins();
+    if (margins.right() != clearance)
+        m_row->setContentsMargins(margins.left(), margins.top(), clearance, margins.bottom());
 }
 
 void ChatComposer::setActions(ChatPaneActions actions)
