@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -195,6 +196,8 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent)
     });
     row->addSpacing(6);
     row->addWidget(m_send);
+    m_cornerSpace = new QSpacerItem(0, 0, QSizePolicy::Preferred, QSizePolicy::Minimum);
+    row->addSpacerItem(m_cornerSpace);
     column->addLayout(row);
 
     connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, [this] {
@@ -220,9 +223,10 @@ void ChatComposer::showEvent(QShowEvent* event)
 void ChatComposer::keepCornerFree()
 {
     const int clearance = floating_corner::rightClearance(this);
-    const QMargins margins = m_row->contentsMargins();
-    if (margins.right() != clearance)
-        m_row->setContentsMargins(margins.left(), margins.top(), clearance, margins.bottom());
+    if (m_cornerSpace->sizeHint().width() == clearance)
+        return;
+    m_cornerSpace->changeSize(clearance, 0, QSizePolicy::Preferred, QSizePolicy::Minimum);
+    m_row->invalidate();
 }
 
 void ChatComposer::setActions(ChatPaneActions actions)

@@ -15,6 +15,7 @@
 class QAbstractButton;
 class QLabel;
 class QHBoxLayout;
+class QSpacerItem;
 class QLineEdit;
 class QToolButton;
 
@@ -92,6 +93,8 @@ private:
     QLineEdit* m_field;
     SendButton* m_send;
     QHBoxLayout* m_row;
+    // The room kept for the launcher; it gives way before the field does in a narrow window.
+    QSpacerItem* m_cornerSpace;
 };
 
 }  // namespace orvo
