@@ -13,6 +13,7 @@
 #include "widgets/custom_fields/custom_fields_cache.h"
 #include "widgets/plain_text.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QLocale>
 #include <QNetworkReply>
@@ -219,9 +220,41 @@ std::unique_ptr<QWidget> makeWindow(QSize size)
     // focus-in event, which a busy machine would otherwise turn into a failure of the test.
     [&] {
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(activate(window.get()));
     }();
     return window;
+}
+
+bool activate(QWidget* widget)
+{
+    if (!widget)
+        return false;
+    QPointer<QWidget> top(widget->window());
+    if (!top->isVisible())
+        return false;
+    const auto active = [&top] { return top && top->isActiveWindow() && QApplication::activeWindow() == top; };
+    if (active())
+        return true;
+    // Asked again while waiting: a window closed meanwhile may hand the activation elsewhere.
+    top->raise();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    for (int tries = 0; tries < 10 && top && !active(); ++tries) {
+        if (QTest::qWaitFor(active, 1000))
+            break;
+        if (top)
+            top->activateWindow();
+    }
+    return active();
+}
+
+bool giveFocus(QWidget* widget, Qt::FocusReason reason)
+{
+    if (!widget || !activate(widget))
+        return false;
+    QPointer<QWidget> wanted(widget);
+    wanted->setFocus(reason);
+    return QTest::qWaitFor([&wanted] { return wanted && QApplication::focusWidget() == wanted && wanted->hasFocus(); }, 5000);
 }
 
 }  // namespace orvo::test

@@ -16,6 +16,7 @@
 #include "dev_server.h"
 #include "fakes.h"
 
+#include <QApplication>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -83,4 +84,24 @@ void filterPlatformNoise();
 // A shown top-level window of the given size, to put widgets in and open dialogs over.
 std::unique_ptr<QWidget> makeWindow(QSize size = {900, 700});
 
+// The keyboard focus in a test. A window that is not active gives its focus widget no focus-in
+// event (nothing that shows on focus appears) and QApplication::focusWidget() stays empty, and on
+// a busy machine a window can lose its activation or gain it late. So every check of the focus
+// first makes the window active and waits for that.
+//
+// Makes the top-level window of `widget` the active one and waits until it is.
+[[nodiscard]] bool activate(QWidget* widget);
+// Gives `widget` the keyboard focus, its window made active first, and waits until it has it.
+[[nodiscard]] bool giveFocus(QWidget* widget, Qt::FocusReason reason = Qt::OtherFocusReason);
+
 }  // namespace orvo::test
+
+// Waits until `expected` has the keyboard focus, its window made active first; fails the test
+// with both widgets named otherwise.
+#define TRY_FOCUS(expected)                                                                    \
+    do {                                                                                       \
+        QWidget* const focusWanted = (expected);                                               \
+        QVERIFY2(focusWanted, "no widget to focus");                                           \
+        QVERIFY2(::orvo::test::activate(focusWanted), "the window did not become active");     \
+        QTRY_COMPARE(QApplication::focusWidget(), focusWanted);                                \
+    } while (false)

@@ -5,7 +5,7 @@
 
 #include "app_fixture.h"
 
-#include <QApplication>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -23,7 +23,7 @@ Screen* showInWindow(std::unique_ptr<QWidget>& window, QSize size, Args&&... arg
     auto* column = new QVBoxLayout(window.get());
     column->addWidget(screen);
     window->show();
-    QApplication::setActiveWindow(window.get());
+    [&] { QVERIFY(activate(window.get())); }();
     return screen;
 }
 

@@ -248,6 +248,8 @@ QWidget* CompanyProfileScreen::buildMainCard(QWidget* parent)
     logoLine->addWidget(companyMutedLine(i18n::tr(L("cmp.logoPreview")), L("companyLogoCaption"), 13, m_logoRow));
     m_logo = new NetworkImage(m_logoRow);
     m_logo->setObjectName(L("companyLogoPreview"));
+    // The preview fetches the address exactly as typed: a server path is not completed into one.
+    m_logo->loader()->setCompletesServerPaths(false);
     m_logo->setFit(NetworkImage::Fit::contain);
     m_logo->setRadius(8);
     m_logo->setFixedSize(112, 56);

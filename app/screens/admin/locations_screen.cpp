@@ -10,6 +10,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/layout/floating_corner.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/page_frame.h"
@@ -388,7 +389,9 @@ void LocationsScreen::showEvent(QShowEvent* event)
 void LocationsScreen::placeAddButton()
 {
     // Made after the page's stack, the button lies over it (and under any dialog over the window).
-    m_add->move(width() - m_add->width() - kAddMargin, height() - m_add->height() - kAddMargin);
+    // Above the assistant's launcher when the page ends in the window's corner.
+    const int bottom = std::max(kAddMargin, floating_corner::bottomClearance(this));
+    m_add->move(width() - m_add->width() - kAddMargin, height() - m_add->height() - bottom);
 }
 
 }  // namespace orvo

@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #define L QStringLiteral
 
 namespace orvo {
@@ -251,8 +253,11 @@ QCoro::Task<> TeamScreen::openForm(std::optional<QJsonObject> raw)
     if (raw)
         member = TeamUser::fromJson(*raw);
     team::Viewer viewer = team::Viewer::current();
-    ModalBuilder builder = [member, raw, viewer](ModalLayer& dialog) -> QWidget* {
+    // A member created before their picture failed is on the server however the form closes.
+    auto created = std::make_shared<bool>(false);
+    ModalBuilder builder = [member, raw, viewer, created](ModalLayer& dialog) -> QWidget* {
         auto* form = new UserFormState(member, raw, viewer);
+        QObject::connect(form, &UserFormState::memberCreated, form, [created] { *created = true; });
         spawn(form->loadRoles());
         auto* sheet = new UserFormSheet(form);
         // The keyboard starts in the first name, not on the picture's buttons above it.
@@ -261,7 +266,7 @@ QCoro::Task<> TeamScreen::openForm(std::optional<QJsonObject> raw)
     };
     auto shown = showSavingForm(this, std::move(builder));
     const std::optional<QJsonObject> saved = co_await std::move(shown);
-    if (self && saved && isVisible())
+    if (self && (saved || *created) && isVisible())
         spawn(m_state->list()->refresh());
 }
 

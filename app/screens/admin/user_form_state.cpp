@@ -191,6 +191,7 @@ QCoro::Task<QJsonObject> UserFormState::send()
             co_return answer;
         id = asInt(answer.value(L("data")).toObject().value(L("id")));
         m_createdId = id;
+        Q_EMIT memberCreated();
     } else {
         // An edit, or the member this form created before its picture failed: what was changed
         // since goes to that member.

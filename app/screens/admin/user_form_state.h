@@ -85,6 +85,8 @@ public:
 Q_SIGNALS:
     void rolesChanged();
     void pictureChanged();
+    // The server created the member, whatever follows (the picture may still fail).
+    void memberCreated();
 
 private:
     [[nodiscard]] QCoro::Task<QJsonObject> send();

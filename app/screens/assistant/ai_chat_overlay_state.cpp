@@ -95,6 +95,9 @@ void AiChatOverlayState::openChat()
     if (m_open)
         return;
     m_open = true;
+    // A saved conversation still loading goes on loading: nothing is sent into it before it is here.
+    if (m_loadingSession)
+        setBusy(true);
     if (m_messages.isEmpty()) {
         m_messages.append(botMessage(i18n::tr(QStringLiteral("ai.welcome"))));
         Q_EMIT messagesReset();
@@ -201,6 +204,7 @@ void AiChatOverlayState::beginConversation()
 {
     m_conversation.invalidate();
     m_exchange.invalidate();
+    m_loadingSession = false;
 }
 
 void AiChatOverlayState::newChat()
@@ -571,7 +575,10 @@ QCoro::Task<> AiChatOverlayState::loadSession(QString id)
     if (m_sessionUuid && *m_sessionUuid == id)
         co_return;
     beginConversation();
-    const LoadTicket ticket = m_exchange.current();
+    // Closing the window leaves the conversation as it is, and a load already emptied it: the load
+    // completes unless a newer conversation replaced it.
+    const LoadTicket ticket = m_conversation.current();
+    m_loadingSession = true;
     m_messages.clear();
     m_history = QJsonArray();
     if (!m_files.isEmpty()) {
@@ -593,6 +600,7 @@ QCoro::Task<> AiChatOverlayState::loadSession(QString id)
     }
     if (!ticket)
         co_return;
+    m_loadingSession = false;
 
     static const QRegularExpression note(QStringLiteral("\\[Executed actions[^\\]]*\\]"));
     QList<AiChatMessage> loaded;
@@ -629,7 +637,8 @@ QCoro::Task<> AiChatOverlayState::loadSession(QString id)
     Q_EMIT messagesReset();
     setBusy(false);
     scrollToBottom();
-    Q_EMIT focusInputRequested();
+    if (m_open)
+        Q_EMIT focusInputRequested();
 }
 
 }  // namespace orvo

@@ -7,6 +7,7 @@
 
 #include "screens/assistant/exec_run.h"
 #include "utils/load_guard.h"
+#include "widgets/layout/floating_corner.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -62,8 +63,8 @@ public:
     static constexpr int kNarrowBelow = 700;
     static constexpr int kMaxWidth = 1010;
     // The launcher's distance from the right and bottom edges, and its diameter.
-    static constexpr int kEdge = 24;
-    static constexpr int kLauncherSize = 56;
+    static constexpr int kEdge = floating_corner::kEdge;
+    static constexpr int kLauncherSize = floating_corner::kSize;
     // The floating window's default bottom edge stands this far from the bottom (above the launcher).
     static constexpr int kBottomGap = 96;
     static constexpr int kSendRound = 2;  // "round" of the second request of an exchange
@@ -220,6 +221,8 @@ private:
     std::optional<QPointF> m_dragOffset;
     QString m_input;
     int m_nextFileId = 1;
+    // A saved conversation is on its way (the window may have closed meanwhile).
+    bool m_loadingSession = false;
     // Bumped by every new pending batch and every start of busy work, so that an apply that ends
     // clears only what it still holds.
     quint64 m_pendingSerial = 0;
@@ -228,8 +231,8 @@ private:
     // The conversation's generation: a new conversation and a loaded one begin a new one; the
     // outcome of applying a batch of an older one changes nothing.
     LoadGuard m_conversation{this};
-    // The same, and closing the window also abandons what is in flight: chat answers, the load of
-    // a conversation and the rest of an upload batch of an older one change nothing.
+    // The same, and closing the window also abandons what is in flight: chat answers and the rest
+    // of an upload batch of an older one change nothing.
     LoadGuard m_exchange{this};
     LoadGuard m_sessionsLoad{this};
 };

@@ -103,8 +103,7 @@ void ChatWindow::setFloating(bool floating)
     const int margin = shadowMargin();
     layout()->setContentsMargins(margin, margin, margin, margin);
     // Full screen, the launcher stands over the footer's right end: the send button keeps clear.
-    constexpr int kLauncherClearance = AiChatOverlayState::kEdge + AiChatOverlayState::kLauncherSize + 8;
-    m_footer->setRightClearance(floating ? 0 : kLauncherClearance);
+    m_footer->setRightClearance(floating ? 0 : floating_corner::kReserved);
     update();
 }
 

@@ -57,7 +57,7 @@ EmailRuleFormSheet::EmailRuleFormSheet(EmailRulesState* rules, std::optional<QJs
     saveState()->setCheck([this] { return mayCheck(); });
     saveState()->setSaveCall([this, rule] { return saveThrough(m_rules, rule, entry()); });
 
-    m_catalog = new RuleTemplateCatalog(emailRuleActionGroups(), [this](const RuleTemplateVariation& picked) {
+    m_catalog = new RuleTemplateCatalog(emailRuleActionGroups, [this](const RuleTemplateVariation& picked) {
         m_name->setText(picked.ruleName);
         m_instructions->setPlainText(picked.instructions);
     }, this);

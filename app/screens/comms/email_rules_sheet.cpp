@@ -152,7 +152,8 @@ QWidget* EmailRulesSheet::ruleCard(const QJsonObject& rule)
     title->setTextFormat(Qt::PlainText);
     title->setFont(ui::sizedFont(title->font(), 14, QFont::Bold));
     head->addWidget(title, 1);
-    if (rule.value(L("is_active")) != QJsonValue(true)) {
+    // Read as the form's switch reads it, so the card and the form never disagree.
+    if (!asBool(rule.value(L("is_active")))) {
         auto* off = new Pill(i18n::tr(L("emailAcc.disabled")), Token::muted, false, card);
         off->setObjectName(L("ruleDisabled"));
         head->addWidget(off, 0, Qt::AlignVCenter);

@@ -8,6 +8,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/elided_label.h"
+#include "widgets/layout/floating_corner.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/send_button.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -153,6 +155,7 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent)
     column->addWidget(m_contacts);
 
     auto* row = new QHBoxLayout;
+    m_row = row;
     row->setSpacing(2);
     m_attach = composerButton(QStringLiteral("attach_file"), "chatAttach", this);
     connect(m_attach, &QToolButton::clicked, this, [this] {
@@ -193,6 +196,8 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent)
     });
     row->addSpacing(6);
     row->addWidget(m_send);
+    m_cornerSpace = new QSpacerItem(0, 0, QSizePolicy::Preferred, QSizePolicy::Minimum);
+    row->addSpacerItem(m_cornerSpace);
     column->addLayout(row);
 
     connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, [this] {
@@ -201,6 +206,27 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent)
     });
     relabel();
     refreshButtons();
+}
+
+void ChatComposer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    keepCornerFree();
+}
+
+void ChatComposer::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    keepCornerFree();
+}
+
+void ChatComposer::keepCornerFree()
+{
+    const int clearance = floating_corner::rightClearance(this);
+    if (m_cornerSpace->sizeHint().width() == clearance)
+        return;
+    m_cornerSpace->changeSize(clearance, 0, QSizePolicy::Preferred, QSizePolicy::Minimum);
+    m_row->invalidate();
 }
 
 void ChatComposer::setActions(ChatPaneActions actions)

@@ -225,6 +225,11 @@ TeamChatScreen::TeamChatScreen(QWidget* parent, realtime::Clock* clock)
     });
     connect(m_state, &TeamChatState::tabChanged, this, &TeamChatScreen::showTab);
     connect(m_state, &TeamChatState::activeChanged, this, &TeamChatScreen::showActive);
+    // A conversation opened (a row clicked, a direct chat started): what is typed next goes to it.
+    connect(m_state, &TeamChatState::activeChanged, this, [this] {
+        if (m_state->activeConversation())
+            m_pane->composer()->field()->setFocus(Qt::OtherFocusReason);
+    });
     connect(m_state, &TeamChatState::messagesReplaced, m_pane, [this](bool toEnd) { m_pane->setMessages(m_state->messages(), toEnd); });
     connect(m_state, &TeamChatState::messagesPrepended, m_pane, [this](int count) { m_pane->prependMessages(m_state->messages(), count); });
     connect(m_state, &TeamChatState::loadingOlderChanged, m_pane, [this] { m_pane->setLoadingOlder(m_state->loadingOlder()); });

@@ -17,6 +17,7 @@
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_routes.h"
+#include "widgets/layout/floating_corner.h"
 #include "widgets/list/entity_list_state.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/table_columns.h"
@@ -398,7 +399,9 @@ void MarketingScreen::showEvent(QShowEvent* event)
 
 void MarketingScreen::placeFab()
 {
-    m_fab->move(width() - m_fab->width() - kFabMargin, height() - m_fab->height() - kFabMargin);
+    // Above the assistant's launcher when the page ends in the window's corner.
+    const int bottom = std::max(kFabMargin, floating_corner::bottomClearance(this));
+    m_fab->move(width() - m_fab->width() - kFabMargin, height() - m_fab->height() - bottom);
     m_fab->raise();
 }
 

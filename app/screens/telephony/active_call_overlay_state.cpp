@@ -184,6 +184,13 @@ void ActiveCallOverlayState::dismiss(qint64 serial)
     remove(serial);
 }
 
+void ActiveCallOverlayState::removeOverdue(qint64 serial)
+{
+    // Its 20 s ran out while the save ran: the refusal was told, the card does not stay for it.
+    if (const CallEntry* entry = find(serial); entry && entry->dismissDue && !entry->saving)
+        remove(serial);
+}
+
 void ActiveCallOverlayState::remove(qint64 serial)
 {
     auto found = std::find_if(m_entries.begin(), m_entries.end(), [serial](const auto& e) { return e->serial == serial; });
@@ -202,8 +209,14 @@ void ActiveCallOverlayState::remove(qint64 serial)
 
 void ActiveCallOverlayState::setComment(qint64 serial, const QString& text)
 {
-    if (CallEntry* entry = find(serial))
-        entry->comment = text;
+    CallEntry* entry = find(serial);
+    if (!entry)
+        return;
+    entry->comment = text;
+    // A card kept past its 20 s only for this comment leaves once it is cleared; after the edit
+    // that cleared it has ended, as the card's own field is what reports it.
+    if (entry->dismissDue && text.trimmed().isEmpty())
+        QMetaObject::invokeMethod(this, [this, serial] { dismiss(serial); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> ActiveCallOverlayState::saveComment(qint64 serial)
@@ -248,6 +261,7 @@ QCoro::Task<> ActiveCallOverlayState::saveComment(qint64 serial)
             Q_EMIT changed();
         }
         Q_EMIT notice(message, 0);
+        removeOverdue(serial);
     }
 }
 

@@ -39,7 +39,8 @@ struct CallEntry {
     QString comment;
     bool saving = false;
     bool saved = false;
-    // Its 20 s ran out while a typed comment or a save kept it.
+    // Its 20 s ran out while a typed comment or a save kept it: it leaves once the comment is
+    // cleared or the save ends (saved or refused).
     bool dismissDue = false;
     std::unique_ptr<realtime::Timer> dismissTimer;
     std::unique_ptr<realtime::Timer> savedTimer;
@@ -114,6 +115,8 @@ private:
     void ensureTicker();
     void scheduleDismiss(CallEntry& entry);
     void dismiss(qint64 serial);
+    // Removes an entry whose 20 s ran out while its save ran, once that save has ended.
+    void removeOverdue(qint64 serial);
 
     realtime::Clock& m_clock;
     SseConnection* m_sse = nullptr;

@@ -80,7 +80,7 @@ PbxRuleFormSheet::PbxRuleFormSheet(std::optional<QJsonObject> rule, QList<QJsonO
         return pbx_api::saveRule(id, body());
     });
 
-    m_catalog = new RuleTemplateCatalog(pbxRuleActionGroups(), [this](const RuleTemplateVariation& picked) {
+    m_catalog = new RuleTemplateCatalog(pbxRuleActionGroups, [this](const RuleTemplateVariation& picked) {
         m_name->setText(picked.ruleName);
         m_instructions->setPlainText(picked.instructions);
     }, this);

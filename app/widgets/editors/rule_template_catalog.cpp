@@ -1,6 +1,7 @@
 #include "widgets/editors/rule_template_catalog.h"
 
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "theme/icons.h"
 #include "utils/spawn.h"
 #include "widgets/editors/rule_template_picker.h"
@@ -58,18 +59,18 @@ QString ruleTemplateChipText(const RuleTemplateGroup& group)
     return group.name + L(" · ") + QString::number(group.variations.size());
 }
 
-RuleTemplateCatalog::RuleTemplateCatalog(QList<RuleTemplateGroup> groups, Pick onPick, QWidget* parent)
-    : QWidget(parent), m_groups(std::move(groups)), m_onPick(std::move(onPick))
+RuleTemplateCatalog::RuleTemplateCatalog(Groups groups, Pick onPick, QWidget* parent)
+    : QWidget(parent), m_makeGroups(std::move(groups)), m_groups(m_makeGroups()), m_onPick(std::move(onPick))
 {
     setObjectName(L("ruleTemplateCatalog"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    QLabel* title = ui::plainLabel(i18n::tr(L("ruleTpl.title")), this);
-    title->setObjectName(L("ruleTemplateTitle"));
-    title->setWordWrap(true);
-    title->setFont(ui::sizedFont(title->font(), 12, QFont::Bold));
-    column->addWidget(title);
+    m_title = ui::plainLabel(QString(), this);
+    m_title->setObjectName(L("ruleTemplateTitle"));
+    m_title->setWordWrap(true);
+    m_title->setFont(ui::sizedFont(m_title->font(), 12, QFont::Bold));
+    column->addWidget(m_title);
 
     auto* chipsBox = new QWidget(this);
     auto* flow = new FlowLayout(chipsBox, kChipGap, kChipGap);
@@ -79,9 +80,8 @@ RuleTemplateCatalog::RuleTemplateCatalog(QList<RuleTemplateGroup> groups, Pick o
         auto* chip = new Chip(ruleTemplateChipText(group), chipsBox);
         chip->setObjectName(L("ruleTemplate_") + group.id);
         chip->setIcon(icons::icon(group.icon, group.color));
-        chip->setToolTip(group.description);
         chip->setAutoDefault(false);
-        // A label longer than the form is wide is cut with an ellipsis (see resizeEvent).
+        // A label longer than the form is wide is cut with an ellipsis (see fitChips).
         chip->setMinimumWidth(kChipMinWidth);
         ui::markElidesText(chip);
         connect(chip, &Chip::clicked, this, [this, i] { tap(i); });
@@ -89,11 +89,30 @@ RuleTemplateCatalog::RuleTemplateCatalog(QList<RuleTemplateGroup> groups, Pick o
         m_chips.append(chip);
     }
     column->addWidget(chipsBox);
+    relabel();
+    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, [this] {
+        // The same groups in the same order, their texts in the new language.
+        QList<RuleTemplateGroup> again = m_makeGroups();
+        if (again.size() == m_groups.size())
+            m_groups = std::move(again);
+        relabel();
+    });
+}
+
+void RuleTemplateCatalog::relabel()
+{
+    m_title->setText(i18n::tr(L("ruleTpl.title")));
+    fitChips();
 }
 
 void RuleTemplateCatalog::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    fitChips();
+}
+
+void RuleTemplateCatalog::fitChips()
+{
     for (int i = 0; i < m_chips.size(); ++i) {
         Chip* chip = m_chips.at(i);
         const RuleTemplateGroup& group = m_groups.at(i);

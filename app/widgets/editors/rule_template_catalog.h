@@ -4,7 +4,7 @@
 // one per kind of action; a chip with one template hands it over at once, one with several opens
 // a small picker first. The form puts the template's rule name and instructions into its fields.
 //
-//     auto* catalog = new RuleTemplateCatalog(emailRuleActionGroups(), [this](const RuleTemplateVariation& v) {
+//     auto* catalog = new RuleTemplateCatalog(emailRuleActionGroups, [this](const RuleTemplateVariation& v) {
 //         m_name->setText(v.ruleName);
 //         m_instructions->setPlainText(v.instructions);
 //     }, this);
@@ -16,6 +16,8 @@
 #include <QWidget>
 
 #include <functional>
+
+class QLabel;
 
 namespace orvo {
 
@@ -53,8 +55,11 @@ class RuleTemplateCatalog : public QWidget {
     Q_OBJECT
 public:
     using Pick = std::function<void(const RuleTemplateVariation&)>;
+    // Makes the groups with their texts in the current language; asked again at every change of
+    // the language, so the chips and the templates they hand over follow it.
+    using Groups = std::function<QList<RuleTemplateGroup>()>;
 
-    RuleTemplateCatalog(QList<RuleTemplateGroup> groups, Pick onPick, QWidget* parent = nullptr);
+    RuleTemplateCatalog(Groups groups, Pick onPick, QWidget* parent = nullptr);
 
     const QList<RuleTemplateGroup>& groups() const { return m_groups; }
     const QList<Chip*>& chips() const { return m_chips; }
@@ -64,8 +69,12 @@ protected:
 
 private:
     void tap(int index);
+    void relabel();
+    void fitChips();
 
+    Groups m_makeGroups;
     QList<RuleTemplateGroup> m_groups;
+    QLabel* m_title = nullptr;
     Pick m_onPick;
     QList<Chip*> m_chips;
 };

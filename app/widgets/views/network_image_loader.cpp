@@ -68,7 +68,7 @@ QCoro::Task<> NetworkImageLoader::load(QString pathOrUrl)
         setStatus(Status::empty);
         co_return;
     }
-    QUrl url = resolve(pathOrUrl);
+    QUrl url = m_completesServerPaths ? resolve(pathOrUrl) : QUrl(pathOrUrl.trimmed());
     const QString key = url.toString();
     if (const QImage* cached = cache().object(key)) {
         setStatus(Status::loaded, *cached);

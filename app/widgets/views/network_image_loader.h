@@ -39,6 +39,9 @@ public:
     // replaces an earlier one whose answer has not arrived yet.
     void setSource(const QString& pathOrUrl);
     QString source() const { return m_source; }
+    // Off: a source is fetched exactly as given, so a text that is no full address fails instead
+    // of being completed with the server's address (a preview of what the user types).
+    void setCompletesServerPaths(bool completes) { m_completesServerPaths = completes; }
     Status status() const { return m_status; }
     const QImage& image() const { return m_image; }
 
@@ -54,6 +57,7 @@ private:
     void setStatus(Status status, QImage image = {});
 
     QString m_source;
+    bool m_completesServerPaths = true;
     Status m_status = Status::empty;
     QImage m_image;
     LoadGuard m_guard{this};  // the latest source asked for

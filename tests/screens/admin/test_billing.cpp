@@ -246,7 +246,7 @@ private Q_SLOTS:
         ModalLayer* dialog = test::awaitDialog(m_window.get());
         QVERIFY(dialog);
         auto* reason = dialog->findChild<QPlainTextEdit*>("cancelReason");
-        QCOMPARE(QApplication::focusWidget(), reason);
+        TRY_FOCUS(reason);
         reason->insertPlainText(typed);
         QVERIFY(!dialog->findChild<QCheckBox*>("cancelImmediately")->isChecked());
         dialog->findChild<QCheckBox*>("cancelImmediately")->setChecked(immediately);

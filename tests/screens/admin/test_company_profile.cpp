@@ -255,28 +255,35 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>("companyCreated")->text(), L("—"));
     }
 
-    // Typing an address quickly asks for the image once, after the pause; an address that is no
-    // image shows the broken-image state; emptying the field hides the preview at once.
+    // The preview fetches the address exactly as typed: the stored server path is no full address
+    // and shows the broken-image state without a request; typing a full address quickly asks for
+    // the image once, after the pause; an address that is no image shows the broken-image state;
+    // emptying the field hides the preview at once.
     void logoPreview()
     {
-        auto* screen = open();
-        QTRY_COMPARE(screen->logoPreview()->loader()->status(), NetworkImageLoader::Status::loaded);
-        test::controlOk(m_server, "clear-requests");
+        auto* screen = open({1100, 900});
+        QCOMPARE(screen->state()->form.logoUrl, L("/uploads/company/logo.png"));
+        QTRY_COMPARE(screen->logoPreview()->loader()->status(), NetworkImageLoader::Status::failed);
+        const auto imageRequests = [this] {
+            int asked = 0;
+            for (const QJsonObject& request : test::requestLog(m_server))
+                asked += request.value("path").toString().startsWith(L("/uploads/company/")) ? 1 : 0;
+            return asked;
+        };
+        QCOMPARE(imageRequests(), 0);
+
         auto* field = child<QLineEdit>("companyLogoUrl");
         field->clear();
-        const QString typed = L("/uploads/company/a-rather-long-logo-name-typed-quickly.png");
+        const QString typed = m_server.origin() + L("/uploads/company/a-rather-long-logo-name-typed-quickly.png");
         QTest::keyClicks(field, typed);
         QTRY_COMPARE(screen->logoPreview()->source(), typed);
         QTRY_COMPARE(screen->logoPreview()->loader()->status(), NetworkImageLoader::Status::loaded);
-        int asked = 0;
-        for (const QJsonObject& request : test::requestLog(m_server))
-            asked += request.value("path").toString().startsWith(L("/uploads/company/")) ? 1 : 0;
-        QCOMPARE(asked, 1);
+        QCOMPARE(imageRequests(), 1);
         QCOMPARE(test::requestsTo(m_server, L("/uploads/company/a-rather-long-logo-name-typed-quickly.png")).size(), 1);
 
         field->clear();
-        QTest::keyClicks(field, L("/uploads/company/logo.txt"));
-        QTRY_COMPARE(screen->logoPreview()->source(), L("/uploads/company/logo.txt"));
+        QTest::keyClicks(field, m_server.origin() + L("/uploads/company/logo.txt"));
+        QTRY_COMPARE(screen->logoPreview()->source(), m_server.origin() + L("/uploads/company/logo.txt"));
         QTRY_COMPARE(screen->logoPreview()->loader()->status(), NetworkImageLoader::Status::failed);
 
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);

@@ -200,7 +200,7 @@ private Q_SLOTS:
         LocationsScreen* screen = openScreen();
         QVERIFY(openForm(screen, 1));
         auto* name = inDialog<QLineEdit>("locationName");
-        QCOMPARE(QApplication::focusWidget(), name);
+        TRY_FOCUS(name);
         name->clear();
         QTest::keyClicks(name, QStringLiteral("   "));
         QTest::keyClicks(inDialog<QLineEdit>("city"), QStringLiteral(" centre"));
@@ -209,7 +209,7 @@ private Q_SLOTS:
         QVERIFY(inDialog<QLabel>("locationNameError")->isVisible());
         QVERIFY(ModalLayer::topmost(m_window.get()));
         QCOMPARE(inDialog<QLineEdit>("city")->text(), QStringLiteral("Yerevan centre"));
-        QCOMPARE(QApplication::focusWidget(), name);
+        TRY_FOCUS(name);
         test::runTask(locations_api::locations());  // marks the end of the log
         QCOMPARE(calls(test::requestLog(m_server)), QStringList());
         QTest::keyClicks(name, QStringLiteral("HQ"));
@@ -241,7 +241,7 @@ private Q_SLOTS:
         QTest::mouseClick(inDialog<QPushButton>("addPhone"), Qt::LeftButton);
         ModalLayer* phoneDialog = test::awaitDialog(m_window.get(), form);
         QVERIFY(phoneDialog);
-        QTRY_COMPARE(QApplication::focusWidget(), phoneDialog->findChild<QComboBox*>("phoneType"));
+        TRY_FOCUS(phoneDialog->findChild<QComboBox*>("phoneType"));
         QTest::mouseClick(phoneDialog->findChild<QPushButton*>("addPhoneConfirm"), Qt::LeftButton);
         QCOMPARE(phoneDialog->findChild<QLabel*>("phoneNumberError")->text(), QStringLiteral("Required"));
         auto* kind = phoneDialog->findChild<QComboBox*>("phoneType");

@@ -223,7 +223,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->state()->loading());
         QCOMPARE(cardOf(screen, 2), store);
         QVERIFY(cardOf(screen, 1) != hq);
-        QTRY_COMPARE(QApplication::focusWidget(), menu);
+        TRY_FOCUS(menu);
     }
 };
 

@@ -1,6 +1,7 @@
 // The users page against the stand-in: the list asked for without a query, what its cells show,
 // the actions each user is offered, the pictures by their three kinds of address, the refused
-// delete, and the form opened from the page (Cancel reloads nothing, a save reloads the list).
+// delete, and the form opened from the page (Cancel reloads nothing unless a member was created,
+// a save reloads the list).
 
 #include "app_fixture.h"
 #include "dialog_probe.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QtTest>
 
 using namespace orvo;
@@ -43,6 +45,21 @@ QStringList actionTips(TeamScreen* screen, qint64 id)
     for (const CellAction& action : cellOf(screen, 6, id).actions)
         tips << action.toolTip;
     return tips;
+}
+
+// The new-member form opened from the page; nothing when it does not open.
+UserFormSheet* openNewForm(TeamScreen* screen, QWidget* window)
+{
+    spawn(screen->openForm(std::nullopt));
+    if (!test::awaitDialog(window))
+        return nullptr;
+    return test::inDialog<UserFormSheet>(window, "userFormSheet");
+}
+
+void typeNewMember(UserFormSheet* form)
+{
+    QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("email")), QStringLiteral("lusine@orvo.example"));
+    QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("password")), QStringLiteral("secret1"));
 }
 
 }  // namespace
@@ -153,14 +170,12 @@ private Q_SLOTS:
     {
         auto window = test::makeWindow({1300, 800});
         TeamScreen* screen = test::shownScreen<TeamScreen>(window.get());
-        spawn(screen->openForm(std::nullopt));
-        QVERIFY(test::awaitDialog(window.get()));
-        auto* form = test::inDialog<UserFormSheet>(window.get(), "userFormSheet");
+        auto* form = openNewForm(screen, window.get());
         QVERIFY(form);
         QCOMPARE(form->preview()->property("initials").toString(), QStringLiteral("??"));
         QTRY_VERIFY(!form->form()->roles().isEmpty());
         auto* first = form->findChild<QLineEdit*>(QStringLiteral("firstName"));
-        QCOMPARE(QApplication::focusWidget(), first);
+        TRY_FOCUS(first);
         QTest::keyClicks(first, QStringLiteral("lusine"));
         QCOMPARE(form->preview()->property("initials").toString(), QStringLiteral("L"));
         // Cancel: nothing sent, nothing reloaded.
@@ -169,16 +184,40 @@ private Q_SLOTS:
         test::runTask(ApiClient::instance().ping());
         QCOMPARE(test::requestsTo(m_server, QStringLiteral("/api/v1/users")).size(), 1);
 
-        spawn(screen->openForm(std::nullopt));
-        QVERIFY(test::awaitDialog(window.get()));
-        form = test::inDialog<UserFormSheet>(window.get(), "userFormSheet");
-        QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("email")), QStringLiteral("lusine@orvo.example"));
-        QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("password")), QStringLiteral("secret1"));
+        form = openNewForm(screen, window.get());
+        QVERIFY(form);
+        typeNewMember(form);
         QTest::mouseClick(form->mainButton(), Qt::LeftButton);
         QTRY_VERIFY(!ModalLayer::topmost(window.get()));
         QTRY_COMPARE(test::requestsTo(m_server, QStringLiteral("/api/v1/users")).size(), 3);  // POST, then the reload
         QTRY_VERIFY(!rowOf(screen, 2003).isEmpty());
     }
+
+    // A member created before their picture was refused is on the server: Cancel then reloads the
+    // list, which shows them.
+    void cancelAfterACreateWhosePictureFailed()
+    {
+        QTemporaryFile picture(QDir::tempPath() + QStringLiteral("/orvo-avatar-XXXXXX.png"));
+        QVERIFY(picture.open());
+        picture.write("\x89PNG\r\n\x1a\n");
+        picture.close();
+        auto window = test::makeWindow({1300, 800});
+        TeamScreen* screen = test::shownScreen<TeamScreen>(window.get());
+        auto* form = openNewForm(screen, window.get());
+        QVERIFY(form);
+        typeNewMember(form);
+        form->form()->choosePicture(picture.fileName());
+        m_server.control("fail-next", {{"status", 400}, {"path", "/users/2003/avatar"},
+                                       {"body", QJsonObject{{"success", false}, {"error", "Picture refused"}}}});
+        QTest::mouseClick(form->mainButton(), Qt::LeftButton);
+        QTRY_COMPARE(form->findChild<QLabel*>(QStringLiteral("userError"))->text(), QStringLiteral("Picture refused"));
+        QVERIFY(rowOf(screen, 2003).isEmpty());
+        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!ModalLayer::topmost(window.get()));
+        QTRY_VERIFY(!rowOf(screen, 2003).isEmpty());
+        QCOMPARE(test::sent(m_server, "POST", "/users").size(), 1);
+    }
+
     // The owner's own form: the eye shows and hides the password, Remove takes the picture away
     // and hides itself, and the password is forgotten once the form is gone.
     void theOwnersOwnForm()

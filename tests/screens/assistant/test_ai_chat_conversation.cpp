@@ -463,6 +463,44 @@ private Q_SLOTS:
         QCOMPARE(chatBodies().last().value(QStringLiteral("session_uuid")).toString(), kOnlyNotes);
     }
 
+    void closingWhileALoadRuns_data()
+    {
+        QTest::addColumn<bool>("reopen");
+        QTest::newRow("closed") << false;
+        QTest::newRow("closed and opened again") << true;
+    }
+
+    // Closing the window while a saved conversation loads lets the load complete: the next message
+    // goes to that conversation with its history; a window opened again meanwhile sends nothing
+    // before the load is in.
+    void closingWhileALoadRuns()
+    {
+        QFETCH(bool, reopen);
+        test::runTask(m_state->loadSession(kFirst));
+        delayNext(QStringLiteral("/messages"), 700);
+        QCoro::Task<> loading = m_state->loadSession(kNotes);
+        QVERIFY(m_state->isBusy());
+        m_state->close();
+        QVERIFY(!m_state->isBusy());
+        if (reopen) {
+            m_state->openChat();
+            QVERIFY(m_state->isBusy());
+            say(QStringLiteral("too early"));
+            QVERIFY(chatBodies().isEmpty());
+        }
+        test::runTask(std::move(loading));
+        QCOMPARE(m_state->sessionUuid(), std::optional<QString>(kNotes));
+        QCOMPARE(m_state->messages().size(), 4);
+        QCOMPARE(m_state->history().size(), 4);
+        QVERIFY(!m_state->showsQuick());
+        QVERIFY(!m_state->isBusy());
+        m_state->openChat();
+        say(QStringLiteral("Thanks"));
+        const QJsonObject body = chatBodies().last();
+        QCOMPARE(body.value(QStringLiteral("session_uuid")).toString(), kNotes);
+        QCOMPARE(body.value(QStringLiteral("history")).toArray().size(), 5);  // the four loaded and this one
+    }
+
     void failedLoads_data()
     {
         QTest::addColumn<QString>("id");

@@ -312,7 +312,7 @@ private Q_SLOTS:
         expected << "applyChanges" << "rejectChanges" << "attachButton" << "chatInput" << "sendButton" << "aiLauncher";
         QCOMPARE(names, expected);
         QTest::keyClick(m_pageButton, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), first);
+        TRY_FOCUS(first);
     }
 
     // A new conversation from the header: the welcome message and the quick questions again.

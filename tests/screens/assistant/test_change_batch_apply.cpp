@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+#include "screens/assistant/ai_chat_changes.h"
 #include "screens/assistant/ai_chat_overlay_state.h"
 #include "screens/assistant/change_item_edit.h"
 #include "screens/assistant/exec_run.h"
@@ -238,7 +239,16 @@ private Q_SLOTS:
         m_state->setInput(QStringLiteral("anything else?"));
         QCoro::Task<> sending = m_state->send();
         test::runTask(std::move(applying));
-        QVERIFY(m_state->messages().last().execResults || m_state->messages().at(m_state->messages().size() - 1).isUser == false);
+        // The results come after the message still in flight, and enter the history.
+        const QList<AiChatMessage>& messages = m_state->messages();
+        QVERIFY(messages.size() >= 2);
+        QCOMPARE(messages.at(messages.size() - 2).text, QStringLiteral("anything else?"));
+        const AiChatMessage& outcome = messages.last();
+        QVERIFY(!outcome.isUser);
+        QVERIFY(outcome.execResults);
+        QCOMPARE(outcome.execResults->size(), 6);
+        QCOMPARE(outcome.execResults->at(0).toObject().value(QStringLiteral("status")).toString(), QStringLiteral("success"));
+        QCOMPARE(textOf(m_state->history().last()), assistant::execResultLine(*outcome.execResults));
         QVERIFY(m_state->pending());
         QCOMPARE(m_state->pending()->value(QStringLiteral("batch_id")), newer);
         QVERIFY(m_state->isBusy());

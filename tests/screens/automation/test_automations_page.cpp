@@ -433,7 +433,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!sheet->state()->runs().runs.isEmpty());
         QTRY_VERIFY(sheet->state()->fields());
         QVERIFY(second);
-        QCOMPARE(QApplication::focusWidget(), second.data());
+        TRY_FOCUS(second.data());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" two"));
         QCOMPARE(sheet->state()->actionCard(1)->messageText(), QStringLiteral("Second one two"));
         QCOMPARE(sheet->state()->actionCard(0)->messageText(), QStringLiteral("First"));
@@ -449,7 +449,7 @@ private Q_SLOTS:
         const QPointer<ExpandableCard> kept(open);
         test::runTask(sheet->state()->loadRuns());
         QVERIFY(kept && kept->isExpanded());
-        QCOMPARE(QApplication::focusWidget(), second.data());
+        TRY_FOCUS(second.data());
         QCOMPARE(scrolled()->value(), 40);
     }
 

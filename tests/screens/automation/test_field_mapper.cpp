@@ -269,7 +269,7 @@ private Q_SLOTS:
         QVERIFY(focusedBox());
         QCOMPARE(state.choiceOf(QStringLiteral("column:birth_date")), QStringLiteral("custom:birthday"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), saveButton(panel));
+        TRY_FOCUS(saveButton(panel));
         QVERIFY(saveButton(panel)->isEnabled());
         m_server.control(QStringLiteral("clear-requests"));
         QTest::keyClick(saveButton(panel), Qt::Key_Space);
@@ -365,7 +365,7 @@ private Q_SLOTS:
         pick(panel, QStringLiteral("column:email"), QStringLiteral("Phone"));
         QVERIFY(email);
         QCOMPARE(choiceBox(panel, QStringLiteral("column:email")), email.data());
-        QCOMPARE(QApplication::focusWidget(), email.data());
+        TRY_FOCUS(email.data());
         QCOMPARE(email->currentText(), QStringLiteral("Phone"));
         QVERIFY(saveButton(panel)->isEnabled());
         // Without the right, the panel is built anew read-only.

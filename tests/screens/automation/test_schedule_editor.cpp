@@ -344,12 +344,12 @@ private Q_SLOTS:
         QVERIFY(panel->findChild<QPushButton*>(QStringLiteral("scheduleSave"))->isEnabled());
         QVERIFY(frequency);
         QCOMPARE(panel->findChild<QComboBox*>(QStringLiteral("scheduleFrequency")), frequency.data());
-        QCOMPARE(QApplication::focusWidget(), frequency.data());
+        TRY_FOCUS(frequency.data());
         frequency->setCurrentIndex(2);
         Q_EMIT frequency->activated(2);
         QCOMPARE(state.frequency(), autScheduleFrequencies().at(2));
         QTRY_VERIFY(shown("scheduleTime"));
-        QCOMPARE(QApplication::focusWidget(), frequency.data());
+        TRY_FOCUS(frequency.data());
     }
 };
 

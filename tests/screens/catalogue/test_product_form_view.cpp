@@ -126,7 +126,7 @@ private Q_SLOTS:
         ProductFormScreen* form = openedForm(window.get());
         QVERIFY(form);
         QTRY_COMPARE(tiles(form).size(), 3);
-        QTRY_COMPARE(QApplication::focusWidget(), form->editorOf(ProductField::name));
+        TRY_FOCUS(form->editorOf(ProductField::name));
         QStringList stops;
         auto* add = form->findChild<QWidget*>(QStringLiteral("addImages"));
         add->setFocus();
@@ -138,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(stops.mid(0, 6), (QStringList{QStringLiteral("galleryTile0/removeImage"), QStringLiteral("galleryTile0/makePrimary"),
                                               QStringLiteral("galleryTile1/removeImage"), QStringLiteral("galleryTile1/makePrimary"),
                                               QStringLiteral("galleryTile2/removeImage"), QStringLiteral("galleryTile2/makePrimary")}));
-        QCOMPARE(QApplication::focusWidget(), form->editorOf(ProductField::fullDesc));
+        TRY_FOCUS(form->editorOf(ProductField::fullDesc));
     }
 
     void aRefusedNumberIsShownAtItsField()

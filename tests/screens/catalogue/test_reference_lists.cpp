@@ -179,7 +179,7 @@ private Q_SLOTS:
         auto* screen = open<ContactStatusesScreen>();
         QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("refAdd")), Qt::LeftButton);
         QTRY_VERIFY(dialog());
-        QCOMPARE(QApplication::focusWidget(), inDialog<QLineEdit>("statusName"));
+        TRY_FOCUS(inDialog<QLineEdit>("statusName"));
         QCOMPARE(inDialog<QComboBox>("statusType")->currentData().toString(), QStringLiteral("both"));
         QCOMPARE(inDialog<QLineEdit>("statusSort")->text(), QStringLiteral("0"));
         QVERIFY(!inDialog<QCheckBox>("statusDefault")->isChecked());

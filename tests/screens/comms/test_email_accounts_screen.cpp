@@ -435,6 +435,40 @@ private Q_SLOTS:
         QTRY_COMPARE(sheet->findChildren<QWidget*>("ruleDisabled").size(), 2);
     }
 
+    // The card's "Disabled" mark and the form's switch read "is_active" the same way.
+    void ruleActiveReadAlike_data()
+    {
+        QTest::addColumn<QJsonValue>("stored");
+        QTest::addColumn<bool>("active");
+        QTest::newRow("true") << QJsonValue(true) << true;
+        QTest::newRow("1") << QJsonValue(1) << true;
+        QTest::newRow("\"true\"") << QJsonValue("true") << true;
+        QTest::newRow("\"1\"") << QJsonValue("1") << true;
+        QTest::newRow("false") << QJsonValue(false) << false;
+        QTest::newRow("0") << QJsonValue(0) << false;
+        QTest::newRow("\"yes\"") << QJsonValue("yes") << false;
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << false;
+    }
+    void ruleActiveReadAlike()
+    {
+        QFETCH(QJsonValue, stored);
+        QFETCH(bool, active);
+        QVERIFY(signIn("mailboxadmin"));
+        const QJsonObject rule{{"id", 9}, {"email_account_id", 4}, {"name", "Spam"}, {"instructions", "Tag spam"},
+                               {"is_active", stored}};
+        test::plantAnswer(m_server, kRules, {{"success", true}, {"data", QJsonArray{rule}}});
+        m_window = test::makeWindow({800, 700});
+        spawn(showEmailRules(m_window.get(), 4, "Billing", true));
+        EmailRulesSheet* sheet = nullptr;
+        QTRY_VERIFY((sheet = inWindow<EmailRulesSheet>("emailRulesSheet")));
+        QTRY_COMPARE(sheet->findChildren<QWidget*>("ruleCard").size(), 1);
+        QCOMPARE(sheet->findChildren<QWidget*>("ruleDisabled").isEmpty(), active);
+        QTest::mouseClick(sheet->findChild<QToolButton*>("editRule"), Qt::LeftButton);
+        EmailRuleFormSheet* form = nullptr;
+        QTRY_VERIFY((form = inWindow<EmailRuleFormSheet>("emailRuleForm")));
+        QCOMPARE(form->activeBox()->isChecked(), active);
+    }
+
     void newRuleHasNoDescription()
     {
         QVERIFY(signIn("mailboxadmin"));

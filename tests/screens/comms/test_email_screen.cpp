@@ -304,7 +304,7 @@ private Q_SLOTS:
         // Only the mailbox that can send is offered.
         QCOMPARE(sheet->accountBox()->count(), 1);
         QCOMPARE(sheet->accountBox()->itemText(0), QStringLiteral("Sales (sales@ararat-trade.example)"));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->accountBox()));
+        TRY_FOCUS(static_cast<QWidget*>(sheet->accountBox()));
         QTest::keyClicks(inWindow<QLineEdit>("to"), QStringLiteral("a@x.am; nobody"));
         QTest::keyClicks(inWindow<QLineEdit>("subject"), QStringLiteral("Price list"));
         QTest::keyClicks(inWindow<QPlainTextEdit>("body"), QStringLiteral("  Hello  "));

@@ -212,7 +212,7 @@ private Q_SLOTS:
         QLineEdit* field = nullptr;
         QTRY_VERIFY((field = test::inDialog<QLineEdit>(m_window.get(), "contactSearchField")));
         QCOMPARE(field->text(), QStringLiteral("Дмитрий Волков"));
-        QTRY_COMPARE(QApplication::focusWidget(), field);
+        TRY_FOCUS(field);
         QTRY_COMPARE(test::sent(m_server, "GET", "/social-accounts/messages/contacts-search").size(), 1);
         QCOMPARE(test::queryOf(test::sent(m_server, "GET", "/social-accounts/messages/contacts-search").constFirst()).value("q"),
                  QStringLiteral("Дмитрий Волков"));

@@ -13,6 +13,7 @@
 #include "screens/comms/team_chat_screen.h"
 #include "widgets/dialogs/back_button.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/layout/floating_corner.h"
 #include "widgets/views/clickable_row.h"
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/views/load_state_view.h"
@@ -77,6 +78,8 @@ private Q_SLOTS:
         ConversationRow* row = screen->conversationList()->rowOf(test::kBigGroup);
         QVERIFY(row);
         QTest::mouseClick(row, Qt::LeftButton);
+        // What is typed next goes to the conversation opened.
+        TRY_FOCUS(screen->pane()->composer()->field());
         QTRY_COMPARE(screen->pane()->messages().size(), 50);
         QVERIFY(screen->paneCard()->isVisible());
         QCOMPARE(screen->listCard()->isVisible(), twoPanes);
@@ -97,6 +100,31 @@ private Q_SLOTS:
         QTRY_VERIFY(screen->isTwoPane());
         QVERIFY(screen->listCard()->isVisible() && screen->paneCard()->isVisible());
         QVERIFY(!screen->narrowBar()->isVisible());
+    }
+
+    // The composer ending in the window's corner keeps its send button out of the square the
+    // assistant's launcher floats over, at the page's widest and narrowest.
+    void sendButtonClearOfTheLauncher_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1600") << 1600;
+        QTest::newRow("360") << 360;
+    }
+    void sendButtonClearOfTheLauncher()
+    {
+        QFETCH(int, width);
+        auto [window, screen] = shown(width);
+        screen->state().select(test::conversationOf(screen->state(), test::kIvanChat));
+        QTRY_VERIFY(!screen->pane()->messages().isEmpty());
+        QTest::keyClicks(screen->pane()->composer()->field(), "A message long enough to fill the field");
+        QWidget* send = screen->pane()->composer()->findChild<QWidget*>("chatSend");
+        QVERIFY(send && send->isVisible());
+        const int reserved = floating_corner::kReserved;
+        const QRect corner(window->width() - reserved, window->height() - reserved, reserved, reserved);
+        QTRY_VERIFY(!QRect(send->mapTo(window.get(), QPoint(0, 0)), send->size()).intersects(corner));
+        // The field still takes the room left.
+        const int fieldWidth = screen->pane()->composer()->field()->width();
+        QVERIFY2(fieldWidth >= 80, qPrintable(QString::number(fieldWidth)));
     }
 
     // One search text filters both tabs and stays when the tab changes.

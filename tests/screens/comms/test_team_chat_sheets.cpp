@@ -137,7 +137,7 @@ private Q_SLOTS:
         const QList<QCheckBox*> ticks = dialog->findChildren<QCheckBox*>("chatGroupPerson");
         QVERIFY(name && create);
         QCOMPARE(ticks.size(), users.size());
-        QTRY_COMPARE(QApplication::focusWidget(), name);
+        TRY_FOCUS(name);
         QVERIFY(!create->isEnabled());
         ticks[3]->click();
         QVERIFY(create->isEnabled());

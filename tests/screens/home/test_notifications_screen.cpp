@@ -151,7 +151,7 @@ private Q_SLOTS:
         m_server.control("fail-next", {{"status", 500}, {"path", "/notifications"}});
         m_server.control("fail-next", {{"status", 500}, {"path", "/customer-interactions/communications"}});
         // F5 while the keyboard is on the page.
-        child<QToolButton>("notifRefresh")->setFocus();
+        QVERIFY(test::giveFocus(child<QToolButton>("notifRefresh")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
         QTRY_VERIFY(child<QLabel>("notifError"));
         QCOMPARE(child<QLabel>("notifError")->text(), QStringLiteral("Failed to load"));
@@ -169,7 +169,7 @@ private Q_SLOTS:
                                   {"status", "pending"}, {"channel", "email"}, {"message_body", "Ask <b>twice</b>"}}});
         open();
         NotifRowView* row = rowTitled(QStringLiteral("Call"));
-        row->setFocus();
+        QVERIFY(test::giveFocus(row));
         QTest::keyClick(row, Qt::Key_Return);
         QTRY_VERIFY(dialog());
         QVERIFY(m_screen->state().rows().first().isRead);  // opening reads it
@@ -203,7 +203,7 @@ private Q_SLOTS:
         QTRY_VERIFY(rowTitled(QStringLiteral("Call"))->findChild<Pill*>("notifStatus"));
         QCOMPARE(rowTitled(QStringLiteral("Call"))->findChild<Pill*>("notifStatus")->label(), QStringLiteral("Completed"));
         // The keyboard is back on the row.
-        QTRY_COMPARE(qobject_cast<NotifRowView*>(QApplication::focusWidget()), rowTitled(QStringLiteral("Call")));
+        TRY_FOCUS(rowTitled(QStringLiteral("Call")));
     }
 
     void viewFollowsTheLink()
@@ -234,7 +234,7 @@ private Q_SLOTS:
         NotifRowView* one = rowTitled(QStringLiteral("One"));
         QVERIFY(one->deleteButton());
         QVERIFY(!one->deleteButton()->isVisible());
-        one->setFocus();
+        QVERIFY(test::giveFocus(one));
         QVERIFY(one->deleteButton()->isVisible());
         QVERIFY(!rowTitled(QStringLiteral("Act"))->deleteButton());  // actions cannot be dismissed
 
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QTRY_COMPARE(test::requestsTo(m_server, "/api/v1/notifications/1").size(), 1);
 
         // The delete button dismisses too.
-        rowTitled(QStringLiteral("Two"))->setFocus();
+        QVERIFY(test::giveFocus(rowTitled(QStringLiteral("Two"))));
         QTest::mouseClick(rowTitled(QStringLiteral("Two"))->deleteButton(), Qt::LeftButton);
         QTRY_COMPARE(test::requestsTo(m_server, "/api/v1/notifications/2").size(), 1);
         QCOMPARE(m_screen->state().rows().size(), 1);

@@ -300,7 +300,7 @@ private Q_SLOTS:
         QVERIFY(child<QWidget>(screen, "settingsLang_ru")->property("selected").toBool());
         QVERIFY(!child<QWidget>(screen, "settingsLang_en")->property("selected").toBool());
         // The keyboard stays where it was.
-        QCOMPARE(QApplication::focusWidget(), child<QWidget>(screen, "settingsLang_ru"));
+        TRY_FOCUS(child<QWidget>(screen, "settingsLang_ru"));
     }
 
     // A rebuild keeps the keyboard where it is: on the page's own control, or outside the page.
@@ -316,12 +316,12 @@ private Q_SLOTS:
         outside->setFocus();
         screen->state().setNotifications(false);
         QTRY_VERIFY(!child<QCheckBox>(screen, "settingsNotifications")->isChecked());
-        QCOMPARE(QApplication::focusWidget(), outside);
+        TRY_FOCUS(outside);
 
         child<QWidget>(screen, "settingsThemeLight")->setFocus();
         screen->state().setNotifications(true);
         QTRY_VERIFY(child<QCheckBox>(screen, "settingsNotifications")->isChecked());
-        QCOMPARE(QApplication::focusWidget(), child<QWidget>(screen, "settingsThemeLight"));
+        TRY_FOCUS(child<QWidget>(screen, "settingsThemeLight"));
     }
 
     void cancelledSignOutKeepsTheUser()

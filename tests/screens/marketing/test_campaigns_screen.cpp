@@ -270,7 +270,7 @@ private Q_SLOTS:
         auto* budget = layer->findChild<QLineEdit*>(QStringLiteral("budget"));
         auto* age = layer->findChild<QLineEdit*>(QStringLiteral("audAge"));
         auto* save = layer->findChild<QPushButton*>(QStringLiteral("save"));
-        QTRY_COMPARE(QApplication::focusWidget(), name);
+        TRY_FOCUS(name);
         QTest::keyClicks(budget, "12abc");
         QTest::mouseClick(save, Qt::LeftButton);
         QTRY_VERIFY(layer->findChild<QLabel*>(QStringLiteral("campaignNameError"))->isVisibleTo(layer));

@@ -261,7 +261,7 @@ private Q_SLOTS:
         QPlainTextEdit* body = form->bodyField();
         QCOMPARE(body->toPlainText(), row.value("message").toString());
         QVERIFY(!form->subjectField());  // SMS: the message only
-        QTRY_COMPARE(QApplication::focusWidget(), body);
+        TRY_FOCUS(body);
         QVERIFY(form->mainButton()->isEnabled());
 
         body->selectAll();
@@ -296,7 +296,7 @@ private Q_SLOTS:
         spawn(screen->state()->openResend(row));
         ResendFormView* form = nullptr;
         QTRY_VERIFY((form = test::inDialog<ResendFormView>(m_window.get(), "resendForm")));
-        QTRY_COMPARE(QApplication::focusWidget(), form->subjectField());
+        TRY_FOCUS(form->subjectField());
         QCOMPARE(form->subjectField()->text(), QStringLiteral("What is new in February"));
         form->subjectField()->clear();
         QVERIFY(!form->mainButton()->isEnabled());

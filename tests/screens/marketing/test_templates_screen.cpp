@@ -229,7 +229,7 @@ private Q_SLOTS:
         test::controlOk(m_server, "clear-requests");
         TemplateFormDialog* form = openEditor(screen, std::nullopt);
         QVERIFY(form);
-        QTRY_COMPARE(QApplication::focusWidget(), child<QLineEdit>(form, "templateName"));
+        TRY_FOCUS(child<QLineEdit>(form, "templateName"));
         auto* content = child<QPlainTextEdit>(form, "templateContent");
         auto* counter = child<QLabel>(form, "segmentCounter");
         QCOMPARE(counter->text(), QStringLiteral("0 chars · 0 segments"));

@@ -206,7 +206,7 @@ private Q_SLOTS:
         QCOMPARE(list->cursor(), list->rowOf(QStringLiteral("nav.customers.orders")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!shell->drawer()->isOpen());
-        QCOMPARE(QApplication::focusWidget(), menu);
+        TRY_FOCUS(menu);
     }
 
     // A wide window never builds the drawer; the first menu press while narrow does, under the
@@ -384,7 +384,7 @@ private Q_SLOTS:
                 break;
         }
         QCOMPARE(zones, (QStringList{"title", "nav", "footer", "page", "assistant"}));
-        QCOMPARE(QApplication::focusWidget(), first);
+        TRY_FOCUS(first);
     }
 
     // Same identity keeps the screen; any other starts it afresh, also of the same class.

@@ -111,7 +111,7 @@ private Q_SLOTS:
     {
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child<QLineEdit>(m_screen, "email")));
+        TRY_FOCUS(static_cast<QWidget*>(child<QLineEdit>(m_screen, "email")));
         // One round of Tab: every stop is a control that shows its focus (no scroll area).
         QStringList order;
         do {
@@ -293,11 +293,11 @@ private Q_SLOTS:
         password->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(password->hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(eye));
+        TRY_FOCUS(static_cast<QWidget*>(eye));
         QTest::keyClick(eye, Qt::Key_Space);
         QCOMPARE(password->echoMode(), QLineEdit::Password);
         QTest::keyClick(eye, Qt::Key_Tab);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child<QPushButton>(m_screen, "signIn")));
+        TRY_FOCUS(static_cast<QWidget*>(child<QPushButton>(m_screen, "signIn")));
         // The eye sits inside the field, clear of the typed text.
         QVERIFY(password->rect().contains(eye->geometry()));
         QVERIFY(password->textMargins().right() >= eye->width());
@@ -397,7 +397,7 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(dialog, "otpMessage")->text(), QStringLiteral("We sent a 6-digit code to +37477000000"));
         const qint64 firstId = view->state().verificationId().value_or(-1);
 
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child<QLineEdit>(dialog, "otpCode")));
+        TRY_FOCUS(static_cast<QWidget*>(child<QLineEdit>(dialog, "otpCode")));
         QTest::mouseClick(child<QPushButton>(dialog, "otpResendEmail"), Qt::LeftButton);
         QTRY_VERIFY(view->state().verificationId() != firstId && !view->state().isBusy());
         child<QLineEdit>(dialog, "otpCode")->setFocus();
@@ -417,7 +417,7 @@ private Q_SLOTS:
         // Longer than six cannot be typed, blanks around the code are not sent; a wrong code is
         // refused and the dialog stays.
         auto* code = child<QLineEdit>(dialog, "otpCode");
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(code));
+        TRY_FOCUS(static_cast<QWidget*>(code));
         QTest::keyClicks(code, QStringLiteral(" 1234567"));
         QCOMPARE(code->text(), QStringLiteral(" 12345"));
         QTest::keyClick(code, Qt::Key_Return);

@@ -104,7 +104,7 @@ private Q_SLOTS:
         PushedPage* page = stack()->top();
         QCOMPARE(page->title(), QStringLiteral("Anna Petrosyan"));
         // The page takes the keyboard: its first field has the focus.
-        QTRY_COMPARE(QApplication::focusWidget(), out->form->field());
+        TRY_FOCUS(out->form->field());
 
         QVERIFY(closePageWith(out->form->field(), 42));
         QTRY_VERIFY(out->done);
@@ -113,7 +113,7 @@ private Q_SLOTS:
         QVERIFY(!stack()->isVisible());
         QTRY_VERIFY(out->form.isNull());
         // The keyboard goes back where it was.
-        QCOMPARE(QApplication::focusWidget(), m_under);
+        TRY_FOCUS(m_under);
         // Outside a page nothing is closed.
         QVERIFY(!closePageWith(m_under, 1));
         QVERIFY(!closePage(m_under));
@@ -130,7 +130,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, byKey);
         auto out = push(m_window.get());
-        QTRY_COMPARE(QApplication::focusWidget(), out->form->field());
+        TRY_FOCUS(out->form->field());
         auto back = [&] {
             if (byKey)
                 QTest::keyClick(out->form->field(), Qt::Key_Left, Qt::AltModifier);

@@ -228,7 +228,7 @@ private Q_SLOTS:
         ModalLayer* layer = test::awaitDialog(m_window.get());
         QVERIFY(layer);
         auto* title = layer->findChild<QLineEdit*>(QStringLiteral("postTitle"));
-        QTRY_COMPARE(QApplication::focusWidget(), title);
+        TRY_FOCUS(title);
         QTest::keyClicks(title, "   ");
         QTest::keyClicks(layer->findChild<QLineEdit*>(QStringLiteral("postHashtags")), "#summer, sale , ,#new#year");
         auto* save = layer->findChild<QPushButton*>(QStringLiteral("save"));

@@ -248,10 +248,10 @@ private Q_SLOTS:
         QTest::keyClick(third, Qt::Key_Space);
         QTRY_COMPARE(sheet->state()->workerIds().size(), before ? 1 : 3);
         QVERIFY(third);
-        QCOMPARE(QApplication::focusWidget(), third.data());
+        TRY_FOCUS(third.data());
         test::runTask(AppState::instance().refreshBootstrap());
         QVERIFY(third);
-        QCOMPARE(QApplication::focusWidget(), third.data());
+        TRY_FOCUS(third.data());
         QTest::keyClick(third, Qt::Key_Space);
         QTRY_COMPARE(sheet->state()->workerIds().size(), 2);
         QCOMPARE(third->isChecked(), before);

@@ -335,7 +335,7 @@ private Q_SLOTS:
         m_clock.advance(2000);
         state.handleEvent(callEvent(L("call_updated"), QJsonObject{{"id", 5}, {"call_status", "answered"}}));
         QCOMPARE(field->toPlainText(), L("Wants"));
-        QCOMPARE(QApplication::focusWidget(), field);
+        TRY_FOCUS(field);
         state.handleEvent(callEvent(L("call_new"), live(6)));
         QCOMPARE(field->toPlainText(), QString());
         QTest::keyClicks(field, L("Other"));
@@ -507,6 +507,51 @@ private Q_SLOTS:
         const QList<QJsonObject> posts = test::sent(m_server, L("POST"), L("/calls/42/comment"));
         QCOMPARE(posts.size(), 2);
         QCOMPARE(posts.last().value(L("body")).toObject().value(L("comment")).toString(), L("Wants a call back"));
+    }
+
+    // A card kept past its 20 s for its comment leaves once that comment is cleared or its save is
+    // refused, also while a newer call hides it: it never comes back with the old comment.
+    void overdueCardLeaves_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("comment cleared") << "clear";
+        QTest::newRow("save refused") << "refused";
+        QTest::newRow("save refused while hidden") << "hidden";
+    }
+    void overdueCardLeaves()
+    {
+        QFETCH(QString, how);
+        showShell();
+        ActiveCallOverlayState& state = overlayState();
+        state.handleEvent(callEvent(L("call_new"), live(42, {{"call_status", "completed"}})));
+        ActiveCallCard* card = overlay()->card();
+        QPlainTextEdit* field = card->commentField();
+        field->setFocus();
+        QTest::keyClicks(field, L("Note"));
+        m_clock.advance(ActiveCallOverlayState::kDismissMs);
+        QCOMPARE(idsOf(state), QList<qint64>{42});
+        QVERIFY(state.shown()->dismissDue);
+        if (how == u"clear") {
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_Backspace);
+        } else {
+            m_server.control(L("fail-next"), {{"status", 503}, {"path", "/calls/42/comment"},
+                                              {"body", QJsonObject{{"success", false}, {"error", "PBX busy"}}}});
+            if (how == u"hidden")
+                test::controlOk(m_server, L("delay-next"), {{"ms", 300}, {"path", "/calls/42/comment"}});
+            QTest::mouseClick(card->saveButton(), Qt::LeftButton);
+            QVERIFY(state.shown()->saving);
+            if (how == u"hidden")
+                state.handleEvent(callEvent(L("call_new"), live(43)));
+            QTRY_COMPARE(SnackBarHost::of(m_shell.get())->text(), L("PBX busy"));
+        }
+        if (how == u"hidden") {
+            QTRY_COMPARE(idsOf(state), QList<qint64>{43});
+            QCOMPARE(field->toPlainText(), QString());
+            state.remove(state.shown()->serial);
+        }
+        QTRY_VERIFY(state.entries().empty());
+        QVERIFY(!overlay()->isVisible());
     }
 
     // A save that answers after its card was closed, or after the overlay went (sign-out), changes

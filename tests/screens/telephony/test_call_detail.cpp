@@ -288,7 +288,7 @@ private Q_SLOTS:
         QCoro::Task<bool> shown = showCallTaskForm(window.get(), &state, state.taskDraft(L("Follow up"), QString(), L("urgent")));
         QTRY_VERIFY(test::inDialog<CallTaskForm>(window.get(), "callTaskForm"));
         auto* form = test::inDialog<CallTaskForm>(window.get(), "callTaskForm");
-        QTRY_COMPARE(QApplication::focusWidget(), form->findChild<QLineEdit*>(L("taskTitleField")));
+        TRY_FOCUS(form->findChild<QLineEdit*>(L("taskTitleField")));
         const QList<CallPriorityBox*> boxes = form->findChildren<CallPriorityBox*>();
         QCOMPARE(boxes.size(), 3);
         for (CallPriorityBox* box : boxes)

@@ -152,7 +152,7 @@ private Q_SLOTS:
         QVERIFY(test::awaitDialog(m_window.get()));
         auto* name = test::inDialog<QLineEdit>(m_window.get(), "categoryName");
         QVERIFY(name);
-        QTRY_COMPARE(QApplication::focusWidget(), name);
+        TRY_FOCUS(name);
         QTest::keyClicks(name, QStringLiteral("   "));
         auto* save = test::inDialog<BusyButton>(m_window.get(), "save");
         QTest::mouseClick(save, Qt::LeftButton);

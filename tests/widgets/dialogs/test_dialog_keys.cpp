@@ -120,13 +120,13 @@ private Q_SLOTS:
             QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
             layer->closeWithoutValue();
             QCOMPARE(test::runTask(std::move(task)), std::nullopt);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(opener));
+            TRY_FOCUS(static_cast<QWidget*>(opener));
             return;
         }
         const std::optional<QString> result = test::runTask(std::move(task));
         QCOMPARE(result.value_or(QStringLiteral("-")), value);
         // The focus is back where it was before the dialog.
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(opener));
+        TRY_FOCUS(static_cast<QWidget*>(opener));
     }
 
     // A confirmation starts on Cancel: Enter answers no, never yes by surprise.
@@ -150,12 +150,12 @@ private Q_SLOTS:
         ModalLayer* layer = ModalLayer::topmost(window.get());
         QVERIFY(layer);
         auto* hour = layer->findChild<QSpinBox*>(QStringLiteral("timePickerHour"));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(hour));
+        TRY_FOCUS(static_cast<QWidget*>(hour));
         QTest::keyClick(hour, Qt::Key_Up);
         QTest::keyClick(hour, Qt::Key_Up);
         QTest::keyClick(hour, Qt::Key_Tab);
         auto* minute = layer->findChild<QSpinBox*>(QStringLiteral("timePickerMinute"));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(minute));
+        TRY_FOCUS(static_cast<QWidget*>(minute));
         QTest::keyClick(minute, Qt::Key_Down);
         QTest::keyClick(minute, Qt::Key_Return);
         QCOMPARE(test::runTask(std::move(task)), std::optional<QTime>(QTime(11, 29)));

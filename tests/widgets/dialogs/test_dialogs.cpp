@@ -462,7 +462,7 @@ private Q_SLOTS:
         });
         ModalLayer* layer = ModalLayer::topmost(window.get());
         QVERIFY(layer);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
+        TRY_FOCUS(static_cast<QWidget*>(first));
         auto* close = layer->findChild<QWidget*>(QStringLiteral("dialogShellClose"));
         auto* title = layer->findChild<QWidget*>(QStringLiteral("dialogShellTitle"));
         QVERIFY(close && title);
@@ -518,7 +518,7 @@ private Q_SLOTS:
 
         layer->closeWithoutValue();
         test::runTask(std::move(task));
-        QTRY_COMPARE(QApplication::focusWidget(), beneath);  // focus returns where it was
+        TRY_FOCUS(beneath);  // focus returns where it was
         QTest::keyClick(beneath, Qt::Key_K, Qt::ControlModifier);
         QCOMPARE(fired.count(), 1);
     }

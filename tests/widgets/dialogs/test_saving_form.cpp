@@ -310,13 +310,13 @@ private Q_SLOTS:
         auto window = test::makeWindow();
         Gate gate;
         Opened opened = openForm(window.get(), &gate);
-        QTRY_COMPARE(QApplication::focusWidget(), opened.form->name);
+        TRY_FOCUS(opened.form->name);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), opened.form->note);
+        TRY_FOCUS(opened.form->note);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), opened.form->cancelButton());
+        TRY_FOCUS(opened.form->cancelButton());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), opened.form->mainButton());
+        TRY_FOCUS(opened.form->mainButton());
         opened.layer->closeWithoutValue();
         test::runTask(std::move(opened.task));
     }

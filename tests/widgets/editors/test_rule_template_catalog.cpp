@@ -1,12 +1,14 @@
 // The AI rule template catalogue of both rule forms: the chips of each channel's list (their
 // count label, no reply or lead from a call), the texts looked up by the channel letter, a chip
-// with one template handing it over at once, and the picker of several (a card picks, Cancel
-// and Escape pick nothing).
+// with one template handing it over at once, the picker of several (a card picks, Cancel and
+// Escape pick nothing), and the texts following a change of the language.
 
 #include "app_fixture.h"
 #include "dialog_probe.h"
+#include "task_runner.h"
 
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "screens/comms/email_rule_groups.h"
 #include "screens/telephony/pbx_rule_groups.h"
 #include "widgets/dialogs/modal_layer.h"
@@ -49,7 +51,7 @@ class RuleTemplateCatalogTest : public QObject {
     RuleTemplateCatalog* m_catalog = nullptr;
     QList<RuleTemplateVariation> m_picked;
 
-    void showCatalog(QList<RuleTemplateGroup> groups)
+    void showCatalog(RuleTemplateCatalog::Groups groups)
     {
         m_window = test::makeWindow({700, 600});
         m_catalog = new RuleTemplateCatalog(std::move(groups), [this](const RuleTemplateVariation& v) { m_picked.append(v); },
@@ -105,7 +107,7 @@ private Q_SLOTS:
 
     void oneTemplatePicksAtOnce()
     {
-        showCatalog(emailRuleActionGroups());
+        showCatalog(emailRuleActionGroups);
         QVERIFY(chip("add_tag"));
         QCOMPARE(chip("add_tag")->toolTip(), QStringLiteral("Attach a tag to the contact"));
         QTest::mouseClick(chip("add_tag"), Qt::LeftButton);
@@ -114,9 +116,26 @@ private Q_SLOTS:
         QVERIFY(!ModalLayer::topmost(m_window.get()));
     }
 
+    // Another language relabels the title and the chips, and a chip then hands over the template
+    // in that language.
+    void followsTheLanguage()
+    {
+        showCatalog(emailRuleActionGroups);
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("ru")));
+        QCOMPARE(m_catalog->findChild<QLabel*>("ruleTemplateTitle")->text(), i18n::tr("ruleTpl.title"));
+        QCOMPARE(chip("add_tag")->text(), i18n::tr("ruleTpl.g.add_tag"));
+        QVERIFY(chip("add_tag")->text() != QStringLiteral("Add tag"));
+        QCOMPARE(chip("add_tag")->toolTip(), i18n::tr("ruleTpl.g.add_tag.d"));
+        QTest::mouseClick(chip("add_tag"), Qt::LeftButton);
+        QCOMPARE(m_picked.size(), 1);
+        QCOMPARE(m_picked.at(0).ruleName, i18n::tr("ruleTpl.v.tag_generic.n"));
+        QCOMPARE(m_picked.at(0).instructions, i18n::tr("ruleTpl.e.tag_generic.t"));
+        QVERIFY(m_picked.at(0).ruleName != QStringLiteral("Add a tag to the contact"));
+    }
+
     void emptyGroupDoesNothing()
     {
-        showCatalog({ruleTemplateGroup("add_tag", "label", Qt::green, "e", {})});
+        showCatalog([] { return QList<RuleTemplateGroup>{ruleTemplateGroup("add_tag", "label", Qt::green, "e", {})}; });
         QTest::mouseClick(chip("add_tag"), Qt::LeftButton);
         QVERIFY(m_picked.isEmpty());
         QVERIFY(!ModalLayer::topmost(m_window.get()));
@@ -139,7 +158,7 @@ private Q_SLOTS:
         QFETCH(bool, pbx);
         QFETCH(QString, press);
         QFETCH(QStringList, cards);
-        showCatalog(pbx ? pbxRuleActionGroups() : emailRuleActionGroups());
+        showCatalog(pbx ? pbxRuleActionGroups : emailRuleActionGroups);
         QTest::mouseClick(chip("create_task"), Qt::LeftButton);
         ModalLayer* picker = test::awaitDialog(m_window.get());
         QVERIFY(picker);
@@ -154,7 +173,7 @@ private Q_SLOTS:
         }
         QCOMPARE(shown, cards);
         // The keyboard starts on the first card.
-        QTRY_COMPARE(QApplication::focusWidget(), picker->findChild<QWidget*>("ruleVariation_task_generic"));
+        TRY_FOCUS(picker->findChild<QWidget*>("ruleVariation_task_generic"));
         if (press == u"cancel")
             QTest::mouseClick(picker->findChild<QPushButton*>("ruleTemplatePickerCancel"), Qt::LeftButton);
         else if (press == u"escape")

@@ -275,7 +275,7 @@ private Q_SLOTS:
         pane->setFocus(Qt::TabFocusReason);
         QTest::keyClick(pane, Qt::Key_F, Qt::ControlModifier);
         auto* search = child<QLineEdit>(view, "searchField");
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(search));
+        TRY_FOCUS(static_cast<QWidget*>(search));
         QSet<QString> reached;
         for (int i = 0; i < 40 && QApplication::focusWidget(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -160,7 +160,7 @@ private Q_SLOTS:
         const auto middle = [panel](QWidget* w) { return w->mapTo(panel, w->rect().center()).y(); };
         QVERIFY(std::abs(middle(close) - middle(title)) <= 2);
         QVERIFY(std::abs(middle(clearAll) - middle(title)) <= 2);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field<QComboBox>(panel, "status")));
+        TRY_FOCUS(static_cast<QWidget*>(field<QComboBox>(panel, "status")));
     }
 
     // Connected to a list state, the bar shows the state's fields and values; applying puts the

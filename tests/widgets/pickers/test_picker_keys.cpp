@@ -50,7 +50,7 @@ private Q_SLOTS:
         ModalLayer* layer = ModalLayer::topmost(window.get());
         QVERIFY(layer);
         auto* search = layer->findChild<QLineEdit*>(QStringLiteral("pickerSearch"));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(search));
+        TRY_FOCUS(static_cast<QWidget*>(search));
         // Rows a layout takes in are shown on the next pass of the event loop; until then they
         // cannot take the focus.
         QTRY_VERIFY(layer->findChildren<PickerRow*>().size() >= 2

@@ -286,7 +286,7 @@ private Q_SLOTS:
         ModalLayer* layer = ModalLayer::topmost(window.get());
         QVERIFY(layer);
         auto* search = layer->findChild<QLineEdit*>(QStringLiteral("pickerSearch"));
-        QCOMPARE(QApplication::focusWidget(), search);
+        TRY_FOCUS(search);
         QCOMPARE(search->placeholderText(), i18n::tr(QStringLiteral("common.search")));
         QTest::keyClicks(search, QStringLiteral("baklava"));
         QTRY_COMPARE(layer->findChildren<PickerRow*>().size(), 1);

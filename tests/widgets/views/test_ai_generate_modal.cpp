@@ -166,7 +166,7 @@ private Q_SLOTS:
         QCOMPARE(state()->selected(), std::optional<QString>(QStringLiteral("webinar")));
         QCOMPARE(child<QPlainTextEdit>("aiInfo")->toPlainText(), QStringLiteral("online"));
         QVERIFY(child<QPushButton>("aiGenerate")->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), child<QPushButton>("aiGenerate"));
+        TRY_FOCUS(child<QPushButton>("aiGenerate"));
 
         clickTile("survey");
         QVERIFY(error->isVisibleTo(m_layer));

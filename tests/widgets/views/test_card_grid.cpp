@@ -196,7 +196,7 @@ private Q_SLOTS:
         rows->clear();
         grid->setCards(3, cards(ids(3, 100)));
         QCOMPARE(madeAfterGone, 0);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+        TRY_FOCUS(static_cast<QWidget*>(grid));
         QTRY_VERIFY(grid->cardView(0));
         QCOMPARE(grid->cardView(0)->objectName(), QStringLiteral("card-id-100"));
     }

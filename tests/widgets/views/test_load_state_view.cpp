@@ -133,7 +133,7 @@ private Q_SLOTS:
             return;
         }
         auto* pressed = m_view->findChild<QPushButton*>(button);
-        QCOMPARE(QApplication::focusWidget(), pressed);
+        TRY_FOCUS(pressed);
         if (!action.isEmpty()) {
             QCOMPARE(pressed->text(), QString(action).replace(QStringLiteral("&"), QStringLiteral("&&")));
             QCOMPARE(pressed->accessibleName(), action);
