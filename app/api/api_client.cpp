@@ -637,10 +637,11 @@ std::optional<QString> ApiClient::fileNameFromContentDisposition(const QString& 
     qsizetype end = i;
     while (end < header.size() && header.at(end) != QLatin1Char('"') && header.at(end) != QLatin1Char(';'))
         ++end;
-    const QString raw = header.mid(i, end - i);
-    if (raw.isEmpty())
+    // A name that reduces to nothing ("..", "/") is no name: the caller's own fallback applies.
+    const QString name = safeFileName(header.mid(i, end - i), QString());
+    if (name.isEmpty())
         return std::nullopt;
-    return safeFileName(raw);
+    return name;
 }
 
 QCoro::Task<RawDownload> ApiClient::download(QNetworkRequest request, bool fromApi)

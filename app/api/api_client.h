@@ -122,7 +122,7 @@ public:
 
     // Content type for an upload, from the file's extension; empty when none applies.
     static QString mediaTypeForPath(const QString& path);
-    // The file name of a "content-disposition" header, reduced to a safe base name.
+    // The file name of a "content-disposition" header as a safe base name; none when none is left.
     static std::optional<QString> fileNameFromContentDisposition(const QString& header);
 
     // The shared network manager (the event streams use it too).

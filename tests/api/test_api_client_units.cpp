@@ -60,6 +60,8 @@ private Q_SLOTS:
         QTest::newRow("absolute path") << "attachment; filename=/etc/cron.d/job" << "job";
         QTest::newRow("hidden file") << "attachment; filename=.bashrc" << "bashrc";
         QTest::newRow("empty name") << "attachment; filename=\"\"" << "";
+        QTest::newRow("dots only: none") << "attachment; filename=\"..\"" << "";
+        QTest::newRow("a folder only: none") << "attachment; filename=\"a/\"" << "";
     }
     void contentDisposition()
     {

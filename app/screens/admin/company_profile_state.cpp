@@ -23,10 +23,20 @@ QJsonObject dataOf(const QJsonObject& envelope)
     return envelope.value(L("data")).toObject();
 }
 
+// What an editor sends: the stored value while the editor shows what was read from it, else
+// `written` (the editor's text as the field table wants it).
+QJsonValue sent(const QJsonObject& read, const QString& key, const QString& shown, const QJsonValue& written)
+{
+    if (read.contains(key) && asString(read.value(key)) == shown)
+        return read.value(key);
+    return written;
+}
+
 }  // namespace
 
 void CompanyProfileForm::readProfile(const QJsonObject& profile)
 {
+    profileAsRead = profile;
     companyName = asString(profile.value(L("company_name")));
     website = asString(profile.value(L("website")));
     industry = asString(profile.value(L("industry")));
@@ -38,6 +48,7 @@ void CompanyProfileForm::readProfile(const QJsonObject& profile)
 
 void CompanyProfileForm::readAbout(const QJsonObject& about)
 {
+    aboutAsRead = about;
     aboutText = asString(about.value(L("about_text")));
     missionStatement = asString(about.value(L("mission_statement")));
     visionStatement = asString(about.value(L("vision_statement")));
@@ -49,28 +60,31 @@ void CompanyProfileForm::readAbout(const QJsonObject& about)
 
 OrderedJsonObject CompanyProfileForm::profileBody() const
 {
+    const QJsonObject& read = profileAsRead;
     OrderedJsonObject body;
-    body.insert(L("company_name"), companyName.trimmed())
-        .insert(L("website"), website.trimmed())
-        .insert(L("industry"), industry.trimmed())
-        .insert(L("logo_url"), logoUrl.trimmed())
+    body.insert(L("company_name"), sent(read, L("company_name"), companyName, companyName.trimmed()))
+        .insert(L("website"), sent(read, L("website"), website, website.trimmed()))
+        .insert(L("industry"), sent(read, L("industry"), industry, industry.trimmed()))
+        .insert(L("logo_url"), sent(read, L("logo_url"), logoUrl, logoUrl.trimmed()))
         .insert(L("timezone"), timezone.isEmpty() ? L("UTC") : timezone)
         .insert(L("default_language"), defaultLanguage.isEmpty() ? L("hy") : defaultLanguage)
-        .insert(L("ai_knowledge_base"), aiKnowledgeBase);
+        .insert(L("ai_knowledge_base"), sent(read, L("ai_knowledge_base"), aiKnowledgeBase, aiKnowledgeBase));
     return body;
 }
 
 OrderedJsonObject CompanyProfileForm::aboutBody() const
 {
     const QString year = foundingYear.trimmed();
+    const QJsonObject& read = aboutAsRead;
     OrderedJsonObject body;
-    body.insert(L("about_text"), aboutText)
-        .insert(L("mission_statement"), missionStatement)
-        .insert(L("vision_statement"), visionStatement)
-        .insert(L("founding_year"), year.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(year))
-        .insert(L("founder_names"), founderNames)
-        .insert(L("company_history"), companyHistory)
-        .insert(L("values_text"), valuesText);
+    body.insert(L("about_text"), sent(read, L("about_text"), aboutText, aboutText))
+        .insert(L("mission_statement"), sent(read, L("mission_statement"), missionStatement, missionStatement))
+        .insert(L("vision_statement"), sent(read, L("vision_statement"), visionStatement, visionStatement))
+        .insert(L("founding_year"), sent(read, L("founding_year"), foundingYear,
+                                         year.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(year)))
+        .insert(L("founder_names"), sent(read, L("founder_names"), founderNames, founderNames))
+        .insert(L("company_history"), sent(read, L("company_history"), companyHistory, companyHistory))
+        .insert(L("values_text"), sent(read, L("values_text"), valuesText, valuesText));
     return body;
 }
 

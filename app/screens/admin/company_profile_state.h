@@ -31,6 +31,10 @@ struct CompanyProfileForm {
     QString founderNames;
     QString companyHistory;
     QString valuesText;
+    // The records as read: an editor that still shows what was read sends the stored value back
+    // as it came (a founding year stored as a number stays a number).
+    QJsonObject profileAsRead;
+    QJsonObject aboutAsRead;
 
     void readProfile(const QJsonObject& profile);
     void readAbout(const QJsonObject& about);

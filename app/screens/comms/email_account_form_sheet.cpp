@@ -7,6 +7,7 @@
 #include "utils/validators.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
 #include "widgets/dialogs/app_dialog.h"
+#include "widgets/layout/field_row_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/busy_button.h"
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QResizeEvent>
 #include <QToolButton>
 
 #define L QStringLiteral
@@ -32,6 +32,7 @@ namespace {
 
 // Narrower than this, the paired fields stand one under the other.
 constexpr int kPairWidth = 440;
+constexpr int kPairGap = 10;
 constexpr int kPortDigits = 5;
 
 SavingFormOptions formLook(bool isEdit)
@@ -162,12 +163,14 @@ QWidget* EmailAccountFormSheet::captioned(const QString& captionKey, QWidget* fi
 
 void EmailAccountFormSheet::addRow(QWidget* left, QWidget* right)
 {
-    auto* row = new QBoxLayout(width() < kPairWidth ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    row->setSpacing(10);
-    row->addWidget(left, 1, Qt::AlignTop);
-    row->addWidget(right, 1, Qt::AlignTop);
+    // The row knows its own width when it is laid out, so the sheet is measured as it will show:
+    // side by side from kPairWidth on, one under the other below it.
+    auto* row = new FieldRowLayout(nullptr, kPairGap);
+    for (QWidget* field : {left, right}) {
+        field->setMinimumWidth((kPairWidth - kPairGap) / 2);
+        row->addWidget(field, 1, Qt::AlignTop);
+    }
     fields()->addLayout(row);
-    m_rows.append(row);
 }
 
 void EmailAccountFormSheet::addSection(const QString& icon, const QString& titleKey)
@@ -193,12 +196,9 @@ QCheckBox* EmailAccountFormSheet::check(const QString& key, bool* value, const Q
     return box;
 }
 
-void EmailAccountFormSheet::resizeEvent(QResizeEvent* event)
+QSize EmailAccountFormSheet::minimumSizeHint() const
 {
-    SavingFormView::resizeEvent(event);
-    const auto direction = event->size().width() < kPairWidth ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
-    for (QBoxLayout* row : std::as_const(m_rows))
-        row->setDirection(direction);
+    return {SavingFormView::minimumSizeHint().width(), 0};
 }
 
 bool EmailAccountFormSheet::eventFilter(QObject* watched, QEvent* event)

@@ -16,7 +16,6 @@
 #include <functional>
 #include <optional>
 
-class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -40,8 +39,12 @@ public:
     QToolButton* autofillButton() const { return m_autofill; }
     QWidget* promptBox() const { return m_promptBox; }
 
+    // Its height follows its width (the pairs of fields, the wrapped captions): the least height
+    // the rows would need at the narrowest width is no floor at a wider one, where it would only
+    // leave empty bands.
+    QSize minimumSizeHint() const override;
+
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -69,7 +72,6 @@ private:
     QLineEdit* m_imapPassword = nullptr;
     QLineEdit* m_smtpPassword = nullptr;
     QWidget* m_promptBox = nullptr;
-    QList<QBoxLayout*> m_rows;
 };
 
 }  // namespace orvo

@@ -62,6 +62,14 @@ QLabel* centredLabel(QWidget* parent, const QString& name)
     return label;
 }
 
+// The open thread asks the page for its mailboxes at each reply: they may arrive after the thread
+// was opened, or change while it is open.
+SendersSource sendersOf(EmailState* state)
+{
+    QPointer<EmailState> page(state);
+    return [page] { return page ? page->senders() : QList<EmailAccount>{}; };
+}
+
 }  // namespace
 
 EmailScreen::EmailScreen(QWidget* parent, realtime::Clock* clock)
@@ -406,7 +414,7 @@ void EmailScreen::renderDetail()
     }
     if (m_threadView)
         m_threadView->deleteLater();
-    m_threadView = new ThreadView(*selected, m_state->senders(), m_detail);
+    m_threadView = new ThreadView(*selected, sendersOf(m_state), m_detail);
     connect(m_threadView->state(), &ThreadViewState::loaded, m_state, &EmailState::refreshAll);
     // Its messages join the focus chain once they are shown (after the view's own rebuild).
     connect(m_threadView->state(), &ThreadViewState::changed, this, &EmailScreen::keepComposeLast);
@@ -462,7 +470,7 @@ QCoro::Task<> EmailScreen::openThread(QString threadId)
     if (!thread)
         co_return;
     QPointer<EmailScreen> self(this);
-    const QList<EmailAccount> senders = m_state->senders();
+    const SendersSource senders = sendersOf(m_state);
     PushPageOptions options;
     options.title = i18n::tr(L("nav.email"));
     const EmailThread shown = *thread;

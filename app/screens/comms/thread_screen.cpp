@@ -6,8 +6,8 @@
 
 namespace orvo {
 
-ThreadScreen::ThreadScreen(const EmailThread& thread, const QList<EmailAccount>& senders, QWidget* parent)
-    : QWidget(parent), m_view(new ThreadView(thread, senders, this))
+ThreadScreen::ThreadScreen(const EmailThread& thread, SendersSource senders, QWidget* parent)
+    : QWidget(parent), m_view(new ThreadView(thread, std::move(senders), this))
 {
     setObjectName(QStringLiteral("threadScreen"));
     setProperty("surface", QStringLiteral("page"));

@@ -44,8 +44,8 @@ QToolButton* headerButton(const QString& name, const QString& icon, QWidget* par
 
 }  // namespace
 
-ThreadView::ThreadView(const EmailThread& thread, const QList<EmailAccount>& senders, QWidget* parent)
-    : QWidget(parent), m_state(new ThreadViewState(thread, senders, this))
+ThreadView::ThreadView(const EmailThread& thread, SendersSource senders, QWidget* parent)
+    : QWidget(parent), m_state(new ThreadViewState(thread, std::move(senders), this))
 {
     setObjectName(L("threadView"));
     auto* column = new QVBoxLayout(this);
@@ -152,12 +152,13 @@ void ThreadView::render()
 
 QCoro::Task<> ThreadView::reply()
 {
-    if (m_state->senders().isEmpty()) {
+    const QList<EmailAccount> senders = m_state->senders();
+    if (senders.isEmpty()) {
         showSnackBar(this, i18n::tr(L("email.noAccounts")));
         co_return;
     }
     const email_text::ReplyPrefill prefill = m_state->replyPrefill();
-    ComposeInput input{m_state->senders(), prefill.accountId, prefill.to, prefill.subject, prefill.inReplyTo,
+    ComposeInput input{senders, prefill.accountId, prefill.to, prefill.subject, prefill.inReplyTo,
                        prefill.threadId};
     QPointer<ThreadView> self(this);
     QCoro::Task<std::optional<QJsonObject>> shown = openComposeSheet(this, std::move(input));

@@ -3,6 +3,7 @@
 // loaded), Link to contact and Reply, then the messages as cards made as they scroll into view.
 // It loads when it is made; its actions report in the snack bar.
 #include "models/email.h"
+#include "screens/comms/thread_view_state.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -22,7 +23,7 @@ class ThreadViewState;
 class ThreadView : public QWidget {
     Q_OBJECT
 public:
-    ThreadView(const EmailThread& thread, const QList<EmailAccount>& senders, QWidget* parent = nullptr);
+    ThreadView(const EmailThread& thread, SendersSource senders, QWidget* parent = nullptr);
 
     ThreadViewState* state() const { return m_state; }
     CardList* messageList() const { return m_list; }

@@ -22,9 +22,14 @@ QString attachmentFileName(const QJsonObject& attachment)
     return safeFileName(attachment.value(QStringLiteral("filename")).toString(), kAttachment);
 }
 
-ThreadViewState::ThreadViewState(EmailThread thread, QList<EmailAccount> senders, QObject* parent)
+ThreadViewState::ThreadViewState(EmailThread thread, SendersSource senders, QObject* parent)
     : QObject(parent), m_thread(std::move(thread)), m_senders(std::move(senders))
 {
+}
+
+QList<EmailAccount> ThreadViewState::senders() const
+{
+    return m_senders ? m_senders() : QList<EmailAccount>{};
 }
 
 const EmailMessage* ThreadViewState::lastInbound() const

@@ -11,18 +11,23 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace orvo {
 
+// The mailboxes that can send, as the page that shows the thread knows them now (they may come
+// after the thread was opened, or change while it is open).
+using SendersSource = std::function<QList<EmailAccount>()>;
+
 class ThreadViewState : public QObject {
     Q_OBJECT
 public:
-    // `senders`: the mailboxes that could send when the view was made.
-    ThreadViewState(EmailThread thread, QList<EmailAccount> senders, QObject* parent = nullptr);
+    ThreadViewState(EmailThread thread, SendersSource senders, QObject* parent = nullptr);
 
     const EmailThread& thread() const { return m_thread; }
-    const QList<EmailAccount>& senders() const { return m_senders; }
+    // Read at each call: a reply offers the mailboxes of the moment.
+    QList<EmailAccount> senders() const;
     bool loading() const { return m_loading; }
     const std::optional<QString>& error() const { return m_error; }
     const QList<EmailMessage>& messages() const { return m_messages; }
@@ -49,7 +54,7 @@ Q_SIGNALS:
 
 private:
     EmailThread m_thread;
-    QList<EmailAccount> m_senders;
+    SendersSource m_senders;
     bool m_loading = true;
     std::optional<QString> m_error;
     QList<EmailMessage> m_messages;

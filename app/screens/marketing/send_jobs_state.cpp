@@ -255,9 +255,9 @@ QCoro::Task<> CampaignJobsState::openResend(QJsonObject job, bool onlyFailed, st
         try {
             QCoro::Task<QJsonObject> call = ApiClient::instance().get(jobPath(id));
             const QJsonObject answer = co_await std::move(call);
-            const QJsonValue fresh = answer.value(QLatin1String("data"));
-            if (fresh.isObject())
-                job = fresh.toObject();
+            // The job comes as "data" itself or beside its breakdown under "job".
+            if (const std::optional<send_jobs::JobDetail> fresh = send_jobs::readJobDetail(answer))
+                job = fresh->job;
         } catch (const std::exception&) {
         }
         if (!alive.ownerAlive())

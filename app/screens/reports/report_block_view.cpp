@@ -5,12 +5,10 @@
 #include "screens/reports/report_charts.h"
 #include "theme/theme.h"
 #include "widgets/list/responsive_table.h"
-#include "widgets/list/responsive_table_pane.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_layout.h"
 
 #include <QLabel>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace orvo::reports {
@@ -33,10 +31,6 @@ public:
             rows.append(row);
         }
         setRows(std::move(rows));
-        dataTable()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        connect(dataTable()->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fitHeight(); });
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        fitHeight();
     }
 
 private:
@@ -54,18 +48,8 @@ private:
         options.mobileCardBuilder = [](const QJsonObject&, QWidget*) -> QWidget* { return nullptr; };
         options.breakpoint = 0;  // a table at every width: it scrolls sideways inside its card
         options.compact = true;
+        options.allRows = true;
         return options;
-    }
-
-    void fitHeight()
-    {
-        TablePane* pane = dataTable();
-        const QScrollBar* bar = pane->horizontalScrollBar();
-        const int barHeight = bar->maximum() > 0 ? bar->sizeHint().height() : 0;
-        int rowsHeight = 0;
-        for (int r = 0; r < pane->model()->rowCount(); ++r)
-            rowsHeight += pane->rowHeight(r);
-        setFixedHeight(pane->horizontalHeader()->height() + rowsHeight + barHeight);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "screens/telephony/telephony_api.h"
+#include "utils/safe_file_name.h"
 
 #include <QJsonArray>
 
@@ -145,8 +146,9 @@ QCoro::Task<> CallDetailState::downloadRecording()
     const qint64 id = m_call.id;
     SaveServerFileOptions options = recordingOptions(id, ticket);
     options.query = QueryMap{{L("attachment"), L("1")}};
+    // The server's name while something of it is left, else the one the content type gives.
     options.nameFor = [id](const RawDownload& file) {
-        return file.filename.value_or(telephony_api::recordingFileName(id, file.contentType));
+        return safeFileName(file.filename.value_or(QString()), telephony_api::recordingFileName(id, file.contentType));
     };
     QCoro::Task<SavedServerFile> saving = saveServerFile(telephony_api::callPath(id, L("/recording")), std::move(options));
     const SavedServerFile saved = co_await std::move(saving);

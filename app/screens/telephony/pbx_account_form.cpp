@@ -209,10 +209,10 @@ QCoro::Task<> PbxAccountFormState::addNumber()
 
 QCoro::Task<> PbxAccountFormState::reloadNumbers()
 {
-    const LoadTicket ticket = m_guard.current();
+    const LoadTicket ticket = m_numberLoads.begin();
     QCoro::Task<CallOutcome> call = outcomeOf(pbx_api::account(m_id));
     const CallOutcome out = co_await std::move(call);
-    if (!ticket.ownerAlive())
+    if (!ticket)
         co_return;
     if (told(out))
         co_return;

@@ -100,6 +100,9 @@ private:
     QSet<qint64> m_busyNumbers;
     bool m_adding = false;
     LoadGuard m_guard{this};
+    // Reloads of the numbers: a write's reload may overtake an earlier one, and only the latest
+    // answer is the list as it stands.
+    LoadGuard m_numberLoads{this};
 };
 
 }  // namespace orvo

@@ -94,7 +94,7 @@ PbxAccountsScreen::PbxAccountsScreen(QWidget* parent)
     m_loadState = frame.loadState;
     frame.bar->insertWidget(0, m_back, 0, Qt::AlignVCenter);
 
-    m_content = new QWidget(this);
+    m_content = new QWidget;
     m_content->setObjectName(L("pbxAccountsContent"));
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(16, 12, 16, 16);
@@ -126,6 +126,7 @@ PbxAccountsScreen::PbxAccountsScreen(QWidget* parent)
     options.mobileCardBuilder = [this](const QJsonObject& row, QWidget* p) { return accountCard(row, p); };
     options.breakpoint = 760;
     options.defaultColWidth = 170;
+    options.allRows = true;
     m_table = new ResponsiveTable(std::move(options), accountsCard);
     m_table->setObjectName(L("pbxAccountsTable"));
     m_noAccounts = ui::plainLabel(QString(), accountsCard);
@@ -136,7 +137,7 @@ PbxAccountsScreen::PbxAccountsScreen(QWidget* parent)
     m_noAccounts->setContentsMargins(16, 24, 16, 24);
     m_accountsStack->addWidget(m_table);
     m_accountsStack->addWidget(m_noAccounts);
-    column->addWidget(accountsCard, 3);
+    column->addWidget(accountsCard);
 
     auto* rulesCard = new QWidget(m_content);
     rulesCard->setObjectName(L("pbxRulesCard"));
@@ -146,8 +147,10 @@ PbxAccountsScreen::PbxAccountsScreen(QWidget* parent)
     rulesColumn->setContentsMargins(0, 0, 0, 0);
     rulesColumn->setSpacing(0);
     auto* rulesHead = new QWidget(rulesCard);
-    auto* rulesHeadRow = new QHBoxLayout(rulesHead);
-    rulesHeadRow->setContentsMargins(14, 10, 10, 10);
+    m_rulesHead = new QBoxLayout(QBoxLayout::LeftToRight, rulesHead);
+    m_rulesHead->setContentsMargins(14, 10, 10, 10);
+    m_rulesHead->setSpacing(8);
+    auto* rulesHeadRow = new QHBoxLayout;
     rulesHeadRow->setSpacing(8);
     auto* robot = new QLabel(rulesHead);
     icons::bindLabel(robot, L("smart_toy"), Token::accent, 20);
@@ -162,17 +165,21 @@ PbxAccountsScreen::PbxAccountsScreen(QWidget* parent)
     m_newRule->setAutoDefault(false);
     rulesHeadRow->addWidget(robot, 0, Qt::AlignVCenter);
     rulesHeadRow->addWidget(m_rulesTitle, 1);
-    rulesHeadRow->addWidget(m_newRule, 0, Qt::AlignVCenter);
+    m_rulesHead->addLayout(rulesHeadRow, 1);
+    m_rulesHead->addWidget(m_newRule, 0, Qt::AlignVCenter | Qt::AlignLeft);
     rulesColumn->addWidget(rulesHead);
     rulesColumn->addWidget(ui::horizontalDivider(rulesCard));
-    m_rulesBox = new QWidget;
+    m_rulesBox = new QWidget(rulesCard);
     m_rulesBox->setObjectName(L("pbxRulesList"));
     m_rulesList = new QVBoxLayout(m_rulesBox);
     m_rulesList->setContentsMargins(12, 10, 12, 12);
     m_rulesList->setSpacing(10);
-    rulesColumn->addWidget(ui::plainScrollArea(m_rulesBox, rulesCard), 1);
-    column->addWidget(rulesCard, 2);
-    m_stack->addWidget(m_content);
+    rulesColumn->addWidget(m_rulesBox);
+    column->addWidget(rulesCard);
+    column->addStretch(1);
+    m_scroll = ui::plainScrollArea(m_content, this);
+    m_scroll->setObjectName(L("pbxAccountsScroll"));
+    m_stack->addWidget(m_scroll);
 
     connectPageReload(this, frame, m_state, [this] { spawn(m_state->load()); });
     connect(m_back, &BackButton::backRequested, this, [this] { closePage(this); });
@@ -205,7 +212,9 @@ void PbxAccountsScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // Narrow, the button goes under the subtitle rather than squeezing it.
-    m_head->setDirection(width() < kHeadRowWidth ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    const QBoxLayout::Direction direction = width() < kHeadRowWidth ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    m_head->setDirection(direction);
+    m_rulesHead->setDirection(direction);
 }
 
 QString PbxAccountsScreen::shownWebhookUrl(const QJsonObject& account, bool manage)
@@ -246,7 +255,7 @@ void PbxAccountsScreen::render()
     m_table->setRows(m_state->accounts());
     m_accountsStack->setCurrentWidget(m_state->accounts().isEmpty() ? static_cast<QWidget*>(m_noAccounts) : m_table);
     renderRules();
-    m_stack->setCurrentWidget(m_content);
+    m_stack->setCurrentWidget(m_scroll);
 }
 
 void PbxAccountsScreen::renderRules()
@@ -268,7 +277,6 @@ void PbxAccountsScreen::renderRules()
     }
     for (const QJsonObject& rule : rules)
         m_rulesList->addWidget(ruleCard(rule, m_rulesBox));
-    m_rulesList->addStretch(1);
 }
 
 QList<TableColumnDef> PbxAccountsScreen::columns() const
@@ -284,6 +292,7 @@ QList<TableColumnDef> PbxAccountsScreen::columns() const
     defs.append(column(i18n::tr(L("pbx.provider")), [](const QJsonObject& a) { return TableCell::pillOf(pbxProviderPill(a)); }));
     defs.append(column(i18n::tr(L("pbx.colWebhookUrl")), [self, manage](const QJsonObject& a) {
                      TableCell cell(shownWebhookUrl(a, manage));
+                     cell.mono = true;
                      if (manage) {
                          cell.actions.append({L("content_copy"), i18n::tr(L("common.copy")),
                                               [self](const QJsonObject& row, QPoint) {

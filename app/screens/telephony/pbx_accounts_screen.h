@@ -12,6 +12,7 @@
 class QBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedLayout;
 class QToolButton;
 class QVBoxLayout;
@@ -71,6 +72,8 @@ private:
     QToolButton* m_refresh;
     QStackedLayout* m_stack;
     LoadStateView* m_loadState;
+    // The header, the accounts and the rules scroll as one page.
+    QScrollArea* m_scroll;
     QWidget* m_content;
     QBoxLayout* m_head;
     QLabel* m_subtitle;
@@ -78,6 +81,9 @@ private:
     QStackedLayout* m_accountsStack;
     ResponsiveTable* m_table;
     QLabel* m_noAccounts;
+    // The rules' title and their New Rule button: side by side, or the button under the title
+    // when the page is narrow.
+    QBoxLayout* m_rulesHead;
     QLabel* m_rulesTitle;
     QPushButton* m_newRule;
     QWidget* m_rulesBox;

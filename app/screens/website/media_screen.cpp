@@ -31,6 +31,7 @@
 #include "widgets/plain_text.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -96,10 +97,17 @@ MediaScreen::MediaScreen(std::optional<QString> mediaType, QWidget* parent)
     m_search->addAction(icons::icon(L("search"), Token::muted), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
     filters->addWidget(m_search, 2);
+    m_fileTypeCaption = ui::plainLabel(QString(), this);
+    m_fileTypeCaption->setObjectName(L("fileTypeCaption"));
+    setStyleProperty(m_fileTypeCaption, "tone", L("muted"));
     m_fileType = new ElidedComboBox(this);
     m_fileType->setObjectName(L("fileTypeFilter"));
     m_fileType->setMinimumWidth(90);
-    m_fileType->setVisible(!m_state->fileTypeChoices().isEmpty());
+    m_fileTypeCaption->setBuddy(m_fileType);
+    const bool typed = !m_state->fileTypeChoices().isEmpty();
+    m_fileTypeCaption->setVisible(typed);
+    m_fileType->setVisible(typed);
+    filters->addWidget(m_fileTypeCaption, 0, Qt::AlignVCenter);
     filters->addWidget(m_fileType, 1);
     body->addLayout(filters);
     m_chips = new ChipStrip(this);
@@ -254,6 +262,7 @@ void MediaScreen::renderFileTypes()
         m_fileType->addItem(type.toUpper(), type);
     m_fileType->setCurrentIndex(std::max(0, m_fileType->findData(m_state->fileType().value_or(QString()))));
     const QString label = i18n::tr(m_state->fileTypeLabelKey());
+    m_fileTypeCaption->setText(label);
     m_fileType->setToolTip(label);
     m_fileType->setAccessibleName(label);
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedLayout;
@@ -68,6 +69,8 @@ private:
     QToolButton* m_refresh;
     StatCardsRow* m_stats;
     QLineEdit* m_search;
+    // The file-type drop-down under its visible caption ("Format" on the images page).
+    QLabel* m_fileTypeCaption;
     QComboBox* m_fileType;
     ChipStrip* m_chips;
     QString m_chipsShown;

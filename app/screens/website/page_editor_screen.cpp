@@ -435,6 +435,18 @@ QWidget* PageEditorScreen::buildGlobalTab()
     m_saveGlobal->setIcon(icons::icon(L("save"), QColor(kOnAccentRgb)));
     top->addWidget(m_saveGlobal, 0, Qt::AlignLeft);
     column->addLayout(top);
+    auto* failure = new QHBoxLayout;
+    failure->setSpacing(8);
+    m_styleError = ui::plainLabel(QString(), tab);
+    m_styleError->setObjectName(L("globalStyleError"));
+    m_styleError->setWordWrap(true);
+    setStyleProperty(m_styleError, "tone", L("danger"));
+    m_styleRetry = new QPushButton(tab);
+    m_styleRetry->setObjectName(L("globalStyleRetry"));
+    m_styleRetry->setProperty("variant", L("outlined"));
+    failure->addWidget(m_styleError, 1);
+    failure->addWidget(m_styleRetry, 0, Qt::AlignVCenter);
+    column->addLayout(failure);
     const auto caption = [tab](const QString& text) {
         QLabel* label = ui::plainLabel(text, tab);
         label->setFont(ui::sizedFont(label->font(), 12, QFont::DemiBold));
@@ -456,6 +468,7 @@ QWidget* PageEditorScreen::buildGlobalTab()
     m_globalCss->setObjectName(L("globalCssField"));
     column->addWidget(m_globalCss, 1);
     connect(m_saveGlobal, &QPushButton::clicked, this, [this] { spawn(saveGlobal()); });
+    connect(m_styleRetry, &QPushButton::clicked, this, [this] { spawn(m_state->reloadStyle()); });
     connect(m_fonts, &CodeField::edited, this, [this](const QString& t) { m_state->fontsImport = t; });
     connect(m_variables, &CodeField::edited, this, [this](const QString& t) { m_state->cssVariables = t; });
     connect(m_globalCss, &CodeField::edited, this, [this](const QString& t) { m_state->globalCss = t; });
@@ -581,7 +594,15 @@ void PageEditorScreen::render()
     m_previewNote->setText(i18n::trW(L("wp.previewNote")));
     m_globalInfo->setText(i18n::trW(L("wp.globalCssInfo")));
     m_saveGlobal->setText(i18n::trW(L("wp.saveGlobalStyle")));
-    m_saveGlobal->setEnabled(m_state->canEdit());
+    m_saveGlobal->setEnabled(m_state->mayWriteStyle());
+    // A style that could not be read is neither edited nor saved until a read succeeds.
+    const bool styleFailed = m_state->styleError().has_value();
+    m_styleError->setText(m_state->styleError().value_or(QString()));
+    m_styleError->setVisible(styleFailed);
+    m_styleRetry->setText(i18n::tr(L("common.retry")));
+    m_styleRetry->setVisible(styleFailed);
+    for (QWidget* field : {static_cast<QWidget*>(m_fonts), static_cast<QWidget*>(m_variables), static_cast<QWidget*>(m_globalCss)})
+        field->setEnabled(!styleFailed);
 
     m_title->setText(m_state->title);
     m_slug->setText(m_state->slug);

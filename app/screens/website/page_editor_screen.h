@@ -178,6 +178,9 @@ private:
     QBoxLayout* m_globalTop;
     QLabel* m_globalInfo;
     QPushButton* m_saveGlobal;
+    // The failed read of the global style and its Retry, shown only while the read failed.
+    QLabel* m_styleError;
+    QPushButton* m_styleRetry;
     website::CodeField* m_fonts;
     website::CodeField* m_variables;
     website::CodeField* m_globalCss;

@@ -39,6 +39,7 @@ ProductSettingsForm ProductSettingsForm::read(const QJsonObject& settings)
     form.featuredOnly = asBool(settings.value(L("featured_only")));
     form.showSearch = asBool(settings.value(L("show_search")));
     form.showPrice = settings.contains(L("show_price")) ? asBool(settings.value(L("show_price"))) : true;
+    form.stored = settings;
     return form;
 }
 
@@ -54,15 +55,31 @@ std::optional<qint64> ProductSettingsForm::limitValue() const
 
 OrderedJsonObject ProductSettingsForm::body() const
 {
+    const std::optional<ProductSettingsForm> came = stored ? std::optional(read(*stored)) : std::nullopt;
     OrderedJsonObject body;
-    body.insert(L("enabled"), true)
-        .insert(L("layout"), layout)
-        .insert(L("category_id"), categoryId ? QJsonValue(*categoryId) : QJsonValue(QJsonValue::Null))
-        .insert(L("limit"), limitValue().value_or(12))
-        .insert(L("sort"), sort)
-        .insert(L("featured_only"), featuredOnly)
-        .insert(L("show_search"), showSearch)
-        .insert(L("show_price"), showPrice);
+    body.insert(L("enabled"), true);
+    const auto put = [&body, this](const QString& key, bool untouched, const QJsonValue& written) {
+        if (!untouched)
+            body.insert(key, written);
+        else if (stored->contains(key))
+            body.insert(key, stored->value(key));
+    };
+    put(L("layout"), came && came->layout == layout, layout);
+    put(L("category_id"), came && came->categoryId == categoryId,
+        categoryId ? QJsonValue(*categoryId) : QJsonValue(QJsonValue::Null));
+    put(L("limit"), came && came->limit == limit, limitValue().value_or(12));
+    put(L("sort"), came && came->sort == sort, sort);
+    put(L("featured_only"), came && came->featuredOnly == featuredOnly, featuredOnly);
+    put(L("show_search"), came && came->showSearch == showSearch, showSearch);
+    put(L("show_price"), came && came->showPrice == showPrice, showPrice);
+    if (stored) {
+        static const QStringList known = {L("enabled"),       L("layout"),      L("category_id"), L("limit"),
+                                          L("sort"),          L("featured_only"), L("show_search"), L("show_price")};
+        for (auto it = stored->constBegin(); it != stored->constEnd(); ++it) {
+            if (!known.contains(it.key()))
+                body.insert(it.key(), it.value());
+        }
+    }
     return body;
 }
 
@@ -100,12 +117,14 @@ QCoro::Task<> PageEditorState::init()
     // All three go out before any is awaited.
     QCoro::Task<QJsonObject> styleCall = ApiClient::instance().get(website::stylePath());
     QCoro::Task<QJsonObject> categoriesCall = ApiClient::instance().get(website::productCategoriesPath());
-    QJsonObject style;
+    std::optional<QJsonObject> style;
+    std::optional<QString> styleFailure;
     QList<QJsonObject> categories;
     try {
         const QJsonObject answer = co_await std::move(styleCall);
         style = answer.value(L("data")).toObject();
-    } catch (const ApiException&) {
+    } catch (const ApiException& e) {
+        styleFailure = e.error();
     }
     try {
         const QJsonObject answer = co_await std::move(categoriesCall);
@@ -117,10 +136,7 @@ QCoro::Task<> PageEditorState::init()
     }
     if (!ticket)
         co_return;
-    fontsImport = asString(style.value(L("fonts_import")));
-    cssVariables = asString(style.value(L("variables")));
-    globalCss = asString(style.value(L("css_code")));
-    m_savedGlobalStyle = globalStyleFields();
+    applyStyle(style, styleFailure);
     m_categories = categories;
     QCoro::Task<> page = reloadPage();
     co_await std::move(page);
@@ -158,6 +174,35 @@ QCoro::Task<> PageEditorState::reloadPage()
     Q_EMIT changed();
     if (!failure)
         spawn(refreshHistory());
+}
+
+QCoro::Task<> PageEditorState::reloadStyle()
+{
+    const LoadTicket ticket = m_styleLoads.begin();
+    std::optional<QJsonObject> style;
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<QJsonObject> call = ApiClient::instance().get(website::stylePath());
+        const QJsonObject answer = co_await std::move(call);
+        style = answer.value(L("data")).toObject();
+    } catch (const ApiException& e) {
+        failure = e.error();
+    }
+    if (!ticket)
+        co_return;
+    applyStyle(style, failure);
+    Q_EMIT changed();
+}
+
+void PageEditorState::applyStyle(const std::optional<QJsonObject>& style, const std::optional<QString>& failure)
+{
+    m_styleError = failure;
+    if (!style)
+        return;
+    fontsImport = asString(style->value(L("fonts_import")));
+    cssVariables = asString(style->value(L("variables")));
+    globalCss = asString(style->value(L("css_code")));
+    m_savedGlobalStyle = globalStyleFields();
 }
 
 void PageEditorState::applyPage(const QJsonObject& page)
@@ -315,8 +360,8 @@ QCoro::Task<std::optional<QString>> PageEditorState::save()
 
 QCoro::Task<std::optional<QString>> PageEditorState::saveGlobal()
 {
-    if (!canEdit())
-        co_return i18n::tr(L("common.error"));
+    if (!mayWriteStyle())
+        co_return m_styleError.value_or(i18n::tr(L("common.error")));
     OrderedJsonObject body;
     body.insert(L("fonts_import"), fontsImport).insert(L("variables"), cssVariables).insert(L("css_code"), globalCss);
     const QStringList sent = globalStyleFields();

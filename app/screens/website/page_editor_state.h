@@ -29,6 +29,9 @@ struct ProductSettingsForm {
     bool featuredOnly = false;
     bool showSearch = false;
     bool showPrice = true;
+    // The settings as stored, when the block was read from them: what the user leaves as it was
+    // read goes back as it came (its type, and its absence, included).
+    std::optional<QJsonObject> stored;
 
     // The stored "product_settings": an object, or a text holding one; nothing for anything else.
     static std::optional<QJsonObject> decode(const QJsonValue& stored);
@@ -37,7 +40,9 @@ struct ProductSettingsForm {
     // The count as sent: the trimmed text as a decimal integer, 12 when empty; nothing when it is
     // text of another form.
     std::optional<qint64> limitValue() const;
-    // The saved value, keys in the interface's order; null while the block is off.
+    // The saved value, keys in the interface's order ("enabled" always true); a key whose field
+    // is as it was read carries the stored value, or stays out when it was not stored; keys the
+    // editor does not know follow as they came.
     OrderedJsonObject body() const;
 
     bool operator==(const ProductSettingsForm&) const = default;
@@ -82,12 +87,18 @@ public:
     // "pages.edit", and a page that was read (or none to read).
     bool canEdit() const;
     bool mayWrite() const { return canEdit() && !m_loadError && !m_loading; }
+    // The failure of the last read of the global style; while set the style is not written (the
+    // empty fields would replace what every page shares).
+    const std::optional<QString>& styleError() const { return m_styleError; }
+    bool mayWriteStyle() const { return canEdit() && !m_styleError && !m_loading; }
 
     // The opening load: the global style, the product categories and, with an id, the page
     // (then its previous version, not awaited). Failed style or category reads count as empty.
     [[nodiscard]] QCoro::Task<> init();
     // The page read again after a failed read (Retry).
     [[nodiscard]] QCoro::Task<> reloadPage();
+    // The global style read again after a failed read (Retry).
+    [[nodiscard]] QCoro::Task<> reloadStyle();
     void applyPage(const QJsonObject& page);
     // The title as typed; the slug follows it while the slug was never typed, read or restored.
     void autoSlug(const QString& typedTitle);
@@ -125,6 +136,8 @@ private:
     // What a save of the page, and one of the global style, would write.
     QJsonObject pageFields() const;
     QStringList globalStyleFields() const;
+    // The style answer's fields into the editor's, or the failure kept.
+    void applyStyle(const std::optional<QJsonObject>& style, const std::optional<QString>& failure);
 
     PageMedia m_media;
     std::optional<qint64> m_pageId;
@@ -137,7 +150,9 @@ private:
     // As last read or saved; a save keeps what it sent, so what is typed meanwhile stays unsaved.
     QJsonObject m_savedPage;
     QStringList m_savedGlobalStyle;
+    std::optional<QString> m_styleError;
     LoadGuard m_loads{this};
+    LoadGuard m_styleLoads{this};
     LoadGuard m_actions{this};
 };
 

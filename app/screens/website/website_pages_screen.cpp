@@ -47,6 +47,7 @@ namespace {
 constexpr QRgb kBlue = 0x2563EB;
 constexpr int kCardHeight = 176;
 constexpr int kGap = 16;
+constexpr int kSlugPadding = 6;
 
 enum class TopBtnKind { ghost, gold, primary, card };
 
@@ -354,6 +355,8 @@ QWidget* WebsitePagesScreen::card(const QJsonObject& page, QWidget* parent)
     slug->setObjectName(L("pageSlug"));
     slug->setFont(ui::monoFont(slug->font(), 12));
     slug->setProperty("surface", L("field"));
+    // The chip's border and rounded ends stand clear of the text (its width counts the margins).
+    slug->setContentsMargins(kSlugPadding, 1, kSlugPadding, 1);
     auto* slugRow = new QHBoxLayout;
     slugRow->addWidget(slug, 0);
     slugRow->addStretch(1);

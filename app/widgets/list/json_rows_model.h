@@ -45,6 +45,7 @@ struct TableCell {
     std::optional<QColor> colour;   // text colour; the text colour of the theme when absent
     bool muted = false;             // the muted colour (when no colour is given)
     bool bold = false;
+    bool mono = false;              // the text in the monospaced font (an address, a key)
     QString icon;                   // a glyph before the text
     std::optional<QString> avatar;  // the initials avatar of this name before the text (no icon then)
     std::optional<QColor> iconColour;

@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -126,6 +127,10 @@ ResponsiveTable::ResponsiveTable(ResponsiveTableOptions options, QWidget* parent
 
     m_cards = new CardList(this);
     m_stack->addWidget(m_cards);
+    if (m_options.allRows) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        m_cards->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     ui::sizeStackToCurrentPage(m_stack);
     // Enter on a card that is not clickable itself is the row's tap.
     connect(m_cards, &CardList::rowActivated, this, &ResponsiveTable::tapRow);
@@ -199,6 +204,11 @@ void ResponsiveTable::buildSingle()
     m_single->setCompact(m_options.compact);
     m_single->setStripeOpacity(m_options.striped ? m_options.stripeOpacity : 0.0);
     connectPane(m_single);
+    if (m_options.allRows) {
+        m_single->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // A sideways bar that comes or goes changes the height the rows need.
+        connect(m_single->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fitHeight(); });
+    }
     syncHeaders();
 }
 
@@ -334,6 +344,7 @@ void ResponsiveTable::setRows(QList<QJsonObject> rows)
     }
     syncHeaders();
     layOutPanesNow();
+    fitHeight();
 }
 
 void ResponsiveTable::appendRows(const QList<QJsonObject>& more)
@@ -354,6 +365,7 @@ void ResponsiveTable::appendRows(const QList<QJsonObject>& more)
     else if (m_layout == Layout::threePane)
         applyThreePane();
     layOutPanesNow();
+    fitHeight();
 }
 
 void ResponsiveTable::setColumns(QList<TableColumnDef> columns)
@@ -367,6 +379,7 @@ void ResponsiveTable::setColumns(QList<TableColumnDef> columns)
         applyThreePane();
     syncHeaders();
     layOutPanesNow();
+    fitHeight();
 }
 
 void ResponsiveTable::setSelectedIds(std::optional<SelectedIds> ids)
@@ -410,6 +423,7 @@ void ResponsiveTable::redrawRows()
         m_cards->rebuildViews();
     else
         m_cardsDirty = true;
+    fitHeight();
 }
 
 void ResponsiveTable::setSort(std::optional<QString> sortKey, bool ascending)
@@ -442,6 +456,37 @@ void ResponsiveTable::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     chooseLayout();
+    // Wrapped texts of the cards take other heights at another width.
+    if (event->size().width() != event->oldSize().width())
+        fitHeight();
+}
+
+void ResponsiveTable::fitHeight()
+{
+    if (!m_options.allRows)
+        return;
+    // Not laid out yet, a table that is a table at every width is measured as one already.
+    const Layout shown = m_layout != Layout::none ? m_layout : layoutFor(width(), m_options);
+    int height = 0;
+    if (shown == Layout::dataTable) {
+        dataTable();
+        const QScrollBar* bar = m_single->horizontalScrollBar();
+        height = m_single->horizontalHeader()->height() + 2 * m_single->frameWidth()
+                 + (bar->maximum() > 0 ? bar->sizeHint().height() : 0);
+        for (int r = 0; r < m_model->rowCount(); ++r)
+            height += m_single->rowHeight(r);
+    } else if (m_layout == Layout::narrow) {  // cards are made once the table is laid out
+        m_cards->buildAll();
+        const QWidget* content = m_cards->widget();
+        const int room = std::max(0, width() - 2 * m_cards->frameWidth());
+        const QLayout* column = content->layout();
+        height = 2 * m_cards->frameWidth()
+                 + (column && column->hasHeightForWidth() ? column->totalHeightForWidth(room) : content->sizeHint().height());
+    } else {
+        return;
+    }
+    if (minimumHeight() != height || maximumHeight() != height)
+        setFixedHeight(height);
 }
 
 void ResponsiveTable::chooseLayout()
@@ -472,6 +517,7 @@ void ResponsiveTable::chooseLayout()
     case Layout::none:
         break;
     }
+    fitHeight();
 }
 
 void ResponsiveTable::rebuildCards()

@@ -40,6 +40,9 @@ struct ResponsiveTableOptions {
     // three-pane layout always stripes its rows so.
     bool striped = false;
     qreal stripeOpacity = 0.45;
+    // Every row at once, the table as tall as its rows (table or cards): it moves with the page
+    // that scrolls around it and never scrolls up and down by itself. Not with frozen columns.
+    bool allRows = false;
 };
 
 // Where a follower scroll position jumps when its leader moves: the leader's offset clamped to
@@ -113,6 +116,8 @@ private:
     void follow(TablePane* follower, int leaderValue);
     void syncFeet();
     void layOutPanesNow();
+    // With allRows: the height the shown rows take.
+    void fitHeight();
     void connectPane(TablePane* pane);
     void ensureBuilt(Layout layout) const;
     void buildSingle();

@@ -164,7 +164,17 @@ TableCellDelegate::TableCellDelegate(QObject* parent) : QAbstractItemDelegate(pa
 
 const QFont& TableCellDelegate::fontOf(FontKind kind) const
 {
-    return kind == BoldFont ? m_bold : kind == SecondaryFont ? m_secondary : m_text;
+    switch (kind) {
+    case BoldFont:
+        return m_bold;
+    case SecondaryFont:
+        return m_secondary;
+    case MonoFont:
+        return m_mono;
+    case TextFont:
+        break;
+    }
+    return m_text;
 }
 
 int TableCellDelegate::room(FontKind kind, const QString& text) const
@@ -191,6 +201,7 @@ void TableCellDelegate::setBaseFont(const QFont& font)
     m_text.setPointSizeF(logicalPxToPt(m_compact ? 12.5 : 13.5));
     m_bold = m_text;
     m_bold.setWeight(QFont::DemiBold);
+    m_mono = ui::monoFont(m_text, m_compact ? 12 : 13);
     m_secondary = font;
     m_secondary.setPointSizeF(logicalPxToPt(m_compact ? 11 : 12));
 }
@@ -227,7 +238,7 @@ CellGeometry TableCellDelegate::geometry(const TableCell& cell, const QRect& rec
     if (cell.pill) {
         textWidth = paintPill(nullptr, inner, align, cell.text, *cell.pill, cell.pillDot);
     } else {
-        textWidth = std::max(room(cell.bold ? BoldFont : TextFont, cell.text), room(SecondaryFont, cell.secondary));
+        textWidth = std::max(room(textKind(cell), cell.text), room(SecondaryFont, cell.secondary));
     }
     const int iconWidth = leadWidth(cell);
     const int content = std::min(inner.width(), iconWidth + textWidth);
@@ -265,7 +276,7 @@ int TableCellDelegate::naturalWidth(const TableCell& cell) const
     if (cell.pill) {
         width = paintPill(nullptr, {}, Qt::AlignLeft, cell.text, *cell.pill, cell.pillDot);
     } else if (!cell.text.isEmpty() || !cell.secondary.isEmpty()) {
-        width = std::max(room(cell.bold ? BoldFont : TextFont, cell.text), room(SecondaryFont, cell.secondary));
+        width = std::max(room(textKind(cell), cell.text), room(SecondaryFont, cell.secondary));
         if (cell.wholeText)
             width += room(BoldFont, kClampEllipsis);
     }
@@ -322,7 +333,7 @@ void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (cell.pill) {
         paintPill(painter, g.text, align, cell.text, *cell.pill, cell.pillDot);
     } else if (!g.text.isEmpty()) {
-        const FontKind kind = cell.bold ? BoldFont : TextFont;
+        const FontKind kind = textKind(cell);
         const QFont& font = fontOf(kind);
         const QColor colour = cell.colour.value_or(cell.muted ? T::muted() : T::text());
         const QFontMetrics fm(font);
@@ -458,7 +469,7 @@ bool TableCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, co
         tip = cell.actions.at(action).toolTip;
     } else if (tip.isEmpty() && !cell.pill) {
         const CellGeometry g = geometry(cell, option.rect, align);
-        if (room(cell.bold ? BoldFont : TextFont, cell.text) > g.text.width() || room(SecondaryFont, cell.secondary) > g.text.width())
+        if (room(textKind(cell), cell.text) > g.text.width() || room(SecondaryFont, cell.secondary) > g.text.width())
             tip = cell.secondary.isEmpty() ? cell.text : cell.text + QLatin1Char('\n') + cell.secondary;
     }
     if (tip.isEmpty())

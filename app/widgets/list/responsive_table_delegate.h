@@ -70,7 +70,9 @@ public:
     void setHoverPos(std::optional<QPoint> pos) { m_hoverPos = pos; }
 
 private:
-    enum FontKind { TextFont, BoldFont, SecondaryFont };
+    enum FontKind { TextFont, BoldFont, SecondaryFont, MonoFont };
+    // The font of a cell's main text.
+    static FontKind textKind(const TableCell& cell) { return cell.mono ? MonoFont : cell.bold ? BoldFont : TextFont; }
     // The room a text needs in one of the cell fonts; remembered, as the same texts come back
     // on every paint.
     int room(FontKind kind, const QString& text) const;
@@ -79,7 +81,7 @@ private:
     void paintLabelledAction(QPainter& painter, const QRect& box, const CellAction& action) const;
     void paintActionBadge(QPainter& painter, const QRect& box, qint64 count) const;
 
-    mutable QHash<QString, int> m_rooms[3];
+    mutable QHash<QString, int> m_rooms[4];
     bool m_centred = false;
     bool m_compact = false;
     QFont m_base;
@@ -87,6 +89,7 @@ private:
     QFont m_text;
     QFont m_secondary;
     QFont m_bold;
+    QFont m_mono;
 };
 
 // The alignment of a column's cells in a view: numeric columns right, the frozen last pane

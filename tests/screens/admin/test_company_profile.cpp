@@ -75,20 +75,30 @@ private Q_SLOTS:
 
     void cleanup() { m_window.reset(); }
 
+    // Typed, the year goes trimmed (null when empty); left as it was read, it goes back as stored,
+    // a number as a number.
     void foundingYear_data()
     {
+        QTest::addColumn<QJsonValue>("stored");  // undefined: none was read
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QJsonValue>("sent");
-        QTest::newRow("empty") << QString() << QJsonValue(QJsonValue::Null);
-        QTest::newRow("blanks") << L("   ") << QJsonValue(QJsonValue::Null);
-        QTest::newRow("padded") << L(" 2015 ") << QJsonValue(L("2015"));
+        const QJsonValue none(QJsonValue::Undefined);
+        QTest::newRow("empty") << none << QString() << QJsonValue(QJsonValue::Null);
+        QTest::newRow("blanks") << none << L("   ") << QJsonValue(QJsonValue::Null);
+        QTest::newRow("padded") << none << L(" 2015 ") << QJsonValue(L("2015"));
+        QTest::newRow("a stored number untouched") << QJsonValue(2015) << L("2015") << QJsonValue(2015);
+        QTest::newRow("a stored number changed") << QJsonValue(2015) << L("2016") << QJsonValue(L("2016"));
+        QTest::newRow("a stored number cleared") << QJsonValue(2015) << QString() << QJsonValue(QJsonValue::Null);
     }
 
     void foundingYear()
     {
+        QFETCH(QJsonValue, stored);
         QFETCH(QString, typed);
         QFETCH(QJsonValue, sent);
         CompanyProfileForm form;
+        if (!stored.isUndefined())
+            form.readAbout(QJsonObject{{L("founding_year"), stored}});
         form.foundingYear = typed;
         const QJsonObject body = QJsonDocument::fromJson(form.aboutBody().toJson()).object();
         QCOMPARE(body.value(L("founding_year")), sent);
@@ -123,7 +133,7 @@ private Q_SLOTS:
         QCOMPARE(aboutText,
                  L("{\"about_text\":\"Ararat Trading imports and services coffee equipment.\","
                    "\"mission_statement\":\"Good coffee in every office.\",\"vision_statement\":\"\","
-                   "\"founding_year\":\"2015\",\"founder_names\":\"Aram Petrosyan, Lilit Sargsyan\","
+                   "\"founding_year\":2015,\"founder_names\":\"Aram Petrosyan, Lilit Sargsyan\","
                    "\"company_history\":\"Started as a single shop on Abovyan street.\",\"values_text\":\" care \"}"));
         QTRY_COMPARE(SnackBarHost::of(screen)->text(), L("Profile updated"));
         QTRY_COMPARE(AppState::instance().bootstrap()->company.name, L("Ararat Coffee"));

@@ -15,6 +15,7 @@
 #include "screens/comms/email_rule_form_sheet.h"
 #include "screens/comms/email_rules_sheet.h"
 #include "utils/spawn.h"
+#include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/editors/rule_template_catalog.h"
 #include "widgets/list/responsive_table.h"
@@ -238,6 +239,32 @@ private Q_SLOTS:
         QCOMPARE(m->cell(0, 5).text, QStringLiteral("AI"));
         QCOMPARE(m->cell(1, 5).text, QStringLiteral("Disabled"));
         QCOMPARE(m->cell(3, 4).text, QStringLiteral("Pending"));
+    }
+
+    // The form is as tall as its rows at the width it shows at: wide, the pairs side by side and
+    // no empty band around the header; narrow, one under another.
+    void formFitsItsWidth_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("paired");
+        QTest::newRow("wide") << QSize(1440, 880) << true;
+        QTest::newRow("narrow") << QSize(360, 780) << false;
+    }
+    void formFitsItsWidth()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, paired);
+        QVERIFY(signIn("demo"));
+        EmailAccountsScreen* screen = openScreen(window);
+        QTest::mouseClick(screen->addButton(), Qt::LeftButton);
+        EmailAccountFormSheet* form = awaitForm();
+        QVERIFY(form);
+        QTRY_VERIFY(form->labelEdit()->hasFocus());
+        QWidget* header = form->header();
+        QCOMPARE(header->height(), header->sizeHint().height());
+        const int labelTop = form->labelEdit()->mapTo(form, QPoint()).y();
+        const int emailTop = form->emailEdit()->mapTo(form, QPoint()).y();
+        QCOMPARE(labelTop == emailTop, paired);
     }
 
     void newAccountWarnsThenSavesWithoutPasswords()

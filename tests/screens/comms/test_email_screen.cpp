@@ -433,6 +433,25 @@ private Q_SLOTS:
         QTRY_COMPARE(view->state()->messages().constLast().direction, QStringLiteral("outbound"));
     }
 
+    // The open thread replies from the mailboxes the page has now, not those it had when the
+    // thread was opened.
+    void replyFollowsMailboxesThatCameLater()
+    {
+        test::plantAnswer(m_server, "/api/v1/email-accounts",
+                          {{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 1}, {"email", "a@x"}, {"is_active", false},
+                                                                              {"smtp_host", "smtp.x"}}}}});
+        EmailScreen* screen = openScreen();
+        QVERIFY(screen->state()->senders().isEmpty());
+        ThreadView* view = openInWide(screen, kShowcase);
+        QVERIFY(view);
+        test::runTask(screen->state()->loadAccounts());
+        QVERIFY(!screen->state()->senders().isEmpty());
+        QCOMPARE(screen->openThreadView(), view);
+        QTest::mouseClick(view->findChild<QPushButton*>("replyButton"), Qt::LeftButton);
+        QVERIFY(test::awaitDialog(m_window.get()));
+        QVERIFY(inWindow<ComposeSheet>("composeSheet"));
+    }
+
     void withoutASendingMailboxNothingOpens()
     {
         test::plantAnswer(m_server, "/api/v1/email-accounts",

@@ -114,7 +114,7 @@ private Q_SLOTS:
     void threadIdsArePercentEncodedInPaths()
     {
         std::unique_ptr<EmailState> state = started();
-        ThreadViewState view(threadOf(*state, kOdd), state->senders());
+        ThreadViewState view(threadOf(*state, kOdd), [&state] { return state->senders(); });
         test::runTask(view.load());
         QVERIFY(!view.error());
         QCOMPARE(view.messages().size(), 1);
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QFETCH(QString, subject);
         QFETCH(int, target);
         std::unique_ptr<EmailState> state = started();
-        ThreadViewState view(withSubject(*state, subject), state->senders());
+        ThreadViewState view(withSubject(*state, subject), [&state] { return state->senders(); });
         test::runTask(view.load());
         test::controlOk(m_server, "clear-requests");
         QSignalSpy said(&view, &ThreadViewState::message);
@@ -309,7 +309,7 @@ private Q_SLOTS:
         QFETCH(QString, said);
         auto* dialogs = static_cast<test::FakeFileDialogs*>(platform::Registry::fileDialogs());
         std::unique_ptr<EmailState> state = started();
-        ThreadViewState view(withSubject(*state, subject), state->senders());
+        ThreadViewState view(withSubject(*state, subject), [&state] { return state->senders(); });
         test::runTask(view.load());
         const qint64 messageId = view.messages().constFirst().id;
         dialogs->nextSave = chosen;

@@ -317,14 +317,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("freshRead");
         QTest::addColumn<QString>("sentence");
         QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("shape");  // how the stand-in answers the job read afresh
+        const QString spring = QStringLiteral("<p>Dear {first_name},</p><p>Our spring collection is in the shops now.</p>");
         QTest::newRow("e-mail: the job read afresh") << JobKind::email << qint64(305) << false << true
-                                                     << "Will be sent to the same 250 recipients"
-                                                     << "<p>Dear {first_name},</p><p>Our spring collection is in the shops now.</p>";
+                                                     << "Will be sent to the same 250 recipients" << spring << "flat";
+        QTest::newRow("e-mail: the job beside its breakdown") << JobKind::email << qint64(305) << false << true
+                                                              << "Will be sent to the same 250 recipients" << spring
+                                                              << "nested";
         QTest::newRow("SMS failed only") << JobKind::sms << qint64(703) << true << false
                                          << "Will be sent only to 4 failed recipients"
-                                         << "{first_name}, thank you for being with us! A gift awaits you in store.";
+                                         << "{first_name}, thank you for being with us! A gift awaits you in store."
+                                         << "flat";
         QTest::newRow("Viber") << JobKind::viber << qint64(802) << false << false << "Will be sent to the same 48 recipients"
-                               << "How was your last purchase, {first_name}? Reply with a number from 1 to 5.";
+                               << "How was your last purchase, {first_name}? Reply with a number from 1 to 5." << "flat";
     }
 
     void resend()
@@ -335,6 +340,8 @@ private Q_SLOTS:
         QFETCH(bool, freshRead);
         QFETCH(QString, sentence);
         QFETCH(QString, body);
+        QFETCH(QString, shape);
+        test::controlOk(m_server, QStringLiteral("send-jobs"), {{"detail_shape", QJsonObject{{"email", shape}}}});
         auto state = makeState(kind);
         QVERIFY(state);
         QJsonObject row = test::rowWithId(state->list()->rows(), id);

@@ -136,6 +136,25 @@ private Q_SLOTS:
         QCOMPARE(test::sent(m_server, "GET", "/sms-templates").size(), 1);  // filtering asks nothing
     }
 
+    // Wide, the search stands in the selectors' row as tall as they are; narrow, on its own line.
+    void searchAsTallAsTheSelectors_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1200;
+        QTest::newRow("narrow") << 360;
+    }
+    void searchAsTallAsTheSelectors()
+    {
+        QFETCH(int, width);
+        TemplatesScreen* screen = shown("sms", {width, 800});
+        auto* search = child<QLineEdit>(screen, "templateSearch");
+        auto* category = child<QComboBox>(screen, "categoryFilter");
+        auto* status = child<QComboBox>(screen, "statusFilter");
+        QTRY_COMPARE(search->height(), category->height());
+        QCOMPARE(status->height(), category->height());
+        QCOMPARE(search->geometry().top() == category->geometry().top(), width >= 1200);
+    }
+
     void search_data()
     {
         QTest::addColumn<QString>("channel");

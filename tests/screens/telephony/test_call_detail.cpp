@@ -211,6 +211,31 @@ private Q_SLOTS:
                  L("1"));
     }
 
+    // A name from the server of which nothing is left once reduced counts as none: the download
+    // is named by its content type.
+    void downloadNameThatReducesToNothing_data()
+    {
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QString>("served");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("dots, a wav") << qint64(42) << ".." << "call_42.wav";
+        QTest::newRow("a folder, an mp3") << qint64(43) << "x/" << "call_43.mp3";
+    }
+    void downloadNameThatReducesToNothing()
+    {
+        QFETCH(qint64, id);
+        QFETCH(QString, served);
+        QFETCH(QString, proposed);
+        test::controlOk(m_server, L("calls"), {{"file_name", served}});
+        auto* dialogs = static_cast<test::FakeFileDialogs*>(platform::Registry::fileDialogs());
+        QTemporaryDir dir;
+        dialogs->nextSave = dir.filePath(proposed);
+        auto [call, detail] = callOf(id);
+        CallDetailState state(call, detail, {});
+        test::runTask(state.downloadRecording());
+        QCOMPARE(dialogs->lastSuggestedName, proposed);
+    }
+
     // What each user is offered on a call with a recording, a transcript and action items.
     void offersByRight_data()
     {

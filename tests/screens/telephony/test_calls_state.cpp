@@ -203,17 +203,20 @@ private Q_SLOTS:
     // carries the filters, never the paging.
     void exportName_data()
     {
-        QTest::addColumn<bool>("named");
+        QTest::addColumn<QJsonObject>("served");  // the stand-in's switches
         QTest::addColumn<QString>("proposed");
-        QTest::newRow("no name from the server") << false << "calls-2025-03-07.csv";
+        QTest::newRow("no name from the server") << QJsonObject{{"export_named", false}} << "calls-2025-03-07.csv";
         QTest::newRow("the server's name")
-            << true << QStringLiteral("calls-export-%1.csv").arg(QDateTime::currentDateTimeUtc().toString(L("yyyyMMdd")));
+            << QJsonObject{{"export_named", true}}
+            << QStringLiteral("calls-export-%1.csv").arg(QDateTime::currentDateTimeUtc().toString(L("yyyyMMdd")));
+        QTest::newRow("a server name that reduces to nothing")
+            << QJsonObject{{"export_named", true}, {"file_name", "../"}} << "calls-2025-03-07.csv";
     }
     void exportName()
     {
-        QFETCH(bool, named);
+        QFETCH(QJsonObject, served);
         QFETCH(QString, proposed);
-        test::controlOk(m_server, L("calls"), {{"export_named", named}});
+        test::controlOk(m_server, L("calls"), served);
         auto* dialogs = static_cast<test::FakeFileDialogs*>(platform::Registry::fileDialogs());
         QTemporaryDir dir;
         const QString target = dir.filePath(L("calls.csv"));

@@ -409,6 +409,25 @@ private Q_SLOTS:
             QVERIFY(r->findChild<QComboBox*>("numberOperatorChoice")->isEnabled());
     }
 
+    // Two reloads under way: the earlier one's answer, coming last, does not replace the list the
+    // later one brought.
+    void lateReloadIsDropped()
+    {
+        QVERIFY(signIn());
+        PbxAccountFormState state(account(1), someUsers());
+        QCOMPARE(state.numbers().size(), 4);
+        test::controlOk(m_server, "clear-requests");
+        test::controlOk(m_server, "delay-next", {{"ms", 600}, {"path", "/pbx-accounts/1"}});
+        QCoro::Task<> late = state.reloadNumbers();
+        QTRY_COMPARE(test::requestsTo(m_server, kAccount1).size(), 1);
+        // The later reload finds the numbers gone; the earlier, held back, still has all four.
+        test::plantAnswer(m_server, kAccount1, {{"success", true}, {"data", QJsonObject{{"id", 1}, {"numbers", QJsonArray()}}}});
+        test::runTask(state.reloadNumbers());
+        QCOMPARE(state.numbers().size(), 0);
+        test::runTask(std::move(late));
+        QCOMPARE(state.numbers().size(), 0);
+    }
+
     void deleteNumberAndAReloadWithoutData()
     {
         QVERIFY(signIn());

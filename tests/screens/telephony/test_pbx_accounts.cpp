@@ -18,6 +18,8 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/editors/rule_template_catalog.h"
 #include "widgets/list/responsive_table.h"
+#include "widgets/list/responsive_table_cards.h"
+#include "widgets/list/responsive_table_pane.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/saving_form_state.h"
 #include "widgets/views/chip.h"
@@ -29,6 +31,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -188,6 +192,46 @@ private Q_SLOTS:
         QCOMPARE(screen->findChildren<QToolButton*>("accountMenu").isEmpty(), !manage);
         QCOMPARE(screen->findChildren<QToolButton*>("copyWebhook").isEmpty(), !manage);
         QVERIFY(!screen->findChildren<QLabel*>("accountError").isEmpty());
+    }
+
+    // The header, every account and every rule scroll as one page, wide and narrow: neither the
+    // accounts nor the rules scroll by themselves; the webhook addresses in the monospaced font.
+    void onePageScrollsAsAWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("table") << 1200;
+        QTest::newRow("cards at 360") << 360;
+    }
+    void onePageScrollsAsAWhole()
+    {
+        QFETCH(int, width);
+        QVERIFY(signIn("demo"));
+        PbxAccountsScreen* screen = openScreen({width, 640});
+        QTRY_VERIFY(!screen->findChildren<QWidget*>("pbxRuleCard").isEmpty());
+        auto* page = screen->findChild<QScrollArea*>("pbxAccountsScroll");
+        QVERIFY(page && page->isVisible());
+        const auto scrollsIn = [](const QWidget* w) {
+            QList<const QAbstractScrollArea*> areas;
+            for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+                if (auto* area = qobject_cast<const QAbstractScrollArea*>(p))
+                    areas.append(area);
+            return areas;
+        };
+        for (const char* name : {"pbxSubtitle", "pbxRulesList"})
+            QCOMPARE(scrollsIn(screen->findChild<QWidget*>(name)), (QList<const QAbstractScrollArea*>{page}));
+        ResponsiveTable* table = screen->table();
+        QVERIFY(scrollsIn(table) == (QList<const QAbstractScrollArea*>{page}));
+        const QAbstractScrollArea* own = width < 760 ? static_cast<QAbstractScrollArea*>(table->cards())
+                                                     : static_cast<QAbstractScrollArea*>(table->dataTable());
+        QVERIFY(own->isVisible());
+        QTRY_COMPARE(own->verticalScrollBar()->maximum(), 0);
+        // The page itself scrolls: its content is taller than the window.
+        QVERIFY(page->verticalScrollBar()->maximum() > 0);
+        QVERIFY(table->model()->cell(0, kWebhookColumn).mono);
+        if (width < 760) {
+            const QFont shown = screen->findChildren<QLabel*>("webhookUrl").constFirst()->font();
+            QVERIFY(QFontInfo(shown).fixedPitch());
+        }
     }
 
     void breakpointAndEmptyLists()

@@ -101,6 +101,31 @@ private Q_SLOTS:
         QVERIFY(row->findChild<QLabel*>(QStringLiteral("mediaDetails"))->text().startsWith(QStringLiteral("document · 1,024 kB · ")));
     }
 
+    // The file-type drop-down has a visible caption bound to it; pages without one show neither.
+    void fileTypeHasAVisibleCaption_data()
+    {
+        QTest::addColumn<QString>("type");  // "" the all-files page
+        QTest::addColumn<QString>("caption");  // "" no drop-down
+        QTest::newRow("all files") << "" << "File type";
+        QTest::newRow("images") << "image" << "Format";
+        QTest::newRow("videos") << "video" << "";
+    }
+    void fileTypeHasAVisibleCaption()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, caption);
+        MediaScreen* page = openPage(type.isEmpty() ? std::nullopt : std::optional<QString>(type));
+        QVERIFY(page);
+        auto* label = page->findChild<QLabel*>(QStringLiteral("fileTypeCaption"));
+        auto* combo = page->findChild<QComboBox*>(QStringLiteral("fileTypeFilter"));
+        QCOMPARE(label->isVisible(), !caption.isEmpty());
+        QCOMPARE(combo->isVisible(), !caption.isEmpty());
+        if (caption.isEmpty())
+            return;
+        QCOMPARE(label->text(), caption);
+        QCOMPARE(label->buddy(), combo);
+    }
+
     void chipsNarrowTheFiles()
     {
         MediaScreen* page = openPage(QStringLiteral("image"));

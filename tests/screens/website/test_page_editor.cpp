@@ -10,6 +10,7 @@
 #include "screen_window.h"
 #include "task_runner.h"
 
+#include "api/api_client.h"
 #include "i18n/i18n.h"
 #include "i18n/website_table.h"
 #include "i18n/l10n.h"
@@ -314,6 +315,34 @@ private Q_SLOTS:
         QCOMPARE(finished.at(0).at(0).toBool(), false);
     }
 
+    // A global style that could not be read is never written over: the empty fields would replace
+    // what every page shares. Its save waits for a read that succeeds.
+    void failedStyleReadBlocksItsSave()
+    {
+        QVERIFY(signIn());
+        test::plantAnswer(m_server, QStringLiteral("/api/v1/website/style"),
+                          {{"success", false}, {"error", "Style store offline"}}, 500);
+        PageEditorScreen* editor = openEditor(1);
+        QVERIFY(editor);
+        QVERIFY(editor->saveButton()->isEnabled());
+        auto* saveGlobal = editor->findChild<QPushButton*>(QStringLiteral("saveGlobalButton"));
+        QVERIFY(!saveGlobal->isEnabled());
+        QCOMPARE(editor->findChild<QLabel*>(QStringLiteral("globalStyleError"))->text(), QStringLiteral("Style store offline"));
+        QVERIFY(!editor->findChild<website::CodeField*>(QStringLiteral("globalCssField"))->isEnabled());
+        QCOMPARE(test::runTask(editor->state()->saveGlobal()), std::optional<QString>(QStringLiteral("Style store offline")));
+        QVERIFY(test::sent(m_server, QStringLiteral("PUT"), QStringLiteral("/website/style")).isEmpty());
+
+        editor->findChild<QPushButton*>(QStringLiteral("globalStyleRetry"))->click();
+        QTRY_VERIFY(saveGlobal->isEnabled());
+        QVERIFY(editor->state()->globalCss.startsWith(QStringLiteral("body {")));
+        QVERIFY(editor->findChild<QLabel*>(QStringLiteral("globalStyleError"))->isHidden());
+        QCOMPARE(test::runTask(editor->state()->saveGlobal()), std::nullopt);
+        const QList<QJsonObject> put = test::sent(m_server, QStringLiteral("PUT"), QStringLiteral("/website/style"));
+        QCOMPARE(put.size(), 1);
+        QCOMPARE(put.at(0).value(QStringLiteral("body")).toObject().value(QStringLiteral("css_code")).toString(),
+                 editor->state()->globalCss);
+    }
+
     void storedPageIsShown_data()
     {
         QTest::addColumn<qint64>("id");
@@ -357,12 +386,17 @@ private Q_SLOTS:
             QCOMPARE(*editor->state()->historyLabel(), history);
             QVERIFY(editor->restoreButton()->isVisible());
         }
-        // What is shown is what a save sends back.
+        // What is shown is what a save sends back: untouched, the block goes back as stored.
+        const QJsonObject stored = test::runTask(ApiClient::instance().get(QStringLiteral("/website/pages/%1").arg(id)));
+        const std::optional<QJsonObject> storedSettings =
+            ProductSettingsForm::decode(stored.value(QStringLiteral("data")).toObject().value(QStringLiteral("product_settings")));
         QCOMPARE(test::runTask(editor->state()->save()), std::nullopt);
         const QList<QJsonObject> put = test::sent(m_server, QStringLiteral("PUT"), kPages + QStringLiteral("/%1").arg(id));
         QCOMPARE(put.size(), 1);
         const QJsonValue settings = put.at(0).value(QStringLiteral("body")).toObject().value(QStringLiteral("product_settings"));
         QCOMPARE(settings.isNull(), !enabled);
+        if (enabled)
+            QCOMPARE(settings.toObject(), storedSettings.value_or(QJsonObject()));
         if (enabled && category == QLatin1String("#77"))
             QCOMPARE(settings.toObject().value(QStringLiteral("category_id")).toInt(), 77);
     }

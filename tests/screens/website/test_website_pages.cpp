@@ -14,6 +14,7 @@
 #include "screens/website/website_controls.h"
 #include "screens/website/website_pages_dialogs.h"
 #include "screens/website/website_pages_screen.h"
+#include "widgets/dialogs/elided_label.h"
 #include "screens/website/website_pages_state.h"
 #include "screens/website/website_templates_browser.h"
 #include "screens/website/website_templates_preview.h"
@@ -93,6 +94,23 @@ private Q_SLOTS:
         QVERIFY(page->domainButton()->isVisible());
         QVERIFY(page->templatesButton()->isVisible());
         QVERIFY(page->templatesButton()->isEnabled());
+    }
+
+    // The slug chip shows its whole text clear of its border: room on both sides of the text and
+    // nothing cut.
+    void slugChipShowsItsWholeText()
+    {
+        WebsitePagesScreen* page = openPage();
+        QVERIFY(page);
+        for (qint64 id : {1, 2, 5}) {
+            auto* slug = qobject_cast<ElidedLabel*>(cardOf(page, id)->findChild<QLabel*>(QStringLiteral("pageSlug")));
+            QVERIFY(slug);
+            QCOMPARE(slug->text(), slug->fullText());
+            const int room = slug->contentsRect().width() - 2 * slug->margin();
+            QVERIFY(room >= slug->fontMetrics().horizontalAdvance(slug->fullText()));
+            // The rounded border (1 pixel, 10 round) does not run over the first and last letters.
+            QVERIFY(slug->contentsMargins().left() >= 4 && slug->contentsMargins().right() >= 4);
+        }
     }
 
     void importedTemplateReloadsTheList()

@@ -157,6 +157,40 @@ private Q_SLOTS:
         QCOMPARE(form.layout, layout);
     }
 
+    // What the user left as it was read goes back as stored (absent stays absent, text stays
+    // text); a field changed goes as the editor writes it.
+    void productSettingsBody_data()
+    {
+        QTest::addColumn<QByteArray>("stored");  // empty: a new block
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("untouched, show_price absent") << QByteArray(R"({"enabled":true,"layout":"carousel","limit":8})") << ""
+                                                      << QByteArray(R"({"enabled":true,"layout":"carousel","limit":8})");
+        QTest::newRow("untouched text and null") << QByteArray(R"({"enabled":true,"limit":"24","show_price":null,"extra":1})")
+                                                 << "" << QByteArray(R"({"enabled":true,"limit":"24","show_price":null,"extra":1})");
+        QTest::newRow("prices turned off") << QByteArray(R"({"enabled":true,"limit":8})") << "prices off"
+                                           << QByteArray(R"({"enabled":true,"limit":8,"show_price":false})");
+        QTest::newRow("count typed") << QByteArray(R"({"enabled":true,"limit":"24"})") << "count 30"
+                                     << QByteArray(R"({"enabled":true,"limit":30})");
+        QTest::newRow("a new block writes every key") << QByteArray() << ""
+                                                      << QByteArray(R"({"enabled":true,"layout":"grid","category_id":null,)"
+                                                                    R"("limit":12,"sort":"newest","featured_only":false,)"
+                                                                    R"("show_search":false,"show_price":true})");
+    }
+    void productSettingsBody()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, change);
+        QFETCH(QByteArray, sent);
+        ProductSettingsForm form = stored.isEmpty() ? ProductSettingsForm{} : ProductSettingsForm::read(object(stored));
+        form.enabled = true;
+        if (change == QLatin1String("prices off"))
+            form.showPrice = false;
+        else if (change == QLatin1String("count 30"))
+            form.limit = QStringLiteral("30");
+        QCOMPARE(form.body().toObject(), object(sent));
+    }
+
     void productCategoryRead()
     {
         QCOMPARE(ProductSettingsForm::read(object(R"({"category_id":null})")).categoryId, std::nullopt);

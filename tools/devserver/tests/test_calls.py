@@ -116,6 +116,9 @@ class CallsAreaTest(AreaTestCase):
         answer = await self.client.get(CALLS + "/43/recording?attachment=1&token=" + token)
         self.assertEqual(answer.headers["Content-Type"], "audio/mpeg")
         self.assertIn('filename="call-43-recording.mp3"', answer.headers["Content-Disposition"])
+        await self.call("POST", "/__control/calls", {}, json={"file_name": ".."})
+        answer = await self.client.get(CALLS + "/43/recording?attachment=1&token=" + token)
+        self.assertIn('filename=".."', answer.headers["Content-Disposition"])
         answer = await self.client.get(CALLS + "/45/recording?token=" + token)
         self.assertEqual(answer.status, 404)
         # Playing needs no right of its own; downloading does.

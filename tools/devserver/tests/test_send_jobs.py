@@ -54,6 +54,11 @@ class SendJobsAreaTest(AreaTestCase):
         self.assertEqual(people["data"]["pagination"]["total"], 96)
         _, email = await self.call("GET", API + "/email-jobs/305", me)
         self.assertEqual((email["data"]["status"], email["data"]["breakdown"]["sending"]), ("processing", "10"))
+        await self.control({"detail_shape": {"email": "nested"}})
+        _, email = await self.call("GET", API + "/email-jobs/302", me)
+        self.assertEqual(set(email["data"]), {"job", "breakdown"})
+        self.assertEqual(email["data"]["job"]["id"], 302)
+        await self.control({"reset": True})
 
     async def test_resend_makes_a_new_job_and_tells_the_quota(self):
         me = await self.sign_in()

@@ -318,22 +318,8 @@ def advance_job(job, people):
             person["last_error"] = error
 
 
-def _advance(state, job):
-    advance_job(job, email_job_recipients_store(state).get(job["id"], []))
-
-
-# The job history reads these too (areas/send_jobs.py): the job with its recipients' breakdown
-# inside, and its recipients.
-@routes.get(API + "/email-jobs/{job_id}")
-@requires_any(SEND, "email_campaigns.view", "email_campaigns.manage")
-async def email_job(request):
-    state = request.app["state"]
-    job = _find_job(state, request.match_info["job_id"])
-    _advance(state, job)
-    people = email_job_recipients_store(state).get(job["id"], [])
-    return ok(dict(public_record(job), breakdown=breakdown_of(people)))
-
-
+# The job history reads these too (areas/send_jobs.py, which also serves the job itself, in the
+# shape its switch names): the job's recipients.
 @routes.get(API + "/email-jobs/{job_id}/recipients")
 @requires_any(SEND, "email_campaigns.view", "email_campaigns.manage")
 async def email_job_recipients(request):

@@ -42,8 +42,9 @@ def calls_store(state):
 
 
 def options_store(state):
-    """Test switches: whether the export names its file."""
-    return state.store("calls_options", lambda: {"export_named": True})
+    """Test switches: whether the export names its file, and a name the export and a recording
+    download give instead of their own (None: their own)."""
+    return state.store("calls_options", lambda: {"export_named": True, "file_name": None})
 
 
 def setup(app):
@@ -155,8 +156,9 @@ async def export_calls(request):
                          row.get("call_status") or "", row.get("wait_seconds") or 0,
                          row.get("call_duration_seconds") or 0, row.get("pbx_label") or "", row.get("summary") or ""])
     headers = {}
-    if options_store(request.app["state"])["export_named"]:
-        name = "calls-export-%s.csv" % datetime.now(timezone.utc).strftime("%Y%m%d")
+    options = options_store(request.app["state"])
+    if options["export_named"]:
+        name = options["file_name"] or "calls-export-%s.csv" % datetime.now(timezone.utc).strftime("%Y%m%d")
         headers["Content-Disposition"] = 'attachment; filename="%s"' % name
     return web.Response(body=out.getvalue().encode("utf-8"), content_type="text/csv", charset="utf-8",
                         headers=headers)
@@ -195,7 +197,8 @@ async def call_recording(request):
     wav = "wav" in content_type
     headers = {"Content-Type": content_type}
     if attachment:
-        headers["Content-Disposition"] = 'attachment; filename="call-%d-recording.%s"' % (row["id"], "wav" if wav else "mp3")
+        name = options_store(request.app["state"])["file_name"] or "call-%d-recording.%s" % (row["id"], "wav" if wav else "mp3")
+        headers["Content-Disposition"] = 'attachment; filename="%s"' % name
     return web.Response(body=_wav() if wav else _MP3, headers=headers)
 
 
@@ -326,7 +329,8 @@ async def delete_call(request):
 @control_routes.post("/__control/calls")
 async def control_calls(request):
     """{"reset": true} the seeded calls and switches again; {"calls": [...]} the log as given;
-    {"export_named": false} an export without a file name."""
+    {"export_named": false} an export without a file name; {"file_name": ".."} the name the export
+    and recording downloads give (null: their own)."""
     body = await read_json(request)
     state = request.app["state"]
     rows = calls_store(state)
@@ -334,8 +338,11 @@ async def control_calls(request):
     if body.get("reset"):
         rows[:] = seed.calls()
         options["export_named"] = True
+        options["file_name"] = None
     if "calls" in body:
         rows[:] = list(body["calls"])
     if "export_named" in body:
         options["export_named"] = bool(body["export_named"])
+    if "file_name" in body:
+        options["file_name"] = body["file_name"] if isinstance(body["file_name"], str) else None
     return ok({"count": len(rows)})

@@ -1,7 +1,7 @@
 """The bulk-send job history of the three channels: the job lists of "/email-jobs", "/sms-jobs" and
-"/viber-jobs" (paged, by "status"), the SMS and Viber job and its recipients (the e-mail ones are
-served by areas/bulk.py, whose stores the e-mail history shares), and the job actions: resend to
-all or to the failed recipients, cancel, retry the failed, delete.
+"/viber-jobs" (paged, by "status"), the job of each channel, the SMS and Viber recipients (the
+e-mail ones are served by areas/bulk.py, whose stores the e-mail history shares), and the job
+actions: resend to all or to the failed recipients, cancel, retry the failed, delete.
 
 Answers come in both shapes the service uses: a list as "data" beside "pagination", or "data"
 holding "jobs" (or "recipients") and "pagination"; a job as "data" itself with "breakdown" inside,
@@ -9,7 +9,8 @@ or "data" holding "job" and "breakdown". Which channel answers in which shape is
 and breakdowns of SMS and Viber jobs are numeric text, as the service's database gives them. A
 running job moves one step on at each read of a list or of the job that holds it.
 
-Rights: "<channel>_campaigns.view" (or ".manage") reads, "<channel>_campaigns.manage" acts.
+Rights: "<channel>_campaigns.view" (or ".manage") reads, "<channel>_campaigns.manage" acts; an
+e-mail job is read with the bulk sender's right too (the send dialog follows its job).
 
 Test control, `POST /__control/send-jobs` (every key optional; {"reset": true} first restores the
 seeded jobs of all three channels and the default switches): "list_shape", "detail_shape" and
@@ -23,7 +24,7 @@ from aiohttp import web
 from ..core import API, ApiError, Listing, ok, read_json, requires, requires_any
 from ..seed import send_jobs as seed
 from ..seed.common import iso
-from .bulk import (advance_job, breakdown_of, email_job_recipients_store, email_jobs_store, job_steps,
+from .bulk import (SEND, advance_job, breakdown_of, email_job_recipients_store, email_jobs_store, job_steps,
                    public_record)
 
 routes = web.RouteTableDef()
@@ -34,7 +35,7 @@ RECIPIENTS = Listing(equal=("status",), default_limit=50)
 
 DEFAULT_SWITCHES = {
     "list_shape": {"email": "flat", "sms": "nested", "viber": "flat"},
-    "detail_shape": {"sms": "nested", "viber": "flat"},
+    "detail_shape": {"email": "flat", "sms": "nested", "viber": "flat"},
     "recipients_shape": {"sms": "flat", "viber": "nested"},
     "quota_message": "",
 }
@@ -233,8 +234,8 @@ async def _delete(request, channel):
 # ---- routes: one set per channel ---------------------------------------------------------------
 
 def _channel_routes(channel):
-    """One channel's list, job and recipients behind its view right (the e-mail job and its
-    recipients are areas/bulk.py's), and its actions behind its manage right."""
+    """One channel's list, job and recipients behind its view right (the e-mail recipients are
+    areas/bulk.py's), and its actions behind its manage right."""
     base = API + "/%s-jobs" % channel
     view = _view(channel)
     manage = _manage(channel)
@@ -264,7 +265,9 @@ def _channel_routes(channel):
         return await _delete(request, channel)
 
     routes.get(base)(view(listed))
-    if channel != "email":
+    if channel == "email":
+        routes.get(base + "/{job_id}")(requires_any(SEND, "email_campaigns.view", "email_campaigns.manage")(detail))
+    else:
         routes.get(base + "/{job_id}")(view(detail))
         routes.get(base + "/{job_id}/recipients")(view(recipients))
     routes.post(base + "/{job_id}/resend")(manage(resend))
