@@ -66,7 +66,11 @@ OrderedJsonObject ProductSettingsForm::body() const
     return body;
 }
 
-PageEditorState::PageEditorState(std::optional<qint64> pageId, QObject* parent) : QObject(parent), m_pageId(pageId) {}
+PageEditorState::PageEditorState(std::optional<qint64> pageId, QObject* parent) : QObject(parent), m_pageId(pageId)
+{
+    // The buttons follow the flows as they follow the save.
+    connect(&m_flows, &FlowGuard::runningChanged, this, &PageEditorState::changed);
+}
 
 bool PageEditorState::canEdit() const
 {
@@ -242,11 +246,18 @@ QCoro::Task<std::optional<QString>> PageEditorState::save()
         co_return i18n::tr(L("common.error"));
     if (const std::optional<QString> refusal = checkSave())
         co_return refusal;
+    const std::optional<qint64> id = m_pageId;
+    // A new page is created once: while the assistant creates it, Save waits for its id.
+    FlowTicket creating;
+    if (!id) {
+        creating = m_flows.begin(kCreatePage);
+        if (!creating)
+            co_return QString();
+    }
     const LoadTicket ticket = m_actions.current();
     m_saving = true;
     Q_EMIT changed();
     const OrderedJsonObject body = saveBody();
-    const std::optional<qint64> id = m_pageId;
     std::optional<QString> failure;
     std::optional<qint64> created;
     try {
@@ -277,6 +288,9 @@ QCoro::Task<std::optional<QString>> PageEditorState::saveGlobal()
 {
     if (!canEdit())
         co_return i18n::tr(L("common.error"));
+    const FlowTicket flow = m_flows.begin(kSaveGlobal);
+    if (!flow)
+        co_return QString();
     OrderedJsonObject body;
     body.insert(L("fonts_import"), fontsImport).insert(L("variables"), cssVariables).insert(L("css_code"), globalCss);
     try {
