@@ -3,6 +3,7 @@
 // search, selection and counts, the save rules and the server's refusals, and the tile grid.
 
 #include "app_fixture.h"
+#include "close_while_saving.h"
 #include "dialog_probe.h"
 #include "task_runner.h"
 
@@ -331,36 +332,18 @@ private Q_SLOTS:
         QVERIFY(!test::runTask(std::move(task)));
     }
 
-    void noCloseWhileSaving_data()
-    {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("header ×") << false;
-        QTest::newRow("Escape") << true;
-    }
     // While the save runs neither × nor Escape closes the editor; it closes once the role is
     // created, with true, so the list reloads, and the role was sent once.
     void noCloseWhileSaving()
     {
-        QFETCH(bool, escape);
         auto window = test::makeWindow({1100, 900});
         auto task = openRoleForm(window.get(), std::nullopt, std::nullopt);
         RoleFormScreen* form = nullptr;
         QTRY_VERIFY((form = test::inDialog<RoleFormScreen>(window.get(), "roleForm")));
         QTRY_VERIFY(!form->state()->loading());
-        ModalLayer* layer = ModalLayer::topmost(window.get());
-        auto* name = form->findChild<QLineEdit*>(QStringLiteral("roleName"));
         form->state()->setName(QStringLiteral("Վաճառք"));  // a name without Latin letters
-        test::controlOk(m_server, QStringLiteral("delay-next"), {{QStringLiteral("ms"), 600}, {QStringLiteral("path"), QStringLiteral("/roles")}});
-        QTest::mouseClick(form->findChild<BusyButton*>(QStringLiteral("saveRole")), Qt::LeftButton);
-        QVERIFY(form->state()->saving());
-        if (escape)
-            QTest::keyClick(name, Qt::Key_Escape);
-        else
-            QTest::mouseClick(form->findChild<QWidget*>(QStringLiteral("dialogShellClose")), Qt::LeftButton);
-        QCoreApplication::processEvents();
-        QVERIFY(!layer->isFinished());
-        QVERIFY(test::runTask(std::move(task)));
-        QCOMPARE(test::sent(m_server, QStringLiteral("POST"), QStringLiteral("/roles")).size(), 1);
+        test::checkNoCloseWhileSaving(m_server, window.get(), form, form->findChild<BusyButton*>(QStringLiteral("saveRole")),
+                                      QStringLiteral("POST"), QStringLiteral("/roles"), std::move(task));
     }
 
     // The editor on screen: it opens in its name, the key follows the typed name, the tiles fill
