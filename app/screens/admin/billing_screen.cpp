@@ -3,12 +3,14 @@
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "screens/admin/billing_dialogs.h"
+#include "screens/admin/billing_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/page_frame.h"
 #include "widgets/views/pill.h"
@@ -43,6 +45,7 @@ namespace {
 constexpr int kContentWidth = 760;
 constexpr int kCancelWidth = 460;
 constexpr int kPageMargin = 24;
+const QString kCancelFlow = QStringLiteral("cancelSubscription");
 
 QWidget* cardFrame(const QString& name, QWidget* parent)
 {
@@ -194,7 +197,9 @@ QWidget* BillingScreen::buildContent(const billing::Account& account)
     m_change = change;
     m_cancel = cancel;
     connect(change, &QPushButton::clicked, this, [this] { spawn(changePlan()); });
+    bindToFlow(&m_state->flows(), BillingState::kChangePlan, change);
     connect(cancel, &QPushButton::clicked, this, [this] { spawn(cancelSubscription()); });
+    bindToFlow(&m_state->flows(), kCancelFlow, cancel);
     column->addWidget(buttons);
 
     column->addWidget(cardsCard(account, content));
@@ -269,6 +274,7 @@ QWidget* BillingScreen::cardsCard(const billing::Account& account, QWidget* pare
         remove->setAccessibleName(i18n::tr(L("common.delete")) + L(" ") + card.title);
         const qint64 id = card.id;
         connect(remove, &QToolButton::clicked, this, [this, id] { spawn(m_state->removeCard(id)); });
+        bindToFlow(&m_state->flows(), BillingState::removeCardKey(id), remove);
         line->addWidget(remove, 0, Qt::AlignVCenter);
         column->addWidget(row);
     }
@@ -277,6 +283,10 @@ QWidget* BillingScreen::cardsCard(const billing::Account& account, QWidget* pare
 
 QCoro::Task<> BillingScreen::changePlan()
 {
+    // One sheet and one change at a time, until the record is read again.
+    const FlowTicket flow = m_state->flows().begin(BillingState::kChangePlan);
+    if (!flow)
+        co_return;
     QPointer<BillingScreen> self(this);
     QCoro::Task<std::optional<QList<billing::Plan>>> asking = m_state->plans();
     const std::optional<QList<billing::Plan>> plans = co_await std::move(asking);
@@ -294,6 +304,9 @@ QCoro::Task<> BillingScreen::changePlan()
 
 QCoro::Task<> BillingScreen::cancelSubscription()
 {
+    const FlowTicket flow = m_state->flows().begin(kCancelFlow);
+    if (!flow)
+        co_return;
     QPointer<BillingScreen> self(this);
     QPointer<BillingState> state(m_state);
     ModalBuilder builder = [](ModalLayer& dialog) -> QWidget* {

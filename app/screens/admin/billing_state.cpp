@@ -67,6 +67,10 @@ QCoro::Task<> BillingState::changePlan(QString planKey)
 
 QCoro::Task<> BillingState::removeCard(qint64 id)
 {
+    // A second press while the first DELETE is under way would only be told the card is gone.
+    const FlowTicket flow = m_flows.begin(removeCardKey(id));
+    if (!flow)
+        co_return;
     QCoro::Task<> change = apply(billing_api::removeCard(id));
     co_await std::move(change);
 }

@@ -4,6 +4,7 @@
 // cancellation dialog saves by itself and asks for the reload). A failed action is a message and
 // nothing is reloaded; one that went through loads the record again.
 #include "screens/admin/billing_records.h"
+#include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 
 #include <QCoroTask>
@@ -27,6 +28,12 @@ public:
     const std::optional<QJsonObject>& record() const { return m_record; }
     billing::Account account() const { return billing::Account::read(m_record.value_or(QJsonObject())); }
 
+    // The page's flows: the plan change (from the press through its sheet to the reload) and each
+    // card's removal run once at a time.
+    FlowGuard& flows() { return m_flows; }
+    static inline const QString kChangePlan = QStringLiteral("changePlan");
+    static QString removeCardKey(qint64 id) { return FlowGuard::key(u"removeCard", id); }
+
     [[nodiscard]] QCoro::Task<> load();
     // The plans to choose from; nothing when asking failed (the message says why).
     [[nodiscard]] QCoro::Task<std::optional<QList<billing::Plan>>> plans();
@@ -46,6 +53,7 @@ private:
     bool m_loading = true;
     std::optional<QString> m_error;
     std::optional<QJsonObject> m_record;
+    FlowGuard m_flows{this};
     LoadGuard m_loads{this};
 };
 

@@ -8,6 +8,7 @@
 #include "screens/admin/company_profile_state.h"
 #include "screens/admin/company_settings_state.h"
 #include "theme/icons.h"
+#include "utils/flow_guard.h"
 #include "utils/spawn.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
 #include "widgets/custom_fields/custom_fields_inline.h"
@@ -53,7 +54,7 @@ WrapCheckBox* switchRow(const QString& labelKey, bool on, const QString& name, b
 
 }  // namespace
 
-CompanySettingsScreen::CompanySettingsScreen(QWidget* parent) : QWidget(parent), m_state(new CompanySettingsState(this))
+CompanySettingsScreen::CompanySettingsScreen(QWidget* parent) : QWidget(parent), m_state(new CompanySettingsState(this)), m_flows(new FlowGuard(this))
 {
     setObjectName(L("companySettingsScreen"));
     const PageFrame frame = buildPageFrame(this, L("companySettingsSpinner"));
@@ -264,6 +265,9 @@ void CompanySettingsScreen::openSetting(std::optional<QString> key, QString valu
 
 QCoro::Task<> CompanySettingsScreen::runSetting(std::optional<QString> key, QString value)
 {
+    const FlowTicket flow = m_flows->begin(FlowGuard::key(u"setting", key ? QVariant(*key) : QVariant()));
+    if (!flow)
+        co_return;
     QPointer<CompanySettingsScreen> self(this);
     auto shown = editCompanySetting(this, std::move(key), std::move(value));
     const bool written = co_await std::move(shown);

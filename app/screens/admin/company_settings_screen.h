@@ -18,6 +18,7 @@ class BusyButton;
 class CompanySettingsState;
 class CustomFieldsInlineSection;
 class ElidedLabel;
+class FlowGuard;
 class LoadStateView;
 
 // The page "company-settings": the custom-field definitions of customers and products, the
@@ -40,6 +41,8 @@ private:
     [[nodiscard]] QCoro::Task<> runSetting(std::optional<QString> key, QString value);
 
     CompanySettingsState* m_state;
+    // A setting's dialog (and the new setting's) is open once at a time.
+    FlowGuard* m_flows;
     ElidedLabel* m_title = nullptr;
     QStackedLayout* m_stack = nullptr;
     LoadStateView* m_loadState = nullptr;

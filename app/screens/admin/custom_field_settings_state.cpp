@@ -32,6 +32,10 @@ QCoro::Task<> CustomFieldSettingsState::apply(QCoro::Task<> change)
 
 QCoro::Task<> CustomFieldSettingsState::setActive(QJsonObject row, bool active)
 {
+    // A second press before the list shows the change would send the same value again.
+    const FlowTicket flow = m_flows.begin(FlowGuard::key(u"active", row.value(QStringLiteral("id")).toVariant()));
+    if (!flow)
+        co_return;
     const QJsonObject body{{QStringLiteral("is_active"), active}};
     QCoro::Task<> change = updateCustomField(m_entityType, asInt(row.value(QStringLiteral("id"))), body);
     co_await apply(std::move(change));
@@ -39,6 +43,9 @@ QCoro::Task<> CustomFieldSettingsState::setActive(QJsonObject row, bool active)
 
 QCoro::Task<> CustomFieldSettingsState::remove(QJsonObject row)
 {
+    const FlowTicket flow = m_flows.begin(FlowGuard::key(u"remove", row.value(QStringLiteral("id")).toVariant()));
+    if (!flow)
+        co_return;
     QCoro::Task<> change = deleteCustomField(m_entityType, asInt(row.value(QStringLiteral("id"))));
     co_await apply(std::move(change));
 }

@@ -4,6 +4,7 @@
 // (active or not), and the activity and delete requests behind its controls (its dialog saves a
 // new or edited definition itself).
 
+#include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 #include "widgets/list/entity_list_state.h"
 
@@ -40,6 +41,8 @@ private:
 
     QString m_entityType;
     EntityListState* m_list;
+    // A definition's switch and its removal each send once until the list is read again.
+    FlowGuard m_flows{this};
     LoadGuard m_guard{this};
 };
 

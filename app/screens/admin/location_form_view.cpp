@@ -5,12 +5,14 @@
 #include "screens/admin/location_phone_dialog.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "utils/flow_guard.h"
 #include "utils/spawn.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/views/flow_trigger.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,7 +112,9 @@ LocationFormView::LocationFormView(LocationFormState* state, QWidget* parent)
     column->addWidget(primary);
     column->addWidget(active);
 
+    m_flows = new FlowGuard(this);
     connect(m_addPhone, &QPushButton::clicked, this, [this] { spawn(addPhone()); });
+    bindToFlow(m_flows, FlowGuard::key(u"addPhone"), m_addPhone);
     connect(state, &LocationFormState::phonesChanged, this, &LocationFormView::renderPhones);
     connect(state, &SavingFormState::changed, this, &LocationFormView::renderBusy);
     renderPhones();
@@ -136,6 +140,9 @@ void LocationFormView::addPair(const QString& leftCaption, QWidget* left, const 
 
 QCoro::Task<> LocationFormView::addPhone()
 {
+    const FlowTicket flow = m_flows->begin(FlowGuard::key(u"addPhone"));
+    if (!flow)
+        co_return;
     QPointer<LocationFormState> form(m_state);
     ModalBuilder builder = [form](ModalLayer& dialog) -> QWidget* {
         auto* view = new LocationPhoneDialog(form.data());

@@ -14,6 +14,8 @@ class QVBoxLayout;
 
 namespace orvo {
 
+class FlowGuard;
+
 class LocationFormState;
 
 class LocationFormView : public SavingFormView {
@@ -32,6 +34,8 @@ private:
     void renderBusy();
 
     LocationFormState* m_state;
+    // The phone dialog is open once at a time.
+    FlowGuard* m_flows;
     QLineEdit* m_name;
     QLabel* m_nameError;
     QPushButton* m_addPhone;

@@ -21,6 +21,7 @@
 #include "widgets/views/title_row_layout.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -402,6 +403,13 @@ bool RoleFormScreen::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void RoleFormScreen::closeEvent(QCloseEvent* event)
+{
+    // Closed while its save runs, the editor would leave a created role without the list's
+    // reload, and a retry would send it again under a new key.
+    event->setAccepted(!m_state->saving());
 }
 
 QCoro::Task<bool> openRoleForm(QWidget* context, std::optional<qint64> roleId, std::optional<qint64> templateId)

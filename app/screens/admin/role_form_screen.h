@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QCloseEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -36,6 +37,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Refused while the save runs (×, Escape and any other close ask here first).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     struct CategoryView {

@@ -10,6 +10,7 @@
 #include "state/app_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "utils/flow_guard.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/elided_label.h"
@@ -17,6 +18,7 @@
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/table_columns.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/snack_bar.h"
 
@@ -54,7 +56,7 @@ TableCell createdCell(const QJsonObject& row)
 
 }  // namespace
 
-RolesScreen::RolesScreen(QWidget* parent) : QWidget(parent), m_state(new RolesState(this))
+RolesScreen::RolesScreen(QWidget* parent) : QWidget(parent), m_state(new RolesState(this)), m_flows(new FlowGuard(this))
 {
     setObjectName(L("rolesScreen"));
     m_templates = new QPushButton(icons::icon(L("grid_view"), Token::accent), i18n::tr(L("role.templates")));
@@ -64,6 +66,8 @@ RolesScreen::RolesScreen(QWidget* parent) : QWidget(parent), m_state(new RolesSt
     m_newRole = new QPushButton(icons::icon(L("add"), QColor(kOnAccentRgb)), i18n::tr(L("act.newRole")));
     m_newRole->setObjectName(L("newRoleButton"));
     connect(m_newRole, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt, std::nullopt)); });
+    bindToFlow(m_flows, FlowGuard::key(u"templates"), m_templates);
+    bindToFlow(m_flows, FlowGuard::key(u"form"), m_newRole);
     showByRight(m_templates, L("roles.create"));
     showByRight(m_newRole, L("roles.create"));
 
@@ -166,6 +170,10 @@ void RolesScreen::relabel()
 
 QCoro::Task<> RolesScreen::view(QJsonObject row)
 {
+    // From the press, through the detail's read, until its sheet closes.
+    const FlowTicket flow = m_flows->begin(FlowGuard::key(u"view", row.value(L("id")).toVariant()));
+    if (!flow)
+        co_return;
     QPointer<RolesScreen> self(this);
     QCoro::Task<roles::RoleDetail> call = RolesState::loadDetail(row);
     const roles::RoleDetail detail = co_await std::move(call);
@@ -178,6 +186,9 @@ QCoro::Task<> RolesScreen::view(QJsonObject row)
 
 QCoro::Task<> RolesScreen::remove(QJsonObject row)
 {
+    const FlowTicket flow = m_flows->begin(FlowGuard::key(u"delete", row.value(L("id")).toVariant()));
+    if (!flow)
+        co_return;
     QPointer<RolesScreen> self(this);
     ConfirmOptions options;
     options.title = i18n::tr(L("common.deleteQuestion"));
@@ -194,6 +205,9 @@ QCoro::Task<> RolesScreen::remove(QJsonObject row)
 
 QCoro::Task<> RolesScreen::openForm(std::optional<qint64> roleId, std::optional<qint64> templateId)
 {
+    const FlowTicket flow = m_flows->begin(FlowGuard::key(u"form", roleId ? QVariant(*roleId) : QVariant()));
+    if (!flow)
+        co_return;
     QPointer<RolesScreen> self(this);
     auto shown = openRoleForm(this, roleId, templateId);
     const bool saved = co_await std::move(shown);
@@ -203,6 +217,9 @@ QCoro::Task<> RolesScreen::openForm(std::optional<qint64> roleId, std::optional<
 
 QCoro::Task<> RolesScreen::showTemplates()
 {
+    const FlowTicket flow = m_flows->begin(FlowGuard::key(u"templates", QVariant()));
+    if (!flow)
+        co_return;
     QPointer<RolesScreen> self(this);
     QList<QJsonObject> templates;
     try {

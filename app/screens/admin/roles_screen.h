@@ -12,6 +12,7 @@ namespace orvo {
 
 struct CellAction;
 class EntityListView;
+class FlowGuard;
 struct EntityListViewOptions;
 class RolesState;
 
@@ -37,6 +38,9 @@ private:
     void relabel();
 
     RolesState* m_state;
+    // A role's detail, editor or removal, the templates sheet and the new role's editor, each
+    // open once at a time.
+    FlowGuard* m_flows;
     EntityListView* m_list = nullptr;
     QPushButton* m_templates = nullptr;
     QPushButton* m_newRole = nullptr;

@@ -8,6 +8,7 @@
 #include "screens/admin/user_sheets.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "utils/flow_guard.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/elided_label.h"
@@ -15,6 +16,7 @@
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/table_columns.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/initials_avatar.h"
 #include "widgets/views/network_image_cache.h"
@@ -78,12 +80,13 @@ InitialsAvatar* userAvatar(const TeamUser& member, int diameter, NetworkImageCac
     return avatar;
 }
 
-TeamScreen::TeamScreen(QWidget* parent) : QWidget(parent), m_state(new TeamState(this)), m_photos(new NetworkImageCache(this))
+TeamScreen::TeamScreen(QWidget* parent) : QWidget(parent), m_state(new TeamState(this)), m_flows(new FlowGuard(this)), m_photos(new NetworkImageCache(this))
 {
     setObjectName(L("teamScreen"));
     m_new = new QPushButton(icons::icon(L("person_add"), QColor(kOnAccentRgb)), i18n::tr(L("team.new")));
     m_new->setObjectName(L("newUserButton"));
     connect(m_new, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
+    bindToFlow(m_flows, FlowGuard::key(u"form"), m_new);
     showByRight(m_new, L("users.create"));
 
     EntityListViewOptions look = columnsAndRows();
@@ -231,6 +234,9 @@ void TeamScreen::relabel()
 
 QCoro::Task<> TeamScreen::view(QJsonObject raw)
 {
+    const FlowTicket flow = m_flows->begin(FlowGuard::key(u"view", raw.value(L("id")).toVariant()));
+    if (!flow)
+        co_return;
     QPointer<TeamScreen> self(this);
     const TeamUser member = TeamUser::fromJson(raw);
     const bool canEdit = team::rightsFor(member, team::Viewer::current()).edit;
@@ -248,6 +254,9 @@ QCoro::Task<> TeamScreen::view(QJsonObject raw)
 
 QCoro::Task<> TeamScreen::openForm(std::optional<QJsonObject> raw)
 {
+    const FlowTicket flow = m_flows->begin(FlowGuard::key(u"form", raw ? raw->value(L("id")).toVariant() : QVariant()));
+    if (!flow)
+        co_return;
     QPointer<TeamScreen> self(this);
     std::optional<TeamUser> member;
     if (raw)
@@ -272,6 +281,9 @@ QCoro::Task<> TeamScreen::openForm(std::optional<QJsonObject> raw)
 
 QCoro::Task<> TeamScreen::remove(QJsonObject raw)
 {
+    const FlowTicket flow = m_flows->begin(FlowGuard::key(u"delete", raw.value(L("id")).toVariant()));
+    if (!flow)
+        co_return;
     QPointer<TeamScreen> self(this);
     const TeamUser member = TeamUser::fromJson(raw);
     ConfirmOptions options;

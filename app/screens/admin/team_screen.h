@@ -14,6 +14,7 @@ namespace orvo {
 
 struct CellAction;
 class EntityListView;
+class FlowGuard;
 struct EntityListViewOptions;
 class InitialsAvatar;
 class NetworkImageCache;
@@ -47,6 +48,8 @@ private:
     void relabel();
 
     TeamState* m_state;
+    // A member's sheet, form or removal, and the new member's form, each open once at a time.
+    FlowGuard* m_flows;
     NetworkImageCache* m_photos;
     EntityListView* m_list = nullptr;
     QPushButton* m_new = nullptr;

@@ -135,10 +135,11 @@ QCoro::Task<> AiChatOverlayState::applyChanges()
         Q_EMIT notice(i18n::tr(QStringLiteral("ai.selectAtLeastOne")));
         co_return;
     }
-    // The tables go at once: the batch cannot be applied or rejected twice.
+    // The batch leaves the pending set and its tables go at once: neither a confirm word nor a
+    // second press can apply or reject it again while this runs.
+    m_pending.reset();
     clearChangeTables();
     setBusy(true);
-    const quint64 heldPending = m_pendingSerial;
     const quint64 heldBusy = m_busySerial;
 
     QHash<int, ExecItemStatus> statuses;
@@ -207,8 +208,6 @@ QCoro::Task<> AiChatOverlayState::applyChanges()
             run->setSummary(failure);
         appendBot(i18n::tr(QStringLiteral("ai.applyError")));
     }
-    if (m_pending && m_pendingSerial == heldPending)
-        m_pending.reset();
     if (m_busy && m_busySerial == heldBusy)
         setBusy(false);
 }

@@ -326,6 +326,8 @@ QCoro::Task<> AiChatOverlayState::send()
 QCoro::Task<> AiChatOverlayState::exchange(QString text)
 {
     const LoadTicket ticket = m_exchange.current();
+    // The busy state this exchange began with; an apply started meanwhile holds it afterwards.
+    const quint64 heldBusy = m_busySerial;
     std::optional<QJsonObject> answer;
     std::exception_ptr failure;
     try {
@@ -345,7 +347,8 @@ QCoro::Task<> AiChatOverlayState::exchange(QString text)
     }
     if (failure)
         appendBot(failureText(failure));
-    setBusy(false);
+    if (m_busySerial == heldBusy)
+        setBusy(false);
     scrollToBottom();
     Q_EMIT focusInputRequested();
 }
@@ -403,7 +406,6 @@ void AiChatOverlayState::takeAnswer(const QJsonObject& answer)
         // Only the newest batch shows a change table.
         dropPending();
         m_pending = pending;
-        ++m_pendingSerial;
         m_selected.clear();
         for (const QJsonValue& item : batchItems(pending))
             m_selected.insert(itemIndex(item.toObject().value(QStringLiteral("index"))));
@@ -461,11 +463,15 @@ QCoro::Task<> AiChatOverlayState::attach()
     platform::FileDialogs* dialogs = platform::Registry::fileDialogs();
     if (!dialogs)
         co_return;
+    FlowTicket picker = m_flows.begin(FlowGuard::key(u"attach"));
+    if (!picker)
+        co_return;
     const LoadTicket ticket = m_exchange.current();
     const QStringList filters{
         i18n::tr(QStringLiteral("ai.attachFile")) + QStringLiteral(" (*.txt *.csv *.xls *.xlsx *.pdf *.doc *.docx)")};
     auto picking = dialogs->openFiles(i18n::tr(QStringLiteral("ai.attachFile")), filters, true);
     const QStringList picked = co_await std::move(picking);
+    picker.end();
     if (!ticket)
         co_return;
     for (const QString& path : picked) {

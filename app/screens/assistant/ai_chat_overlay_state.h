@@ -6,6 +6,7 @@
 // signals; its operations are what the views' controls call.
 
 #include "screens/assistant/exec_run.h"
+#include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 #include "widgets/layout/floating_corner.h"
 
@@ -223,11 +224,12 @@ private:
     int m_nextFileId = 1;
     // A saved conversation is on its way (the window may have closed meanwhile).
     bool m_loadingSession = false;
-    // Bumped by every new pending batch and every start of busy work, so that an apply that ends
-    // clears only what it still holds.
-    quint64 m_pendingSerial = 0;
+    // Bumped by every start of busy work, so that an exchange or an apply that ends clears the
+    // busy state only while it still holds it.
     quint64 m_busySerial = 0;
     QPointer<ExecRun> m_run;
+    // The file picker of the attachments is open once at a time.
+    FlowGuard m_flows{this};
     // The conversation's generation: a new conversation and a loaded one begin a new one; the
     // outcome of applying a batch of an older one changes nothing.
     LoadGuard m_conversation{this};

@@ -17,6 +17,7 @@
 #include "widgets/views/spinner.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -390,6 +391,13 @@ QCoro::Task<bool> openProductForm(QWidget* context, std::optional<Product> produ
     auto shown = openFormRoute<bool>(context, std::move(make), options);
     const std::optional<bool> saved = co_await std::move(shown);
     co_return saved.value_or(false);
+}
+
+void ProductFormScreen::closeEvent(QCloseEvent* event)
+{
+    // Closed while its save runs, the form would leave an accepted change without the reload of
+    // whoever opened it, and a second try would send it again.
+    event->setAccepted(!m_state->saving());
 }
 
 }  // namespace orvo

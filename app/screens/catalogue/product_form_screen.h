@@ -15,6 +15,7 @@
 
 class QBoxLayout;
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -42,6 +43,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Refused while the save runs: ×, Escape and every other close of the dialog ask here first.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void render();

@@ -20,6 +20,7 @@
 #include "widgets/views/wrap_check_box.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -398,6 +399,13 @@ QCoro::Task<bool> openContactForm(QWidget* context, std::optional<Contact> conta
     auto shown = openFormRoute<bool>(context, std::move(make), options);
     const std::optional<bool> saved = co_await std::move(shown);
     co_return saved.value_or(false);
+}
+
+void ContactFormScreen::closeEvent(QCloseEvent* event)
+{
+    // Closed while its save runs, the form would leave an accepted change without the reload of
+    // whoever opened it, and a second try would send it again.
+    event->setAccepted(!m_state->saving());
 }
 
 }  // namespace orvo

@@ -13,6 +13,7 @@
 #include <optional>
 
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -37,6 +38,10 @@ public:
     QWidget* editorOf(ContactField field) const;
 
     [[nodiscard]] QCoro::Task<> pickDateOfBirth();
+
+protected:
+    // Refused while the save runs: ×, Escape and every other close of the dialog ask here first.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void render();

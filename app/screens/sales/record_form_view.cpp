@@ -6,6 +6,7 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/snack_bar.h"
 
+#include <QCloseEvent>
 #include <QVBoxLayout>
 
 namespace orvo {
@@ -86,6 +87,13 @@ QCoro::Task<bool> openRecordForm(QWidget* context, ScreenFactory makeScreen)
     auto shown = openFormRoute<bool>(context, std::move(makeScreen), options);
     const std::optional<bool> saved = co_await std::move(shown);
     co_return saved.value_or(false);
+}
+
+void RecordFormView::closeEvent(QCloseEvent* event)
+{
+    // Closed while its save runs, the form would leave an accepted change without the reload of
+    // whoever opened it, and a second try would send it again.
+    event->setAccepted(!(m_state && m_state->saving()));
 }
 
 }  // namespace orvo

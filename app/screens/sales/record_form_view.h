@@ -16,6 +16,8 @@
 #include <QCoroTask>
 #include <QWidget>
 
+class QCloseEvent;
+
 namespace orvo {
 
 class DialogShell;
@@ -33,6 +35,9 @@ Q_SIGNALS:
 
 protected:
     explicit RecordFormView(QWidget* parent);
+
+    // Refused while the save runs: ×, Escape and every other close of the dialog ask here first.
+    void closeEvent(QCloseEvent* event) override;
 
     // The shared pieces, made on first use as children of `body`.
     CustomerTile* customerTile(QWidget* body);

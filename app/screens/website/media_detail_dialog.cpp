@@ -10,6 +10,7 @@
 #include "screens/website/media_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "utils/flow_guard.h"
 #include "utils/spawn.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
 #include "widgets/dialogs/app_dialog.h"
@@ -49,7 +50,7 @@ SavingFormOptions detailLook(const QJsonObject& record)
 
 MediaDetailView::MediaDetailView(QJsonObject record, MediaDetailOptions options, SavingFormState* save, QWidget* parent)
     : SavingFormView(save, detailLook(record), parent), m_record(std::move(record)), m_options(std::move(options)),
-      m_categoryId(asIntOrNull(m_record.value(L("category_id"))))
+      m_categoryId(asIntOrNull(m_record.value(L("category_id")))), m_flows(new FlowGuard(this))
 {
     setObjectName(L("mediaDetail"));
     const qint64 id = asInt(m_record.value(L("id")));
@@ -202,6 +203,9 @@ void MediaDetailView::copyUrl()
 
 QCoro::Task<> MediaDetailView::download()
 {
+    const FlowTicket flow = m_flows->begin(FlowGuard::key(u"download"));
+    if (!flow)
+        co_return;
     QPointer<MediaDetailView> self(this);
     QCoro::Task<std::optional<QString>> saving = media::downloadMedia(m_record, std::nullopt);
     const std::optional<QString> told = co_await std::move(saving);

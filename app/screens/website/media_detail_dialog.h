@@ -19,6 +19,8 @@ class QToolButton;
 
 namespace orvo {
 
+class FlowGuard;
+
 class SavingFormState;
 
 struct MediaDetailOptions {
@@ -52,6 +54,8 @@ private:
     QToolButton* m_delete = nullptr;
     std::optional<qint64> m_categoryId;
     bool m_deleting = false;
+    // One download at a time (its save dialog, then the file).
+    FlowGuard* m_flows;
 };
 
 // Shows the dialog over the window of `context`; true after a save or a delete.

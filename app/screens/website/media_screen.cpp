@@ -14,6 +14,7 @@
 #include "state/app_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "utils/flow_guard.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/elided_label.h"
@@ -24,6 +25,7 @@
 #include "widgets/views/card_grid.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/elided_combo_box.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/snack_bar.h"
@@ -62,7 +64,8 @@ QString idOf(const QJsonObject& row)
 }  // namespace
 
 MediaScreen::MediaScreen(std::optional<QString> mediaType, QWidget* parent)
-    : QWidget(parent), m_mediaType(std::move(mediaType)), m_state(new MediaState(m_mediaType, this))
+    : QWidget(parent), m_mediaType(std::move(mediaType)), m_state(new MediaState(m_mediaType, this)),
+      m_flows(new FlowGuard(this))
 {
     setObjectName(L("mediaScreen"));
     const MediaPageFrame frame = makeMediaPageFrame(this, kMargin);
@@ -155,6 +158,8 @@ MediaScreen::MediaScreen(std::optional<QString> mediaType, QWidget* parent)
     connect(m_toggle, &QToolButton::clicked, m_state, [this] { m_state->setGrid(!m_state->grid()); });
     connect(m_ai, &QPushButton::clicked, this, [this] { spawn(generateAiImage()); });
     connect(m_upload, &QPushButton::clicked, this, [this] { spawn(upload()); });
+    bindToFlow(m_flows, FlowGuard::key(u"aiImage"), m_ai);
+    bindToFlow(m_flows, FlowGuard::key(u"upload"), m_upload);
     connect(m_refresh, &QToolButton::clicked, m_state, &MediaState::refreshAll);
     connect(m_loadState, &LoadStateView::retryClicked, list, &EntityListState::reload);
     connect(m_fileType, &QComboBox::activated, this, [this](int index) {
@@ -358,6 +363,9 @@ void MediaScreen::copyUrl(const QJsonObject& record)
 
 QCoro::Task<> MediaScreen::download(QJsonObject record)
 {
+    const FlowTicket flow = m_flows->begin(FlowGuard::key(u"download", record.value(L("id")).toVariant()));
+    if (!flow)
+        co_return;
     QPointer<MediaScreen> self(this);
     QCoro::Task<std::optional<QString>> saving = media::downloadMedia(std::move(record), std::nullopt);
     const std::optional<QString> told = co_await std::move(saving);
@@ -367,6 +375,9 @@ QCoro::Task<> MediaScreen::download(QJsonObject record)
 
 QCoro::Task<> MediaScreen::confirmDelete(QJsonObject record)
 {
+    const FlowTicket flow = m_flows->begin(FlowGuard::key(u"delete", record.value(L("id")).toVariant()));
+    if (!flow)
+        co_return;
     QPointer<MediaScreen> self(this);
     QCoro::Task<bool> ask = askDelete(this, media::fileName(record));
     const bool confirmed = co_await std::move(ask);
@@ -380,6 +391,10 @@ QCoro::Task<> MediaScreen::confirmDelete(QJsonObject record)
 
 QCoro::Task<> MediaScreen::preview(QJsonObject record)
 {
+    // From the press, through the fresh read, until the detail closes.
+    const FlowTicket flow = m_flows->begin(FlowGuard::key(u"preview", record.value(L("id")).toVariant()));
+    if (!flow)
+        co_return;
     QPointer<MediaScreen> self(this);
     QCoro::Task<QJsonObject> reading = MediaState::freshRecord(std::move(record));
     QJsonObject fresh = co_await std::move(reading);
@@ -397,6 +412,9 @@ QCoro::Task<> MediaScreen::preview(QJsonObject record)
 
 QCoro::Task<> MediaScreen::upload()
 {
+    const FlowTicket flow = m_flows->begin(FlowGuard::key(u"upload"));
+    if (!flow)
+        co_return;
     QPointer<MediaScreen> self(this);
     QCoro::Task<QStringList> picking = pickUploadFiles();
     const QStringList paths = co_await std::move(picking);
@@ -410,6 +428,9 @@ QCoro::Task<> MediaScreen::upload()
 
 QCoro::Task<> MediaScreen::generateAiImage()
 {
+    const FlowTicket flow = m_flows->begin(FlowGuard::key(u"aiImage"));
+    if (!flow)
+        co_return;
     QPointer<MediaScreen> self(this);
     QCoro::Task<bool> shown = showAiImageDialog(this);
     const bool generated = co_await std::move(shown);

@@ -16,6 +16,8 @@ class QToolButton;
 
 namespace orvo {
 
+class FlowGuard;
+
 class CardGrid;
 class ChipStrip;
 class ElidedLabel;
@@ -62,6 +64,9 @@ private:
 
     std::optional<QString> m_mediaType;
     MediaState* m_state;
+    // A file's preview, download or removal, the upload and the image generation each run once
+    // at a time, until what they opened has closed.
+    FlowGuard* m_flows;
     ElidedLabel* m_title;
     QToolButton* m_toggle;
     QPushButton* m_ai;

@@ -4,6 +4,7 @@
 #include "i18n/website_table.h"
 #include "models/json_readers.h"
 #include "services/realtime_clock.h"
+#include "utils/flow_guard.h"
 #include "utils/ordered_json.h"
 #include "utils/spawn.h"
 
@@ -153,6 +154,13 @@ QCoro::Task<> PageAiGeneration::generate()
         Q_EMIT failed(i18n::trW(L("wp.aiEmpty")));
         co_return;
     }
+    // A page without an id is created once: while the editor's Save creates it, Generate waits.
+    FlowTicket creation;
+    if (!fields.pageId && m_options.flows) {
+        creation = m_options.flows->begin(m_options.createKey);
+        if (!creation)
+            co_return;
+    }
     // Disabled from the click on, before any request: a second click cannot make a second page.
     setBusy(true);
     const LoadTicket ticket = m_guard.current();
@@ -186,6 +194,7 @@ QCoro::Task<> PageAiGeneration::generate()
         }
         m_createdPage = true;
         Q_EMIT pageCreated(pageId);
+        creation.end();
     }
 
     setRunning(true);

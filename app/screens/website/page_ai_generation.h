@@ -19,6 +19,8 @@
 
 namespace orvo {
 
+class FlowGuard;
+
 namespace realtime {
 class Clock;
 class Timer;
@@ -60,6 +62,10 @@ struct PageAiGenerationOptions {
     std::function<QString(const QString&)> slugify;
     // Where the poll and deadline timers come from; the system clock when null.
     realtime::Clock* clock = nullptr;
+    // The editor's flows: a new page is created under `createKey`, which the editor's Save takes
+    // too, so the page is made once whichever is pressed first. None: the run's own flag only.
+    FlowGuard* flows = nullptr;
+    QString createKey;
 };
 
 class PageAiGeneration : public QObject {

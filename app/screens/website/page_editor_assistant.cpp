@@ -30,6 +30,8 @@ void PageEditorScreen::wireAssistant()
                             m_state->js, m_state->aiPrompt, buildMediaSummary(m_state->media())};
     };
     options.slugify = website::slugify;
+    options.flows = &m_state->flows();
+    options.createKey = PageEditorState::kCreatePage;
     m_ai = new PageAiGeneration(std::move(options), this);
     m_ai->setResultShown([this] { return showAiDoneAlert(); });
 

@@ -19,6 +19,7 @@
 #include "widgets/views/badge.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/expandable_card.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/snack_bar.h"
@@ -185,6 +186,7 @@ QWidget* PageEditorScreen::buildHeader()
     row->addWidget(m_close);
     connect(m_save, &QPushButton::clicked, this, [this] { spawn(save()); });
     connect(m_restore, &QToolButton::clicked, this, [this] { spawn(restore()); });
+    bindToFlow(&m_state->flows(), PageEditorState::kRestore, m_restore);
     connect(m_close, &QToolButton::clicked, this, &PageEditorScreen::leave);
     return m_header;
 }
@@ -560,7 +562,7 @@ void PageEditorScreen::render()
 
     renderHeaderWidth();
     m_save->setBusy(m_state->saving());
-    m_save->setEnabled(m_state->mayWrite() && !m_state->saving());
+    m_save->setEnabled(m_state->mayWrite() && !m_state->saving() && !m_state->creatingPage());
     m_close->setToolTip(i18n::tr(L("common.close")));
     m_close->setAccessibleName(m_close->toolTip());
     const bool restorable = m_state->historyLabel().has_value() && m_state->canEdit() && !failed;
@@ -594,7 +596,7 @@ void PageEditorScreen::render()
     m_previewNote->setText(i18n::trW(L("wp.previewNote")));
     m_globalInfo->setText(i18n::trW(L("wp.globalCssInfo")));
     m_saveGlobal->setText(i18n::trW(L("wp.saveGlobalStyle")));
-    m_saveGlobal->setEnabled(m_state->mayWriteStyle());
+    m_saveGlobal->setEnabled(m_state->mayWriteStyle() && !m_state->flows().isRunning(PageEditorState::kSaveGlobal));
     // A style that could not be read is neither edited nor saved until a read succeeds.
     const bool styleFailed = m_state->styleError().has_value();
     m_styleError->setText(m_state->styleError().value_or(QString()));
@@ -619,7 +621,7 @@ void PageEditorScreen::render()
     m_globalCss->setText(m_state->globalCss);
     m_aiStatus->setText(m_state->aiStatus);
     m_aiStatus->setVisible(m_state->aiRunning);
-    m_generate->setEnabled(m_state->canEdit() && !(m_ai && m_ai->busy()));
+    m_generate->setEnabled(m_state->canEdit() && !(m_ai && m_ai->busy()) && !m_state->creatingPage());
     m_mediaCount->setCount(m_state->media().selectedCount());
     for (int i = 0; i < m_tabs.size(); ++i) {
         const QSignalBlocker block(m_tabs.at(i));
@@ -863,13 +865,18 @@ QCoro::Task<> PageEditorScreen::saveGlobal()
     QPointer<PageEditorScreen> self(this);
     QCoro::Task<std::optional<QString>> call = m_state->saveGlobal();
     const std::optional<QString> failure = co_await std::move(call);
-    if (self)
+    // An empty refusal: the same save is still under way.
+    if (self && !(failure && failure->isEmpty()))
         showSnackBar(this, failure ? *failure : i18n::trW(L("wp.globalSaved")));
 }
 
 QCoro::Task<> PageEditorScreen::restore()
 {
     if (!m_state->historyLabel())
+        co_return;
+    // From the question to the page read again: one restore at a time.
+    const FlowTicket flow = m_state->flows().begin(PageEditorState::kRestore);
+    if (!flow)
         co_return;
     QPointer<PageEditorScreen> self(this);
     ConfirmOptions options;

@@ -83,7 +83,11 @@ OrderedJsonObject ProductSettingsForm::body() const
     return body;
 }
 
-PageEditorState::PageEditorState(std::optional<qint64> pageId, QObject* parent) : QObject(parent), m_pageId(pageId) {}
+PageEditorState::PageEditorState(std::optional<qint64> pageId, QObject* parent) : QObject(parent), m_pageId(pageId)
+{
+    // The buttons follow the flows as they follow the save.
+    connect(&m_flows, &FlowGuard::runningChanged, this, &PageEditorState::changed);
+}
 
 bool PageEditorState::canEdit() const
 {
@@ -324,6 +328,14 @@ QCoro::Task<std::optional<QString>> PageEditorState::save()
         co_return i18n::tr(L("common.error"));
     if (const std::optional<QString> refusal = checkSave())
         co_return refusal;
+    const std::optional<qint64> id = m_pageId;
+    // A new page is created once: while the assistant creates it, Save waits for its id.
+    FlowTicket creating;
+    if (!id) {
+        creating = m_flows.begin(kCreatePage);
+        if (!creating)
+            co_return QString();
+    }
     const LoadTicket ticket = m_actions.current();
     m_saving = true;
     Q_EMIT changed();
@@ -362,6 +374,9 @@ QCoro::Task<std::optional<QString>> PageEditorState::saveGlobal()
 {
     if (!mayWriteStyle())
         co_return m_styleError.value_or(i18n::tr(L("common.error")));
+    const FlowTicket flow = m_flows.begin(kSaveGlobal);
+    if (!flow)
+        co_return QString();
     OrderedJsonObject body;
     body.insert(L("fonts_import"), fontsImport).insert(L("variables"), cssVariables).insert(L("css_code"), globalCss);
     const QStringList sent = globalStyleFields();

@@ -5,6 +5,7 @@
 // page and PUT afterwards), the global style's save and the page's previous version.
 
 #include "screens/website/page_media.h"
+#include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 #include "utils/ordered_json.h"
 
@@ -79,6 +80,15 @@ public:
     void pageCreated(qint64 id);
     bool loading() const { return m_loading; }
     bool saving() const { return m_saving; }
+    // The editor's flows: a new page's creation (by Save or by the assistant), the global style's
+    // save and the restore each run once at a time.
+    FlowGuard& flows() { return m_flows; }
+    const FlowGuard& flows() const { return m_flows; }
+    static inline const QString kCreatePage = QStringLiteral("createPage");
+    static inline const QString kSaveGlobal = QStringLiteral("saveGlobal");
+    static inline const QString kRestore = QStringLiteral("restore");
+    // A page without an id is being created (Save and Generate wait for it alike).
+    bool creatingPage() const { return m_flows.isRunning(kCreatePage); }
     bool slugTouched() const { return m_slugTouched; }
     const QList<QJsonObject>& categories() const { return m_categories; }
     const std::optional<QString>& historyLabel() const { return m_historyLabel; }
@@ -151,6 +161,7 @@ private:
     QJsonObject m_savedPage;
     QStringList m_savedGlobalStyle;
     std::optional<QString> m_styleError;
+    FlowGuard m_flows{this};
     LoadGuard m_loads{this};
     LoadGuard m_styleLoads{this};
     LoadGuard m_actions{this};

@@ -20,6 +20,7 @@
 #include "widgets/layout/flow_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/card_grid.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/painted_button.h"
@@ -48,6 +49,11 @@ constexpr QRgb kBlue = 0x2563EB;
 constexpr int kCardHeight = 176;
 constexpr int kGap = 16;
 constexpr int kSlugPadding = 6;
+constexpr QStringView kDomainFlow = u"domain";
+constexpr QStringView kTemplatesFlow = u"templates";
+constexpr QStringView kEditFlow = u"edit";
+constexpr QStringView kPreviewFlow = u"preview";
+constexpr QStringView kDeleteFlow = u"delete";
 
 enum class TopBtnKind { ghost, gold, primary, card };
 
@@ -256,6 +262,9 @@ WebsitePagesScreen::WebsitePagesScreen(QWidget* parent) : QWidget(parent), m_sta
     connect(domain, &QAbstractButton::clicked, this, [this] { spawn(openDomain()); });
     connect(templates, &QAbstractButton::clicked, this, [this] { spawn(openTemplates()); });
     connect(newPage, &QAbstractButton::clicked, this, [this] { spawn(openEditor(std::nullopt)); });
+    bindToFlow(&m_state->flows(), FlowGuard::key(kDomainFlow), domain);
+    bindToFlow(&m_state->flows(), FlowGuard::key(kTemplatesFlow), templates);
+    bindToFlow(&m_state->flows(), FlowGuard::key(kEditFlow), newPage);
     connect(m_refresh, &QToolButton::clicked, this, &WebsitePagesScreen::reload);
     connect(m_loadState, &LoadStateView::retryClicked, this, &WebsitePagesScreen::reload);
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
@@ -402,11 +411,19 @@ QWidget* WebsitePagesScreen::card(const QJsonObject& page, QWidget* parent)
     connect(edit, &QAbstractButton::clicked, this, [this, id] { spawn(openEditor(id)); });
     connect(preview, &QAbstractButton::clicked, this, [this, id] { spawn(openPreview(id)); });
     connect(remove, &QAbstractButton::clicked, this, [this, page] { spawn(confirmDelete(page)); });
+    FlowGuard* flows = &m_state->flows();
+    bindToFlow(flows, FlowGuard::key(kEditFlow, id), edit);
+    bindToFlow(flows, FlowGuard::key(kPreviewFlow, id), preview);
+    bindToFlow(flows, FlowGuard::key(kDeleteFlow, id), remove);
     return card;
 }
 
 QCoro::Task<> WebsitePagesScreen::openEditor(std::optional<qint64> pageId)
 {
+    // One editor of a page (and one new page) at a time, until it is closed.
+    const FlowTicket flow = m_state->flows().begin(FlowGuard::key(kEditFlow, pageId ? QVariant(*pageId) : QVariant()));
+    if (!flow)
+        co_return;
     QPointer<WebsitePagesScreen> self(this);
     PageBuilder builder = [pageId](PushedPage&) -> QWidget* { return new PageEditorScreen(pageId); };
     PushPageOptions options;
@@ -419,6 +436,9 @@ QCoro::Task<> WebsitePagesScreen::openEditor(std::optional<qint64> pageId)
 
 QCoro::Task<> WebsitePagesScreen::openPreview(qint64 pageId)
 {
+    const FlowTicket flow = m_state->flows().begin(FlowGuard::key(kPreviewFlow, pageId));
+    if (!flow)
+        co_return;
     QPointer<WebsitePagesScreen> self(this);
     QCoro::Task<WebsiteRead> read = m_state->readPage(pageId);
     const WebsiteRead page = co_await std::move(read);
@@ -434,6 +454,9 @@ QCoro::Task<> WebsitePagesScreen::openPreview(qint64 pageId)
 
 QCoro::Task<> WebsitePagesScreen::confirmDelete(QJsonObject page)
 {
+    const FlowTicket flow = m_state->flows().begin(FlowGuard::key(kDeleteFlow, asInt(page.value(L("id")))));
+    if (!flow)
+        co_return;
     QPointer<WebsitePagesScreen> self(this);
     const QString title = asString(page.value(L("title")));
     ConfirmOptions options;
@@ -452,6 +475,9 @@ QCoro::Task<> WebsitePagesScreen::confirmDelete(QJsonObject page)
 
 QCoro::Task<> WebsitePagesScreen::openTemplates()
 {
+    const FlowTicket flow = m_state->flows().begin(FlowGuard::key(kTemplatesFlow));
+    if (!flow)
+        co_return;
     QPointer<WebsitePagesScreen> self(this);
     QCoro::Task<bool> shown = openTemplatesBrowser(this);
     const bool imported = co_await std::move(shown);
@@ -462,6 +488,10 @@ QCoro::Task<> WebsitePagesScreen::openTemplates()
 
 QCoro::Task<> WebsitePagesScreen::openDomain()
 {
+    // From the press, through the read, until the dialog closes.
+    const FlowTicket flow = m_state->flows().begin(FlowGuard::key(kDomainFlow));
+    if (!flow)
+        co_return;
     QPointer<WebsitePagesScreen> self(this);
     // Read again first: a dialog opened empty after a failed read would erase the domain.
     QCoro::Task<WebsiteRead> read = m_state->readDomain();

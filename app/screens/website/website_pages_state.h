@@ -4,6 +4,7 @@
 // latest load wins), the line under the title, the card's date, the preview read, deletion and
 // the domain read again before its dialog opens.
 
+#include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 
 #include <QCoroTask>
@@ -31,6 +32,9 @@ public:
     bool loading() const { return m_loading; }
     const std::optional<QString>& error() const { return m_error; }
     const std::optional<QJsonObject>& domainRecord() const { return m_domain; }
+    // The page's flows (the domain dialog, a card's editor, preview or delete, the templates):
+    // each runs once at a time, from the press until what it opened has closed.
+    FlowGuard& flows() { return m_flows; }
 
     // The pages and the domain together; a failed domain read leaves no record and never fails
     // the load.
@@ -58,6 +62,7 @@ private:
     bool m_loading = true;
     std::optional<QString> m_error;
     std::optional<QJsonObject> m_domain;
+    FlowGuard m_flows{this};
     LoadGuard m_loads{this};
     LoadGuard m_actions{this};
 };

@@ -12,6 +12,7 @@
 #include "screens/website/website_templates_tiles.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "utils/flow_guard.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/ui_helpers.h"
@@ -55,7 +56,8 @@ QString templateKey(const QJsonObject& record)
 
 }  // namespace
 
-TemplatesBrowserScreen::TemplatesBrowserScreen(QWidget* parent) : QWidget(parent), m_state(new TemplatesBrowserState(this))
+TemplatesBrowserScreen::TemplatesBrowserScreen(QWidget* parent)
+    : QWidget(parent), m_state(new TemplatesBrowserState(this)), m_flows(new FlowGuard(this))
 {
     setObjectName(L("templatesBrowserScreen"));
     const PageFrame frame = buildPageFrame(this, L("templatesSpinner"));
@@ -211,6 +213,9 @@ void TemplatesBrowserScreen::resizeEvent(QResizeEvent* event)
 QCoro::Task<> TemplatesBrowserScreen::openPreview(int index)
 {
     if (index < 0 || index >= m_visible.size())
+        co_return;
+    const FlowTicket flow = m_flows->begin(FlowGuard::key(u"preview"));
+    if (!flow)
         co_return;
     const QJsonObject record = m_visible.at(index);
     const QString category = asString(record.value(L("category")));

@@ -18,6 +18,8 @@ class QVBoxLayout;
 
 namespace orvo {
 
+class FlowGuard;
+
 class CardGrid;
 class ElidedLabel;
 class LoadStateView;
@@ -55,6 +57,8 @@ private:
     void placeSidebar();
 
     TemplatesBrowserState* m_state;
+    // One template's preview page at a time.
+    FlowGuard* m_flows;
     ElidedLabel* m_title = nullptr;
     QToolButton* m_close = nullptr;
     QStackedLayout* m_stack = nullptr;

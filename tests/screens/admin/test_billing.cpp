@@ -290,6 +290,44 @@ private Q_SLOTS:
         QCOMPARE(test::sent(m_server, "DELETE", "/billing/payment-methods/1").size(), 2);
     }
 
+    void secondPressSendsNothing_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("slowPath");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("Change plan") << "changePlan" << "/billing/plans" << "POST" << "/subscription/change-plan";
+        QTest::newRow("card delete") << "removeCard2" << "/billing/payment-methods/2" << "DELETE"
+                                     << "/billing/payment-methods/2";
+    }
+    // A second press while the first one's request is under way opens no second plan sheet and
+    // sends nothing more: one write, one reload, no dialog left.
+    void secondPressSendsNothing()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, slowPath);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        BillingScreen* screen = openBilling();
+        test::controlOk(m_server, "billing", {{"plans", "plans"}});
+        m_server.control("delay-next", {{"ms", 300}, {"path", slowPath}});
+        auto* trigger = screen->findChild<QAbstractButton*>(button);
+        QVERIFY(trigger);
+        QTest::mouseClick(trigger, Qt::LeftButton);
+        QTest::mouseClick(trigger, Qt::LeftButton);
+        if (button == QLatin1String("changePlan")) {
+            ModalLayer* sheet = test::awaitDialog(m_window.get());
+            QVERIFY(sheet);
+            QTest::mouseClick(sheet->findChild<ClickableRow*>("planRow"), Qt::LeftButton);
+        }
+        QTRY_COMPARE(test::sent(m_server, "GET", "/billing/me").size(), 1);
+        test::runTask(ApiClient::instance().ping());  // marks the end of the log
+        QCOMPARE(test::requestsTo(m_server, "/api/v1" + slowPath).size(), 1);
+        QCOMPARE(test::sent(m_server, method, path).size(), 1);
+        QCOMPARE(test::sent(m_server, "GET", "/billing/me").size(), 1);
+        QVERIFY(!ModalLayer::topmost(m_window.get()));
+    }
+
     // A failure that arrives after the page has gone shows nothing.
     void noMessageAfterLeavingThePage()
     {

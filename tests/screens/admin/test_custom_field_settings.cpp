@@ -197,6 +197,29 @@ private Q_SLOTS:
         QCOMPARE(test::rowWithId(screen->state()->list()->rows(), 1).value(QStringLiteral("is_active")), QJsonValue(false));
     }
 
+    void aSecondPressSendsNothing_data()
+    {
+        QTest::addColumn<bool>("removal");
+        QTest::newRow("switch") << false;
+        QTest::newRow("removal") << true;
+    }
+    // Pressed again before the list shows the first change, a definition's switch or removal
+    // sends nothing more.
+    void aSecondPressSendsNothing()
+    {
+        QFETCH(bool, removal);
+        CustomFieldSettingsScreen* screen = open();
+        const QJsonObject row = test::rowWithId(screen->state()->list()->rows(), 1);
+        const qsizetype before = writes().size();
+        CustomFieldSettingsState* state = screen->state();
+        const auto press = [state, row, removal] { return removal ? state->remove(row) : state->setActive(row, false); };
+        QCoro::Task<> first = press();
+        QCoro::Task<> second = press();
+        QVERIFY2(second.isReady(), "the second press ends at once");
+        test::runTask(std::move(first));
+        QCOMPARE(writes().size(), before + 1);
+    }
+
     void deleteAsksFirst()
     {
         CustomFieldSettingsScreen* screen = open();

@@ -3,6 +3,7 @@
 // search, selection and counts, the save rules and the server's refusals, and the tile grid.
 
 #include "app_fixture.h"
+#include "close_while_saving.h"
 #include "dialog_probe.h"
 #include "task_runner.h"
 
@@ -329,6 +330,20 @@ private Q_SLOTS:
         QVERIFY(save->isEnabled());
         closeDialog(form);
         QVERIFY(!test::runTask(std::move(task)));
+    }
+
+    // While the save runs neither × nor Escape closes the editor; it closes once the role is
+    // created, with true, so the list reloads, and the role was sent once.
+    void noCloseWhileSaving()
+    {
+        auto window = test::makeWindow({1100, 900});
+        auto task = openRoleForm(window.get(), std::nullopt, std::nullopt);
+        RoleFormScreen* form = nullptr;
+        QTRY_VERIFY((form = test::inDialog<RoleFormScreen>(window.get(), "roleForm")));
+        QTRY_VERIFY(!form->state()->loading());
+        form->state()->setName(QStringLiteral("Վաճառք"));  // a name without Latin letters
+        test::checkNoCloseWhileSaving(m_server, window.get(), form, form->findChild<BusyButton*>(QStringLiteral("saveRole")),
+                                      QStringLiteral("POST"), QStringLiteral("/roles"), std::move(task));
     }
 
     // The editor on screen: it opens in its name, the key follows the typed name, the tiles fill

@@ -4,6 +4,7 @@
 
 #include "app_fixture.h"
 #include "dialog_probe.h"
+#include "second_press.h"
 #include "task_runner.h"
 
 #include "screens/admin/role_form_screen.h"
@@ -126,6 +127,25 @@ private Q_SLOTS:
         auto* group = detail->findChild<QWidget*>(QStringLiteral("permissionChips"));
         QCOMPARE(group ? int(group->findChildren<Pill*>().size()) : 0, chips);
         QVERIFY(!SnackBarHost::of(window.get())->isShowing());
+    }
+
+    void aSecondPressWhileReadingOpensNothing_data()
+    {
+        QTest::addColumn<bool>("detail");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("role detail") << true << "/roles/2";
+        QTest::newRow("templates") << false << "/roles/templates";
+    }
+    // A second press while the sheet's read is under way is ignored at once: one read, one sheet.
+    void aSecondPressWhileReadingOpensNothing()
+    {
+        QFETCH(bool, detail);
+        QFETCH(QString, read);
+        auto window = test::makeWindow({1200, 800});
+        RolesScreen* screen = test::shownScreen<RolesScreen>(window.get());
+        test::checkSecondPressIgnored(m_server, window.get(), read, [screen, detail] {
+            return detail ? screen->view(rowOf(screen, 2)) : screen->showTemplates();
+        });
     }
 
     void aRefusedDeleteKeepsTheRow()

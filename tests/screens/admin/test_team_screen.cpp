@@ -166,6 +166,40 @@ private Q_SLOTS:
         QCOMPARE(test::requestsTo(m_server, QStringLiteral("/api/v1/users")).size(), 1);  // not reloaded
     }
 
+    void eachDialogOpensOnce_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::newRow("view sheet") << 0;
+        QTest::newRow("edit form") << 1;
+        QTest::newRow("new member form") << 2;
+        QTest::newRow("removal question") << 3;
+    }
+    // A second press while the first one's dialog is open ends at once: the sheet, the form or
+    // the question of one member is never open twice.
+    void eachDialogOpensOnce()
+    {
+        QFETCH(int, action);
+        auto window = test::makeWindow({1300, 800});
+        TeamScreen* screen = test::shownScreen<TeamScreen>(window.get());
+        const QJsonObject row = rowOf(screen, 2);
+        const auto press = [screen, row, action]() -> QCoro::Task<> {
+            switch (action) {
+            case 0: return screen->view(row);
+            case 1: return screen->openForm(row);
+            case 2: return screen->openForm(std::nullopt);
+            default: return screen->remove(row);
+            }
+        };
+        QCoro::Task<> first = press();
+        QCoro::Task<> second = press();
+        QVERIFY2(second.isReady(), "the second press ends at once");
+        ModalLayer* layer = test::awaitDialog(window.get());
+        QVERIFY(layer);
+        layer->closeWithoutValue();
+        test::runTask(std::move(first));
+        QVERIFY(!ModalLayer::topmost(window.get()));
+    }
+
     void theFormFromThePage()
     {
         auto window = test::makeWindow({1300, 800});

@@ -256,6 +256,39 @@ private Q_SLOTS:
         QVERIFY(!m_state->isBusy());
     }
 
+    void pressesDuringAnApply_data()
+    {
+        QTest::addColumn<QString>("again");
+        QTest::newRow("confirm word after an exchange ended") << "yes";
+        QTest::newRow("Apply pressed again") << "apply";
+    }
+    // An apply started while an exchange runs keeps the batch out of reach until it ends: the
+    // exchange's end leaves the apply busy, and neither a confirm word nor a second Apply sends
+    // the batch a second time.
+    void pressesDuringAnApply()
+    {
+        QFETCH(QString, again);
+        proposeBatch();
+        delayNext(QStringLiteral("/chat/message"), 200);
+        m_state->setInput(QStringLiteral("anything else?"));
+        QCoro::Task<> sending = m_state->send();
+        delayNext(QStringLiteral("/chat/execute-batch"), 1200);
+        QCoro::Task<> applying = m_state->applyChanges();
+        test::runTask(std::move(sending));
+        QVERIFY2(m_state->isBusy(), "the exchange's end leaves the apply's busy state alone");
+        if (again == QLatin1String("apply")) {
+            test::runTask(m_state->applyChanges());
+        } else {
+            m_state->setInput(again);
+            test::runTask(m_state->send());
+        }
+        test::runTask(std::move(applying));
+        QCOMPARE(test::requestsTo(m_server, kExecute).size(), 1);
+        QVERIFY(m_state->messages().last().execResults);
+        QVERIFY(!m_state->pending());
+        QVERIFY(!m_state->isBusy());
+    }
+
     // A user without the right to delete tasks gets that item refused by the server.
     void itemsNeedTheirRights()
     {

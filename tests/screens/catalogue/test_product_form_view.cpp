@@ -4,6 +4,7 @@
 
 #include "product_form_fixture.h"
 
+#include "close_while_saving.h"
 #include "dialog_probe.h"
 
 #include "platform/platform.h"
@@ -117,6 +118,18 @@ private Q_SLOTS:
         const QJsonArray media = puts.first().value(QStringLiteral("body")).toObject().value(QStringLiteral("media")).toArray();
         QCOMPARE(test::primaries(media), (QList<bool>{false, true, false}));
         QCOMPARE(media[2].toObject().value(QStringLiteral("media_type")).toString(), QStringLiteral("document"));
+    }
+
+    void noCloseWhileSaving()
+    {
+        auto window = test::makeWindow({1100, 900});
+        auto task = openProductForm(window.get(), test::listRow(test::kGalleryProduct));
+        ProductFormScreen* form = openedForm(window.get());
+        QVERIFY(form);
+        QTRY_VERIFY(form->state()->canSave());
+        test::checkNoCloseWhileSaving(m_server, window.get(), form, form->findChild<QPushButton*>(QStringLiteral("saveAction")),
+                                      QStringLiteral("PUT"), kProducts + QStringLiteral("/%1").arg(test::kGalleryProduct),
+                                      std::move(task));
     }
 
     void tabFollowsTheFormThroughTheGallery()

@@ -8,6 +8,7 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/segmented_switch.h"
 
+#include "close_while_saving.h"
 #include "dialog_probe.h"
 
 #include <QCheckBox>
@@ -123,6 +124,17 @@ private Q_SLOTS:
         QCOMPARE(puts.size(), 1);
         QCOMPARE(puts.first().value(QStringLiteral("body")).toObject().value(QStringLiteral("email")).toString(),
                  QStringLiteral("gor@example.com"));
+    }
+
+    void noCloseWhileSaving()
+    {
+        const Contact lead = test::firstContact(QStringLiteral("contact_type=lead&limit=1"));
+        auto window = test::makeWindow({1100, 900});
+        auto task = openContactForm(window.get(), lead);
+        ContactFormScreen* form = test::openedScreen<ContactFormScreen>(window.get());
+        QVERIFY(form);
+        test::checkNoCloseWhileSaving(m_server, window.get(), form, form->findChild<QPushButton*>(QStringLiteral("saveAction")),
+                                      QStringLiteral("PUT"), QStringLiteral("/contacts/%1").arg(lead.id), std::move(task));
     }
 };
 

@@ -3,6 +3,8 @@
 
 #include "sales_fixture.h"
 
+#include "close_while_saving.h"
+
 #include "i18n/i18n.h"
 #include "screens/sales/order_form_view.h"
 #include "screens/sales/request_form_view.h"
@@ -133,6 +135,17 @@ private Q_SLOTS:
         QTest::mouseClick(form->findChild<DialogShell*>()->findChild<QToolButton*>(QStringLiteral("dialogShellClose")), Qt::LeftButton);
         QCOMPARE(test::runTask(std::move(task)), false);
         QVERIFY(test::bodiesSent(m_server, QStringLiteral("PUT"), QStringLiteral("/customer-interactions/orders/5001")).isEmpty());
+    }
+
+    void noCloseWhileSaving()
+    {
+        auto window = test::makeWindow({1200, 900});
+        auto task = openOrderForm(window.get(), test::storedOrder(5001));
+        auto* form = openScreen<OrderFormScreen>(window.get());
+        QVERIFY(form);
+        QTRY_VERIFY(form->findChild<SaveButton*>()->isEnabled());
+        test::checkNoCloseWhileSaving(m_server, window.get(), form, form->findChild<SaveButton*>(), QStringLiteral("PUT"),
+                                      QStringLiteral("/customer-interactions/orders/5001"), std::move(task));
     }
 
     void datePickersOpenWhereTheyShould()

@@ -6,6 +6,7 @@
 #include "app_fixture.h"
 #include "dialog_probe.h"
 #include "screen_window.h"
+#include "second_press.h"
 #include "task_runner.h"
 
 #include "i18n/i18n.h"
@@ -151,6 +152,16 @@ private Q_SLOTS:
         const QJsonObject relative{{"file_url", "uploads/relative.png"}};
         page->copyUrl(relative);
         QCOMPARE(m_fakes.clipboardText->text, m_server.origin() + QStringLiteral("/uploads/relative.png"));
+    }
+
+    // A second press of a file while its fresh read is under way opens no second detail.
+    void aSecondPressWhileReadingOpensNothing()
+    {
+        MediaScreen* page = openPage(QStringLiteral("image"));
+        QVERIFY(page);
+        const QJsonObject row = page->state()->list()->rows().value(0);
+        test::checkSecondPressIgnored(m_server, m_window.get(), media::recordPath(asInt(row.value(QStringLiteral("id")))),
+                                      [page, row] { return page->preview(row); });
     }
 
     void viewerSeesNoChangingButtons()

@@ -18,6 +18,7 @@
 #include "screens/shell/app_shell_state.h"
 #include "screens/shell/pushed_pages.h"
 #include "screens/shell/title_bar.h"
+#include "screens/website/page_ai_generation.h"
 #include "services/desktop_integration.h"
 #include "state/app_state.h"
 #include "theme/theme.h"
@@ -26,6 +27,7 @@
 #include "screens/website/page_editor_screen.h"
 #include "screens/website/page_editor_state.h"
 #include "screens/website/website_controls.h"
+#include "utils/spawn.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/load_state_view.h"
 
@@ -270,6 +272,37 @@ private Q_SLOTS:
         QCOMPARE(body.value(QStringLiteral("ai_prompt")).toString(), QStringLiteral("a team page"));
         QVERIFY(body.contains(QStringLiteral("ai_media_summary")));
         QVERIFY2(!state.aiFilled, "a successful save clears the AI fill");
+        QCOMPARE(test::sent(m_server, QStringLiteral("POST"), kPages).size(), 1);
+    }
+
+    void saveAndGenerateCreateOnePage_data()
+    {
+        QTest::addColumn<bool>("saveFirst");
+        QTest::newRow("Save, then Generate") << true;
+        QTest::newRow("Generate, then Save") << false;
+    }
+    // While Save or Generate creates a new page, the other one waits: its button is off, and a
+    // press that reaches it anyway makes no second page.
+    void saveAndGenerateCreateOnePage()
+    {
+        QFETCH(bool, saveFirst);
+        QVERIFY(signIn());
+        PageEditorScreen* editor = openEditor(std::nullopt);
+        QVERIFY(editor);
+        QTest::keyClicks(editor->findChild<website::LabeledField*>(QStringLiteral("titleField"))->lineEdit(),
+                         QStringLiteral("Bakery"));
+        editor->state()->aiPrompt = QStringLiteral("A bakery");
+        test::controlOk(m_server, QStringLiteral("delay-next"), {{QStringLiteral("ms"), 400}, {QStringLiteral("path"), kPages}});
+        BusyButton* first = saveFirst ? editor->saveButton() : editor->generateButton();
+        BusyButton* second = saveFirst ? editor->generateButton() : editor->saveButton();
+        QTest::mouseClick(first, Qt::LeftButton);
+        QVERIFY(!second->isEnabled());
+        if (saveFirst)
+            editor->aiGeneration()->start();
+        else
+            spawn(editor->save());
+        QTRY_VERIFY(editor->state()->pageId().has_value());
+        test::runTask(ApiClient::instance().ping());  // marks the end of the log
         QCOMPARE(test::sent(m_server, QStringLiteral("POST"), kPages).size(), 1);
     }
 

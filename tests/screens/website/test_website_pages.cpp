@@ -7,6 +7,7 @@
 #include "app_fixture.h"
 #include "dialog_probe.h"
 #include "screen_window.h"
+#include "second_press.h"
 #include "task_runner.h"
 
 #include "i18n/i18n.h"
@@ -207,6 +208,25 @@ private Q_SLOTS:
         test::dialogButton(m_window.get(), i18n::trW(QStringLiteral("wp.delete")))->click();
         QTRY_COMPARE(page->cards()->count(), 4);
         QCOMPARE(test::sent(m_server, QStringLiteral("DELETE"), QStringLiteral("/website/pages/3")).size(), 1);
+    }
+
+    void aSecondPressWhileReadingOpensNothing_data()
+    {
+        QTest::addColumn<bool>("domain");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("domain dialog") << true << "/website/domain";
+        QTest::newRow("page preview") << false << "/website/pages/1";
+    }
+    // A second press while the dialog's read is under way is ignored at once: one read, one dialog.
+    void aSecondPressWhileReadingOpensNothing()
+    {
+        QFETCH(bool, domain);
+        QFETCH(QString, read);
+        WebsitePagesScreen* page = openPage();
+        QVERIFY(page);
+        test::checkSecondPressIgnored(m_server, m_window.get(), read, [page, domain] {
+            return domain ? page->openDomain() : page->openPreview(1);
+        });
     }
 
     void failedDomainReadOpensNothing()
