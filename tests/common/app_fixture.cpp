@@ -20,7 +20,10 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QUrlQuery>
+#include <QWindow>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace orvo::test {
 
@@ -208,6 +211,27 @@ QJsonObject controlOk(DevServer& server, const QString& what, const QJsonObject&
     const QJsonObject answer = server.control(what, body);
     [&] { QVERIFY2(answer.value(QStringLiteral("success")).toBool(), qPrintable(what)); }();
     return answer;
+}
+
+void clickAfter(QWidget* widget, QPoint pos, int after)
+{
+    QWindow* window = widget->window()->windowHandle();
+    QVERIFY(window);
+    const QPointF global = widget->mapToGlobal(QPointF(pos));
+    const QPointF local = window->mapFromGlobal(global);
+    QTest::lastMouseTimestamp += std::max(1, after);
+    const int at = QTest::lastMouseTimestamp;
+    qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, at);
+    qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {}, at);
+    QCoreApplication::processEvents();
+}
+
+void doubleClick(QWidget* widget, QPoint pos, int gap)
+{
+    clickAfter(widget, pos, 1);
+    clickAfter(widget, pos, gap);
+    // The next click of the test is a click of its own.
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
 }
 
 std::unique_ptr<QWidget> makeWindow(QSize size)

@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -80,6 +81,13 @@ QJsonObject controlOk(DevServer& server, const QString& what, const QJsonObject&
 // Drops the offscreen platform's notes on window features it lacks ("This plugin does not
 // support ..."), which say nothing about the code under test (resetApp does this too).
 void filterPlatformNoise();
+
+// Mouse clicks as the window system delivers them (through the window, so a second press soon
+// enough after the first at the same place becomes a double click). `after` is the time, in the
+// mouse events' clock, since the previous mouse event; the first click's reaction (a dialog it
+// opens, say) is handled before the second press comes.
+void doubleClick(QWidget* widget, QPoint pos, int gap = 1);
+void clickAfter(QWidget* widget, QPoint pos, int after);
 
 // A shown top-level window of the given size, to put widgets in and open dialogs over.
 std::unique_ptr<QWidget> makeWindow(QSize size = {900, 700});

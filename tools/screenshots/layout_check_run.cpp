@@ -32,15 +32,6 @@ namespace screens {
 
 namespace {
 
-// Widths the search for breakpoints starts from: between two of them a page changes its layout
-// at most once or twice, and each change is then pinned down to the pixel.
-const QList<int> kSteps{360, 400, 480, 560, 640, 720, 800, 880, 960, 1120, 1280, 1440};
-constexpr int kLeastWidth = 360;
-constexpr int kWidest = 1440;
-
-// The three languages of the program; Armenian, the default, is the one Tab is tried in.
-const QStringList kLanguages{QStringLiteral("hy"), QStringLiteral("en"), QStringLiteral("ru")};
-
 // QtTest's handler, which the one below hands every other message to.
 QtMessageHandler& testHandler()
 {
@@ -49,13 +40,34 @@ QtMessageHandler& testHandler()
 }
 
 // The offscreen platform says on every page that it keeps no size hints of windows.
-void dropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const QString& message)
+void noiseFilter(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (message.contains(QLatin1String("does not support propagateSizeHints")))
         return;
     if (QtMessageHandler handler = testHandler())
         handler(type, context, message);
 }
+
+}  // namespace
+
+void dropPlatformNoise(bool on)
+{
+    if (on)
+        testHandler() = qInstallMessageHandler(noiseFilter);
+    else
+        qInstallMessageHandler(testHandler());
+}
+
+namespace {
+
+// Widths the search for breakpoints starts from: between two of them a page changes its layout
+// at most once or twice, and each change is then pinned down to the pixel.
+const QList<int> kSteps{360, 400, 480, 560, 640, 720, 800, 880, 960, 1120, 1280, 1440};
+constexpr int kLeastWidth = 360;
+constexpr int kWidest = 1440;
+
+// The three languages of the program; Armenian, the default, is the one Tab is tried in.
+const QStringList kLanguages{QStringLiteral("hy"), QStringLiteral("en"), QStringLiteral("ru")};
 
 void resizeTo(QWidget* widget, int width, int height)
 {
@@ -112,7 +124,7 @@ private:
 void LayoutCheck::initTestCase()
 {
     m_clock.start();
-    testHandler() = qInstallMessageHandler(dropPlatformNoise);
+    dropPlatformNoise(true);
     m_tabLanguage = kLanguages.first();
     orvo::applyAppTheme(orvo::AppState::savedThemeName(), false);
     setInspector([this](QWidget* widget, const QString&, QSize size) { return inspect(widget, size); });
@@ -121,7 +133,7 @@ void LayoutCheck::initTestCase()
 void LayoutCheck::cleanupTestCase()
 {
     setInspector({});
-    qInstallMessageHandler(testHandler());
+    dropPlatformNoise(false);
     std::printf("layout check: %lld pages in %lld language(s), %.1f s\n", qlonglong(m_pages.size()), qlonglong(m_languages.size()),
                 m_clock.elapsed() / 1000.0);
 }
@@ -252,40 +264,48 @@ void LayoutCheck::tabOrder()
 
 }  // namespace
 
-int runLayoutCheck(int argc, char* argv[])
+CheckArgs parseCheckArgs(int argc, char* argv[], const QStringList& valueOptions)
 {
+    CheckArgs args;
     QStringList groups;
-    QStringList languages;
     QStringList wanted;
-    QStringList testArgs{QString::fromLocal8Bit(argv[0])};
+    args.testArgs << QString::fromLocal8Bit(argv[0]);
     auto& all = pages();
     std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
-        if ((arg == QLatin1String("--group") || arg == QLatin1String("--lang")) && i + 1 < argc) {
+        if ((arg == QLatin1String("--group") || valueOptions.contains(arg)) && i + 1 < argc) {
             const QString value = QString::fromLocal8Bit(argv[++i]);
-            if (arg == QLatin1String("--lang") && !kLanguages.contains(value)) {
-                std::fprintf(stderr, "unknown language: %s\n", qPrintable(value));
-                return 2;
-            }
-            (arg == QLatin1String("--group") ? groups : languages) << value;
+            (arg == QLatin1String("--group") ? groups : args.values[arg]) << value;
         } else if (std::any_of(all.begin(), all.end(), [&arg](const Page& p) { return p.name == arg; })) {
             wanted << arg;
         } else {
-            testArgs << arg;  // QtTest's own (-o, -v2, a test function, ...)
+            args.testArgs << arg;  // QtTest's own (-o, -v2, a test function, ...)
         }
     }
-    QList<Page> chosen;
     for (const Page& page : all) {
         if ((groups.isEmpty() || groups.contains(page.group)) && (wanted.isEmpty() || wanted.contains(page.name)))
-            chosen << page;
+            args.pages << page;
     }
-    if (chosen.isEmpty()) {
+    return args;
+}
+
+int runLayoutCheck(int argc, char* argv[])
+{
+    CheckArgs args = parseCheckArgs(argc, argv, {QStringLiteral("--lang")});
+    const QStringList languages = args.values.value(QStringLiteral("--lang"));
+    for (const QString& language : languages) {
+        if (!kLanguages.contains(language)) {
+            std::fprintf(stderr, "unknown language: %s\n", qPrintable(language));
+            return 2;
+        }
+    }
+    if (args.pages.isEmpty()) {
         std::fprintf(stderr, "no page in the groups or names given\n");
         return 2;
     }
-    LayoutCheck check(std::move(chosen), languages.isEmpty() ? kLanguages : languages);
-    return QTest::qExec(&check, testArgs);
+    LayoutCheck check(std::move(args.pages), languages.isEmpty() ? kLanguages : languages);
+    return QTest::qExec(&check, args.testArgs);
 }
 
 }  // namespace screens

@@ -3,6 +3,7 @@
 //
 //   orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--group NAME ...] [--layout] [page ...]
 //   orvo_screens --check [--group NAME ...] [--lang CODE ...] [page ...] [QtTest options]
+//   orvo_screens --double-press [--group NAME ...] [page ...] [QtTest options]
 //
 // No page: all of them. --group (repeatable) keeps the pages of pages/NAME.cpp, and of the pages
 // named, those in the groups given. With --theme (repeatable) every page is rendered once per theme, into
@@ -17,7 +18,8 @@
 // --layout writes beside each picture <file>.layout.txt: every shown widget of the page with its
 // place, size hints, size limits and font, one a line, so that two builds can be compared for
 // changes of size that a picture hides (tools/compare-screens reads them).
-// --check writes no pictures: it runs the layout check (layout_check_run.cpp) over the pages.
+// --check writes no pictures: it runs the layout check (layout_check_run.cpp) over the pages;
+// --double-press neither: it double-clicks every action of the pages (double_press_check.cpp).
 
 #include "screens.h"
 
@@ -323,15 +325,17 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc >= 2 && QLatin1String(argv[1]) == QLatin1String("--check")) {
+    const bool layoutCheck = argc >= 2 && QLatin1String(argv[1]) == QLatin1String("--check");
+    if (layoutCheck || (argc >= 2 && QLatin1String(argv[1]) == QLatin1String("--double-press"))) {
         screens::prepareRun();
-        const int result = screens::runLayoutCheck(argc - 1, argv + 1);
+        const int result = layoutCheck ? screens::runLayoutCheck(argc - 1, argv + 1) : screens::runDoublePressCheck(argc - 1, argv + 1);
         orvo::platform::Registry::reset();
         return result;
     }
     if (argc < 2) {
         std::fprintf(stderr, "usage: orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--group NAME ...] [--layout] [page ...]\n"
-                             "       orvo_screens --check [--group NAME ...] [--lang CODE ...] [page ...]\n");
+                             "       orvo_screens --check [--group NAME ...] [--lang CODE ...] [page ...]\n"
+                             "       orvo_screens --double-press [--group NAME ...] [page ...]\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);

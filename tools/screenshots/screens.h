@@ -12,6 +12,7 @@
 #include "widgets/dialogs/modal_layer.h"
 
 #include <QCoroTask>
+#include <QMap>
 #include <QString>
 #include <QWidget>
 
@@ -122,8 +123,24 @@ bool focusedForPicture(const QWidget* widget);
 // Sets up the platform stand-ins and the translations, as every run needs before its first page.
 void prepareRun();
 
+// A check's command line: the pages chosen by --group NAME (repeatable) and by name (all of
+// them when neither is given, sorted by name), the values of the other options that take one
+// (`valueOptions`, e.g. "--lang"), and the rest, which is QtTest's.
+struct CheckArgs {
+    QList<Page> pages;
+    QMap<QString, QStringList> values;
+    QStringList testArgs;
+};
+CheckArgs parseCheckArgs(int argc, char* argv[], const QStringList& valueOptions = {});
+
+// While on, QtTest is not handed the offscreen platform's note that it keeps no size hints of
+// windows (it comes on every page).
+void dropPlatformNoise(bool on);
+
 // The layout check's run (`orvo_screens --check ...`): its exit code.
 int runLayoutCheck(int argc, char* argv[]);
+// The double-press check's run (`orvo_screens --double-press ...`): its exit code.
+int runDoublePressCheck(int argc, char* argv[]);
 
 // The language of the run from now on ("" for English whatever a sign-in brings).
 void setLanguage(const QString& code);

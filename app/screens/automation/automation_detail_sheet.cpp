@@ -23,6 +23,7 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/ai_chat_sheet.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/keyed_widgets.h"
 #include "widgets/views/pill.h"
@@ -319,6 +320,7 @@ QWidget* AutomationDetailSheet::buildHeader(QWidget* parent)
     line->setSpacing(4);
     p.toggle = headerButton(QStringLiteral("detailToggle"), QString(), QColor(), QString(), p.buttons);
     connect(p.toggle, &QToolButton::clicked, m_state, [state] { spawn(state->toggleStatus()); });
+    bindToFlow(m_state->flows(), AutomationDetailState::toggleKey(), p.toggle);
     p.run = headerButton(QStringLiteral("detailRun"), QString(), QColor(), QString(), p.buttons);
     connect(p.run, &QToolButton::clicked, m_state, [state] { spawn(state->runNow()); });
     p.aiEdit = headerButton(QStringLiteral("detailAiEdit"), QString(), QColor(), QString(), p.buttons);

@@ -98,6 +98,9 @@ QCoro::Task<> AutomationDetailState::toggleStatus()
 {
     if (!m_rule)
         co_return;
+    const FlowTicket flow = m_flows.begin(toggleKey());
+    if (!flow)
+        co_return;
     QPointer<AutomationDetailState> self(this);
     const QString status = autToggledStatus(autRuleStatus(*m_rule));
     QCoro::Task<bool> sending = autSendStatus(m_prompts, m_id, status);

@@ -9,6 +9,8 @@
 #include "screens/automation/automation_ui.h"
 #include "utils/load_guard.h"
 
+#include "utils/flow_guard.h"
+
 #include <QCoroTask>
 #include <QHash>
 #include <QJsonArray>
@@ -51,6 +53,9 @@ public:
 
     // "paused" for an active rule, "active" for any other; the new status is kept, not reloaded.
     [[nodiscard]] QCoro::Task<> toggleStatus();
+    // The flows of this rule's actions (the status change runs once until it is answered).
+    FlowGuard* flows() { return &m_flows; }
+    static QString toggleKey() { return FlowGuard::key(u"toggleStatus"); }
     // As on the list; afterwards only the runs are reloaded.
     [[nodiscard]] QCoro::Task<> runNow();
     // After the confirmation naming the rule (or "#" and its id); asks the sheet to close.
@@ -76,6 +81,7 @@ private:
     AutScheduleEditorState* m_schedule;
     AutFieldMapperState* m_mapper;
     QHash<int, AutActionCardState*> m_cards;
+    FlowGuard m_flows;
     LoadGuard m_loads{this};
     LoadGuard m_runLoads{this};
     LoadGuard m_fieldLoads{this};

@@ -35,6 +35,10 @@ AutomationsState::AutomationsState(AutPrompts prompts, QObject* parent)
 
 QCoro::Task<> AutomationsState::toggleStatus(QJsonObject row)
 {
+    // A second press on the row's icon while the change is under way would turn the rule back.
+    const FlowTicket flow = m_flows.begin(FlowGuard::key(u"toggleStatus", autRuleId(row)));
+    if (!flow)
+        co_return;
     QPointer<AutomationsState> self(this);
     QCoro::Task<bool> sending = autSendStatus(m_prompts, autRuleId(row), autToggledStatus(autRuleStatus(row)));
     if (!co_await std::move(sending) || !self)

@@ -5,6 +5,7 @@
 // a refresh of the list; a failed call shows its text and leaves the list as it was.
 
 #include "screens/automation/automation_ui.h"
+#include "utils/flow_guard.h"
 #include "widgets/list/entity_list_state.h"
 
 #include <QCoroTask>
@@ -45,6 +46,7 @@ private:
     AutPrompts m_prompts;
     EntityListState* m_list;
     std::optional<qint64> m_running;
+    FlowGuard m_flows;
 };
 
 }  // namespace orvo

@@ -296,6 +296,9 @@ QCoro::Task<> NotificationsState::sendRead(NotifRow row)
 
 QCoro::Task<> NotificationsState::markAllRead()
 {
+    const FlowTicket flow = m_flows.begin(markAllKey());
+    if (!flow)
+        co_return;
     QPointer<NotificationsState> self(this);
     try {
         QCoro::Task<QJsonObject> call = ApiClient::instance().post(kNotificationsPath + QStringLiteral("/read-all"));

@@ -3,6 +3,7 @@
 // The notifications page without widgets: its rows (the user's notifications and the scheduled
 // customer actions), how they are grouped by day and counted, and the changes the user makes.
 
+#include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 
 #include <QColor>
@@ -95,8 +96,11 @@ public:
     // Marks `row` read on screen at once, then tells the server and the desktop badge; nothing
     // at all for a row already read.
     void markRead(const NotifRow& row);
-    // Tells the server, reloads, then refreshes the desktop badge. Never throws.
+    // Tells the server, reloads, then refreshes the desktop badge; once until the reload is in.
+    // Never throws.
     [[nodiscard]] QCoro::Task<> markAllRead();
+    FlowGuard* flows() { return &m_flows; }
+    static QString markAllKey() { return FlowGuard::key(u"markAllRead"); }
     // Takes a notification off the page at once; when the server refuses, the page reloads.
     [[nodiscard]] QCoro::Task<> dismiss(NotifRow row);
     // Shows `status` at once; a refusal puts the old status back and announces the server's text.
@@ -119,6 +123,7 @@ private:
     bool m_loading = true;
     std::optional<QString> m_error;
     LoadGuard m_loads{this};
+    FlowGuard m_flows;
     std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTime(); };
 };
 

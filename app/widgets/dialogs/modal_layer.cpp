@@ -14,6 +14,7 @@
 #include <QCoroSignal>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -24,9 +25,17 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+
 namespace orvo {
 
 namespace {
+
+bool isPressOrRelease(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+}
 
 constexpr int kCloseButtonSide = 26;  // a 16-pixel icon with 5 around it
 constexpr int kCloseButtonInset = 6;
@@ -172,6 +181,40 @@ protected:
         return top && owner != top && !top->isAncestorOf(owner);
     }
 };
+
+// The time (in the mouse events' own clock) of the newest press or release anywhere, so that a
+// dialog knows when the click that opened it came.
+class PressClock : public QObject {
+public:
+    static void install()
+    {
+        static PressClock* clock = nullptr;
+        if (!clock && qApp) {
+            clock = new PressClock(qApp);
+            qApp->installEventFilter(clock);
+        }
+    }
+    static quint64 last() { return s_last; }
+
+protected:
+    using QObject::QObject;
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (isPressOrRelease(event->type())) {
+            const quint64 at = static_cast<QMouseEvent*>(event)->timestamp();
+            if (at != 0)
+                s_last = at;
+        }
+        return false;
+    }
+
+private:
+    static inline quint64 s_last = 0;
+};
+
+void installPressClock() { PressClock::install(); }
+Q_COREAPP_STARTUP_FUNCTION(installPressClock)
 
 // Reports the end of a dialog once: when it finishes or, failing that, when it is destroyed.
 class DialogEnd : public QObject {
@@ -366,6 +409,8 @@ bool ModalLayer::event(QEvent* event)
 void ModalLayer::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (!m_openedAt)
+        m_openedAt = PressClock::last();
     if (!m_focusBefore) {
         QWidget* focused = QApplication::focusWidget();
         if (focused && !isAncestorOf(focused))
@@ -421,6 +466,30 @@ void ModalLayer::mousePressEvent(QMouseEvent* event)
     event->accept();
     if (event->button() == Qt::LeftButton && m_dismissible && !m_panel->geometry().contains(event->pos()))
         requestClose();
+}
+
+void ModalLayer::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The first press of a double click on the barrier has already asked for the close; the
+    // second is the end of the click that opened the dialog.
+    event->accept();
+}
+
+bool ModalLayer::takesOpeningPress(QWidget* target, QEvent* event)
+{
+    if (m_finished || !isVisible() || (target != this && !isAncestorOf(target)))
+        return false;
+    if (event->type() == QEvent::MouseButtonRelease)
+        return std::exchange(m_pressTaken, false);
+    // A press that follows the opening click within a double click's time is the rest of that
+    // click (the user's second click of a double click, or a repeat press while the dialog was on
+    // its way), not a choice made in the dialog.
+    const quint64 at = static_cast<QMouseEvent*>(event)->timestamp();
+    const auto interval = quint64(std::max(0, QApplication::doubleClickInterval()));
+    if (at == 0 || m_openedAt == 0 || at < m_openedAt || at - m_openedAt >= interval)
+        return false;
+    m_pressTaken = true;
+    return true;
 }
 
 QAbstractButton* ModalLayer::mainButton() const
@@ -520,6 +589,9 @@ void ModalLayer::keyPressEvent(QKeyEvent* event)
 
 bool ModalLayer::eventFilter(QObject* watched, QEvent* event)
 {
+    if (isPressOrRelease(event->type()) && watched->isWidgetType()
+        && takesOpeningPress(static_cast<QWidget*>(watched), event))
+        return true;
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()
         && filterKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event)))
         return true;

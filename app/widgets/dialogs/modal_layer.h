@@ -95,6 +95,7 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -108,6 +109,9 @@ private:
     bool pressMainButton();
     bool hasCloseButton() const;
     bool filterKey(QWidget* target, QKeyEvent* event);
+    // Whether a mouse press (or its release) on `target` is the tail of the click that opened the
+    // dialog, and is kept from the dialog.
+    bool takesOpeningPress(QWidget* target, QEvent* event);
     // Gives the focus to the initial widget, else to the content's first field or stop; false
     // when the content has none yet.
     bool focusFirst();
@@ -127,6 +131,8 @@ private:
     bool m_finished = false;
     bool m_relayoutPending = false;
     bool m_focusPending = false;
+    bool m_pressTaken = false;
+    quint64 m_openedAt = 0;  // the opening click's time, in the mouse events' clock
     std::any m_value;
 };
 

@@ -342,6 +342,28 @@ TablePane::Hit TablePane::hitAt(const QPoint& pos) const
     return hit;
 }
 
+QList<QPoint> TablePane::tapPoints(int row) const
+{
+    QList<QPoint> rowTap;
+    QList<QPoint> actions;
+    for (const int column : visibleColumns()) {
+        const QModelIndex index = m_model->index(row, column);
+        const QRect rect = visualRect(index);
+        const TableColumnDef* def = m_model->columnDef(column);
+        if (!index.isValid() || rect.isEmpty() || !def)
+            continue;
+        if (!def->paint && def->cell) {
+            const TableCell cell = m_model->cell(row, column);
+            for (const QRect& action : m_delegate->geometry(cell, rect, cellAlignment(def, m_delegate->centred())).actions)
+                actions.append(action.center());
+        }
+        const Hit hit = hitAt(rect.center());
+        if (m_rowTaps && rowTap.isEmpty() && !hit.check && hit.action < 0 && !hit.whole)
+            rowTap.append(rect.center());
+    }
+    return rowTap + actions;
+}
+
 void TablePane::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
@@ -388,8 +410,16 @@ void TablePane::mouseReleaseEvent(QMouseEvent* event)
 
 void TablePane::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // Treated as a second press, so that a quick second click is not lost.
+    if (event->button() != Qt::LeftButton) {
+        QTableView::mouseDoubleClickEvent(event);
+        return;
+    }
+    // A double click is one press: its second half must not tap the row or run its action again
+    // (the first tap may still be waiting for the server). A check box still flips back, as a
+    // check box does.
     mousePressEvent(event);
+    if (!m_press.check)
+        m_press = Hit{};
 }
 
 void TablePane::mouseMoveEvent(QMouseEvent* event)

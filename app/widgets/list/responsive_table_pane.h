@@ -50,6 +50,9 @@ public:
     bool keyRingShown() const { return m_ringShown; }
     // Scrolls so that `row` is wholly in view.
     void scrollRowIntoView(int row);
+    // Where a user presses `row` (points of the viewport): its own tap first, when rows take
+    // taps, then each of its cell actions.
+    QList<QPoint> tapPoints(int row) const;
 
 Q_SIGNALS:
     void rowTapped(int row);

@@ -191,8 +191,12 @@ void TableHeader::mouseMoveEvent(QMouseEvent* event)
 
 void TableHeader::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // A second click toggles or sorts again, as a second single click would.
+    // The check column flips back, as a check box does; a double click on a sortable title sorts
+    // once, not once and back.
     mousePressEvent(event);
+    const JsonRowsModel* m = rowsModel();
+    if (m_pressed >= 0 && !(m && m->isCheckColumn(m_pressed)))
+        m_pressed = -1;
 }
 
 void TableHeader::leaveEvent(QEvent* event)

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace orvo {
 
 namespace {
@@ -89,8 +91,20 @@ void ClampText::paintEvent(QPaintEvent*)
     }
 }
 
+void ClampText::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The release that ends a double click does not open the whole text a second time.
+    if (event->button() == Qt::LeftButton)
+        m_doubleClicked = true;
+    event->accept();
+}
+
 void ClampText::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && std::exchange(m_doubleClicked, false)) {
+        event->accept();
+        return;
+    }
     if (m_clamped.cut && event->button() == Qt::LeftButton && rect().contains(event->pos())) {
         event->accept();
         spawn(showWholeText(this, m_text.trimmed()));

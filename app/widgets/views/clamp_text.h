@@ -42,10 +42,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QString m_text;
     ClampedText m_clamped;
+    bool m_doubleClicked = false;
 };
 
 }  // namespace orvo

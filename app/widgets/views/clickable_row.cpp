@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace orvo {
 
 ClickableRow::ClickableRow(QWidget* parent) : QWidget(parent)
@@ -47,8 +49,20 @@ void ClickableRow::paintEvent(QPaintEvent*)
     p.drawRoundedRect(QRectF(rect()).adjusted(m_inset, m_inset, -m_inset, -m_inset), m_radius, m_radius);
 }
 
+void ClickableRow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The release that ends a double click is not a second activation.
+    if (event->button() == Qt::LeftButton)
+        m_doubleClicked = true;
+    event->accept();
+}
+
 void ClickableRow::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && std::exchange(m_doubleClicked, false)) {
+        event->accept();
+        return;
+    }
     if (m_active && event->button() == Qt::LeftButton && rect().contains(event->pos())) {
         event->accept();
         Q_EMIT activated();

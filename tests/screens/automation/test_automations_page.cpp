@@ -543,6 +543,40 @@ private Q_SLOTS:
         QVERIFY(test::requestsTo(m_server, QStringLiteral("/api/v1") + api::rulePath(6)).isEmpty());  // not reloaded
     }
 
+    // A second press of a rule's status toggle while the first change is under way (on the
+    // list's row or in the sheet) is ignored: it would turn the rule back, or send the same twice.
+    void aSecondToggleWhileTheFirstRunsIsIgnored_data()
+    {
+        QTest::addColumn<bool>("inSheet");
+        QTest::newRow("list row") << false;
+        QTest::newRow("sheet") << true;
+    }
+
+    void aSecondToggleWhileTheFirstRunsIsIgnored()
+    {
+        QFETCH(bool, inSheet);
+        const qint64 id = 3;
+        auto said = std::make_shared<Said>();
+        AutomationsState list(recording(said));
+        AutomationDetailState sheet(id, recording(said));
+        if (inSheet)
+            test::runTask(sheet.load());
+        else
+            startList(list);
+        test::controlOk(m_server, QStringLiteral("clear-requests"));
+        test::controlOk(m_server, QStringLiteral("delay-next"),
+                        {{QStringLiteral("ms"), 300}, {QStringLiteral("path"), test::rulePathOf(id, QStringLiteral("status"))}});
+        const auto toggle = [&] { return inSheet ? sheet.toggleStatus() : list.toggleStatus(ruleRow(id)); };
+        QCoro::Task<> first = toggle();
+        QCoro::Task<> second = toggle();
+        test::runTask(std::move(second));
+        test::runTask(std::move(first));
+        QCOMPARE(bodiesTo(m_server, QStringLiteral("PATCH"), test::rulePathOf(id, QStringLiteral("status"))).size(), 1);
+        // Once it is answered, the toggle works again.
+        test::runTask(toggle());
+        QCOMPARE(bodiesTo(m_server, QStringLiteral("PATCH"), test::rulePathOf(id, QStringLiteral("status"))).size(), 2);
+    }
+
     void deleteInTheSheetNamesTheRuleOrItsId_data()
     {
         QTest::addColumn<qint64>("id");

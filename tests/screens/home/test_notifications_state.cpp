@@ -346,6 +346,23 @@ private Q_SLOTS:
         QVERIFY(!state.rows().at(0).isRead);
     }
 
+    // A second "Mark all read" while the first is under way sends nothing more.
+    void markAllReadRunsOnceAtATime()
+    {
+        test::setNotifRows(m_server, {item(1, "N1"), item(2, "N2")}, {});
+        NotificationsState state;
+        test::runTask(state.load());
+        m_server.control("clear-requests");
+        m_server.control("delay-next", {{"ms", 300}, {"path", "/notifications/read-all"}});
+        QCoro::Task<> first = state.markAllRead();
+        QCoro::Task<> second = state.markAllRead();
+        test::runTask(std::move(second));
+        test::runTask(std::move(first));
+        QCOMPARE(sent("POST", "/notifications/read-all"), 1);
+        test::runTask(state.markAllRead());
+        QCOMPARE(sent("POST", "/notifications/read-all"), 2);
+    }
+
     void dismissal()
     {
         test::setNotifRows(m_server, {item(1, "N1"), item(2, "N2")}, {});

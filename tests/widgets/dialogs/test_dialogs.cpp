@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -196,6 +197,49 @@ private Q_SLOTS:
         QVERIFY(!layer->isFinished());
         layer->closeWith(7);
         QCOMPARE(test::runTask(std::move(task)), std::optional<int>(7));
+    }
+
+    // The click that opens a dialog does not close it: neither the second press of a double
+    // click nor a press that follows it within a double click's time; a later click does.
+    void theOpeningClickDoesNotCloseTheDialog_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("the second press of a double click") << "double" << true;
+        QTest::newRow("a press soon after it opened") << "soon" << true;
+        QTest::newRow("a click after the interval") << "later" << false;
+    }
+
+    void theOpeningClickDoesNotCloseTheDialog()
+    {
+        QFETCH(QString, second);
+        QFETCH(bool, stays);
+        auto window = test::makeWindow({900, 700});
+        auto* opener = new QPushButton(QStringLiteral("Open"), window.get());
+        opener->setGeometry(10, 10, 120, 30);
+        opener->show();
+        int opened = 0;
+        QPointer<ModalLayer> layer;
+        connect(opener, &QPushButton::clicked, window.get(), [&] {
+            ++opened;
+            layer = new ModalLayer(window.get());
+            layer->setContent(new QLabel(QStringLiteral("Hi")), false);
+            layer->open();
+        });
+        const QPoint onOpener = opener->rect().center();
+        const QPoint onBarrier(window->width() - 10, window->height() - 10);
+        const int interval = QApplication::doubleClickInterval();
+        if (second == "double") {
+            test::doubleClick(opener, onOpener);
+        } else {
+            test::clickAfter(opener, onOpener, 1);
+            QVERIFY(layer);
+            QVERIFY(!layer->panel()->geometry().contains(onBarrier));
+            test::clickAfter(window.get(), onBarrier, second == "soon" ? interval / 3 : interval + 100);
+        }
+        QCOMPARE(opened, 1);
+        QVERIFY(layer);
+        QCOMPARE(!layer->isFinished(), stays);
     }
 
     void fillHeightGivesTheWholeLimitAndTallContentScrolls()

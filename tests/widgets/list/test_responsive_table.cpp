@@ -10,12 +10,14 @@
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/list/responsive_table_delegate.h"
 #include "widgets/list/responsive_table_pane.h"
+#include "widgets/views/clickable_row.h"
 
 #include <QLabel>
 #include <QScrollBar>
 
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace orvo;
@@ -74,6 +76,23 @@ ResponsiveTableOptions options(Calls* calls, QList<TableColumnDef> cols, bool se
     }
     o.onSort = [calls](const QString& key) { calls->sorted.append(key); };
     return o;
+}
+
+// A column with one "edit" action in each row, which reports the row's id.
+TableColumnDef editColumn(std::function<void(qint64)> acted)
+{
+    TableColumnDef actions;
+    actions.label = QStringLiteral("Actions");
+    actions.width = 120;
+    actions.cell = [acted](const QJsonObject&) {
+        TableCell cell;
+        CellAction edit;
+        edit.icon = QStringLiteral("edit");
+        edit.onTap = [acted](const QJsonObject& row, QPoint) { acted(asInt(row.value("id"))); };
+        cell.actions = {edit};
+        return cell;
+    };
+    return actions;
 }
 
 QPoint cellCentre(TablePane* pane, int row, int column)
@@ -451,17 +470,7 @@ private Q_SLOTS:
     {
         Calls calls;
         QList<qint64> acted;
-        TableColumnDef actions;
-        actions.label = QStringLiteral("Actions");
-        actions.width = 120;
-        actions.cell = [&acted](const QJsonObject&) {
-            TableCell cell;
-            CellAction edit;
-            edit.icon = QStringLiteral("edit");
-            edit.onTap = [&acted](const QJsonObject& row, QPoint) { acted.append(asInt(row.value("id"))); };
-            cell.actions = {edit};
-            return cell;
-        };
+        const TableColumnDef actions = editColumn([&acted](qint64 id) { acted.append(id); });
         QList<TableColumnDef> cols = {column("Name", "name"), actions};
         ResponsiveTable table(options(&calls, cols, false));
         table.setRows(makeRows(2));
@@ -477,6 +486,76 @@ private Q_SLOTS:
         QVERIFY(calls.tapped.isEmpty());
         QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, QPoint(g.actions.first().left() - 8, cell.center().y()));
         QCOMPARE(calls.tapped, QList<qint64>{2});
+    }
+
+    // A double click is one press: the row is tapped, the action run or the title sorted once
+    // (the first may be waiting for the server), while a check box flips and flips back.
+    void aDoubleClickIsOnePress_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("row tap") << "row" << QStringList{"tap 2"};
+        QTest::newRow("cell action") << "action" << QStringList{"act 2"};
+        QTest::newRow("card") << "card" << QStringList{"tap 2"};
+        QTest::newRow("sortable title") << "title" << QStringList{"sort name"};
+        QTest::newRow("check box") << "check" << QStringList{"select 2 on", "select 2 on"};
+    }
+
+    void aDoubleClickIsOnePress()
+    {
+        QFETCH(QString, target);
+        QFETCH(QStringList, expected);
+        QStringList seen;
+        const TableColumnDef actions = editColumn([&seen](qint64 id) { seen.append(QStringLiteral("act %1").arg(id)); });
+        ResponsiveTableOptions o;
+        o.columns = {column("Name", "name", QStringLiteral("name")), actions};
+        o.mobileCardBuilder = [](const QJsonObject&, QWidget* parent) -> QWidget* {
+            auto* card = new ClickableRow(parent);
+            card->setObjectName(QStringLiteral("card"));
+            card->setMinimumHeight(48);
+            return card;
+        };
+        o.onRowTap = [&seen](const QJsonObject& row) { seen.append(QStringLiteral("tap %1").arg(asInt(row.value("id")))); };
+        o.rowId = [](const QJsonObject& row) { return asInt(row.value("id")); };
+        // The screen's copy of the selection is what it was: each press asks for the same change.
+        o.onSelect = [&seen](qint64 id, bool on) { seen.append(QStringLiteral("select %1 %2").arg(id).arg(on ? "on" : "off")); };
+        o.onSort = [&seen](const QString& key) { seen.append(QStringLiteral("sort ") + key); };
+        auto window = test::makeWindow({target == "card" ? 500 : 1000, 400});
+        auto* table = new ResponsiveTable(o, window.get());
+        table->setRows(makeRows(3));
+        table->setSelectedIds(SelectedIds{});
+        table->resize(window->size());
+        table->show();
+        if (target == "card") {
+            QTRY_COMPARE(table->currentLayout(), ResponsiveTable::Layout::narrow);
+            for (const QJsonObject& row : makeRows(3)) {
+                auto* card = qobject_cast<ClickableRow*>(table->cards()->rowView(asInt(row.value("id")) - 1));
+                QVERIFY(card);
+                connect(card, &ClickableRow::activated, table, [table, row] { table->options().onRowTap(row); });
+            }
+            QWidget* card = table->cards()->rowView(1);
+            QTRY_VERIFY(card->isVisible() && card->height() > 0);
+            test::doubleClick(card, card->rect().center());
+        } else {
+            QTRY_COMPARE(table->currentLayout(), ResponsiveTable::Layout::dataTable);
+            TablePane* pane = table->dataTable();
+            // The rows are laid out once the pane has its size.
+            QTRY_VERIFY(pane->viewport()->rect().contains(cellCentre(pane, 2, 2)));
+            QWidget* at = pane->viewport();
+            QPoint point = cellCentre(pane, 1, 1);
+            if (target == "action") {
+                const QRect cell = pane->visualRect(pane->model()->index(1, 2));
+                point = pane->cellDelegate()->geometry(actions.cell({}), cell, Qt::AlignLeft).actions.first().center();
+            } else if (target == "check") {
+                point = cellCentre(pane, 1, 0);
+            } else if (target == "title") {
+                TableHeader* header = pane->tableHeader();
+                at = header->viewport();
+                point = QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2);
+            }
+            test::doubleClick(at, point);
+        }
+        QCOMPARE(seen, expected);
     }
 
     void aClampedCellShowsItsWholeTextInsteadOfATap()

@@ -1,6 +1,6 @@
-"""Test control, served only with --test-control: expire tokens, fail or delay the next requests,
-read and clear the request log, change the token lifetime. Areas add their own switches beside
-their routes (`control_routes`)."""
+"""Test control, served only with --test-control: expire tokens, fail or delay the next requests (or
+every request), read and clear the request log, change the token lifetime. Areas add their own
+switches beside their routes (`control_routes`)."""
 import time
 
 from aiohttp import web
@@ -37,6 +37,14 @@ async def delay_next(request):
     body = await read_json(request)
     for _ in range(int(body.get("count", 1))):
         request.app["state"].next_delays.append({"ms": int(body.get("ms", 1000)), "path": body.get("path")})
+    return ok()
+
+
+@control_routes.post("/__control/delay-every")
+async def delay_every(request):
+    """{"ms"}: every request from now on is answered after that wait (0: at once again)."""
+    body = await read_json(request)
+    request.app["state"].every_delay_ms = max(0, int(body.get("ms", 0)))
     return ok()
 
 

@@ -38,8 +38,9 @@ async def envelope_middleware(request, handler):
         del state.request_log[:-REQUEST_LOG_SIZE]
 
         delay = _take(state.next_delays, path)
-        if delay:
-            await asyncio.sleep(delay["ms"] / 1000.0)
+        waited = (delay["ms"] if delay else 0) + state.every_delay_ms
+        if waited:
+            await asyncio.sleep(waited / 1000.0)
         failure = _take(state.next_failures, path)
         if failure:
             return _failure_response(failure)

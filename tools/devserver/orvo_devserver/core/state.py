@@ -19,6 +19,7 @@ class State:
         self.request_log = []     # {"method", "path", "query", "headers"[, "body" | "multipart"]}
         self.next_failures = []   # failures the next requests get: [{"status", "body" | "raw", "path"}]
         self.next_delays = []     # waits before the next requests: [{"ms", "path"}]
+        self.every_delay_ms = 0   # a wait before every request (a slow line)
         self.stores = {}          # area data by name; see store()
 
     def store(self, name, make):
