@@ -3,6 +3,9 @@
 // Small look-ups for tests that drive a list screen and the dialogs over its window and check
 // server rows.
 
+#include "task_runner.h"
+
+#include "api/api_client.h"
 #include "models/json_readers.h"
 #include "widgets/list/json_rows_model.h"
 #include "widgets/dialogs/modal_layer.h"
@@ -35,6 +38,31 @@ inline ModalLayer* awaitDialog(QWidget* window, ModalLayer* below = nullptr)
     }, 5000);
     ModalLayer* top = ModalLayer::topmost(window);
     return top != below ? top : nullptr;
+}
+
+// How many dialogs are open over `window` (a second press that opened another one counts).
+inline int openDialogs(const QWidget* window)
+{
+    int open = 0;
+    for (QObject* child : window->children()) {
+        auto* layer = qobject_cast<ModalLayer*>(child);
+        if (layer && layer->isVisible())
+            ++open;
+    }
+    return open;
+}
+
+// Runs `press` twice before the event loop turns (a double press, or a second press while the
+// first one's request is under way), waits for the dialog it opens and then for the stand-in's
+// answer to a later request; how many dialogs are open over `window` then.
+template <typename Press>
+int dialogsAfterPressingTwice(QWidget* window, Press press)
+{
+    press();
+    press();
+    (void)awaitDialog(window);
+    runTask(ApiClient::instance().get(QStringLiteral("/app/ping")));
+    return openDialogs(window);
 }
 
 // The snack bar's text while one shows over `window`, else empty.

@@ -11,6 +11,7 @@
 #include "state/app_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "utils/flow_guard.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/back_button.h"
@@ -19,6 +20,7 @@
 #include "widgets/layout/flow_layout.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/page_frame.h"
@@ -160,6 +162,8 @@ EmailAccountsScreen::EmailAccountsScreen(QWidget* parent)
     connect(m_back, &BackButton::backRequested, this, [this] { closePage(this); });
     connect(m_inbox, &QPushButton::clicked, this, [this] { spawn(openInbox()); });
     connect(m_add, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
+    bindToFlow(m_state->flows(), FlowGuard::key(u"inbox"), m_inbox);
+    bindToFlow(m_state->flows(), FlowGuard::key(u"edit"), m_add);
     connect(m_state, &EmailAccountsState::changed, this, &EmailAccountsScreen::render);
     connect(m_state, &EmailAccountsState::message, this, [this](const QString& text) {
         if (isVisible())
@@ -374,12 +378,16 @@ void EmailAccountsScreen::openMenu(const QJsonObject& account, QPoint at)
         QAction* action = menu->addAction(i18n::tr(keys.value(entry)));
         action->setObjectName(L("menu_") + entry);
         connect(action, &QAction::triggered, this, [this, entry, account] { runEntry(entry, account); });
+        bindToFlow(m_state->flows(), FlowGuard::key(entry, asInt(account.value(L("id")))), action);
     }
     menu->popup(at);
 }
 
 QCoro::Task<> EmailAccountsScreen::openForm(std::optional<QJsonObject> account)
 {
+    const FlowTicket flow = m_state->flows()->begin(account ? FlowGuard::key(u"edit", asInt(account->value(L("id")))) : FlowGuard::key(u"edit"));
+    if (!flow)
+        co_return;
     QPointer<EmailAccountsScreen> self(this);
     std::optional<QJsonObject> record;
     std::optional<qint64> id;
@@ -409,6 +417,9 @@ QCoro::Task<> EmailAccountsScreen::openForm(std::optional<QJsonObject> account)
 
 QCoro::Task<> EmailAccountsScreen::runTest(QJsonObject account)
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"test", asInt(account.value(L("id")))));
+    if (!flow)
+        co_return;
     QPointer<EmailAccountsScreen> self(this);
     QCoro::Task<std::optional<QJsonObject>> testing = m_state->test(asInt(account.value(L("id"))));
     const std::optional<QJsonObject> result = co_await std::move(testing);
@@ -427,6 +438,9 @@ QCoro::Task<> EmailAccountsScreen::runTest(QJsonObject account)
 
 QCoro::Task<> EmailAccountsScreen::confirmDelete(QJsonObject account)
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"delete", asInt(account.value(L("id")))));
+    if (!flow)
+        co_return;
     QPointer<EmailAccountsScreen> self(this);
     ConfirmOptions options;
     options.title = i18n::tr(L("common.delete"));
@@ -442,6 +456,9 @@ QCoro::Task<> EmailAccountsScreen::confirmDelete(QJsonObject account)
 
 QCoro::Task<> EmailAccountsScreen::openRules(QJsonObject account)
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"rules", asInt(account.value(L("id")))));
+    if (!flow)
+        co_return;
     // Read once: the sheet keeps what the user could do when it opened.
     const bool manage = AppState::instance().can(L("integrations.manage"));
     QCoro::Task<> shown = showEmailRules(this, asInt(account.value(L("id"))), asString(account.value(L("account_label"))), manage);
@@ -450,6 +467,9 @@ QCoro::Task<> EmailAccountsScreen::openRules(QJsonObject account)
 
 QCoro::Task<> EmailAccountsScreen::openInbox()
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"inbox"));
+    if (!flow)
+        co_return;
     // The inbox has a title bar of its own: the way back goes into it.
     PageBuilder builder = [](PushedPage&) -> QWidget* {
         auto* inbox = new EmailScreen;

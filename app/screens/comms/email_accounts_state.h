@@ -5,6 +5,7 @@
 // delete). Texts the page shows for an account (its status pill, the test's lines) are read here
 // too, so the rules are tested without widgets.
 
+#include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 #include "widgets/views/pill.h"
 
@@ -46,6 +47,8 @@ public:
     const std::optional<QString>& error() const { return m_error; }
     // The listed account of `id`; nullptr when it is not listed.
     const QJsonObject* account(qint64 id) const;
+    // The page's running flows: an account's form, test, rules or delete, the header's actions.
+    FlowGuard* flows() { return &m_flows; }
 
     // Reloads the list; only the latest of overlapping loads is applied.
     [[nodiscard]] QCoro::Task<> load();
@@ -70,6 +73,7 @@ private:
     bool m_loading = true;
     std::optional<QString> m_error;
     LoadGuard m_loads{this};
+    FlowGuard m_flows;
 };
 
 }  // namespace orvo

@@ -11,6 +11,7 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/saving_form_view.h"
@@ -163,6 +164,8 @@ QWidget* EmailRulesSheet::ruleCard(const QJsonObject& rule)
         QToolButton* remove = cardButton(L("delete_outline"), QColor(kErrorRgb), i18n::tr(L("common.delete")), L("deleteRule"), card);
         connect(edit, &QToolButton::clicked, this, [this, rule] { spawn(openForm(rule)); });
         connect(remove, &QToolButton::clicked, this, [this, id] { spawn(confirmDelete(id)); });
+        bindToFlow(&m_flows, FlowGuard::key(u"edit", id), edit);
+        bindToFlow(&m_flows, FlowGuard::key(u"delete", id), remove);
         head->addWidget(edit, 0, Qt::AlignVCenter);
         head->addWidget(remove, 0, Qt::AlignVCenter);
     }
@@ -181,6 +184,9 @@ QWidget* EmailRulesSheet::ruleCard(const QJsonObject& rule)
 
 QCoro::Task<> EmailRulesSheet::openForm(std::optional<QJsonObject> rule)
 {
+    const FlowTicket flow = m_flows.begin(rule ? FlowGuard::key(u"edit", asInt(rule->value(L("id")))) : FlowGuard::key(u"edit"));
+    if (!flow)
+        co_return;
     QPointer<EmailRulesState> state(m_state);
     ModalBuilder builder = [state, rule](ModalLayer& dialog) -> QWidget* {
         auto* form = new EmailRuleFormSheet(state.data(), rule);
@@ -196,6 +202,10 @@ QCoro::Task<> EmailRulesSheet::openForm(std::optional<QJsonObject> rule)
 
 QCoro::Task<> EmailRulesSheet::confirmDelete(qint64 id)
 {
+    // Until the delete is answered: a second press asks nothing and sends no second DELETE.
+    const FlowTicket flow = m_flows.begin(FlowGuard::key(u"delete", id));
+    if (!flow)
+        co_return;
     QPointer<EmailRulesSheet> self(this);
     ConfirmOptions options;
     options.title = i18n::tr(L("common.delete"));

@@ -6,6 +6,7 @@
 // change that went through reloads the list.
 
 #include "screens/comms/email_rules_state.h"
+#include "utils/flow_guard.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -38,6 +39,7 @@ private:
     QWidget* ruleCard(const QJsonObject& rule);
 
     EmailRulesState* m_state;
+    FlowGuard m_flows;  // a rule's form, a rule's delete
     QPushButton* m_new = nullptr;
     QPushButton* m_close;
     QStackedLayout* m_stack;

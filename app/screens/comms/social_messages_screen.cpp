@@ -9,6 +9,7 @@
 #include "screens/comms/social_messages_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "utils/flow_guard.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/elided_label.h"
@@ -345,6 +346,10 @@ QCoro::Task<> SocialMessagesScreen::linkContact()
     const ChatRecord open = m_state->activeConversation();
     if (!open)
         co_return;
+    // From the search to the link's answer: a second press opens no second search.
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"link", chatRecordId(open)));
+    if (!flow)
+        co_return;
     QPointer<SocialMessagesScreen> self(this);
     QCoro::Task<std::optional<QJsonObject>> shown = showContactSearch(this, asString(open->value(L("sender_name"))), m_clock);
     const std::optional<QJsonObject> picked = co_await std::move(shown);
@@ -358,6 +363,9 @@ QCoro::Task<> SocialMessagesScreen::unlinkContact()
 {
     const ChatRecord open = m_state->activeConversation();
     if (!open)
+        co_return;
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"unlink", chatRecordId(open)));
+    if (!flow)
         co_return;
     QPointer<SocialMessagesScreen> self(this);
     ConfirmOptions options;

@@ -11,6 +11,7 @@
 #include "screens/comms/team_chat_rules.h"
 #include "services/realtime_clock.h"
 #include "services/sse_parser.h"
+#include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 
 #include <QCoroTask>
@@ -83,6 +84,8 @@ public:
     ChatRecords filtered() const;
 
     const ChatRecord& activeConversation() const { return m_active; }
+    // The page's running flows: a conversation's contact linked or unlinked.
+    FlowGuard* flows() { return &m_flows; }
     const ChatRecords& messages() const { return m_messages; }
     // What the reply field holds (the view keeps it in step).
     const QString& composerText() const { return m_composer; }
@@ -158,6 +161,7 @@ private:
     LoadGuard m_statsLoads{this};
     LoadGuard m_accountLoads{this};
     LoadGuard m_messageLoads{this};
+    FlowGuard m_flows;
 };
 
 }  // namespace orvo

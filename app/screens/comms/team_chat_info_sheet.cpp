@@ -8,12 +8,14 @@
 #include "screens/comms/team_chat_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "utils/flow_guard.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/initials_avatar.h"
 #include "widgets/views/snack_bar.h"
 
@@ -86,6 +88,7 @@ ConversationInfoSheet::ConversationInfoSheet(ConversationInfoState* state, QWidg
     m_add = ui::textButton(i18n::tr(QStringLiteral("chat.addMember")), QStringLiteral("chatInfoAdd"), headingRow);
     m_add->setIcon(icons::icon(QStringLiteral("person_add"), Token::accent));
     connect(m_add, &QPushButton::clicked, this, [this] { spawn(addMember()); });
+    bindToFlow(m_state->flows(), FlowGuard::key(u"pick-member"), m_add);
     heading->addWidget(m_add);
     group->addWidget(headingRow);
     m_members = new QWidget;
@@ -101,6 +104,7 @@ ConversationInfoSheet::ConversationInfoSheet(ConversationInfoState* state, QWidg
     m_leave->setProperty("tone", QStringLiteral("danger"));
     m_leave->setIcon(icons::icon(QStringLiteral("logout"), QColor(kErrorRgb)));
     connect(m_leave, &QPushButton::clicked, this, [this] { spawn(leave()); });
+    bindToFlow(m_state->flows(), FlowGuard::key(u"ask-leave"), m_leave);
     group->addWidget(m_leave, 0, Qt::AlignLeft);
     column->addWidget(m_group);
     column->addStretch(1);
@@ -170,6 +174,7 @@ void ConversationInfoSheet::showMembers()
             remove->setAccessibleName(remove->toolTip() + QLatin1Char(' ') + name);
             ConversationInfoState* info = m_state;
             connect(remove, &QToolButton::clicked, this, [info, userId] { spawn(info->removeMember(userId)); });
+            bindToFlow(info->flows(), FlowGuard::key(u"remove-member", userId), remove);
             line->addWidget(remove);
         }
         m_memberRows->addWidget(row);
@@ -183,6 +188,10 @@ void ConversationInfoSheet::showMembers()
 
 QCoro::Task<> ConversationInfoSheet::addMember()
 {
+    // From the picker to the server's answer: the button offers no second picker meanwhile.
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"pick-member"));
+    if (!flow)
+        co_return;
     const ChatRecords candidates = m_state->candidates();
     if (candidates.isEmpty())
         co_return;
@@ -197,6 +206,9 @@ QCoro::Task<> ConversationInfoSheet::addMember()
 
 QCoro::Task<> ConversationInfoSheet::leave()
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"ask-leave"));
+    if (!flow)
+        co_return;
     QPointer<ConversationInfoSheet> self(this);
     QCoro::Task<bool> asked = showAppConfirm(this, i18n::tr(QStringLiteral("chat.leaveConfirm")), i18n::tr(QStringLiteral("common.confirm")),
                                              i18n::tr(QStringLiteral("common.cancel")),

@@ -43,6 +43,15 @@ bool ConversationInfoState::canManage() const
     return role == QLatin1String("admin") || role == QLatin1String("owner");
 }
 
+bool ConversationInfoState::isMember(qint64 userId) const
+{
+    for (const QJsonObject& member : members()) {
+        if (asInt(member.value(QStringLiteral("user_id"))) == userId)
+            return true;
+    }
+    return false;
+}
+
 ChatRecords ConversationInfoState::candidates() const
 {
     QSet<qint64> present;
@@ -102,12 +111,16 @@ QCoro::Task<bool> ConversationInfoState::accepted(QCoro::Task<QJsonObject> call)
 
 QCoro::Task<> ConversationInfoState::addMember(qint64 userId)
 {
+    const FlowTicket flow = m_flows.begin(FlowGuard::key(u"add-member", userId));
+    if (!flow || isMember(userId))
+        co_return;
     QCoro::Task<bool> call = accepted(comms_api::addChatMembers(id(), {userId}));
     if (!co_await std::move(call))
         co_return;
     const QJsonValue list = m_conversation->value(QStringLiteral("members"));
     for (const ChatRecord& user : std::as_const(m_users)) {
-        if (chatRecordId(user) != userId || !list.isArray())
+        // The record may have been read again meanwhile with the user in it.
+        if (chatRecordId(user) != userId || !list.isArray() || isMember(userId))
             continue;
         QJsonArray members = list.toArray();
         members.append(QJsonObject{{QStringLiteral("user_id"), userId},
@@ -122,6 +135,9 @@ QCoro::Task<> ConversationInfoState::addMember(qint64 userId)
 
 QCoro::Task<> ConversationInfoState::removeMember(qint64 userId)
 {
+    const FlowTicket flow = m_flows.begin(FlowGuard::key(u"remove-member", userId));
+    if (!flow)
+        co_return;
     QCoro::Task<bool> call = accepted(comms_api::removeChatMember(id(), userId));
     if (!co_await std::move(call))
         co_return;
@@ -140,6 +156,9 @@ QCoro::Task<> ConversationInfoState::removeMember(qint64 userId)
 
 QCoro::Task<bool> ConversationInfoState::leave()
 {
+    const FlowTicket flow = m_flows.begin(FlowGuard::key(u"leave"));
+    if (!flow)
+        co_return false;
     QCoro::Task<bool> call = accepted(comms_api::leaveChatConversation(id()));
     if (!co_await std::move(call))
         co_return false;

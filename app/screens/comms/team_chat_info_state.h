@@ -6,6 +6,7 @@
 // own: an add or a remove changes it in place, so the page sees it too.
 
 #include "screens/comms/team_chat_rules.h"
+#include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 
 #include <QCoroTask>
@@ -30,10 +31,14 @@ public:
     ChatRecords candidates() const;
     bool muted() const { return m_muted; }
     bool pinned() const { return m_pinned; }
+    // The sheet's running flows: a member's add or remove, the picker, leaving.
+    FlowGuard* flows() { return &m_flows; }
+    bool isMember(qint64 userId) const;
 
     // The switch takes the value at once; a refusal puts it back and tells why.
     [[nodiscard]] QCoro::Task<> setPinned(bool pinned);
     [[nodiscard]] QCoro::Task<> setMuted(bool muted);
+    // A user who is a member already is neither sent nor listed twice.
     [[nodiscard]] QCoro::Task<> addMember(qint64 userId);
     [[nodiscard]] QCoro::Task<> removeMember(qint64 userId);
     // True once the server let the user go.
@@ -59,6 +64,7 @@ private:
     bool m_muted;
     bool m_pinned;
     LoadGuard m_lifetime{this};
+    FlowGuard m_flows;
 };
 
 }  // namespace orvo

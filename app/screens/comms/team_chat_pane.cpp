@@ -206,6 +206,10 @@ TeamChatMessageView* ChatPane::messageView(int index) const
 
 QCoro::Task<> ChatPane::saveAttachment(QJsonObject attachment)
 {
+    // One save of an attachment at a time: a second press meanwhile asks for no second place.
+    const FlowTicket flow = m_flows.begin(FlowGuard::key(u"save", asString(attachment.value(QStringLiteral("url")))));
+    if (!flow)
+        co_return;
     const QString name = asString(attachment.value(QStringLiteral("name")), QStringLiteral("file"));
     SaveServerFileOptions options;
     options.source = ServerFileSource::outsideApi;

@@ -8,6 +8,7 @@
 
 #include "screens/comms/team_chat_pane_actions.h"
 #include "screens/comms/team_chat_rules.h"
+#include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 
 #include <QCoroTask>
@@ -75,6 +76,7 @@ private:
     CardList* m_list;
     ChatComposer* m_composer;
     LoadGuard m_saves{this};
+    FlowGuard m_flows;  // an attachment's save
 };
 
 }  // namespace orvo

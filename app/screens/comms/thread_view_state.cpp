@@ -108,6 +108,10 @@ QCoro::Task<> ThreadViewState::linkContact(qint64 contactId, QString contactName
 
 QCoro::Task<> ThreadViewState::downloadAttachment(qint64 messageId, int index)
 {
+    // One save of an attachment at a time: a second press meanwhile asks for no second place.
+    const FlowTicket flow = m_flows.begin(FlowGuard::key(u"download", QStringLiteral("%1-%2").arg(messageId).arg(index)));
+    if (!flow)
+        co_return;
     QString name = kAttachment;
     for (const EmailMessage& m : std::as_const(m_messages)) {
         if (m.id == messageId && index >= 0 && index < m.attachments.size())

@@ -4,6 +4,7 @@
 // what a reply starts with.
 #include "models/email.h"
 #include "screens/comms/email_text.h"
+#include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 
 #include <QCoroTask>
@@ -59,6 +60,7 @@ private:
     std::optional<QString> m_error;
     QList<EmailMessage> m_messages;
     LoadGuard m_loads{this};
+    FlowGuard m_flows;  // an attachment's download
 };
 
 // The name an attachment is saved under: its "filename" reduced to a safe base name, else

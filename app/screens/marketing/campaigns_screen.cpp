@@ -13,6 +13,7 @@
 #include "screens/marketing/marketing_api.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "utils/flow_guard.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/elided_label.h"
@@ -23,6 +24,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/ai_generate_modal.h"
 #include "widgets/views/clickable_row.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/saving_form_view.h"
 #include "widgets/views/snack_bar.h"
@@ -115,6 +117,8 @@ CampaignsScreen::CampaignsScreen(QWidget* parent) : QWidget(parent), m_state(new
     wideRow->addWidget(m_ai);
     wideRow->addWidget(m_new);
     connect(m_ai, &QPushButton::clicked, this, [this] { spawn(aiGenerate()); });
+    bindToFlow(m_state->flows(), FlowGuard::key(u"ai"), m_ai);
+    bindToFlow(m_state->flows(), FlowGuard::key(u"edit"), m_new);
     connect(m_new, &QPushButton::clicked, this, [this] { spawn(form(std::nullopt)); });
     connect(m_type, &QComboBox::activated, this, [this](int index) {
         const QVariant value = m_type->itemData(index);
@@ -226,11 +230,13 @@ QWidget* CampaignsScreen::card(const QJsonObject& row, QWidget* parent)
     if (rights.edit) {
         QToolButton* edit = rowButton(L("edit"), i18n::tr(L("common.edit")), L("cardEdit"), tile);
         connect(edit, &QToolButton::clicked, this, [this, row] { spawn(form(row)); });
+        bindToFlow(m_state->flows(), FlowGuard::key(u"edit", asInt(row.value(L("id")))), edit);
         line->addWidget(edit);
     }
     if (rights.remove) {
         QToolButton* del = rowButton(L("delete_outline"), i18n::tr(L("common.delete")), L("cardDelete"), tile);
         connect(del, &QToolButton::clicked, this, [this, row] { spawn(remove(row)); });
+        bindToFlow(m_state->flows(), FlowGuard::key(u"delete", asInt(row.value(L("id")))), del);
         line->addWidget(del);
     }
     connect(tile, &ClickableRow::activated, this, [this, row] { spawn(view(row)); });
@@ -319,6 +325,9 @@ void CampaignsScreen::showFailure(const QString& text)
 
 QCoro::Task<> CampaignsScreen::view(QJsonObject row)
 {
+    FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"view", asInt(row.value(L("id")))));
+    if (!flow)
+        co_return;
     QPointer<CampaignsScreen> self(this);
     QCoro::Task<QJsonObject> load = CampaignsState::loadCampaign(row);
     const QJsonObject campaign = co_await std::move(load);
@@ -330,12 +339,16 @@ QCoro::Task<> CampaignsScreen::view(QJsonObject row)
     const std::optional<QString> result = co_await std::move(shown);
     if (!self || result != L("edit"))
         co_return;
+    flow.end();
     QCoro::Task<> edit = form(campaign);
     co_await std::move(edit);
 }
 
 QCoro::Task<> CampaignsScreen::form(std::optional<QJsonObject> row)
 {
+    const FlowTicket flow = m_state->flows()->begin(row ? FlowGuard::key(u"edit", asInt(row->value(L("id")))) : FlowGuard::key(u"edit"));
+    if (!flow)
+        co_return;
     QPointer<CampaignsScreen> self(this);
     std::optional<QJsonObject> campaign;
     if (row) {
@@ -358,6 +371,9 @@ QCoro::Task<> CampaignsScreen::form(std::optional<QJsonObject> row)
 
 QCoro::Task<> CampaignsScreen::remove(QJsonObject row)
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"delete", asInt(row.value(L("id")))));
+    if (!flow)
+        co_return;
     QPointer<CampaignsScreen> self(this);
     QCoro::Task<bool> ask = askToDelete(this, asString(row.value(L("campaign_name"))));
     const bool confirmed = co_await std::move(ask);
@@ -371,6 +387,9 @@ QCoro::Task<> CampaignsScreen::remove(QJsonObject row)
 
 QCoro::Task<> CampaignsScreen::aiGenerate()
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"ai"));
+    if (!flow)
+        co_return;
     QPointer<CampaignsScreen> self(this);
     auto shown = showAiGenerateModal(this, marketing_api::kCampaignsGenerateAi, i18n::trM(L("mkt2.aiInfoHintCampaign")),
                                      L("mkt2.ccat."), L("category"), i18n::trM(L("mkt2.selectCampaignCategory")),

@@ -4,6 +4,7 @@
 // selector), the four counts above it, the rights that decide its actions, one campaign's
 // record, deletion, and the reload after a write.
 
+#include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 
 #include <QCoroTask>
@@ -42,6 +43,8 @@ public:
 
     EntityListState* list() const { return m_list; }
     const CampaignCounts& counts() const { return m_counts; }
+    // The page's running flows: a record's view, form or delete, the header's actions.
+    FlowGuard* flows() { return &m_flows; }
 
     // The chosen campaign type; nothing for all types.
     const std::optional<QString>& typeFilter() const { return m_typeFilter; }
@@ -70,6 +73,7 @@ private:
     std::optional<QString> m_typeFilter;
     LoadGuard m_statsGuard{this};
     LoadGuard m_actions{this};
+    FlowGuard m_flows;
 };
 
 }  // namespace orvo

@@ -11,6 +11,7 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/elided_combo_box.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/list/elided_button.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_layout.h"
@@ -472,6 +473,7 @@ ElidedButton* JobDetailSheet::actionButton(JobAction action, QWidget* parent)
         if (state)
             spawn(state->run(action));
     });
+    bindToFlow(m_state->flows(), JobDetailSheetState::runKey(action), button);
     return button;
 }
 

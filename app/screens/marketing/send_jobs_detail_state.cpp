@@ -160,8 +160,17 @@ void JobDetailSheetState::nextPage()
     spawn(loadRecipients(LoadMode::shown));
 }
 
+QString JobDetailSheetState::runKey(JobAction action)
+{
+    return FlowGuard::key(u"run", static_cast<int>(action));
+}
+
 QCoro::Task<> JobDetailSheetState::run(JobAction action)
 {
+    // Until the sheet has read the job again: its buttons then show what the action left.
+    const FlowTicket flow = m_flows.begin(runKey(action));
+    if (!flow)
+        co_return;
     const LoadTicket alive = m_alive.current();
     const qint64 id = m_def.jobId;
     const JobSheetActions& act = m_def.actions;

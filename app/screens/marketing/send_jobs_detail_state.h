@@ -5,6 +5,7 @@
 // while the job is queued or running. JobDetailSheet draws it.
 
 #include "screens/marketing/send_jobs_state.h"
+#include "utils/flow_guard.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -49,6 +50,9 @@ public:
     bool refreshArmed() const;
     // The buttons the job offers now.
     QList<send_jobs::JobAction> actions() const;
+    // The sheet's running buttons, each under runKey(action).
+    FlowGuard* flows() { return &m_flows; }
+    static QString runKey(send_jobs::JobAction action);
 
     // The sheet was first shown: the job, then its recipients, then the refresh. Once only.
     void start();
@@ -95,6 +99,7 @@ private:
     LoadGuard m_detailLoads{this};
     LoadGuard m_recipientLoads{this};
     LoadGuard m_alive{this};  // current() only
+    FlowGuard m_flows;
 };
 
 }  // namespace orvo

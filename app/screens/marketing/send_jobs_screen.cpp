@@ -9,6 +9,7 @@
 #include "screens/marketing/send_jobs_resend.h"
 #include "screens/marketing/send_jobs_state.h"
 #include "theme/theme.h"
+#include "utils/flow_guard.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/modal_routes.h"
@@ -220,6 +221,10 @@ QCoro::Task<> CampaignJobsScreen::openDetail(QJsonObject job)
     JobSheetDef def;
     def.kind = m_kind;
     def.jobId = asInt(job.value(QLatin1String("id")));
+    // One sheet of a job, until it closes and the page has read its rows again.
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"detail", def.jobId));
+    if (!flow)
+        co_return;
     def.canManage = m_state->canManage();
     def.autoRefresh = m_state->autoRefresh();
     def.actions = m_state->sheetActions();

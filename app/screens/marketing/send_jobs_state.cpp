@@ -207,6 +207,9 @@ QCoro::Task<std::optional<QJsonObject>> CampaignJobsState::confirmThenSend(JobQu
 
 QCoro::Task<> CampaignJobsState::cancelJob(qint64 id)
 {
+    const FlowTicket flow = m_flows.begin(FlowGuard::key(u"cancel", id));
+    if (!flow)
+        co_return;
     const QString title = i18n::trM(L("mkt2.cancelCampaign"));
     JobQuestion question{title, i18n::trM(L("mkt2.cancelCampaignMsg")), title, ConfirmType::danger};
     const QString path = jobPath(id) + L("/cancel");
@@ -219,6 +222,9 @@ QCoro::Task<> CampaignJobsState::cancelJob(qint64 id)
 
 QCoro::Task<> CampaignJobsState::retryJob(qint64 id)
 {
+    const FlowTicket flow = m_flows.begin(FlowGuard::key(u"retry", id));
+    if (!flow)
+        co_return;
     const QString title = i18n::trM(L("mkt2.retryFailed"));
     JobQuestion question{title, i18n::trM(L("mkt2.retryFailedMsg")), title, ConfirmType::warning};
     const QString path = jobPath(id) + L("/retry");
@@ -234,6 +240,9 @@ QCoro::Task<> CampaignJobsState::retryJob(qint64 id)
 
 QCoro::Task<bool> CampaignJobsState::deleteJob(qint64 id)
 {
+    const FlowTicket flow = m_flows.begin(FlowGuard::key(u"delete", id));
+    if (!flow)
+        co_return false;
     JobQuestion question{i18n::trM(L("mkt2.deleteCampaign")), i18n::trM(L("mkt2.deleteCampaignMsg")),
                          i18n::tr(L("common.delete")), ConfirmType::danger};
     const QString path = jobPath(id);
@@ -250,6 +259,10 @@ QCoro::Task<> CampaignJobsState::openResend(QJsonObject job, bool onlyFailed, st
 {
     const LoadTicket alive = m_alive.current();
     const qint64 id = asInt(job.value(QLatin1String("id")));
+    // From the fresh read to the dialog's end: a job is resent from one dialog at a time.
+    const FlowTicket flow = m_flows.begin(FlowGuard::key(u"resend", id));
+    if (!flow)
+        co_return;
     if (m_kind == JobKind::email) {
         // The templates the job was sent with are offered as they stand now; the row will do.
         try {

@@ -6,6 +6,7 @@
 // detail sheet uses too. CampaignJobsScreen draws it.
 
 #include "screens/marketing/send_jobs_record.h"
+#include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/list/entity_list_state.h"
@@ -80,6 +81,8 @@ public:
     bool refreshArmed() const;
     // The signed-in user may act on jobs of this channel.
     bool canManage() const;
+    // The page's running flows: a job's cancel, retry, delete, resend or detail sheet.
+    FlowGuard* flows() { return &m_flows; }
 
     // The page was first shown: the counts (the list starts with its view). Once only.
     void start();
@@ -142,6 +145,7 @@ private:
     std::unique_ptr<realtime::Timer> m_refreshTimer;
     LoadGuard m_stats{this};
     LoadGuard m_alive{this};  // current() only: "is the page still there" after a call
+    FlowGuard m_flows;
 };
 
 }  // namespace orvo

@@ -12,6 +12,7 @@
 #include "screens/marketing/templates_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "utils/flow_guard.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/elided_label.h"
@@ -20,6 +21,7 @@
 #include "widgets/views/ai_generate_modal.h"
 #include "widgets/views/card_grid.h"
 #include "widgets/views/elided_combo_box.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/page_frame.h"
@@ -167,6 +169,8 @@ TemplatesScreen::TemplatesScreen(QString channel, QWidget* parent)
     connect(m_refresh, &QToolButton::clicked, this, [this] { spawn(m_state->load()); });
     connect(m_loadState, &LoadStateView::retryClicked, this, [this] { spawn(m_state->load()); });
     connect(m_ai, &QPushButton::clicked, this, [this] { spawn(aiGenerate()); });
+    bindToFlow(m_state->flows(), FlowGuard::key(u"ai"), m_ai);
+    bindToFlow(m_state->flows(), FlowGuard::key(u"edit"), m_add);
     connect(m_add, &QPushButton::clicked, this, [this] { spawn(edit(std::nullopt)); });
     connect(m_search, &QLineEdit::textEdited, m_state, &TemplatesState::setSearchText);
     connect(m_category, &QComboBox::activated, this, [this](int index) {
@@ -389,16 +393,19 @@ QWidget* TemplatesScreen::card(const QJsonObject& row, QWidget* parent)
     footer->addWidget(date, 1);
     QToolButton* viewButton = actionButton(L("visibility"), T::muted(), i18n::tr(L("common.view")), L("cardView"), tile);
     connect(viewButton, &QToolButton::clicked, this, [this, row] { spawn(view(row)); });
+    bindToFlow(m_state->flows(), FlowGuard::key(u"view", asInt(row.value(L("id")))), viewButton);
     footer->addWidget(viewButton);
     if (rights.edit) {
         QToolButton* editButton = actionButton(L("edit"), T::accent(), i18n::tr(L("common.edit")), L("cardEdit"), tile);
         connect(editButton, &QToolButton::clicked, this, [this, row] { spawn(edit(row)); });
+        bindToFlow(m_state->flows(), FlowGuard::key(u"edit", asInt(row.value(L("id")))), editButton);
         footer->addWidget(editButton);
     }
     if (rights.remove) {
         QToolButton* deleteButton =
             actionButton(L("delete_outline"), QColor(kErrorRgb), i18n::tr(L("common.delete")), L("cardDelete"), tile);
         connect(deleteButton, &QToolButton::clicked, this, [this, row] { spawn(remove(row)); });
+        bindToFlow(m_state->flows(), FlowGuard::key(u"delete", asInt(row.value(L("id")))), deleteButton);
         footer->addWidget(deleteButton);
     }
     column->addLayout(footer);
@@ -474,6 +481,9 @@ void TemplatesScreen::showFailure(const QString& text)
 
 QCoro::Task<> TemplatesScreen::view(QJsonObject row)
 {
+    FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"view", asInt(row.value(L("id")))));
+    if (!flow)
+        co_return;
     QPointer<TemplatesScreen> self(this);
     QCoro::Task<QJsonObject> load = m_state->loadTemplate(row);
     const QJsonObject tpl = co_await std::move(load);
@@ -490,12 +500,16 @@ QCoro::Task<> TemplatesScreen::view(QJsonObject row)
     const std::optional<QString> result = co_await std::move(shown);
     if (!self || result != L("edit"))
         co_return;
+    flow.end();
     QCoro::Task<> next = edit(tpl);
     co_await std::move(next);
 }
 
 QCoro::Task<> TemplatesScreen::edit(std::optional<QJsonObject> row)
 {
+    const FlowTicket flow = m_state->flows()->begin(row ? FlowGuard::key(u"edit", asInt(row->value(L("id")))) : FlowGuard::key(u"edit"));
+    if (!flow)
+        co_return;
     QPointer<TemplatesScreen> self(this);
     std::optional<QJsonObject> tpl;
     if (row) {
@@ -521,6 +535,9 @@ QCoro::Task<> TemplatesScreen::edit(std::optional<QJsonObject> row)
 
 QCoro::Task<> TemplatesScreen::remove(QJsonObject row)
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"delete", asInt(row.value(L("id")))));
+    if (!flow)
+        co_return;
     QPointer<TemplatesScreen> self(this);
     QCoro::Task<bool> ask = askToDelete(this, asString(row.value(L("template_name"))));
     const bool confirmed = co_await std::move(ask);
@@ -534,6 +551,9 @@ QCoro::Task<> TemplatesScreen::remove(QJsonObject row)
 
 QCoro::Task<> TemplatesScreen::aiGenerate()
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"ai"));
+    if (!flow)
+        co_return;
     QPointer<TemplatesScreen> self(this);
     auto shown = showAiGenerateModal(this, m_channel.generatePath(), i18n::trM(L("mkt2.aiInfoHintTpl")), L("mkt2.ttype."),
                                      L("templateType"), i18n::trM(L("mkt2.selectType")),

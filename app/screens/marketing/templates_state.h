@@ -5,6 +5,7 @@
 // category and status filters (all local), one template's detail, and deletion.
 
 #include "screens/marketing/templates_rules.h"
+#include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 
 #include <QCoroTask>
@@ -39,6 +40,8 @@ public:
 
     const templates::Channel& channel() const { return m_channel; }
     const QList<QJsonObject>& all() const { return m_templates; }
+    // The page's running flows: a record's view, form or delete, the header's actions.
+    FlowGuard* flows() { return &m_flows; }
     bool loading() const { return m_loading; }
     const std::optional<QString>& error() const { return m_error; }
     const TemplateStats& stats() const { return m_stats; }
@@ -92,6 +95,7 @@ private:
     std::optional<bool> m_activeFilter;
     QTimer* m_searchTimer;
     LoadGuard m_loads{this};
+    FlowGuard m_flows;
 };
 
 }  // namespace orvo

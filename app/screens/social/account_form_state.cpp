@@ -55,6 +55,9 @@ AccountFormState::AccountFormState(std::optional<QJsonObject> record, QObject* p
     }
     rebuildFieldValues();
     setCheck([this] {
+        // The stored credentials are not read yet: a save now would send the fields without them.
+        if (m_loadingCreds)
+            return false;
         if (const std::optional<QString> refusal = problem()) {
             refuse(*refusal);
             return false;

@@ -7,6 +7,7 @@
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/busy_button.h"
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/expandable_card.h"
 #include "widgets/views/spinner.h"
@@ -175,6 +176,8 @@ void AccountFormView::renderFields()
         }
         delete item;
     }
+    // Save waits for the stored credentials: they are the fields it sends.
+    mainButton()->setEnabled(!m_state->loadingCredentials());
     if (m_state->loadingCredentials()) {
         auto* spinner = new Spinner(m_fieldsHost, 20);
         spinner->setObjectName(L("credentialsSpinner"));

@@ -12,6 +12,7 @@
 #include "screens/social/publish_dialog.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "utils/flow_guard.h"
 #include "utils/save_bytes.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
@@ -25,6 +26,7 @@
 #include "widgets/views/ai_generate_modal.h"
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/code_pills.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/saving_form_view.h"
 #include "widgets/views/snack_bar.h"
@@ -127,6 +129,9 @@ MarketingScreen::MarketingScreen(QWidget* parent) : QWidget(parent), m_state(new
     connect(m_ai, &QPushButton::clicked, this, [this] { spawn(aiGenerate()); });
     connect(m_export, &QPushButton::clicked, this, [this] { spawn(exportCsv()); });
     connect(m_new, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
+    bindToFlow(m_state->flows(), FlowGuard::key(u"ai"), m_ai);
+    bindToFlow(m_state->flows(), FlowGuard::key(u"export"), m_export);
+    bindToFlow(m_state->flows(), FlowGuard::key(u"edit"), m_new);
 
     EntityListViewOptions options = look();
     options.header = m_cards;
@@ -148,6 +153,7 @@ MarketingScreen::MarketingScreen(QWidget* parent) : QWidget(parent), m_state(new
     m_fab->setFixedSize(kFabSize, kFabSize);
     m_fab->setAutoDefault(false);
     connect(m_fab, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
+    bindToFlow(m_state->flows(), FlowGuard::key(u"edit"), m_fab);
 
     connect(m_state, &PostsState::countsChanged, this, &MarketingScreen::renderCounts);
     connect(m_state, &PostsState::typeFilterChanged, this, &MarketingScreen::renderTypes);
@@ -312,14 +318,17 @@ void MarketingScreen::openCardMenu(const QJsonObject& row, QPoint at)
         QAction* edit = menu->addAction(icons::icon(L("edit"), Token::accent), i18n::tr(L("common.edit")));
         edit->setObjectName(L("editPost"));
         connect(edit, &QAction::triggered, this, [this, post] { spawn(openForm(post)); });
+        bindToFlow(m_state->flows(), FlowGuard::key(u"edit", post.id), edit);
         QAction* send = menu->addAction(icons::icon(L("send"), kPublishGreen), i18n::tr(L("act.publish")));
         send->setObjectName(L("publishPost"));
         connect(send, &QAction::triggered, this, [this, post] { spawn(publish(post)); });
+        bindToFlow(m_state->flows(), FlowGuard::key(u"publish", post.id), send);
     }
     if (rights.remove) {
         QAction* del = menu->addAction(icons::icon(L("delete_outline"), kDeleteRed), i18n::tr(L("common.delete")));
         del->setObjectName(L("deletePost"));
         connect(del, &QAction::triggered, this, [this, post] { spawn(remove(post)); });
+        bindToFlow(m_state->flows(), FlowGuard::key(u"delete", post.id), del);
     }
     if (menu->isEmpty()) {
         delete menu;
@@ -413,6 +422,9 @@ void MarketingScreen::showMessage(const QString& text)
 
 QCoro::Task<> MarketingScreen::showDetail(MarketingPost post)
 {
+    FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"detail", post.id));
+    if (!flow)
+        co_return;
     QPointer<MarketingScreen> self(this);
     const bool canEdit = PostRights::current().edit;
     ModalBuilder builder = [post, canEdit](ModalLayer&) -> QWidget* { return new PostDetail(post, canEdit); };
@@ -423,12 +435,17 @@ QCoro::Task<> MarketingScreen::showDetail(MarketingPost post)
     const std::optional<QString> result = co_await std::move(shown);
     if (!self || result != L("edit"))
         co_return;
+    flow.end();
     QCoro::Task<> edit = openForm(post);
     co_await std::move(edit);
 }
 
 QCoro::Task<> MarketingScreen::openForm(std::optional<MarketingPost> post)
 {
+    // Held until the form closes: one form of a post at a time, however often Edit is pressed.
+    const FlowTicket flow = m_state->flows()->begin(post ? FlowGuard::key(u"edit", post->id) : FlowGuard::key(u"edit"));
+    if (!flow)
+        co_return;
     QPointer<MarketingScreen> self(this);
     std::optional<QJsonObject> detail;
     if (post) {
@@ -449,6 +466,10 @@ QCoro::Task<> MarketingScreen::openForm(std::optional<MarketingPost> post)
 
 QCoro::Task<> MarketingScreen::publish(MarketingPost post)
 {
+    // From the read of the accounts to the publication's answer: a second press is ignored.
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"publish", post.id));
+    if (!flow)
+        co_return;
     QPointer<MarketingScreen> self(this);
     QCoro::Task<QList<QJsonObject>> load = PostsState::loadActiveAccounts();
     const QList<QJsonObject> accounts = co_await std::move(load);
@@ -474,6 +495,9 @@ QCoro::Task<> MarketingScreen::publish(MarketingPost post)
 
 QCoro::Task<> MarketingScreen::remove(MarketingPost post)
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"delete", post.id));
+    if (!flow)
+        co_return;
     QPointer<MarketingScreen> self(this);
     ConfirmOptions confirm;
     confirm.title = i18n::tr(L("common.deleteQuestion"));
@@ -490,6 +514,9 @@ QCoro::Task<> MarketingScreen::remove(MarketingPost post)
 
 QCoro::Task<> MarketingScreen::aiGenerate()
 {
+    FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"ai"));
+    if (!flow)
+        co_return;
     QPointer<MarketingScreen> self(this);
     auto shown = showAiGenerateModal(this, L("/marketing-posts/generate-ai"), i18n::trM(L("mkt2.aiInfoHintPost")),
                                      L("mkt2.pcat."), L("category"), i18n::trM(L("mkt2.selectCategory")), postAiTiles(),
@@ -506,12 +533,16 @@ QCoro::Task<> MarketingScreen::aiGenerate()
     const std::optional<QJsonObject> made = co_await std::move(read);
     if (!self || !made)
         co_return;
+    flow.end();
     QCoro::Task<> form = openForm(MarketingPost::fromJson(*made));
     co_await std::move(form);
 }
 
 QCoro::Task<> MarketingScreen::exportCsv()
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"export"));
+    if (!flow)
+        co_return;
     QPointer<MarketingScreen> self(this);
     const QByteArray bytes = posts::csvBytes(m_state->list()->rows());
     const QString name = posts::csvFileName(QDate::currentDate());

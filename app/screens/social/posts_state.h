@@ -4,6 +4,7 @@
 // scrolls, status chips, the type menu, a search over the posts loaded), the four counts, the
 // platforms of each post, the rights that decide its actions, deletion and the CSV export.
 
+#include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 
 #include <QByteArray>
@@ -96,6 +97,8 @@ public:
     const PostCounts& counts() const { return m_counts; }
     // The platforms of the post `id` as the latest row with that id lists them.
     QStringList platformsOf(qint64 id) const { return m_platforms.value(id); }
+    // The page's running flows: a post's detail, form, publish or delete, the header's actions.
+    FlowGuard* flows() { return &m_flows; }
 
     // The chosen post type; nothing for all types.
     const std::optional<QString>& typeFilter() const { return m_typeFilter; }
@@ -136,6 +139,7 @@ private:
     std::optional<QString> m_typeFilter;
     LoadGuard m_statsGuard{this};
     LoadGuard m_actions{this};
+    FlowGuard m_flows;
 };
 
 }  // namespace orvo

@@ -11,6 +11,7 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/saving_form_view.h"
@@ -192,11 +193,16 @@ QWidget* RulesSheet::card(const QJsonObject& rule)
     column->addWidget(text);
     connect(editButton, &QToolButton::clicked, this, [this, rule] { spawn(edit(rule)); });
     connect(deleteButton, &QToolButton::clicked, this, [this, rule] { spawn(confirmDelete(rule)); });
+    bindToFlow(&m_flows, FlowGuard::key(u"edit", asInt(rule.value(L("id")))), editButton);
+    bindToFlow(&m_flows, FlowGuard::key(u"delete", asInt(rule.value(L("id")))), deleteButton);
     return tile;
 }
 
 QCoro::Task<> RulesSheet::edit(std::optional<QJsonObject> rule)
 {
+    const FlowTicket flow = m_flows.begin(rule ? FlowGuard::key(u"edit", asInt(rule->value(L("id")))) : FlowGuard::key(u"edit"));
+    if (!flow)
+        co_return;
     QPointer<RulesSheet> self(this);
     const qint64 accountId = m_state->accountId();
     ModalBuilder builder = [accountId, rule](ModalLayer& dialog) -> QWidget* {
@@ -216,6 +222,10 @@ QCoro::Task<> RulesSheet::edit(std::optional<QJsonObject> rule)
 
 QCoro::Task<> RulesSheet::confirmDelete(QJsonObject rule)
 {
+    // Until the delete is answered: a second press asks nothing and sends no second DELETE.
+    const FlowTicket flow = m_flows.begin(FlowGuard::key(u"delete", asInt(rule.value(L("id")))));
+    if (!flow)
+        co_return;
     QPointer<RulesSheet> self(this);
     ConfirmOptions options;
     options.title = i18n::tr(L("mkt2.sa.rules"));

@@ -3,6 +3,8 @@
 // "New Rule", then the rules as cards (name, a "Disabled" chip, edit and delete, the description
 // and the start of the instructions). The rule dialog saves from inside; a save or a delete
 // reloads the list.
+#include "utils/flow_guard.h"
+
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QWidget>
@@ -40,6 +42,7 @@ private:
     QWidget* card(const QJsonObject& rule);
 
     RulesSheetState* m_state;
+    FlowGuard m_flows;  // a rule's form, a rule's delete
     QPushButton* m_new;
     QBoxLayout* m_head;
     QStackedLayout* m_stack;

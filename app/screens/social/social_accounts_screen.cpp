@@ -12,6 +12,7 @@
 #include "state/app_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "utils/flow_guard.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/elided_label.h"
@@ -20,6 +21,7 @@
 #include "widgets/layout/flow_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/code_pills.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/pill.h"
@@ -191,6 +193,7 @@ SocialAccountsScreen::SocialAccountsScreen(QWidget* parent) : QWidget(parent), m
     connect(m_refresh, &QToolButton::clicked, this, [this] { spawn(m_state->load()); });
     connect(m_loadState, &LoadStateView::retryClicked, this, [this] { spawn(m_state->load()); });
     connect(m_add, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
+    bindToFlow(m_state->flows(), FlowGuard::key(u"edit"), m_add);
     connect(m_state, &SocialAccountsState::changed, this, &SocialAccountsScreen::render);
     connect(m_state, &SocialAccountsState::toast, this,
             [this](const QString& text, ConfirmType type) { spawn(showToast(text, type)); });
@@ -363,29 +366,36 @@ QWidget* SocialAccountsScreen::card(const QJsonObject& account, bool manage)
     buttons->setObjectName(L("accountButtons"));
     auto* flow = new FlowLayout(buttons, 6, 6);
     flow->setContentsMargins(0, 4, 0, 0);
+    FlowGuard* flows = m_state->flows();
+    // Each button is held off while its own flow on this account runs (the cards are drawn again
+    // after every reload, so a new button starts as its flow stands).
+    const auto addButton = [flows, id, flow, buttons](QPushButton* button, QStringView action) {
+        bindToFlow(flows, FlowGuard::key(action, id), button);
+        flow->addWidget(button);
+    };
     QPushButton* test = cardButton(L("sensors"), i18n::tr(L("sa.test")), L("testAccount"), buttons);
     connect(test, &QPushButton::clicked, this, [this, id] { spawn(m_state->runAction(id, L("test"))); });
-    flow->addWidget(test);
+    addButton(test, u"test");
     QPushButton* sync = cardButton(L("sync"), i18n::tr(L("sa.sync")), L("syncAccount"), buttons);
     connect(sync, &QPushButton::clicked, this, [this, id] { spawn(m_state->runAction(id, L("sync"))); });
-    flow->addWidget(sync);
+    addButton(sync, u"sync");
     if (platform == L("facebook")) {
         QPushButton* full = cardButton(L("cloud_download"), i18n::tr(L("mkt2.sa.fullSync")), L("fullSync"), buttons);
         connect(full, &QPushButton::clicked, this, [this, id] { spawn(m_state->fullSync(id)); });
-        flow->addWidget(full);
+        addButton(full, u"full-sync");
         QPushButton* hook = cardButton(L("link"), i18n::tr(L("mkt2.sa.webhookInfo")), L("webhookInfo"), buttons);
         connect(hook, &QPushButton::clicked, this, [this, id] { spawn(showWebhookInfo(id)); });
-        flow->addWidget(hook);
+        addButton(hook, u"webhook");
     }
     QPushButton* rules = cardButton(L("smart_toy"), i18n::tr(L("mkt2.sa.rules")), L("accountRules"), buttons);
     connect(rules, &QPushButton::clicked, this, [this, account] { spawn(openRules(account)); });
-    flow->addWidget(rules);
+    addButton(rules, u"rules");
     QPushButton* edit = cardButton(L("edit"), i18n::tr(L("common.edit")), L("editAccount"), buttons);
     connect(edit, &QPushButton::clicked, this, [this, account] { spawn(openForm(account)); });
-    flow->addWidget(edit);
+    addButton(edit, u"edit");
     QPushButton* remove = cardButton(L("delete_outline"), i18n::tr(L("common.delete")), L("deleteAccount"), buttons, true);
     connect(remove, &QPushButton::clicked, this, [this, account] { spawn(confirmDelete(account)); });
-    flow->addWidget(remove);
+    addButton(remove, u"delete");
     column->addWidget(buttons);
     return tile;
 }
@@ -414,6 +424,9 @@ QCoro::Task<> SocialAccountsScreen::showFullSync(QString text, bool done)
 
 QCoro::Task<> SocialAccountsScreen::openForm(std::optional<QJsonObject> account)
 {
+    const FlowTicket flow = m_state->flows()->begin(account ? FlowGuard::key(u"edit", asInt(account->value(L("id")))) : FlowGuard::key(u"edit"));
+    if (!flow)
+        co_return;
     QPointer<SocialAccountsScreen> self(this);
     std::optional<QJsonObject> record;
     if (account) {
@@ -440,6 +453,9 @@ QCoro::Task<> SocialAccountsScreen::openForm(std::optional<QJsonObject> account)
 
 QCoro::Task<> SocialAccountsScreen::showWebhookInfo(qint64 id)
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"webhook", id));
+    if (!flow)
+        co_return;
     QPointer<SocialAccountsScreen> self(this);
     QCoro::Task<WebhookInfo> read = m_state->readWebhookInfo(id);
     const WebhookInfo info = co_await std::move(read);
@@ -455,6 +471,9 @@ QCoro::Task<> SocialAccountsScreen::showWebhookInfo(qint64 id)
 
 QCoro::Task<> SocialAccountsScreen::openRules(QJsonObject account)
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"rules", asInt(account.value(L("id")))));
+    if (!flow)
+        co_return;
     const qint64 id = asInt(account.value(L("id")));
     const QString name = social::accountDisplayName(account);
     ModalBuilder builder = [id, name](ModalLayer&) -> QWidget* { return new RulesSheet(id, name); };
@@ -467,6 +486,9 @@ QCoro::Task<> SocialAccountsScreen::openRules(QJsonObject account)
 
 QCoro::Task<> SocialAccountsScreen::confirmDelete(QJsonObject account)
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"delete", asInt(account.value(L("id")))));
+    if (!flow)
+        co_return;
     QPointer<SocialAccountsScreen> self(this);
     ConfirmOptions options;
     options.title = i18n::tr(L("common.deleteQuestion"));

@@ -131,6 +131,9 @@ QCoro::Task<> SocialAccountsState::load()
 
 QCoro::Task<> SocialAccountsState::runAction(qint64 id, QString action)
 {
+    const FlowTicket flow = m_flows.begin(FlowGuard::key(action, id));
+    if (!flow)
+        co_return;
     const LoadTicket ticket = m_loads.current();
     try {
         QCoro::Task<QJsonObject> call = social_api::runAction(id, action);
@@ -147,6 +150,9 @@ QCoro::Task<> SocialAccountsState::runAction(qint64 id, QString action)
 
 QCoro::Task<> SocialAccountsState::fullSync(qint64 id)
 {
+    const FlowTicket flow = m_flows.begin(FlowGuard::key(u"full-sync", id));
+    if (!flow)
+        co_return;
     const LoadTicket ticket = m_loads.current();
     try {
         QCoro::Task<QJsonObject> call = social_api::fullSyncFacebook(id);

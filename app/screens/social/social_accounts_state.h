@@ -3,6 +3,7 @@
 // statistics over them, and the page's server work (test, sync, the full Facebook sync, the
 // webhook details, the record read before the form, delete). Results and failures leave as
 // signals; the page shows them.
+#include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 #include "widgets/dialogs/app_dialog.h"
 
@@ -62,6 +63,8 @@ public:
     const QList<QJsonObject>& accounts() const { return m_accounts; }
     const AccountStats& stats() const { return m_stats; }
     const QJsonObject* account(qint64 id) const;
+    // The page's running flows: an account's test, sync, full sync, form, webhook details, delete.
+    FlowGuard* flows() { return &m_flows; }
 
     // Reloads the list; of overlapping loads the latest decides. A failure keeps the list held.
     [[nodiscard]] QCoro::Task<> load();
@@ -89,6 +92,7 @@ private:
     QList<QJsonObject> m_accounts;
     AccountStats m_stats;
     LoadGuard m_loads{this};
+    FlowGuard m_flows;
 };
 
 }  // namespace orvo

@@ -5,6 +5,7 @@
 #include "screens/telephony/active_call_card.h"
 #include "screens/telephony/active_call_overlay_state.h"
 #include "services/realtime_clock.h"
+#include "utils/flow_guard.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/views/snack_bar.h"
@@ -141,6 +142,10 @@ QCoro::Task<> ActiveCallOverlay::closeEntry(qint64 serial)
 
 QCoro::Task<> ActiveCallOverlay::openContact(qint64 serial)
 {
+    // Until the customer's page (or the note that there is none) closes: one at a time.
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"contact", serial));
+    if (!flow)
+        co_return;
     const CallEntry* entry = m_state->find(serial);
     if (!entry)
         co_return;

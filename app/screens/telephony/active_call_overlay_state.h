@@ -4,6 +4,7 @@
 // with its comment, its save and its removal timers, and the 1 s ticker that moves the duration
 // of a live call on.
 
+#include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 
 #include <QCoroTask>
@@ -84,6 +85,8 @@ public:
     // The entry shown: the one heard of last; nullptr when there is none.
     CallEntry* shown() const;
     CallEntry* find(qint64 serial) const;
+    // The overlay's running flows: a customer's page opened from an entry.
+    FlowGuard* flows() { return &m_flows; }
     bool ticking() const { return m_ticker != nullptr; }
 
     void setComment(qint64 serial, const QString& text);
@@ -125,6 +128,7 @@ private:
     std::function<QDateTime()> m_now;
     qint64 m_nextSerial = 1;
     LoadGuard m_saves{this};
+    FlowGuard m_flows;
 };
 
 }  // namespace orvo

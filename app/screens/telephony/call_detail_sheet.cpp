@@ -8,6 +8,7 @@
 #include "state/app_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "utils/flow_guard.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/dialog_header.h"
@@ -17,6 +18,7 @@
 #include "widgets/views/busy_button.h"
 #include "widgets/views/code_pills.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/snack_bar.h"
@@ -476,38 +478,39 @@ QWidget* CallDetailSheet::actions()
     auto* row = new QWidget;
     row->setObjectName(L("callActions"));
     auto* flow = new FlowLayout(row, 8, 8);
-    const auto add = [this, flow](QPushButton* button, const QString& text) {
+    const auto add = [this, flow](QPushButton* button, const QString& text, QStringView action) {
+        bindToFlow(m_state->flows(), FlowGuard::key(action), button);
         flow->addWidget(button);
         m_actionButtons.append({button, text});
     };
     if (can("calls.link_contact")) {
         QPushButton* link = actionButton(L("linkContact"), L("person_add"), i18n::tr(L("act.linkContact")), row);
         connect(link, &QPushButton::clicked, this, [this] { spawn(linkContact()); });
-        add(link, link->text());
+        add(link, link->text(), u"link");
     }
     if (can("calls.ai.reprocess")) {
         QPushButton* again = actionButton(L("reprocessAi"), L("autorenew"), i18n::tr(L("calls.reprocessAi")), row);
         connect(again, &QPushButton::clicked, this,
                 [this] { spawn(reprocess({L("transcribe"), L("analyze")})); });
-        add(again, again->text());
+        add(again, again->text(), u"reprocess");
         QPushButton* fetch = actionButton(L("redownload"), L("cloud_download"), i18n::tr(L("calls.redownload")), row);
         connect(fetch, &QPushButton::clicked, this,
                 [this] { spawn(reprocess({L("download"), L("transcribe"), L("analyze")})); });
-        add(fetch, fetch->text());
+        add(fetch, fetch->text(), u"reprocess");
     }
     if (can("calls.create_task")) {
         auto* task = new QPushButton(i18n::tr(L("act.createTask")), row);
         task->setObjectName(L("createTask"));
         task->setIcon(icons::icon(L("add"), QColor(kOnAccentRgb)));
         connect(task, &QPushButton::clicked, this, [this] { spawn(createTask(m_state->taskDraft())); });
-        add(task, task->text());
+        add(task, task->text(), u"task");
     }
     if (can("calls.delete")) {
         QPushButton* remove = actionButton(L("deleteCall"), L("delete_outline"), i18n::tr(L("common.delete")), row);
         setStyleProperty(remove, "tone", L("danger"));
         remove->setIcon(icons::icon(L("delete_outline"), QColor(kErrorRgb)));
         connect(remove, &QPushButton::clicked, this, [this] { spawn(deleteCall()); });
-        add(remove, remove->text());
+        add(remove, remove->text(), u"delete");
     }
     if (flow->count() == 0) {
         delete row;
@@ -518,6 +521,9 @@ QWidget* CallDetailSheet::actions()
 
 QCoro::Task<> CallDetailSheet::linkContact()
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"link"));
+    if (!flow)
+        co_return;
     QPointer<CallDetailSheet> self(this);
     QCoro::Task<std::optional<PickedContact>> picking = pickContact(this);
     const std::optional<PickedContact> picked = co_await std::move(picking);
@@ -529,6 +535,9 @@ QCoro::Task<> CallDetailSheet::linkContact()
 
 QCoro::Task<> CallDetailSheet::reprocess(QStringList steps)
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"reprocess"));
+    if (!flow)
+        co_return;
     QPointer<CallDetailSheet> self(this);
     ConfirmOptions options;
     options.title = i18n::tr(L("calls.reprocessAi"));
@@ -543,6 +552,9 @@ QCoro::Task<> CallDetailSheet::reprocess(QStringList steps)
 
 QCoro::Task<> CallDetailSheet::createTask(CallTaskDraft draft)
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"task"));
+    if (!flow)
+        co_return;
     QPointer<CallDetailSheet> self(this);
     QCoro::Task<bool> form = showCallTaskForm(this, m_state, std::move(draft));
     const bool created = co_await std::move(form);
@@ -552,6 +564,9 @@ QCoro::Task<> CallDetailSheet::createTask(CallTaskDraft draft)
 
 QCoro::Task<> CallDetailSheet::deleteCall()
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"delete"));
+    if (!flow)
+        co_return;
     QPointer<CallDetailSheet> self(this);
     QCoro::Task<bool> removing = m_state->deleteCall();
     const bool removed = co_await std::move(removing);

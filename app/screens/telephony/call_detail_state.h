@@ -5,6 +5,7 @@
 // actions on the call with their busy flags, and the body of a task made from the call.
 
 #include "models/telephony.h"
+#include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 #include "utils/ordered_json.h"
 #include "widgets/pickers/pickers.h"
@@ -47,6 +48,9 @@ public:
     // `onChanged` runs after a saved change the call log should show (transcript, reprocessing,
     // link, deletion).
     CallDetailState(CallItem call, QJsonObject data, std::function<void()> onChanged, QObject* parent = nullptr);
+
+    // The sheet's running actions: a contact linked, a reprocess, a task, the delete.
+    FlowGuard* flows() { return &m_flows; }
 
     const CallItem& call() const { return m_call; }
     const QJsonObject& data() const { return m_data; }
@@ -111,6 +115,7 @@ private:
     bool m_savingTranscript = false;
     bool m_fetchingRecording = false;
     LoadGuard m_guard{this};
+    FlowGuard m_flows;
 };
 
 }  // namespace orvo

@@ -12,6 +12,7 @@
 #include "state/app_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "utils/flow_guard.h"
 #include "utils/spawn.h"
 #include "widgets/list/chip_strip.h"
 #include "widgets/list/entity_list_state.h"
@@ -20,6 +21,7 @@
 #include "widgets/list/responsive_table.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/chip.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/snack_bar.h"
@@ -159,6 +161,8 @@ CallsScreen::CallsScreen(QWidget* parent) : QWidget(parent), m_state(new CallsSt
     connect(m_search, &QLineEdit::textChanged, list, &EntityListState::setSearchText);
     connect(m_manage, &QToolButton::clicked, this, [this] { spawn(managePbxAccounts()); });
     connect(m_export, &QToolButton::clicked, this, [this] { spawn(exportCsv()); });
+    bindToFlow(m_state->flows(), FlowGuard::key(u"manage"), m_manage);
+    bindToFlow(m_state->flows(), FlowGuard::key(u"export"), m_export);
     connect(m_refresh, &QToolButton::clicked, m_state, &CallsState::refreshAll);
     connect(m_loadState, &LoadStateView::retryClicked, m_state, &CallsState::refreshAll);
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
@@ -370,6 +374,9 @@ QWidget* CallsScreen::callTile(const QJsonObject& row, QWidget* parent)
 
 QCoro::Task<> CallsScreen::showDetail(CallItem call)
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"detail", call.id));
+    if (!flow)
+        co_return;
     QPointer<CallsScreen> self(this);
     QJsonObject detail;
     try {
@@ -393,6 +400,9 @@ QCoro::Task<> CallsScreen::showDetail(CallItem call)
 
 QCoro::Task<> CallsScreen::exportCsv()
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"export"));
+    if (!flow)
+        co_return;
     QPointer<CallsScreen> self(this);
     QCoro::Task<SavedServerFile> saving = m_state->exportCsv();
     const SavedServerFile saved = co_await std::move(saving);
@@ -406,6 +416,9 @@ QCoro::Task<> CallsScreen::exportCsv()
 
 QCoro::Task<> CallsScreen::managePbxAccounts()
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"manage"));
+    if (!flow)
+        co_return;
     QPointer<CallsScreen> self(this);
     QCoro::Task<> shown = pushOwnHeaderPage(this, [](PushedPage&) -> QWidget* { return new PbxAccountsScreen; });
     co_await std::move(shown);

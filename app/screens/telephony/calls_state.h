@@ -6,6 +6,7 @@
 
 #include "api/save_server_file.h"
 #include "models/telephony.h"
+#include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 #include "widgets/list/list_filters.h"
 
@@ -43,6 +44,8 @@ public:
 
     // Search, direction chip, filter values, paging: the list state owns them.
     EntityListState* list() const { return m_list; }
+    // The page's running flows: a call's detail sheet, the export, the accounts page.
+    FlowGuard* flows() { return &m_flows; }
     // The loaded calls, in the server's order.
     QList<CallItem> calls() const;
 
@@ -115,6 +118,7 @@ private:
     LoadGuard m_statsGuard{this};
     LoadGuard m_accountsGuard{this};
     LoadGuard m_actions{this};
+    FlowGuard m_flows;
 };
 
 }  // namespace orvo

@@ -11,6 +11,7 @@
 #include "state/app_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "utils/flow_guard.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/back_button.h"
@@ -19,6 +20,7 @@
 #include "widgets/layout/flow_layout.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/page_frame.h"
@@ -184,7 +186,9 @@ PbxAccountsScreen::PbxAccountsScreen(QWidget* parent)
     connectPageReload(this, frame, m_state, [this] { spawn(m_state->load()); });
     connect(m_back, &BackButton::backRequested, this, [this] { closePage(this); });
     connect(m_addAccount, &QPushButton::clicked, this, [this] { spawn(openAccountForm(std::nullopt)); });
+    bindToFlow(m_state->flows(), FlowGuard::key(u"edit-account"), m_addAccount);
     connect(m_newRule, &QPushButton::clicked, this, [this] { spawn(openRuleForm(std::nullopt)); });
+    bindToFlow(m_state->flows(), FlowGuard::key(u"edit-rule"), m_newRule);
     connect(m_state, &PbxAccountsState::changed, this, &PbxAccountsScreen::render);
     connect(m_state, &PbxAccountsState::message, this, [this](const QString& text) {
         if (isVisible())
@@ -427,9 +431,11 @@ void PbxAccountsScreen::openMenu(const QJsonObject& account, QPoint at)
     QAction* edit = menu->addAction(i18n::tr(L("common.edit")));
     edit->setObjectName(L("menu_edit"));
     connect(edit, &QAction::triggered, this, [this, account] { spawn(openAccountForm(account)); });
+    bindToFlow(m_state->flows(), FlowGuard::key(u"edit-account", asInt(account.value(L("id")))), edit);
     QAction* remove = menu->addAction(i18n::tr(L("common.delete")));
     remove->setObjectName(L("menu_delete"));
     connect(remove, &QAction::triggered, this, [this, account] { spawn(confirmDeleteAccount(account)); });
+    bindToFlow(m_state->flows(), FlowGuard::key(u"delete-account", asInt(account.value(L("id")))), remove);
     menu->popup(at);
 }
 
@@ -457,8 +463,10 @@ QWidget* PbxAccountsScreen::ruleCard(const QJsonObject& rule, QWidget* parent)
     if (m_manage) {
         QToolButton* edit = pbxIconButton(L("edit"), i18n::tr(L("common.edit")), L("editRule"), Token::accent, card);
         connect(edit, &QToolButton::clicked, this, [this, rule] { spawn(openRuleForm(rule)); });
+        bindToFlow(m_state->flows(), FlowGuard::key(u"edit-rule", asInt(rule.value(L("id")))), edit);
         QToolButton* remove = pbxIconButton(L("delete_outline"), i18n::tr(L("common.delete")), L("deleteRule"), kErrorRgb, card);
         connect(remove, &QToolButton::clicked, this, [this, rule] { spawn(confirmDeleteRule(rule)); });
+        bindToFlow(m_state->flows(), FlowGuard::key(u"delete-rule", asInt(rule.value(L("id")))), remove);
         head->addWidget(edit, 0, Qt::AlignVCenter);
         head->addWidget(remove, 0, Qt::AlignVCenter);
     }
@@ -490,6 +498,9 @@ QWidget* PbxAccountsScreen::ruleCard(const QJsonObject& rule, QWidget* parent)
 
 QCoro::Task<> PbxAccountsScreen::openAccountForm(std::optional<QJsonObject> account)
 {
+    const FlowTicket flow = m_state->flows()->begin(account ? FlowGuard::key(u"edit-account", asInt(account->value(L("id")))) : FlowGuard::key(u"edit-account"));
+    if (!flow)
+        co_return;
     QPointer<PbxAccountsScreen> self(this);
     std::optional<QJsonObject> record;
     if (account) {
@@ -520,6 +531,9 @@ QCoro::Task<> PbxAccountsScreen::openAccountForm(std::optional<QJsonObject> acco
 
 QCoro::Task<> PbxAccountsScreen::openRuleForm(std::optional<QJsonObject> rule)
 {
+    const FlowTicket flow = m_state->flows()->begin(rule ? FlowGuard::key(u"edit-rule", asInt(rule->value(L("id")))) : FlowGuard::key(u"edit-rule"));
+    if (!flow)
+        co_return;
     QPointer<PbxAccountsScreen> self(this);
     const QList<QJsonObject> accounts = m_state->accounts();
     ModalBuilder builder = [rule, accounts](ModalLayer& dialog) -> QWidget* {
@@ -538,6 +552,9 @@ QCoro::Task<> PbxAccountsScreen::openRuleForm(std::optional<QJsonObject> rule)
 
 QCoro::Task<> PbxAccountsScreen::confirmDeleteAccount(QJsonObject account)
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"delete-account", asInt(account.value(L("id")))));
+    if (!flow)
+        co_return;
     QPointer<PbxAccountsScreen> self(this);
     ConfirmOptions options;
     options.title = i18n::tr(L("common.deleteQuestion"));
@@ -553,6 +570,9 @@ QCoro::Task<> PbxAccountsScreen::confirmDeleteAccount(QJsonObject account)
 
 QCoro::Task<> PbxAccountsScreen::confirmDeleteRule(QJsonObject rule)
 {
+    const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"delete-rule", asInt(rule.value(L("id")))));
+    if (!flow)
+        co_return;
     QPointer<PbxAccountsScreen> self(this);
     ConfirmOptions options;
     options.title = i18n::tr(L("common.deleteQuestion"));

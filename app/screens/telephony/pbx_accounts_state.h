@@ -5,6 +5,7 @@
 // (the record to edit, deletes). The texts the page shows for an account or a rule (pills, the
 // webhook address, a rule's account) are read here too, so they are tested without widgets.
 
+#include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 #include "widgets/views/pill.h"
 
@@ -48,6 +49,8 @@ public:
     static QString maskedWebhookUrl(const QString& secret);
 
     const QList<QJsonObject>& accounts() const { return m_accounts; }
+    // The page's running flows: an account's or a rule's form or delete.
+    FlowGuard* flows() { return &m_flows; }
     const QList<QJsonObject>& rules() const { return m_rules; }
     bool loading() const { return m_loading; }
     const std::optional<QString>& error() const { return m_error; }
@@ -75,6 +78,7 @@ private:
     bool m_loading = true;
     std::optional<QString> m_error;
     LoadGuard m_loads{this};
+    FlowGuard m_flows;
 };
 
 }  // namespace orvo

@@ -14,6 +14,7 @@
 #include "screens/comms/email_accounts_state.h"
 #include "screens/comms/email_rule_form_sheet.h"
 #include "screens/comms/email_rules_sheet.h"
+#include "api/api_client.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/modal_layer.h"
@@ -313,6 +314,32 @@ private Q_SLOTS:
         QCOMPARE(body.value("smtp_host").toString(), QString());
     }
 
+    // Edit reads the mailbox and Test runs the check before their dialog opens: pressed again
+    // meanwhile, nothing more is asked and no second dialog opens.
+    void aSecondPressWhileTheRequestRunsOpensOneDialog_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("edit") << "edit" << "GET" << "/email-accounts/4";
+        QTest::newRow("test") << "test" << "POST" << "/email-accounts/4/test";
+    }
+    void aSecondPressWhileTheRequestRunsOpensOneDialog()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QVERIFY(signIn("demo"));
+        EmailAccountsScreen* screen = openScreen();
+        const QJsonObject account = screen->state()->accounts().at(3);
+        QCOMPARE(asInt(account.value("id")), 4);
+        test::controlOk(m_server, "clear-requests");
+        QCOMPARE(test::dialogsAfterPressingTwice(m_window.get(), [&] {
+            spawn(entry == QLatin1String("edit") ? screen->openForm(account) : screen->runTest(account));
+        }), 1);
+        QCOMPARE(test::sent(m_server, method, path).size(), 1);
+    }
+
     void refusedSaveKeepsEverythingTyped()
     {
         QVERIFY(signIn("demo"));
@@ -418,6 +445,8 @@ private Q_SLOTS:
             QVERIFY(dialogText(m_window.get()).contains("Delete this email account?"));
             QTest::mouseClick(test::dialogButton(m_window.get(), confirm ? "Delete" : "Cancel"), Qt::LeftButton);
             QTRY_VERIFY(!ModalLayer::topmost(m_window.get()));
+            // The delete may be pressed again once its flow has ended with the dialog.
+            QTRY_VERIFY(!screen->state()->flows()->anyRunning());
         }
         QTRY_COMPARE(screen->state()->accounts().size(), 3);
         QCOMPARE(test::sent(m_server, "DELETE", "/email-accounts/2").size(), 1);

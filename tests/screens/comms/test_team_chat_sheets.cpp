@@ -215,6 +215,55 @@ private Q_SLOTS:
         QCOMPARE(int(sheet->state().members().size()), before);
     }
 
+    // A colleague is added once: a second add while the first is sent sends nothing more, and a
+    // user who is a member already is neither sent nor listed again.
+    void aMemberIsAddedOnce_data()
+    {
+        QTest::addColumn<bool>("removedFirst");
+        QTest::addColumn<int>("adds");
+        QTest::addColumn<int>("posts");
+        QTest::newRow("added twice while the first is sent") << true << 2 << 1;
+        QTest::newRow("a member already") << false << 1 << 0;
+    }
+
+    void aMemberIsAddedOnce()
+    {
+        QFETCH(bool, removedFirst);
+        QFETCH(int, adds);
+        QFETCH(int, posts);
+        ConversationInfoState state(conversation(test::kBigGroup), team());
+        const int members = int(state.members().size());
+        if (removedFirst)
+            test::runTask(state.removeMember(804));
+        QSignalSpy updated(&state, &ConversationInfoState::updated);
+        for (int i = 0; i < adds; ++i)
+            spawn(state.addMember(804));
+        if (posts > 0)
+            QTRY_COMPARE(updated.size(), 1);
+        test::settleRequests(m_server);
+        QCOMPARE(int(sent("POST", "/team-chat/conversations/11/members").size()), posts);
+        QCOMPARE(int(state.members().size()), members);
+        int listed = 0;
+        for (const QJsonObject& member : state.members())
+            listed += asInt(member.value("user_id")) == 804 ? 1 : 0;
+        QCOMPARE(listed, 1);
+    }
+
+    // "Add member" pressed again while its picker is open offers no second picker.
+    void addMemberOffersOnePicker()
+    {
+        ConversationInfoSheet* sheet = sheetOf(test::kBigGroup);
+        test::runTask(sheet->state().removeMember(804));
+        auto* add = sheet->findChild<QPushButton*>("chatInfoAdd");
+        QVERIFY(add);
+        add->click();
+        add->click();
+        QVERIFY(test::awaitDialog(m_window.get()));
+        QCOMPARE(test::openDialogs(m_window.get()), 1);
+        ModalLayer::topmost(m_window.get())->closeWithoutValue();
+        QTRY_VERIFY(add->isEnabled());
+    }
+
     // The stand-in refuses member changes by a plain member, whatever the client shows.
     void memberChangesRefusedToAPlainMember()
     {

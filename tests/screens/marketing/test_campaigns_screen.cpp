@@ -323,6 +323,25 @@ private Q_SLOTS:
                                       "goalEngagement", "goalRoi", "cancel", "save"}));
     }
 
+    // View and Edit read the campaign before their dialog opens: pressed again meanwhile, the
+    // row reads nothing more and opens no second dialog.
+    void aSecondPressWhileTheReadRunsOpensOneDialog_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("view") << false;
+        QTest::newRow("edit") << true;
+    }
+    void aSecondPressWhileTheReadRunsOpensOneDialog()
+    {
+        QFETCH(bool, edit);
+        CampaignsScreen* screen = shown();
+        const QJsonObject row = test::rowWithId(screen->state()->list()->rows(), 26);
+        QVERIFY(!row.isEmpty());
+        test::controlOk(m_server, "clear-requests");
+        QCOMPARE(test::dialogsAfterPressingTwice(m_window.get(), [&] { spawn(edit ? screen->form(row) : screen->view(row)); }), 1);
+        QCOMPARE(test::sent(m_server, "GET", kCampaigns + QStringLiteral("/26")).size(), 1);
+    }
+
     // Editing loads the campaign first and PUTs to its address; keys the form does not edit go
     // back unchanged.
     void editSendsTheUneditedKeysBack()

@@ -10,6 +10,7 @@
 #include "task_runner.h"
 
 #include "screens/marketing/send_jobs_detail_sheet.h"
+#include "utils/spawn.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/views/pill.h"
 
@@ -25,6 +26,7 @@ using namespace orvo;
 using send_jobs::JobAction;
 
 Q_DECLARE_METATYPE(orvo::JobKind)
+Q_DECLARE_METATYPE(orvo::send_jobs::JobAction)
 
 namespace {
 
@@ -241,6 +243,30 @@ private Q_SLOTS:
         test::runTask(state->run(JobAction::remove));
         QCOMPARE(closing.size(), 1);
         QCOMPARE(m_log->ran.mid(1), (QStringList{"delete 703", "delete 703"}));
+    }
+
+    // A sheet button pressed again while its action and the reload after it run does nothing more.
+    void aSecondPressWhileTheActionRunsIsIgnored_data()
+    {
+        QTest::addColumn<JobAction>("action");
+        QTest::addColumn<QString>("ran");
+        QTest::newRow("cancel") << JobAction::cancel << "cancel 703";
+        QTest::newRow("retry") << JobAction::retry << "retry 703";
+        QTest::newRow("resend") << JobAction::resend << "resend 703 4";
+        QTest::newRow("resend failed") << JobAction::resendFailed << "resend 703 failed 4";
+    }
+    void aSecondPressWhileTheActionRunsIsIgnored()
+    {
+        QFETCH(JobAction, action);
+        QFETCH(QString, ran);
+        auto state = loaded(def(JobKind::sms, 703));
+        spawn(state->run(action));
+        spawn(state->run(action));
+        QTRY_VERIFY(!state->flows()->anyRunning());
+        QCOMPARE(m_log->ran, QStringList{ran});
+        // Ended, it runs again.
+        test::runTask(state->run(action));
+        QCOMPARE(m_log->ran.size(), 2);
     }
 
     // A failed first load says why; once the job was shown, a failed reload keeps it.

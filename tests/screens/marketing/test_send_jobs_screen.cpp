@@ -340,6 +340,26 @@ private Q_SLOTS:
         QVERIFY(!screen->state()->list()->error());
     }
 
+    // A history row's view or resend pressed twice opens one sheet or dialog.
+    void aSecondPressOpensOneDialog_data()
+    {
+        QTest::addColumn<bool>("resend");
+        QTest::newRow("view") << false;
+        QTest::newRow("resend") << true;
+    }
+    void aSecondPressOpensOneDialog()
+    {
+        QFETCH(bool, resend);
+        CampaignJobsScreen* screen = open(JobKind::email);
+        QVERIFY(screen);
+        const QJsonObject row = test::rowWithId(screen->state()->list()->rows(), 302);
+        QCOMPARE(test::dialogsAfterPressingTwice(m_window.get(), [&] {
+            spawn(resend ? screen->state()->openResend(row) : screen->openDetail(row));
+        }), 1);
+        if (resend)
+            QCOMPARE(sent("GET", "/email-jobs/302").size(), 1);
+    }
+
     // The route's pages are the job history of their channel.
     void routePages()
     {

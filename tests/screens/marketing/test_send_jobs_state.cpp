@@ -9,6 +9,7 @@
 #include "task_runner.h"
 
 #include "screens/marketing/send_jobs_state.h"
+#include "utils/spawn.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -46,6 +47,12 @@ struct PromptLog {
 
 [[nodiscard]] QCoro::Task<bool> answerOf(bool yes) { co_return yes; }
 [[nodiscard]] QCoro::Task<std::optional<QJsonObject>> resendAnswerOf(std::optional<QJsonObject> answer) { co_return answer; }
+
+// `task` run for its effects, its result dropped.
+[[nodiscard]] QCoro::Task<> awaited(QCoro::Task<bool> task)
+{
+    co_await std::move(task);
+}
 
 SendJobPrompts promptsFor(std::shared_ptr<PromptLog> log)
 {
@@ -295,6 +302,44 @@ private Q_SLOTS:
         test::runTask(state->cancelJob(305));
         QCOMPARE(m_log->asked.size(), 4);
         QVERIFY(sent("POST", "/email-jobs/305/cancel").isEmpty());
+    }
+
+    // An action pressed again while the first press still asks or sends runs once: one question
+    // or dialog, one request.
+    void aSecondPressWhileTheActionRunsIsIgnored_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("cancel") << "cancel" << "POST" << "/email-jobs/305/cancel";
+        QTest::newRow("retry") << "retry" << "POST" << "/email-jobs/302/retry";
+        QTest::newRow("delete") << "delete" << "DELETE" << "/email-jobs/301";
+        QTest::newRow("resend") << "resend" << "GET" << "/email-jobs/302";
+    }
+    void aSecondPressWhileTheActionRunsIsIgnored()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        auto state = makeState(JobKind::email);
+        QVERIFY(state);
+        clearLog();
+        m_log->confirmations = {true, true};
+        const auto press = [&state, &action] {
+            if (action == QLatin1String("cancel"))
+                spawn(state->cancelJob(305));
+            else if (action == QLatin1String("retry"))
+                spawn(state->retryJob(302));
+            else if (action == QLatin1String("delete"))
+                spawn(awaited(state->deleteJob(301)));
+            else
+                spawn(state->openResend(test::rowWithId(state->list()->rows(), 302)));
+        };
+        press();
+        press();
+        QTRY_VERIFY(!state->flows()->anyRunning());
+        QCOMPARE(sent(method, path).size(), 1);
+        QCOMPARE(m_log->asked.size() + m_log->resends.size(), 1);
     }
 
     // Without the manage right the server refuses, and the refusal is what the user reads.

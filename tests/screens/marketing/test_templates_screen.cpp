@@ -13,6 +13,7 @@
 #include "screens/marketing/templates_rules.h"
 #include "screens/marketing/templates_screen.h"
 #include "screens/marketing/templates_state.h"
+#include "api/api_client.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/card_grid.h"
@@ -214,6 +215,24 @@ private Q_SLOTS:
 
     // The view loads the template first; its HTML shows as text, then as source; its variables
     // indented; Edit opens the editor on the loaded template.
+    // View and Edit read the template before their dialog opens: pressed again meanwhile, the
+    // card reads nothing more and opens no second dialog.
+    void aSecondPressWhileTheReadRunsOpensOneDialog_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("view") << false;
+        QTest::newRow("edit") << true;
+    }
+    void aSecondPressWhileTheReadRunsOpensOneDialog()
+    {
+        QFETCH(bool, edit);
+        TemplatesScreen* screen = shown("email");
+        const QJsonObject row = test::rowWithId(screen->state()->all(), 51);
+        test::controlOk(m_server, "clear-requests");
+        QCOMPARE(test::dialogsAfterPressingTwice(m_window.get(), [&] { spawn(edit ? screen->edit(row) : screen->view(row)); }), 1);
+        QCOMPARE(test::sent(m_server, "GET", "/email-templates/51").size(), 1);
+    }
+
     void viewDialog()
     {
         TemplatesScreen* screen = shown("email");

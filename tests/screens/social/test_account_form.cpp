@@ -269,6 +269,28 @@ private Q_SLOTS:
         QTRY_COMPARE(view->findChild<QLineEdit*>("field_api_key")->text(), QString());
     }
 
+    // While the stored credentials are read, Save is off and a submit (Enter) neither sends nor
+    // refuses; once they are in, the save sends them.
+    void saveWaitsForTheStoredCredentials()
+    {
+        test::controlOk(m_server, "delay-next", {{"ms", 800}, {"path", "/social-accounts/1/credentials"}});
+        AccountFormView* view = openForm(QJsonObject{{"id", 1}, {"platform", "facebook"}, {"account_name", "ORVO Armenia"}});
+        QVERIFY(view);
+        auto* save = view->findChild<BusyButton*>("accountSave");
+        QVERIFY(view->state()->loadingCredentials());
+        QVERIFY(!save->isEnabled());
+        view->submit();
+        QVERIFY(view->saveState()->error().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->state()->loadingCredentials(), 5000);
+        QVERIFY(save->isEnabled());
+        QVERIFY(test::sent(m_server, "PUT", "/social-accounts/1").isEmpty());
+        save->click();
+        QTRY_VERIFY(!ModalLayer::topmost(m_window.get()));
+        const QList<QJsonObject> puts = test::sent(m_server, "PUT", "/social-accounts/1");
+        QCOMPARE(puts.size(), 1);
+        QCOMPARE(puts.first().value("body").toObject().value("api_secret").toString(), QStringLiteral("fake-app-secret-0001"));
+    }
+
     void refusedSaveKeepsEverything()
     {
         AccountFormView* view = openForm(QJsonObject{{"id", 1}, {"platform", "facebook"}, {"account_name", "ORVO Armenia"}});

@@ -313,6 +313,53 @@ private Q_SLOTS:
         QTRY_COMPARE(test::rowWithId(screen->state()->list()->rows(), 1).value("status").toString(), QStringLiteral("published"));
     }
 
+    // Edit and Publish read the server before their dialog opens: a second press meanwhile
+    // reads nothing more and opens no second dialog.
+    void aSecondPressWhileTheReadRunsOpensOneDialog_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("edit") << "edit" << kPostsLog + QStringLiteral("/1");
+        QTest::newRow("publish") << "publish" << QStringLiteral("/api/v1/social-accounts");
+    }
+    void aSecondPressWhileTheReadRunsOpensOneDialog()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, read);
+        MarketingScreen* screen = shown();
+        test::controlOk(m_server, "clear-requests");
+        const MarketingPost post = postWithId(screen, 1);
+        QCOMPARE(test::dialogsAfterPressingTwice(m_window.get(), [&] {
+            spawn(action == QLatin1String("edit") ? screen->openForm(post) : screen->publish(post));
+        }), 1);
+        QCOMPARE(test::requestsTo(m_server, read).size(), 1);
+    }
+
+    // Publish pressed again while the publication is still being sent starts nothing: no second
+    // dialog, no second POST.
+    void publishPressedAgainWhileItIsSentSendsOnce()
+    {
+        MarketingScreen* screen = shown();
+        test::controlOk(m_server, "clear-requests");
+        const MarketingPost post = postWithId(screen, 1);
+        spawn(screen->publish(post));
+        ModalLayer* layer = test::awaitDialog(m_window.get());
+        QVERIFY(layer);
+        layer->findChild<QAbstractButton*>(QStringLiteral("publishAccount_1"))->click();
+        const QString publishPath = kPosts + QStringLiteral("/1/publish");
+        test::controlOk(m_server, "delay-next", {{"ms", 1500}, {"path", publishPath}});
+        QTest::mouseClick(layer->findChild<QPushButton*>(QStringLiteral("publish")), Qt::LeftButton);
+        QTRY_COMPARE(test::sent(m_server, "POST", publishPath).size(), 1);
+        QTRY_VERIFY(!ModalLayer::topmost(m_window.get()));
+        spawn(screen->publish(post));
+        ping();
+        QCOMPARE(test::requestsTo(m_server, QStringLiteral("/api/v1/social-accounts")).size(), 1);
+        QVERIFY(!ModalLayer::topmost(m_window.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(test::rowWithId(screen->state()->list()->rows(), 1).value("status").toString(),
+                                  QStringLiteral("published"), 8000);
+        QCOMPARE(test::sent(m_server, "POST", publishPath).size(), 1);
+    }
+
     // Without an active account (or when the accounts cannot be read) "No data" shows and no
     // dialog opens.
     void publishWithoutActiveAccounts_data()

@@ -242,6 +242,32 @@ private Q_SLOTS:
         QCOMPARE(alertText(m_window.get()), QStringLiteral("Error|Connection failed: Sender ID is not verified by the provider"));
     }
 
+    // A card's button pressed again while its request is under way sends nothing more and opens
+    // no second dialog.
+    void aSecondPressOfACardButtonRunsOnce_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("test") << "testAccount" << "POST" << "/social-accounts/1/test";
+        QTest::newRow("sync") << "syncAccount" << "POST" << "/social-accounts/1/sync";
+        QTest::newRow("full sync") << "fullSync" << "POST" << "/social-accounts/1/facebook/sync-full";
+        QTest::newRow("edit") << "editAccount" << "GET" << "/social-accounts/1";
+    }
+    void aSecondPressOfACardButtonRunsOnce()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        SocialAccountsScreen* screen = openScreen();
+        test::controlOk(m_server, "clear-requests");
+        test::controlOk(m_server, "delay-next", {{"ms", 600}, {"path", path}});
+        auto* pressed = cardOf(screen, 1)->findChild<QPushButton*>(button);
+        QVERIFY(pressed);
+        QCOMPARE(test::dialogsAfterPressingTwice(m_window.get(), [pressed] { QTest::mouseClick(pressed, Qt::LeftButton); }), 1);
+        QCOMPARE(test::sent(m_server, method, path).size(), 1);
+    }
+
     void webhookDialogShowsAndCopies()
     {
         auto* clipboard = dynamic_cast<test::FakeClipboardText*>(platform::Registry::clipboardText());

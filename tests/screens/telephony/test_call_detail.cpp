@@ -427,6 +427,22 @@ private Q_SLOTS:
         QCOMPARE(changes, 1);
         QCOMPARE(test::sent(m_server, L("DELETE"), L("/calls/43")).size(), 2);
     }
+
+    // Delete pressed again while the first one is still being sent sends no second DELETE.
+    void deletePressedTwiceSendsOnce()
+    {
+        auto window = test::makeWindow();
+        int changes = 0;
+        CallDetailSheet* sheet = openSheet(window.get(), 43, &changes);
+        QVERIFY(sheet);
+        test::controlOk(m_server, "delay-next", {{"ms", 500}, {"path", "/calls/43"}});
+        auto* remove = sheet->findChild<QPushButton*>(L("deleteCall"));
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QTRY_VERIFY(!ModalLayer::topmost(window.get()));
+        QCOMPARE(changes, 1);
+        QCOMPARE(test::sent(m_server, L("DELETE"), L("/calls/43")).size(), 1);
+    }
 };
 
 QTEST_MAIN(CallDetailTest)

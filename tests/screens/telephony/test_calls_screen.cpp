@@ -5,8 +5,10 @@
 
 #include "app_fixture.h"
 #include "calls_fixture.h"
+#include "dialog_probe.h"
 #include "task_runner.h"
 
+#include "api/api_client.h"
 #include "platform/platform.h"
 #include "screens/shell/pushed_pages.h"
 #include "screens/telephony/call_detail_sheet.h"
@@ -15,6 +17,7 @@
 #include "screens/telephony/calls_state.h"
 #include "screens/telephony/pbx_accounts_screen.h"
 #include "screens/telephony/pbx_accounts_state.h"
+#include "utils/spawn.h"
 #include "widgets/dialogs/back_button.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/list/entity_list_state.h"
@@ -291,6 +294,21 @@ private Q_SLOTS:
         QCOMPARE(test::requestsTo(m_server, L("/api/v1/calls/42")).size(), 1);
         ModalLayer::topmost(window.get())->closeWithoutValue();
         test::runTask(std::move(opening));
+    }
+
+    // A call opened again while its record is read opens no second sheet.
+    void aCallOpenedTwiceOpensOneSheet()
+    {
+        auto window = test::makeWindow({1200, 900});
+        auto* page = new CallsScreen(window.get());
+        page->resize(1200, 900);
+        page->show();
+        waitLoaded(*page);
+        test::controlOk(m_server, "clear-requests");
+        const CallItem call = CallItem::fromJson(callRow(42, {}));
+        QCOMPARE(test::dialogsAfterPressingTwice(window.get(), [&] { spawn(page->showDetail(call)); }), 1);
+        QCOMPARE(test::requestsTo(m_server, L("/api/v1/calls/42")).size(), 1);
+        ModalLayer::topmost(window.get())->closeWithoutValue();
     }
 
     void exportSaysDone()

@@ -282,6 +282,8 @@ private Q_SLOTS:
             QVERIFY(test::confirmText(m_window.get()).contains("Delete this rule?"));
             QTest::mouseClick(test::dialogButton(m_window.get(), confirm ? "Delete" : "Cancel"), Qt::LeftButton);
             QTRY_VERIFY(!ModalLayer::topmost(m_window.get()));
+            // The delete may be pressed again once its flow has ended with the dialog.
+            QTRY_VERIFY(!screen->state()->flows()->anyRunning());
         }
         QTRY_COMPARE(screen->state()->rules().size(), 3);
         QCOMPARE(test::sent(m_server, "DELETE", "/pbx-accounts/rules/2").size(), 1);
@@ -318,6 +320,20 @@ private Q_SLOTS:
         QCOMPARE(test::snackText(m_window.get()), QStringLiteral("Gone"));
         QVERIFY(!ModalLayer::topmost(m_window.get()));
         QCOMPARE(test::requestLog(m_server).size(), 1);
+    }
+
+    // Edit reads the account before its form opens: pressed again meanwhile, it reads nothing
+    // more and opens no second form.
+    void editPressedTwiceOpensOneForm()
+    {
+        QVERIFY(signIn("demo"));
+        PbxAccountsScreen* screen = openScreen();
+        QTRY_COMPARE(screen->state()->accounts().size(), 4);
+        test::controlOk(m_server, "clear-requests");
+        const QJsonObject account = screen->state()->accounts().at(1);
+        QCOMPARE(test::dialogsAfterPressingTwice(m_window.get(), [&] { spawn(screen->openAccountForm(account)); }), 1);
+        QVERIFY(inDialog<QWidget>(m_window.get(), "pbxAccountForm"));
+        QCOMPARE(test::requestsTo(m_server, "/api/v1/pbx-accounts/2").size(), 1);
     }
 
     void dismissedFormStillReloads()
