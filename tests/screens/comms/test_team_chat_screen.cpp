@@ -272,6 +272,37 @@ private Q_SLOTS:
         }
     }
 
+    // A message that comes in while the user reads back through older pages: the message read
+    // stays where it was on screen, the older pages stay loaded, and nothing goes blank.
+    void liveEventKeepsTheReader()
+    {
+        auto [window, screen] = shown(1200);
+        screen->state().select(test::conversationOf(screen->state(), test::kBigGroup));
+        QTRY_COMPARE(screen->pane()->messages().size(), 50);
+        CardList* list = screen->pane()->messageList();
+        QTRY_VERIFY(list->atEnd());
+        wheelUp(list, [&] { return list->verticalScrollBar()->value() == 0; });
+        QTRY_COMPARE(screen->pane()->messages().size(), 100);
+        QTRY_VERIFY(!screen->state().loadingOlder());
+        // Up a little into the older page, short of asking for the next one.
+        QScrollBar* bar = list->verticalScrollBar();
+        QTRY_VERIFY(bar->value() > 4 * TeamChatState::kTopSlack);
+        bar->setValue(std::max(bar->value() - 300, 2 * TeamChatState::kTopSlack));
+        QTRY_COMPARE(blankInViewport(list), QString());
+        const int row = list->firstVisibleRow();
+        const qint64 read = chatRecordId(screen->pane()->messages().at(row));
+        const int offset = list->rowView(row)->y() - bar->value();
+        QVERIFY(row < 50);
+
+        test::postAs(m_server, test::tokenOf(m_server, QStringLiteral("ivan")), test::messagesPath(test::kBigGroup), {{"body", "Новое"}});
+        QTRY_COMPARE(screen->pane()->messages().size(), 101);
+        QCOMPARE(asString(screen->pane()->messages().last()->value("body")), QString("Новое"));
+        QTRY_COMPARE(blankInViewport(list), QString());
+        const int now = list->firstVisibleRow();
+        QCOMPARE(chatRecordId(screen->pane()->messages().at(now)), read);
+        QCOMPARE(list->rowView(now)->y() - bar->value(), offset);
+    }
+
     // The failed first load shows its message in place of the panes, with Retry.
     void firstLoadFailure()
     {
