@@ -187,6 +187,37 @@ ComposerText insertIntoComposer(const ComposerText& composer, const QString& ins
     return next;
 }
 
+ComposerText composerWithoutSent(const ComposerText& composer, const QString& sent)
+{
+    if (!composer.text.startsWith(sent))
+        return composer;
+    ComposerText rest;
+    rest.text = composer.text.mid(sent.size());
+    if (rest.text.isEmpty())
+        return {};
+    const auto shift = [&sent](int at) { return at < 0 ? at : std::max(0, at - int(sent.size())); };
+    rest.selectionStart = shift(composer.selectionStart);
+    rest.selectionEnd = shift(composer.selectionEnd);
+    return rest;
+}
+
+std::optional<ChatRecords> mergeNewestChatPage(const ChatRecords& loaded, const ChatRecords& page, int pageSize)
+{
+    if (loaded.isEmpty() || page.isEmpty() || page.size() < pageSize)
+        return page;
+    const qint64 first = chatRecordId(page.first());
+    if (first > chatRecordId(loaded.last()))
+        return std::nullopt;
+    ChatRecords merged;
+    for (const ChatRecord& message : loaded) {
+        if (chatRecordId(message) >= first)
+            break;
+        merged.append(message);
+    }
+    merged += page;
+    return merged;
+}
+
 QColor chatPresenceColour(const QString& presence, const QColor& muted)
 {
     if (presence == QLatin1String("online"))

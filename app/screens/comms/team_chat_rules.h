@@ -89,6 +89,17 @@ struct ComposerText {
 // `inserted` in place of the selected range (at the end when no selection was placed), the
 // cursor right after it and nothing selected.
 ComposerText insertIntoComposer(const ComposerText& composer, const QString& inserted);
+// The composer once `sent` (its text when the send began) has gone: what was typed after it
+// stays, the selection moving with it. A composer that no longer begins with what was sent (the
+// user rewrote it meanwhile) stays as it is: nothing typed is thrown away.
+ComposerText composerWithoutSent(const ComposerText& composer, const QString& sent);
+
+// The loaded messages (oldest first) with the newest page read again: the page stands for every
+// message from its first on, the older ones stay as they were. Nothing when the page does not
+// reach back to the loaded messages (more came in than one page holds, and joining the two would
+// leave a gap); a page shorter than `pageSize` is the whole conversation.
+std::optional<QList<ChatRecord>> mergeNewestChatPage(const QList<ChatRecord>& loaded, const QList<ChatRecord>& page,
+                                                     int pageSize);
 
 // The presence dot's colour ("online" green, "away" amber, anything else `muted`) and label
 // ("chat.presence." and the value; a value without a text shows its key).

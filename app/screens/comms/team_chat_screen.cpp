@@ -215,6 +215,11 @@ TeamChatScreen::TeamChatScreen(QWidget* parent, realtime::Clock* clock)
         const QScrollBar* scroll = pane->messageList()->verticalScrollBar();
         return TeamChatState::ScrollPosition{scroll->value(), scroll->maximum()};
     });
+    // Hidden in the tray or minimised, the window shows the user nothing: what comes in then
+    // stays unread until it is shown again.
+    m_state->setReading([self = QPointer<TeamChatScreen>(this)] {
+        return self && self->isVisible() && !self->window()->isMinimized();
+    });
 
     connect(m_state, &TeamChatState::loadStateChanged, this, &TeamChatScreen::showBody);
     connect(m_state, &TeamChatState::conversationsChanged, this, &TeamChatScreen::showConversations);
@@ -295,6 +300,7 @@ void TeamChatScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     followWindow();
+    spawn(m_state->markRead());
 }
 
 void TeamChatScreen::followWindow()
@@ -314,6 +320,12 @@ bool TeamChatScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window && event->type() == QEvent::Resize)
         arrange();
+    // The window came back from the tray or from being minimised: the open conversation is read.
+    if (watched == m_window && (event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange))
+        QMetaObject::invokeMethod(m_state, [state = QPointer<TeamChatState>(m_state)] {
+            if (state)
+                spawn(state->markRead());
+        }, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -66,6 +66,23 @@ void TeamChatState::start()
     TeamChatSocket& socket = TeamChatSocket::instance();
     socket.connect();
     connect(&socket, &TeamChatSocket::events, this, &TeamChatState::onSocketEvent);
+    connect(&socket, &TeamChatSocket::connectedChanged, this, &TeamChatState::onSocketConnection);
+}
+
+void TeamChatState::onSocketConnection(bool connected)
+{
+    if (!connected) {
+        m_socketLost = true;
+        return;
+    }
+    if (!m_socketLost)
+        return;
+    m_socketLost = false;
+    // Nothing said while the link was down came as an event: the list and the open conversation
+    // are read again, once.
+    spawn(loadConversations(true));
+    if (m_active)
+        spawn(loadMessages(true));
 }
 
 qint64 TeamChatState::ownUserId()
@@ -159,6 +176,8 @@ void TeamChatState::setReplyTo(ChatRecord message)
 
 void TeamChatState::setEditing(ChatRecord message)
 {
+    if (!m_editing && message)
+        m_beforeEdit = m_composer;
     m_editing = std::move(message);
     if (m_editing)
         m_replyTo.reset();
@@ -180,9 +199,19 @@ void TeamChatState::setPendingContacts(ChatRecords contacts)
 void TeamChatState::cancelCompose()
 {
     m_replyTo.reset();
-    m_editing.reset();
+    if (m_editing) {
+        leaveEdit();
+        return;
+    }
     Q_EMIT composeChanged();
-    setComposer({});
+}
+
+void TeamChatState::leaveEdit()
+{
+    m_editing.reset();
+    const ComposerText before = std::exchange(m_beforeEdit, {});
+    Q_EMIT composeChanged();
+    setComposer(before);
 }
 
 void TeamChatState::removeAttachment(const ChatRecord& attachment)
@@ -240,6 +269,11 @@ QCoro::Task<> TeamChatState::loadConversations(bool silent)
     Q_EMIT conversationsChanged();
     if (stateChanged)
         Q_EMIT loadStateChanged();
+    // The open conversation counts as unread for the server (a message came in just before the
+    // list was read, or while the window was hidden): the user has it in front of them.
+    // (A reload of its messages under way marks them when it ends, up to the newest.)
+    if (m_active && !m_messagesLoading && asInt(m_active->value(QStringLiteral("unread_count"))) != 0)
+        spawn(markRead());
 }
 
 QCoro::Task<> TeamChatState::loadUsers()
@@ -262,13 +296,12 @@ void TeamChatState::select(ChatRecord conversation)
 {
     m_active = std::move(conversation);
     m_messages.clear();
-    ++m_messagesGeneration;
     m_hasMore = true;
     m_replyTo.reset();
     m_editing.reset();
+    m_beforeEdit = {};
     m_pendingAttachments.clear();
-    // A load of the conversation left behind must not land here.
-    m_messageLoads.invalidate();
+    dropConversationWork();
     Q_EMIT activeChanged();
     Q_EMIT conversationsChanged();
     Q_EMIT messagesReplaced(true);
@@ -277,12 +310,28 @@ void TeamChatState::select(ChatRecord conversation)
     spawn(loadMessages());
 }
 
+void TeamChatState::dropConversationWork()
+{
+    // Loads and read marks of the conversation left behind must not land on the next one; its
+    // older page no longer holds the next one's paging back.
+    m_messageLoads.invalidate();
+    m_messagesLoading = false;
+    m_olderLoads.invalidate();
+    m_readMarks.invalidate();
+    m_seenUpTo = 0;
+    m_markedUpTo = 0;
+    if (m_loadingOlder) {
+        m_loadingOlder = false;
+        Q_EMIT loadingOlderChanged();
+    }
+}
+
 void TeamChatState::closeConversation()
 {
     if (!m_active)
         return;
     m_active.reset();
-    m_messageLoads.invalidate();
+    dropConversationWork();
     Q_EMIT activeChanged();
     Q_EMIT conversationsChanged();
     Q_EMIT typingChanged();
@@ -300,44 +349,83 @@ QCoro::Task<> TeamChatState::loadMessages(bool silent)
         co_return;
     const ChatRecord record = m_active;
     const LoadTicket ticket = m_messageLoads.begin();
+    m_messagesLoading = true;
     QJsonObject answer;
     try {
         QCoro::Task<QJsonObject> call = comms_api::chatMessages(chatRecordId(record));
         answer = co_await std::move(call);
     } catch (const ApiException&) {
+        if (ticket)
+            m_messagesLoading = false;
         co_return;
     }
+    if (ticket)
+        m_messagesLoading = false;
     // Only the latest of overlapping reloads (opening or closing a conversation drops those
     // before it). A list reload meanwhile puts a new record of the same conversation in place of
     // the one asked for: the answer is still this conversation's.
     if (!ticket || chatRecordId(m_active) != chatRecordId(record))
         co_return;
-    ChatRecords rows = chatRecordsOf(answer);
+    ChatRecords page = chatRecordsOf(answer);
     const bool atEnd = viewAtEnd();
+    // A reload while the user reads back keeps the older pages in front of the newest one.
+    std::optional<ChatRecords> merged = silent ? mergeNewestChatPage(m_messages, page, kPageSize) : std::nullopt;
+    const bool joined = merged && merged->size() > page.size();
+    ChatRecords rows = merged ? std::move(*merged) : std::move(page);
     const bool countChanged = rows.size() != m_messages.size();
+    if (!joined)
+        m_hasMore = rows.size() >= kPageSize;
     m_messages = std::move(rows);
-    ++m_messagesGeneration;
-    m_hasMore = m_messages.size() >= kPageSize;
     Q_EMIT messagesReplaced(!silent || (countChanged && atEnd));
-    co_await markRead();
+    QCoro::Task<> marking = markRead();
+    co_await std::move(marking);
+}
+
+void TeamChatState::setReading(std::function<bool()> reading)
+{
+    m_reading = std::move(reading);
+}
+
+bool TeamChatState::reading() const
+{
+    return !m_reading || m_reading();
 }
 
 QCoro::Task<> TeamChatState::markRead()
 {
     const ChatRecord record = m_active;
-    if (!record || m_messages.isEmpty() || asInt(record->value(QStringLiteral("unread_count"))) == 0)
+    if (!record || m_messages.isEmpty() || !reading())
         co_return;
-    const LoadTicket alive = m_lifetime.current();
     const qint64 upTo = chatRecordId(m_messages.last());
+    // The count the list gave may be older than the messages: a message of someone else that
+    // came in since the last look is unread as well, whatever the count says.
+    bool unread = asInt(record->value(QStringLiteral("unread_count"))) != 0;
+    const qint64 own = ownUserId();
+    for (auto it = m_messages.crbegin(); !unread && m_seenUpTo > 0 && it != m_messages.crend(); ++it) {
+        if (chatRecordId(*it) <= m_seenUpTo)
+            break;
+        unread = asInt((*it)->value(QStringLiteral("sender_id"))) != own;
+    }
+    m_seenUpTo = std::max(m_seenUpTo, upTo);
+    if (!unread || upTo <= m_markedUpTo)
+        co_return;
+    const qint64 markedBefore = std::exchange(m_markedUpTo, upTo);
+    const LoadTicket ticket = m_readMarks.current();
     try {
         QCoro::Task<QJsonObject> call = comms_api::markChatRead(chatRecordId(record), upTo);
         co_await std::move(call);
     } catch (const ApiException&) {
+        // The next look tries again.
+        if (ticket && m_markedUpTo == upTo)
+            m_markedUpTo = markedBefore;
         co_return;
     }
-    if (!alive.ownerAlive())
+    if (!ticket.ownerAlive())
         co_return;
     record->insert(QStringLiteral("unread_count"), 0);
+    // A list reload meanwhile put a fresh record of this conversation in its place.
+    if (ticket && m_active && m_active != record)
+        m_active->insert(QStringLiteral("unread_count"), 0);
     Q_EMIT conversationsChanged();
 }
 
@@ -358,21 +446,22 @@ QCoro::Task<> TeamChatState::loadOlder()
     if (!m_active || m_messages.isEmpty())
         co_return;
     const ChatRecord record = m_active;
-    const quint64 generation = m_messagesGeneration;
-    const LoadTicket alive = m_lifetime.current();
+    const qint64 before = chatRecordId(m_messages.first());
+    const LoadTicket ticket = m_olderLoads.begin();
     m_loadingOlder = true;
     Q_EMIT loadingOlderChanged();
     std::optional<QJsonObject> answer;
     try {
-        QCoro::Task<QJsonObject> call = comms_api::chatMessages(chatRecordId(record), chatRecordId(m_messages.first()));
+        QCoro::Task<QJsonObject> call = comms_api::chatMessages(chatRecordId(record), before);
         answer = co_await std::move(call);
     } catch (const ApiException&) {
     }
-    if (!alive.ownerAlive())
+    // Another conversation was opened meanwhile: its paging is its own.
+    if (!ticket)
         co_return;
-    // Put in front only of the messages it was asked for: a reload that replaced them meanwhile
-    // holds the newest page, which this page does not join.
-    if (answer && chatRecordId(m_active) == chatRecordId(record) && m_messagesGeneration == generation) {
+    // Put in front only of the message it was asked for: a reload that replaced the messages
+    // meanwhile (more came in than a page holds) begins elsewhere, and this page does not join it.
+    if (answer && !m_messages.isEmpty() && chatRecordId(m_messages.first()) == before) {
         ChatRecords older = chatRecordsOf(*answer);
         const int count = int(older.size());
         m_hasMore = count >= kPageSize;
@@ -500,7 +589,12 @@ QCoro::Task<> TeamChatState::send()
     }
     setSending(true);
     const LoadTicket alive = m_lifetime.current();
+    // What goes: the composer may change while the server takes it, and only this leaves it.
+    const QString typed = m_composer.text;
     const ChatRecord editing = m_editing;
+    const ChatRecord replyTo = m_replyTo;
+    const ChatRecords attachments = m_pendingAttachments;
+    const ChatRecords contacts = m_pendingContacts;
     bool sent = false;
     try {
         if (editing) {
@@ -509,17 +603,17 @@ QCoro::Task<> TeamChatState::send()
         } else {
             OrderedJsonObject body;
             body.insert(QStringLiteral("body"), text);
-            if (m_replyTo)
-                body.insert(QStringLiteral("reply_to_id"), chatRecordId(m_replyTo));
-            if (!m_pendingAttachments.isEmpty()) {
-                QJsonArray attachments;
-                for (const ChatRecord& attachment : std::as_const(m_pendingAttachments))
-                    attachments.append(*attachment);
-                body.insert(QStringLiteral("attachments"), attachments);
+            if (replyTo)
+                body.insert(QStringLiteral("reply_to_id"), chatRecordId(replyTo));
+            if (!attachments.isEmpty()) {
+                QJsonArray files;
+                for (const ChatRecord& attachment : attachments)
+                    files.append(*attachment);
+                body.insert(QStringLiteral("attachments"), files);
             }
-            if (!m_pendingContacts.isEmpty()) {
+            if (!contacts.isEmpty()) {
                 QJsonArray ids;
-                for (const ChatRecord& contact : std::as_const(m_pendingContacts))
+                for (const ChatRecord& contact : contacts)
                     ids.append(chatRecordId(contact));
                 body.insert(QStringLiteral("contact_ids"), ids);
             }
@@ -534,13 +628,26 @@ QCoro::Task<> TeamChatState::send()
     if (!alive.ownerAlive())
         co_return;
     if (sent) {
-        setComposer({});
-        m_replyTo.reset();
-        m_editing.reset();
-        // An edit sends only the text: what waits to go with the next message stays.
+        const ComposerText rest = composerWithoutSent(m_composer, typed);
+        if (editing && m_editing == editing && rest == ComposerText{}) {
+            // The edit is saved as it stood: the composer holds again what it held before.
+            leaveEdit();
+        } else {
+            if (editing && m_editing == editing) {
+                m_editing.reset();
+                m_beforeEdit = {};
+            }
+            setComposer(rest);
+        }
+        if (replyTo && m_replyTo == replyTo)
+            m_replyTo.reset();
+        // An edit sends only the text: what waits to go with the next message stays. Of the rest,
+        // only what went goes: what was added meanwhile waits for the next message.
         if (!editing) {
-            m_pendingAttachments.clear();
-            m_pendingContacts.clear();
+            for (const ChatRecord& attachment : attachments)
+                m_pendingAttachments.removeOne(attachment);
+            for (const ChatRecord& contact : contacts)
+                m_pendingContacts.removeOne(contact);
         }
         Q_EMIT composeChanged();
         QCoro::Task<> reload = loadMessages(true);

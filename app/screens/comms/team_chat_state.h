@@ -87,8 +87,6 @@ public:
     std::optional<qint64> selectedId() const;
     // The open conversation's messages, oldest first.
     const ChatRecords& messages() const { return m_messages; }
-    // Counts every replacement of the messages (opening, reloading), not growth at the top.
-    quint64 messagesGeneration() const { return m_messagesGeneration; }
     // The first conversation load runs (the page shows its spinner).
     bool loading() const { return m_loading; }
     bool loadingOlder() const { return m_loadingOlder; }
@@ -117,12 +115,14 @@ public:
     const ChatRecords& pendingAttachments() const { return m_pendingAttachments; }
     const ChatRecords& pendingContacts() const { return m_pendingContacts; }
     void setSending(bool sending);
-    // Replying and editing exclude each other: setting one clears the other.
+    // Replying and editing exclude each other: setting one clears the other. An edit that begins
+    // keeps what the composer held, for when the edit is left.
     void setReplyTo(ChatRecord message);
     void setEditing(ChatRecord message);
     void setPendingAttachments(ChatRecords attachments);
     void setPendingContacts(ChatRecords contacts);
-    // The composer's banner closed: neither reply nor edit, and an empty composer.
+    // The composer's banner closed: neither reply nor edit. A reply's text stays (it is still the
+    // user's message); an edit gives the composer back what it held before the edit began.
     void cancelCompose();
     void removeAttachment(const ChatRecord& attachment);
     void removeContact(const ChatRecord& contact);
@@ -132,6 +132,8 @@ public:
     void setPrompts(TeamChatPrompts prompts);
     // Sends the composer's text with the reply target, the attachments and the contacts, or saves
     // the edit. Nothing without an open conversation, while a send runs, or with nothing to send.
+    // Once the server took it, only what went goes from the composer: text typed after it and
+    // files, contacts or a reply target added meanwhile stay, also in another conversation.
     [[nodiscard]] QCoro::Task<> send();
     // The menu of `message` (none for a deleted one), then what was chosen in it.
     [[nodiscard]] QCoro::Task<> messageMenu(ChatRecord message);
@@ -161,11 +163,18 @@ public:
     // Nothing open any more (the narrow page's back arrow, leaving a group).
     void closeConversation();
     // The newest page of the open conversation; with `silent`, no jump to the end unless the
-    // reader was there and the count changed. Never throws.
+    // reader was there and the count changed, and the page joins the messages loaded (the older
+    // pages and the reader's place stay). Never throws.
     [[nodiscard]] QCoro::Task<> loadMessages(bool silent = false);
     // The page before the oldest loaded message, put in front. Never throws.
     [[nodiscard]] QCoro::Task<> loadOlder();
+    // Marks the open conversation read up to its newest loaded message, while the user sees it
+    // and something in it is unread: the count the list gave, or a message of someone else that
+    // came in since the last look. Never the same mark twice.
     [[nodiscard]] QCoro::Task<> markRead();
+    // Whether the user sees the open conversation now (its window shown); always without one.
+    // While not, messages that come in stay unread.
+    void setReading(std::function<bool()> reading);
     // The message list moved: near the top it asks for the older page.
     void onScroll();
     // How the message list stands now; nothing before it has a scroll position.
@@ -202,6 +211,13 @@ Q_SIGNALS:
 
 private:
     void pollTick();
+    // The socket's link came or went: after it was lost, what was said meanwhile is read again.
+    void onSocketConnection(bool connected);
+    bool reading() const;
+    // Ends an edit: the composer goes back to what it held when the edit began.
+    void leaveEdit();
+    // The open conversation's loads, paging back and read marks end (another one opens, or none).
+    void dropConversationWork();
     void onRefreshTimer();
     void clearTyping();
     bool viewAtEnd() const;
@@ -222,7 +238,6 @@ private:
     int m_tab = 0;
     ChatRecord m_active;
     ChatRecords m_messages;
-    quint64 m_messagesGeneration = 0;
     bool m_loading = true;
     bool m_loadingOlder = false;
     bool m_hasMore = true;
@@ -240,14 +255,24 @@ private:
     TeamChatPrompts m_prompts;
     ChatRecord m_replyTo;
     ChatRecord m_editing;
+    ComposerText m_beforeEdit;  // the composer when the edit began
     ChatRecords m_pendingAttachments;
     ChatRecords m_pendingContacts;
 
     bool m_started = false;
+    bool m_messagesLoading = false;  // the latest load of the open conversation's messages runs
+    bool m_socketLost = false;
+    std::function<bool()> m_reading;
+    // Of the open conversation: the newest message looked at while the user saw it, and the
+    // newest one marked read.
+    qint64 m_seenUpTo = 0;
+    qint64 m_markedUpTo = 0;
     std::function<std::optional<ScrollPosition>()> m_scrollReader;
     LoadGuard m_conversationLoads{this};
     LoadGuard m_userLoads{this};
     LoadGuard m_messageLoads{this};
+    LoadGuard m_olderLoads{this};
+    LoadGuard m_readMarks{this};
     LoadGuard m_lifetime{this};  // only ever asked whether the state still exists
     std::unique_ptr<realtime::Timer> m_pollTimer;
     std::unique_ptr<realtime::Timer> m_refreshTimer;

@@ -6,6 +6,7 @@
 #include "screens/telephony/telephony_api.h"
 #include "services/realtime.h"
 #include "state/app_state.h"
+#include "utils/spawn.h"
 
 #include <algorithm>
 
@@ -93,7 +94,39 @@ void ActiveCallOverlayState::maybeConnect()
         return;
     m_sse = new SseConnection(L("/sse/calls"), this, &m_clock);
     connect(m_sse, &SseConnection::events, this, &ActiveCallOverlayState::handleEvent);
+    connect(m_sse, &SseConnection::connectionState, this, &ActiveCallOverlayState::onStreamState);
     m_sse->connect();
+}
+
+void ActiveCallOverlayState::onStreamState(bool connected)
+{
+    if (!connected) {
+        m_streamLost = true;
+        return;
+    }
+    if (!std::exchange(m_streamLost, false))
+        return;
+    for (const auto& entry : m_entries)
+        if (!entry->ended())
+            spawn(refreshCall(entry->id()));
+}
+
+QCoro::Task<> ActiveCallOverlayState::refreshCall(qint64 id)
+{
+    const LoadTicket alive = m_refreshes.current();
+    QJsonObject record;
+    try {
+        QCoro::Task<QJsonObject> call = telephony_api::callDetail(id);
+        record = co_await std::move(call);
+    } catch (const ApiException&) {
+        co_return;  // the card stays as it was; the next event or return of the stream tells more
+    }
+    if (!alive.ownerAlive() || asInt(record.value(kId)) != id)
+        co_return;
+    // Only a call still shown takes the news: one closed meanwhile does not come back.
+    const bool shown = std::any_of(m_entries.begin(), m_entries.end(), [id](const auto& e) { return e->id() == id; });
+    if (shown)
+        handleEvent(SseEvent{QStringLiteral("call_updated"), record});
 }
 
 CallEntry* ActiveCallOverlayState::shown() const

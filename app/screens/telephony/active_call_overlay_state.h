@@ -80,6 +80,11 @@ public:
 
     // One event of the stream: "call_new" and "call_updated" are merged into the entries.
     void handleEvent(const SseEvent& event);
+    // The stream came back after it was lost: every call still shown as live is read again, since
+    // an end while the stream was down came as no event.
+    void onStreamState(bool connected);
+    // Reads call `id` again and merges what the server has now, as an update of its entry.
+    [[nodiscard]] QCoro::Task<> refreshCall(qint64 id);
 
     const std::vector<std::unique_ptr<CallEntry>>& entries() const { return m_entries; }
     // The entry shown: the one heard of last; nullptr when there is none.
@@ -129,6 +134,8 @@ private:
     qint64 m_nextSerial = 1;
     LoadGuard m_saves{this};
     FlowGuard m_flows;
+    LoadGuard m_refreshes{this};
+    bool m_streamLost = false;
 };
 
 }  // namespace orvo

@@ -24,9 +24,23 @@ namespace {
 // How close to the end (in pixels) counts as being at the end.
 constexpr int kEndSlack = 4;
 
+// The column of rows. The area makes it at least as tall as its minimum size; for rows whose
+// height follows their width (wrapped text) that minimum adds up every row at its narrowest,
+// far taller than the rows stand at the list's width, and the stretch would fill the difference
+// with screens of empty space. Such a column asks only for its width: its height is the rows'
+// height at the width it is given.
+class RowColumn : public QWidget {
+public:
+    QSize minimumSizeHint() const override
+    {
+        const QSize least = QWidget::minimumSizeHint();
+        return layout() && layout()->hasHeightForWidth() ? QSize(least.width(), 0) : least;
+    }
+};
+
 }  // namespace
 
-CardList::CardList(QWidget* parent) : QScrollArea(parent), m_content(new QWidget), m_ring(new KeyRing(m_content))
+CardList::CardList(QWidget* parent) : QScrollArea(parent), m_content(new RowColumn), m_ring(new KeyRing(m_content))
 {
     setObjectName(QStringLiteral("cardList"));
     setFocusPolicy(Qt::NoFocus);  // until it has rows

@@ -270,6 +270,106 @@ private Q_SLOTS:
         QCOMPARE(state->pendingAttachments().size(), 1);
     }
 
+    // What the user does while a send runs stays for the next message: text typed after the sent
+    // text, a file, a contact, a new reply target. Only what went leaves the composer, also when
+    // another conversation was opened meanwhile; a rewritten text stays whole.
+    void typingDuringASend_data()
+    {
+        QTest::addColumn<bool>("switchOver");
+        QTest::addColumn<QString>("typed");  // the composer's text once the user is done
+        QTest::addColumn<bool>("addMore");   // a file, a contact and a reply target added
+        QTest::addColumn<QString>("left");
+        QTest::newRow("nothing done") << false << "Hello" << false << "";
+        QTest::newRow("typed on, more added") << false << "Hello, and more" << true << ", and more";
+        QTest::newRow("rewritten") << false << "Goodbye" << false << "Goodbye";
+        QTest::newRow("typed on in another conversation") << true << "Hello again" << true << " again";
+    }
+    void typingDuringASend()
+    {
+        QFETCH(bool, switchOver);
+        QFETCH(QString, typed);
+        QFETCH(bool, addMore);
+        QFETCH(QString, left);
+        auto state = started();
+        const ChatRecord answered = othersMessage(*state);
+        const QList<ChatRecord> shared = twoContacts();
+        QCOMPARE(shared.size(), 2);
+        const ChatRecord file = attachmentRecord("sent.txt");
+        state->setComposer({"Hello", 5, 5});
+        state->setReplyTo(answered);
+        state->setPendingAttachments({file});
+        state->setPendingContacts({shared[0]});
+        control("delay-next", {{"ms", 900}, {"path", test::messagesPath(test::kEmilyChat)}});
+        spawn(state->send());
+        QVERIFY(state->sending());
+        if (switchOver) {
+            state->select(test::conversationOf(*state, test::kIvanChat));
+            QTRY_VERIFY(!state->messages().isEmpty());
+        }
+        state->setComposer({typed, int(typed.size()), int(typed.size())});
+        const ChatRecord later = attachmentRecord("later.txt");
+        ChatRecord nextReply;
+        for (const ChatRecord& message : state->messages())
+            if (addMore && message != answered && !nextReply)
+                nextReply = message;
+        QCOMPARE(bool(nextReply), addMore);
+        if (addMore) {
+            state->setPendingAttachments(state->pendingAttachments() + ChatRecords{later});
+            state->setPendingContacts(state->pendingContacts() + ChatRecords{shared[1]});
+            state->setReplyTo(nextReply);
+        }
+        QVERIFY(state->sending());
+        QTRY_VERIFY(!state->sending());
+
+        const QList<QJsonObject> posts = sent("POST", test::messagesPath(test::kEmilyChat));
+        QCOMPARE(posts.size(), 1);
+        const QJsonObject body = posts[0].value("body").toObject();
+        QCOMPARE(body.value("body").toString(), QString("Hello"));
+        QCOMPARE(asInt(body.value("reply_to_id")), chatRecordId(answered));
+        QCOMPARE(body.value("attachments").toArray(), QJsonArray{*file});
+        QCOMPARE(body.value("contact_ids").toArray(), QJsonArray{chatRecordId(shared[0])});
+        QCOMPARE(state->composer().text, left);
+        if (!left.isEmpty())
+            QCOMPARE(state->composer().selectionEnd, int(left.size()));
+        QCOMPARE(state->pendingAttachments(), addMore ? ChatRecords{later} : ChatRecords{});
+        QCOMPARE(state->pendingContacts(), addMore ? ChatRecords{shared[1]} : ChatRecords{});
+        QCOMPARE(state->replyTo(), nextReply);
+        QCOMPARE(chatRecordId(state->activeConversation()), switchOver ? test::kIvanChat : test::kEmilyChat);
+    }
+
+    // Closing the banner: a reply's target goes and its text stays; an edit, closed or saved,
+    // gives the composer back what it held before the edit began.
+    void closingTheBanner_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("draft");
+        QTest::newRow("reply") << "reply" << "Draft";
+        QTest::newRow("edit closed") << "edit" << "Draft";
+        QTest::newRow("edit closed, no draft") << "edit" << "";
+        QTest::newRow("edit saved") << "save" << "Draft";
+    }
+    void closingTheBanner()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, draft);
+        auto state = started(test::kIvanChat);
+        const ChatRecord target = mode == "reply" ? othersMessage(*state) : ownMessage(*state);
+        QVERIFY(target);
+        state->setComposer({draft, int(draft.size()), int(draft.size())});
+        test::runTask(state->applyMenuChoice(target, mode == "reply" ? "reply" : "edit"));
+        QCOMPARE(state->composer().text, mode == "reply" ? draft : asString(target->value("body")));
+        if (mode == "save") {
+            state->setComposer({"Fixed", 5, 5});
+            test::runTask(state->send());
+            QCOMPARE(sent("PUT", "/team-chat/messages/" + QString::number(chatRecordId(target))).size(), 1);
+        } else {
+            state->cancelCompose();
+        }
+        QVERIFY(!state->replyTo());
+        QVERIFY(!state->editing());
+        QCOMPARE(state->composer().text, draft);
+    }
+
     // One "typing" at the first change, "stopped" 2500 ms after the last, or at once on a send.
     void typingNotices()
     {

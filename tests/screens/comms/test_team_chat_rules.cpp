@@ -1,6 +1,7 @@
 // Team chat's rules without widgets or server: the reaction summary of a message, where a local
 // day begins, a shared contact's name, the titles and search filters of the two tabs, the typing
-// line and text put into the composer.
+// line, text put into the composer and what a send leaves there, and the newest page joined to
+// the messages loaded.
 
 #include "app_fixture.h"
 #include "task_runner.h"
@@ -212,6 +213,79 @@ private Q_SLOTS:
         QCOMPARE(after.text, expected);
         QCOMPARE(after.selectionStart, cursor);
         QCOMPARE(after.selectionEnd, cursor);
+    }
+
+    // The newest page read again over the loaded messages: the older ones stay in front of it,
+    // the page stands for its own range (an edit, a deletion, a new message); a page that does
+    // not reach back to them is no join, and a short page is the whole conversation.
+    void newestPageJoins_data()
+    {
+        QTest::addColumn<QList<qint64>>("loaded");
+        QTest::addColumn<QList<qint64>>("page");
+        QTest::addColumn<int>("pageSize");
+        QTest::addColumn<bool>("joins");
+        QTest::addColumn<QList<qint64>>("expected");
+        QTest::newRow("one more") << QList<qint64>{1, 2, 3, 4, 5} << QList<qint64>{3, 4, 5, 6} << 4 << true << QList<qint64>{1, 2, 3, 4, 5, 6};
+        QTest::newRow("nothing new") << QList<qint64>{1, 2, 3, 4} << QList<qint64>{2, 3, 4} << 3 << true << QList<qint64>{1, 2, 3, 4};
+        QTest::newRow("one gone from the page") << QList<qint64>{1, 2, 3, 4, 5} << QList<qint64>{3, 5, 6} << 3 << true << QList<qint64>{1, 2, 3, 5, 6};
+        QTest::newRow("the page begins right after") << QList<qint64>{1, 2, 3} << QList<qint64>{4, 5} << 2 << false << QList<qint64>{};
+        QTest::newRow("a gap") << QList<qint64>{1, 2, 3} << QList<qint64>{7, 8} << 2 << false << QList<qint64>{};
+        QTest::newRow("short page: everything there is") << QList<qint64>{1, 2, 3} << QList<qint64>{2, 3, 4} << 5 << true << QList<qint64>{2, 3, 4};
+        QTest::newRow("nothing loaded") << QList<qint64>{} << QList<qint64>{4, 5} << 2 << true << QList<qint64>{4, 5};
+        QTest::newRow("empty page") << QList<qint64>{1, 2} << QList<qint64>{} << 2 << true << QList<qint64>{};
+    }
+    void newestPageJoins()
+    {
+        QFETCH(QList<qint64>, loaded);
+        QFETCH(QList<qint64>, page);
+        QFETCH(int, pageSize);
+        QFETCH(bool, joins);
+        QFETCH(QList<qint64>, expected);
+        const auto make = [](const QList<qint64>& ids, const char* tag) {
+            ChatRecords rows;
+            for (const qint64 id : ids)
+                rows << makeChatRecord({{"id", id}, {"from", QString::fromLatin1(tag)}});
+            return rows;
+        };
+        const ChatRecords old = make(loaded, "loaded");
+        const std::optional<ChatRecords> merged = mergeNewestChatPage(old, make(page, "page"), pageSize);
+        QCOMPARE(merged.has_value(), joins);
+        if (!merged)
+            return;
+        QCOMPARE(idsOf(*merged), expected);
+        // What the page holds comes from the page; what is older keeps the loaded records.
+        const qint64 first = page.isEmpty() ? 0 : page.first();
+        for (const ChatRecord& row : *merged)
+            QCOMPARE(row->value("from").toString(), QString(row->value("id").toInteger() >= first ? "page" : "loaded"));
+    }
+
+    // What a send leaves in the composer: what was typed after the sent text, or all of a
+    // rewritten one.
+    void composerAfterASend_data()
+    {
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<int>("leftCursor");
+        QTest::newRow("unchanged") << "Hello" << 5 << "Hello" << "" << -1;
+        QTest::newRow("typed on") << "Hello there" << 11 << "Hello" << " there" << 6;
+        QTest::newRow("cursor inside what went") << "Hello there" << 2 << "Hello" << " there" << 0;
+        QTest::newRow("rewritten") << "Help" << 4 << "Hello" << "Help" << 4;
+        QTest::newRow("nothing was typed for it") << "Later" << 5 << "" << "Later" << 5;
+        QTest::newRow("cursor never placed") << "Hello!" << -1 << "Hello" << "!" << -1;
+    }
+    void composerAfterASend()
+    {
+        QFETCH(QString, now);
+        QFETCH(int, cursor);
+        QFETCH(QString, sent);
+        QFETCH(QString, left);
+        QFETCH(int, leftCursor);
+        const ComposerText after = composerWithoutSent({now, cursor, cursor}, sent);
+        QCOMPARE(after.text, left);
+        QCOMPARE(after.selectionStart, leftCursor);
+        QCOMPARE(after.selectionEnd, leftCursor);
     }
 
     void reactionSet()

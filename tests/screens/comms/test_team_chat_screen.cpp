@@ -22,10 +22,49 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace orvo;
+
+namespace {
+
+// Where the message list leaves the viewport empty: a stretch that no shown message covers (a
+// view not made yet, or made and not shown), as text; empty when every pixel is covered.
+QString blankInViewport(CardList* list)
+{
+    const int top = list->verticalScrollBar()->value();
+    const int bottom = std::min(top + list->viewport()->height(), list->widget()->height());
+    int covered = top;
+    for (int i = list->firstBuilt(); i < list->firstBuilt() + list->builtCount(); ++i) {
+        QWidget* view = list->rowView(i);
+        const QRect box = view->geometry();
+        if (box.bottom() < top || box.top() >= bottom)
+            continue;
+        if (!view->isVisible())
+            return QStringLiteral("message %1 is not shown").arg(i);
+        if (box.top() > covered)
+            return QStringLiteral("nothing at %1..%2 (above message %3)").arg(covered).arg(box.top()).arg(i);
+        covered = std::max(covered, box.bottom() + 1);
+    }
+    return covered < bottom ? QStringLiteral("nothing at %1..%2").arg(covered).arg(bottom) : QString();
+}
+
+// Scrolls `list` up like a wheel does, a notch at a time, until `done` holds or the top is reached.
+template <typename Done>
+void wheelUp(CardList* list, Done done)
+{
+    QScrollBar* bar = list->verticalScrollBar();
+    for (int notch = 0; notch < 400 && !done(); ++notch) {
+        bar->setValue(bar->value() - 3 * bar->singleStep());
+        QCoreApplication::processEvents();
+        if (bar->value() == 0)
+            break;
+    }
+}
+
+}  // namespace
 
 class TeamChatScreenTest : public QObject {
     Q_OBJECT
@@ -158,8 +197,8 @@ private Q_SLOTS:
         QTest::keyClick(field, Qt::Key_Left);
         QCOMPARE(screen->state().composer().selectionEnd, 4);
         // The page's own change shows in the field.
-        screen->state().cancelCompose();
-        QCOMPARE(field->text(), QString());
+        screen->state().setComposer({"Barev dzez", 10, 10});
+        QCOMPARE(field->text(), QString("Barev dzez"));
     }
 
     // Return in the composer sends; the message shows after the server took it.
@@ -224,6 +263,72 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->state().activeConversation());
         QTRY_VERIFY(!test::conversationOf(screen->state(), 10));
         QCOMPARE(test::countSent(m_server, "DELETE", "/team-chat/conversations/10"), 1);
+    }
+
+    // Reading back through a long conversation: at the top each older page is asked for once,
+    // and once it is in, every message inside the viewport is made and shown, also while the
+    // reader goes on up through it.
+    void olderPagesAreDrawn()
+    {
+        auto [window, screen] = shown(1200);
+        screen->state().select(test::conversationOf(screen->state(), test::kBigGroup));
+        QTRY_COMPARE(screen->pane()->messages().size(), 50);
+        CardList* list = screen->pane()->messageList();
+        QTRY_VERIFY(list->atEnd());
+        const QString path = test::messagesPath(test::kBigGroup);
+        test::controlOk(m_server, "clear-requests");
+        for (const int loaded : {100, 130}) {
+            const qint64 oldest = chatRecordId(screen->pane()->messages().first());
+            wheelUp(list, [&] { return list->verticalScrollBar()->value() == 0; });
+            QTRY_COMPARE(screen->pane()->messages().size(), loaded);
+            QTRY_VERIFY(!screen->state().loadingOlder());
+            // However the older page came in, the reader sees messages, not empty space.
+            QTRY_COMPARE(blankInViewport(list), QString());
+            // Up through the page just in, short of the top (which would ask for the next one).
+            for (int step = 0; step < 6 && list->verticalScrollBar()->value() > 4 * TeamChatState::kTopSlack; ++step) {
+                wheelUp(list, [&, from = list->verticalScrollBar()->value()] {
+                    const int at = list->verticalScrollBar()->value();
+                    return at < from - list->viewport()->height() / 2 || at <= 4 * TeamChatState::kTopSlack;
+                });
+                QTRY_COMPARE(blankInViewport(list), QString());
+            }
+            test::settleRequests(m_server);
+            int asked = 0;
+            for (const QJsonObject& request : test::sent(m_server, "GET", path))
+                asked += request.value("query").toObject().value("before_id").toString() == QString::number(oldest);
+            QCOMPARE(asked, 1);
+        }
+    }
+
+    // A message that comes in while the user reads back through older pages: the message read
+    // stays where it was on screen, the older pages stay loaded, and nothing goes blank.
+    void liveEventKeepsTheReader()
+    {
+        auto [window, screen] = shown(1200);
+        screen->state().select(test::conversationOf(screen->state(), test::kBigGroup));
+        QTRY_COMPARE(screen->pane()->messages().size(), 50);
+        CardList* list = screen->pane()->messageList();
+        QTRY_VERIFY(list->atEnd());
+        wheelUp(list, [&] { return list->verticalScrollBar()->value() == 0; });
+        QTRY_COMPARE(screen->pane()->messages().size(), 100);
+        QTRY_VERIFY(!screen->state().loadingOlder());
+        // Up a little into the older page, short of asking for the next one.
+        QScrollBar* bar = list->verticalScrollBar();
+        QTRY_VERIFY(bar->value() > 4 * TeamChatState::kTopSlack);
+        bar->setValue(std::max(bar->value() - 300, 2 * TeamChatState::kTopSlack));
+        QTRY_COMPARE(blankInViewport(list), QString());
+        const int row = list->firstVisibleRow();
+        const qint64 read = chatRecordId(screen->pane()->messages().at(row));
+        const int offset = list->rowView(row)->y() - bar->value();
+        QVERIFY(row < 50);
+
+        test::postAs(m_server, test::tokenOf(m_server, QStringLiteral("ivan")), test::messagesPath(test::kBigGroup), {{"body", "Новое"}});
+        QTRY_COMPARE(screen->pane()->messages().size(), 101);
+        QCOMPARE(asString(screen->pane()->messages().last()->value("body")), QString("Новое"));
+        QTRY_COMPARE(blankInViewport(list), QString());
+        const int now = list->firstVisibleRow();
+        QCOMPARE(chatRecordId(screen->pane()->messages().at(now)), read);
+        QCOMPARE(list->rowView(now)->y() - bar->value(), offset);
     }
 
     // The failed first load shows its message in place of the panes, with Retry.

@@ -69,7 +69,7 @@ private Q_SLOTS:
     }
 
     // Three messages from Emily into the open conversation: three silent reloads of it at once,
-    // and one reload of the list 400 ms after the last of them.
+    // and one reload of the list 400 ms after the last of them (or of the read marks they bring).
     void burstOfMessages()
     {
         auto state = started();
@@ -81,8 +81,14 @@ private Q_SLOTS:
         QTRY_COMPARE(m_probe.named("message:new").size(), 3);
         QTRY_COMPARE(messageGets(test::kEmilyChat), 3);
         QTRY_COMPARE(state->messages().last()->value("body").toString(), QString("Three"));
+        // Read as they come (the user has the conversation open); the marks' events are in.
+        const qint64 newest = test::messageIds(*state).last();
+        QTRY_COMPARE(readUpTo(test::kEmilyChat), newest);
+        m_probe.settle();
         // The list waits for the events to stop.
-        QCOMPARE(m_clock->starts("tc-list-refresh"), (QList<int>{400, 400, 400}));
+        const QList<int> waits = m_clock->starts("tc-list-refresh");
+        QCOMPARE(waits.size(), 3 + m_probe.named("message:read").size());
+        QVERIFY(std::all_of(waits.begin(), waits.end(), [](int ms) { return ms == TeamChatState::kRefreshDelayMs; }));
         test::settleRequests(m_server);
         QCOMPARE(gets("/team-chat/conversations"), 0);
         m_clock->advance(399);
@@ -348,6 +354,84 @@ private Q_SLOTS:
         QCOMPARE(asInt(empty->value("unread_count")), 3);
     }
 
+    // Messages that come in while the user has the conversation open are read: neither its row
+    // nor the team chat's counter counts them, also once the list brought the server's count.
+    // While the window is hidden they count, until it is shown again; the user's own messages
+    // and a reload with nothing new send no mark.
+    void openConversationStaysRead()
+    {
+        bool shown = true;
+        auto state = started();
+        state->setReading([&shown] { return shown; });
+        open(*state, test::kBigGroup);
+        QTRY_COMPARE(reads(test::kBigGroup), 1);
+        const int others = unreadTotal();
+        const QString ivan = test::tokenOf(m_server, QStringLiteral("ivan"));
+        for (const char* text : {"One", "Two"}) {
+            const int before = reads(test::kBigGroup);
+            const qsizetype readEvents = m_probe.named("message:read").size();
+            test::postAs(m_server, ivan, test::messagesPath(test::kBigGroup), {{"body", QString::fromUtf8(text)}});
+            QTRY_COMPARE(state->messages().last()->value("body").toString(), QString::fromUtf8(text));
+            QTRY_COMPARE(reads(test::kBigGroup), before + 1);
+            // The list reloads once the events of the message and of its read mark are in.
+            QTRY_COMPARE(m_probe.named("message:read").size(), readEvents + 1);
+            m_clock->advance(TeamChatState::kRefreshDelayMs);
+            QTRY_COMPARE(test::conversationOf(*state, test::kBigGroup)->value("last_message_preview").toString(), QString::fromUtf8(text));
+            QCOMPARE(asInt(test::conversationOf(*state, test::kBigGroup)->value("unread_count")), 0);
+            QCOMPARE(unreadTotal(), others);
+        }
+        // The user's own message, and a reload that brings nothing new: no mark.
+        const int marks = reads(test::kBigGroup);
+        test::runTask(state->loadMessages(true));
+        state->setComposer({"Mine", 4, 4});
+        test::runTask(state->send());
+        QTRY_COMPARE(state->messages().last()->value("body").toString(), QString("Mine"));
+        test::settleRequests(m_server);
+        QCOMPARE(reads(test::kBigGroup), marks);
+
+        shown = false;
+        test::postAs(m_server, ivan, test::messagesPath(test::kBigGroup), {{"body", "Unseen"}});
+        QTRY_COMPARE(state->messages().last()->value("body").toString(), QString("Unseen"));
+        m_clock->advance(TeamChatState::kRefreshDelayMs);
+        QTRY_COMPARE(asInt(test::conversationOf(*state, test::kBigGroup)->value("unread_count")), 1);
+        test::settleRequests(m_server);
+        QCOMPARE(reads(test::kBigGroup), marks);
+        QCOMPARE(unreadTotal(), others + 1);
+        shown = true;
+        test::runTask(state->markRead());
+        QCOMPARE(reads(test::kBigGroup), marks + 1);
+        QCOMPARE(asInt(test::conversationOf(*state, test::kBigGroup)->value("unread_count")), 0);
+        QCOMPARE(unreadTotal(), others);
+    }
+
+    // What was said while the socket was down is read once it is back: the list and the open
+    // conversation, once each, without waiting for the next message or the poll.
+    void reconnectReadsAgain()
+    {
+        TeamChatSocket::resetForTesting(m_clock.get());
+        m_probe.follow();
+        auto state = started();
+        open(*state, test::kEmilyChat);
+        control("socket-drop", {{"how", "transport"}});
+        QTRY_VERIFY(!TeamChatSocket::instance().connected());
+        const QString emily = test::tokenOf(m_server, QStringLiteral("emily"));
+        for (int i = 1; i <= 5; ++i)
+            test::postAs(m_server, emily, test::messagesPath(test::kEmilyChat), {{"body", QStringLiteral("While away %1").arg(i)}});
+        control("clear-requests");
+        qint64 delay = 0;
+        QVERIFY(m_clock->pending("reconnect", &delay));
+        QVERIFY(delay < TeamChatState::kPollMs);
+        m_clock->advance(delay);
+        QTRY_VERIFY(TeamChatSocket::instance().connected());
+        QTRY_COMPARE(state->messages().last()->value("body").toString(), QString("While away 5"));
+        QTRY_COMPARE(test::conversationOf(*state, test::kEmilyChat)->value("last_message_preview").toString(), QString("While away 5"));
+        test::settleRequests(m_server);
+        QCOMPARE(gets("/team-chat/conversations"), 1);
+        QCOMPARE(messageGets(test::kEmilyChat), 1);
+        // Read, since the user has it open.
+        QTRY_COMPARE(reads(test::kEmilyChat), 1);
+    }
+
     // The page's answer for a conversation is dropped once another one was opened; a list reload
     // meanwhile, which puts a fresh record of the same conversation in place, does not lose it
     // (else a message just sent could stay unshown when the list reload lands first).
@@ -413,10 +497,48 @@ private Q_SLOTS:
         QCOMPARE(state->activeConversation(), ivan);
     }
 
-    // An older page that comes back after a reload replaced the messages is not put in front of
-    // them: a message arrived meanwhile, and the newest page no longer begins where the older one
-    // ends.
-    void olderPageAfterReload()
+    // A message that comes in while the user reads back keeps the older pages: the newest page
+    // joins the loaded messages by id (the view keeps its place), and an older page still on its
+    // way goes in front of them as asked.
+    void liveEventWhileReadingBack()
+    {
+        auto state = started();
+        open(*state, test::kBigGroup);
+        scrollAt(*state, 0);
+        state->onScroll();
+        QTRY_COMPARE(state->messages().size(), 100);
+        QTRY_VERIFY(!state->loadingOlder());
+        const QList<qint64> read = test::messageIds(*state);
+        scrollAt(*state, 1500, 9000);
+        QSignalSpy replaced(state.get(), &TeamChatState::messagesReplaced);
+        const QString ivan = test::tokenOf(m_server, QStringLiteral("ivan"));
+        test::postAs(m_server, ivan, test::messagesPath(test::kBigGroup), {{"body", "Ещё одно"}});
+        QTRY_COMPARE(state->messages().size(), 101);
+        QCOMPARE(test::messageIds(*state).mid(0, 100), read);
+        QCOMPARE(state->messages().last()->value("body").toString(), QString("Ещё одно"));
+        QCOMPARE(replaced.size(), 1);
+        QCOMPARE(replaced.first().first().toBool(), false);
+        QVERIFY(state->hasMore());
+
+        // The next older page is on its way when another message comes in.
+        control("delay-next", {{"ms", 700}, {"path", test::messagesPath(test::kBigGroup)}});
+        scrollAt(*state, 0);
+        state->onScroll();
+        QVERIFY(state->loadingOlder());
+        test::postAs(m_server, ivan, test::messagesPath(test::kBigGroup), {{"body", "И ещё"}});
+        QTRY_COMPARE(state->messages().size(), 102);
+        QTRY_VERIFY(!state->loadingOlder());
+        const QList<qint64> all = test::messageIds(*state);
+        QCOMPARE(all.size(), 132);
+        QVERIFY(std::is_sorted(all.begin(), all.end()));
+        QCOMPARE(QSet<qint64>(all.begin(), all.end()).size(), 132);
+        QCOMPARE(state->messages().last()->value("body").toString(), QString("И ещё"));
+        QVERIFY(!state->hasMore());
+    }
+
+    // Opening another conversation while an older page loads: the new one pages back at once,
+    // and the old answer changes nothing there.
+    void selectEndsTheOlderLoad()
     {
         auto state = started();
         open(*state, test::kBigGroup);
@@ -424,17 +546,13 @@ private Q_SLOTS:
         scrollAt(*state, 0);
         state->onScroll();
         QVERIFY(state->loadingOlder());
-        const QString ivan = test::tokenOf(m_server, QStringLiteral("ivan"));
-        test::postAs(m_server, ivan, test::messagesPath(test::kBigGroup), {{"body", "Ещё одно"}});
-        test::runTask(state->loadMessages(true));
-        QTRY_VERIFY(!state->loadingOlder());
-        // Exactly the newest page: no older page in front of it, with a gap where the message
-        // that left the page was.
-        QList<qint64> newest;
-        for (const QJsonValue& m : fetchPage(test::kBigGroup).value("data").toArray())
-            newest << m.toObject().value("id").toInteger();
-        QCOMPARE(test::messageIds(*state), newest);
-        QCOMPARE(state->messages().last()->value("body").toString(), QString("Ещё одно"));
+        open(*state, test::kIvanChat);
+        QVERIFY(!state->loadingOlder());
+        const QList<qint64> ivan = test::messageIds(*state);
+        QTRY_COMPARE(test::sent(m_server, "GET", test::messagesPath(test::kBigGroup)).size(), 2);
+        QTest::qWait(900);
+        QCOMPARE(test::messageIds(*state), ivan);
+        QVERIFY(!state->loadingOlder());
     }
 
     // A silent reload jumps to the end only when the reader is near it and something came in.
@@ -497,14 +615,26 @@ private Q_SLOTS:
         QCOMPARE(state->pendingContacts().size(), 1);
         QVERIFY(state->pendingAttachments().isEmpty());
         QVERIFY(!state->replyTo() && !state->editing());
-        state->setReplyTo(state->messages().first());
-        state->cancelCompose();
-        QVERIFY(!state->replyTo());
-        QCOMPARE(state->composer(), ComposerText{});
     }
 
 private:
     QJsonObject fetchPage(qint64 conversation) { return test::runTask(ApiClient::instance().get(test::messagesPath(conversation))); }
+    // The newest message the user's last read mark of `conversation` reached (0: none sent).
+    qint64 readUpTo(qint64 conversation)
+    {
+        const QList<QJsonObject> marks = test::sent(m_server, QStringLiteral("POST"), QStringLiteral("/team-chat/conversations/%1/read").arg(conversation));
+        return marks.isEmpty() ? 0 : asInt(marks.last().value("body").toObject().value("up_to_message_id"));
+    }
+    int reads(qint64 conversation)
+    {
+        return test::countSent(m_server, QStringLiteral("POST"), QStringLiteral("/team-chat/conversations/%1/read").arg(conversation));
+    }
+    // What the title bar's counter shows: the server's count of the user's unread messages.
+    int unreadTotal()
+    {
+        const QJsonObject answer = test::runTask(ApiClient::instance().get(QStringLiteral("/team-chat/unread-count")));
+        return int(asInt(answer.value(QStringLiteral("total"))));
+    }
 };
 
 QTEST_MAIN(TeamChatStateTest)

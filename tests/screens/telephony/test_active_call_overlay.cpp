@@ -622,6 +622,39 @@ private Q_SLOTS:
         QVERIFY(!card->openButton()->isHidden());
     }
 
+    // A call that ended while the stream was down: when the stream is back the call is read again
+    // (once), and its card shows the end and goes like any ended one; a card closed meanwhile stays
+    // closed.
+    void endWhileTheStreamWasDown()
+    {
+        auto state = makeState();
+        state->maybeConnect();
+        QTRY_VERIFY(state->stream()->connected());
+        webhook({{"call_id", "pbx-7"}, {"status", "ringing"}, {"from", "+37499555444"}});
+        webhook({{"call_id", "pbx-8"}, {"status", "ringing"}, {"from", "+37499555445"}});
+        QTRY_COMPARE(state->entries().size(), size_t(2));
+        const qint64 kept = state->entries().front()->id();
+        const qint64 closed = state->entries().back()->id();
+        QVERIFY(!state->shown()->ended());
+        m_server.control(L("sse-drop"), {{"stream", "calls"}});
+        QTRY_VERIFY(!state->stream()->connected());
+        webhook({{"call_id", "pbx-7"}, {"status", "completed"}, {"duration", 75}});
+        state->remove(state->shown()->serial);
+        m_server.control(L("clear-requests"));
+        qint64 delay = 0;
+        QVERIFY(m_clock.pending(L("reconnect"), &delay));
+        m_clock.advance(delay);
+        QTRY_VERIFY(state->stream()->connected());
+        QTRY_VERIFY(state->entries().front()->ended());
+        QCOMPARE(state->entries().size(), size_t(1));
+        QCOMPARE(state->shown()->id(), kept);
+        QCOMPARE(ActiveCallOverlayState::elapsed(*state->shown(), kNow), L("01:15"));
+        QVERIFY(!state->ticking());
+        QVERIFY(m_clock.pending(kDismiss));
+        QCOMPARE(test::sent(m_server, L("GET"), L("/calls/%1").arg(kept)).size(), 1);
+        QCOMPARE(test::sent(m_server, L("GET"), L("/calls/%1").arg(closed)).size(), 0);
+    }
+
     // A call the PBX reports through the webhook: on the card over the call log and over a pushed
     // page, live while it rings and is answered, ended with its duration, gone 20 s later.
     void webhookCallShowsOverEveryPage()
