@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -331,20 +332,22 @@ private Q_SLOTS:
     void enterInTheNewNumberRow()
     {
         QVERIFY(signIn());
-        PbxAccountFormSheet* form = openForm(1);
+        const QPointer<PbxAccountFormSheet> form = openForm(1);
         QVERIFY(form);
-        auto* phone = form->findChild<QLineEdit*>("newPhone");
-        auto* role = form->findChild<QLineEdit*>("newRole");
+        const QPointer<QLineEdit> phone = form->findChild<QLineEdit*>("newPhone");
+        const QPointer<QLineEdit> role = form->findChild<QLineEdit*>("newRole");
         phone->setFocus();
         QTest::keyClicks(phone, "+37410500778");
         QTest::keyClick(phone, Qt::Key_Return);  // incomplete: nothing
+        QVERIFY2(form && role, "Enter in the row closed the form");
         QTest::keyClicks(form->findChild<QLineEdit*>("newExtension"), "9");
         QTest::keyClicks(role, "Night");
         form->findChild<QComboBox*>("newOperator")->setCurrentIndex(0);
         role->setFocus();
         QTest::keyClick(role, Qt::Key_Return);
+        QTRY_COMPARE(test::sent(m_server, "POST", "/pbx-accounts/1/numbers").size(), 1);
+        QVERIFY2(form, "Enter in the row closed the form");
         QTRY_COMPARE(form->findChildren<QWidget*>("numberRow").size(), 5);
-        QCOMPARE(test::sent(m_server, "POST", "/pbx-accounts/1/numbers").size(), 1);
         QVERIFY(test::sent(m_server, "PUT", "/pbx-accounts/1").isEmpty());
         QVERIFY(inDialog<PbxAccountFormSheet>(m_window.get(), "pbxAccountForm"));
 
