@@ -357,6 +357,27 @@ private Q_SLOTS:
         QTRY_COMPARE(test::sent(m_server, "PUT", "/pbx-accounts/1").size(), 1);
     }
 
+    // Typed on in the new-number row while its number was being added: the row keeps what was
+    // typed (the next number), where an untouched row is emptied.
+    void typingDuringTheAddKeepsTheRow()
+    {
+        QVERIFY(signIn());
+        PbxAccountFormSheet* form = openForm(1);
+        QVERIFY(form);
+        auto* phone = form->findChild<QLineEdit*>("newPhone");
+        QTest::keyClicks(phone, "+37410500779");
+        QTest::keyClicks(form->findChild<QLineEdit*>("newExtension"), "4");
+        QTest::keyClicks(form->findChild<QLineEdit*>("newRole"), "Desk");
+        form->findChild<QComboBox*>("newOperator")->setCurrentIndex(0);
+        test::controlOk(m_server, "delay-next", {{"ms", 300}, {"path", "/pbx-accounts/1/numbers"}});
+        QTest::mouseClick(form->addNumberButton(), Qt::LeftButton);
+        phone->selectAll();
+        QTest::keyClicks(phone, "+37410500780");
+        QTRY_COMPARE(form->findChildren<QWidget*>("numberRow").size(), 5);
+        QCOMPARE(phone->text(), QStringLiteral("+37410500780"));
+        QCOMPARE(form->findChild<QLineEdit*>("newRole")->text(), QStringLiteral("Desk"));
+    }
+
     void reassignRetriesWithPut()
     {
         QVERIFY(signIn());
