@@ -62,7 +62,7 @@ QCoro::Task<> awaitEditor(QWidget* context, std::shared_ptr<EditorOutcome> out, 
 }
 
 // The one way out of a pushed page a test takes.
-enum class Way { altLeft, closeButton, sidebar, titleBar, window };
+enum class Way { altLeft, closeButton, sidebar, titleBar, window, trayQuit };
 
 }  // namespace
 
@@ -137,6 +137,9 @@ class PageEditorTest : public QObject {
             m_fakes.window->visible = true;
             m_fakes.window->requestClose();
             break;
+        case Way::trayQuit:
+            m_fakes.tray->choose(QStringLiteral("quit"));
+            break;
         }
     }
 
@@ -145,6 +148,8 @@ class PageEditorTest : public QObject {
     {
         if (way == Way::window)
             return !m_fakes.window->visible;
+        if (way == Way::trayQuit)
+            return m_fakes.window->destroyed;
         if (way == Way::sidebar || way == Way::titleBar)
             return m_shell->currentIdentity().contains(QStringLiteral("contacts-all"));
         return true;
@@ -169,6 +174,7 @@ private Q_SLOTS:
         QTest::newRow("sidebar") << Way::sidebar;
         QTest::newRow("title bar") << Way::titleBar;
         QTest::newRow("window close") << Way::window;
+        QTest::newRow("tray quit") << Way::trayQuit;
     }
     void everyWayOutAsks()
     {
@@ -195,6 +201,7 @@ private Q_SLOTS:
         QCOMPARE(editor->titleText(), QStringLiteral("Home page"));
         QCOMPARE(m_shell->currentIdentity(), before);
         QVERIFY(!m_fakes.window->calls.contains(QStringLiteral("hide")));
+        QVERIFY(!m_fakes.window->destroyed);
 
         takeWay(way, editor);
         QVERIFY(test::awaitDialog(m_shell.get()));
