@@ -140,6 +140,7 @@ QCoro::Task<> CompanySettingsState::saveTyped()
     m_saving = true;
     Q_EMIT changed();
     const OrderedJsonObject body = typed.body();
+    const CompanyTypedSettings sent = typed;
     std::optional<QString> failure;
     try {
         QCoro::Task<QJsonObject> call = ApiClient::instance().put(kSettingsPath, body);
@@ -156,7 +157,8 @@ QCoro::Task<> CompanySettingsState::saveTyped()
         co_return;
     }
     Q_EMIT message(i18n::tr(L("cmp.settingsSaved")));
-    spawn(load());
+    if (typed == sent)
+        spawn(load());
 }
 
 QCoro::Task<QJsonObject> CompanySettingsState::putSetting(QString key, QString value)

@@ -30,6 +30,8 @@ struct CompanyTypedSettings {
     void read(const QJsonObject& settings);
     // The body of "Save changes", keys in the order the server documents.
     OrderedJsonObject body() const;
+
+    bool operator==(const CompanyTypedSettings&) const = default;
 };
 
 class CompanySettingsState : public QObject {
@@ -63,7 +65,8 @@ public:
 
     // Reads the record; every typed control is set from it again (unsaved changes go).
     [[nodiscard]] QCoro::Task<> load();
-    // Sends the seven typed settings; on success announces it and reloads.
+    // Sends the seven typed settings; on success announces it and reloads, unless they were
+    // changed while the save ran (the newer choices stay, to be saved).
     [[nodiscard]] QCoro::Task<> saveTyped();
     // The envelope of one custom setting's write (`key` with `value` as text); ApiException on a
     // refusal. The caller reloads once it was taken.

@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QRandomGenerator>
 
+#include <tuple>
+
 #define L QStringLiteral
 
 namespace orvo {
@@ -188,6 +190,7 @@ QCoro::Task<> PbxAccountFormState::addNumber()
         .insert(L("extension"), newExtension.trimmed())
         .insert(L("label"), newLabel.trimmed())
         .insert(L("assigned_user_id"), QJsonValue(*newUserId));
+    const std::tuple<QString, QString, QString, std::optional<qint64>> sent{newPhone, newExtension, newLabel, newUserId};
     m_adding = true;
     Q_EMIT numbersChanged();
     QCoro::Task<CallOutcome> call = outcomeOf(pbx_api::addNumber(m_id, std::move(number)));
@@ -198,11 +201,14 @@ QCoro::Task<> PbxAccountFormState::addNumber()
     Q_EMIT numbersChanged();
     if (told(out))
         co_return;
-    newPhone.clear();
-    newExtension.clear();
-    newLabel.clear();
-    newUserId.reset();
-    Q_EMIT newNumberCleared();
+    // A row typed on while the number was added holds the next number: it stays as typed.
+    if (std::tie(newPhone, newExtension, newLabel, newUserId) == sent) {
+        newPhone.clear();
+        newExtension.clear();
+        newLabel.clear();
+        newUserId.reset();
+        Q_EMIT newNumberCleared();
+    }
     QCoro::Task<> reload = reloadNumbers();
     co_await std::move(reload);
 }

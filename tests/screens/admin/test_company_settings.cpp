@@ -194,6 +194,25 @@ private Q_SLOTS:
         QVERIFY(child<QCheckBox>(L("settingsCompactMode"))->isChecked());
     }
 
+    // A choice changed while the save was on its way stays on show, to be saved next: the
+    // page does not reload over it.
+    void changedDuringTheSaveStays()
+    {
+        auto* screen = open();
+        test::controlOk(m_server, "delay-next", {{"ms", 300}, {"path", "/company/settings"}});
+        QTest::mouseClick(child<QPushButton>(L("settingsSave")), Qt::LeftButton);
+        QVERIFY(screen->state()->saving());
+        child<QLineEdit>(L("settingsFrequencyCap"))->clear();
+        QTest::keyClicks(child<QLineEdit>(L("settingsFrequencyCap")), L("30"));
+        QTRY_COMPARE(SnackBarHost::of(screen)->text(), L("Settings saved successfully"));
+        QVERIFY(!screen->state()->saving());
+        test::controlOk(m_server, "queued");  // marks the end: a reload would be logged by now
+        QCOMPARE(test::sent(m_server, "GET", kSettings).size(), 0);
+        QCOMPARE(screen->state()->loadCount(), 1);
+        QCOMPARE(child<QLineEdit>(L("settingsFrequencyCap"))->text(), L("30"));
+        QCOMPARE(screen->state()->typed.frequencyCap, L("30"));
+    }
+
     void failedSaveKeepsChoices()
     {
         auto* screen = open();

@@ -345,7 +345,8 @@ private Q_SLOTS:
         line->setFocus();
         QTRY_VERIFY(line->hasFocus());
         QTest::keyClick(line, Qt::Key_Return);
-        QTRY_COMPARE(QApplication::focusWidget()->objectName(), next);
+        const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+        QTRY_COMPARE(focused(), next);
         QVERIFY(ModalLayer::topmost(m_window.get()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
         QTRY_VERIFY(!ModalLayer::topmost(m_window.get()));

@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -331,20 +332,22 @@ private Q_SLOTS:
     void enterInTheNewNumberRow()
     {
         QVERIFY(signIn());
-        PbxAccountFormSheet* form = openForm(1);
+        const QPointer<PbxAccountFormSheet> form = openForm(1);
         QVERIFY(form);
-        auto* phone = form->findChild<QLineEdit*>("newPhone");
-        auto* role = form->findChild<QLineEdit*>("newRole");
+        const QPointer<QLineEdit> phone = form->findChild<QLineEdit*>("newPhone");
+        const QPointer<QLineEdit> role = form->findChild<QLineEdit*>("newRole");
         phone->setFocus();
         QTest::keyClicks(phone, "+37410500778");
         QTest::keyClick(phone, Qt::Key_Return);  // incomplete: nothing
+        QVERIFY2(form && role, "Enter in the row closed the form");
         QTest::keyClicks(form->findChild<QLineEdit*>("newExtension"), "9");
         QTest::keyClicks(role, "Night");
         form->findChild<QComboBox*>("newOperator")->setCurrentIndex(0);
         role->setFocus();
         QTest::keyClick(role, Qt::Key_Return);
+        QTRY_COMPARE(test::sent(m_server, "POST", "/pbx-accounts/1/numbers").size(), 1);
+        QVERIFY2(form, "Enter in the row closed the form");
         QTRY_COMPARE(form->findChildren<QWidget*>("numberRow").size(), 5);
-        QCOMPARE(test::sent(m_server, "POST", "/pbx-accounts/1/numbers").size(), 1);
         QVERIFY(test::sent(m_server, "PUT", "/pbx-accounts/1").isEmpty());
         QVERIFY(inDialog<PbxAccountFormSheet>(m_window.get(), "pbxAccountForm"));
 
@@ -352,6 +355,27 @@ private Q_SLOTS:
         name->setFocus();
         QTest::keyClick(name, Qt::Key_Return);
         QTRY_COMPARE(test::sent(m_server, "PUT", "/pbx-accounts/1").size(), 1);
+    }
+
+    // Typed on in the new-number row while its number was being added: the row keeps what was
+    // typed (the next number), where an untouched row is emptied.
+    void typingDuringTheAddKeepsTheRow()
+    {
+        QVERIFY(signIn());
+        PbxAccountFormSheet* form = openForm(1);
+        QVERIFY(form);
+        auto* phone = form->findChild<QLineEdit*>("newPhone");
+        QTest::keyClicks(phone, "+37410500779");
+        QTest::keyClicks(form->findChild<QLineEdit*>("newExtension"), "4");
+        QTest::keyClicks(form->findChild<QLineEdit*>("newRole"), "Desk");
+        form->findChild<QComboBox*>("newOperator")->setCurrentIndex(0);
+        test::controlOk(m_server, "delay-next", {{"ms", 300}, {"path", "/pbx-accounts/1/numbers"}});
+        QTest::mouseClick(form->addNumberButton(), Qt::LeftButton);
+        phone->selectAll();
+        QTest::keyClicks(phone, "+37410500780");
+        QTRY_COMPARE(form->findChildren<QWidget*>("numberRow").size(), 5);
+        QCOMPARE(phone->text(), QStringLiteral("+37410500780"));
+        QCOMPARE(form->findChild<QLineEdit*>("newRole")->text(), QStringLiteral("Desk"));
     }
 
     void reassignRetriesWithPut()

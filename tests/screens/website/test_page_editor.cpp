@@ -65,7 +65,7 @@ QCoro::Task<> awaitEditor(QWidget* context, std::shared_ptr<EditorOutcome> out, 
 }
 
 // The one way out of a pushed page a test takes.
-enum class Way { altLeft, closeButton, sidebar, titleBar, window };
+enum class Way { altLeft, closeButton, sidebar, titleBar, window, trayQuit };
 
 }  // namespace
 
@@ -140,6 +140,9 @@ class PageEditorTest : public QObject {
             m_fakes.window->visible = true;
             m_fakes.window->requestClose();
             break;
+        case Way::trayQuit:
+            m_fakes.tray->choose(QStringLiteral("quit"));
+            break;
         }
     }
 
@@ -148,6 +151,8 @@ class PageEditorTest : public QObject {
     {
         if (way == Way::window)
             return !m_fakes.window->visible;
+        if (way == Way::trayQuit)
+            return m_fakes.window->destroyed;
         if (way == Way::sidebar || way == Way::titleBar)
             return m_shell->currentIdentity().contains(QStringLiteral("contacts-all"));
         return true;
@@ -172,6 +177,7 @@ private Q_SLOTS:
         QTest::newRow("sidebar") << Way::sidebar;
         QTest::newRow("title bar") << Way::titleBar;
         QTest::newRow("window close") << Way::window;
+        QTest::newRow("tray quit") << Way::trayQuit;
     }
     void everyWayOutAsks()
     {
@@ -198,6 +204,7 @@ private Q_SLOTS:
         QCOMPARE(editor->titleText(), QStringLiteral("Home page"));
         QCOMPARE(m_shell->currentIdentity(), before);
         QVERIFY(!m_fakes.window->calls.contains(QStringLiteral("hide")));
+        QVERIFY(!m_fakes.window->destroyed);
 
         takeWay(way, editor);
         QVERIFY(test::awaitDialog(m_shell.get()));
