@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QMenu>
 #include <QScrollArea>
 #include <QStyleOptionComboBox>
@@ -454,11 +455,8 @@ QLabel* shownTip()
 
 void dropTip()
 {
-    if (QLabel* tip = shownTip()) {
-        tip->close();
-        tip->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    // Gone at once, so that a widget that shows no tip is not credited with the last one.
+    delete shownTip();
 }
 
 // Asks `w` for its tool tip at `pos` as the platform does; a fault when what shows reads a canary
@@ -522,9 +520,13 @@ QStringList fitFaults(QWidget* top, int width)
 QStringList outsideTextFaults(QWidget* top)
 {
     QStringList faults;
-    QList<QWidget*> widgets{top};
-    widgets += top->findChildren<QWidget*>();
-    for (QWidget* w : widgets) {
+    // Asked for its tip, a widget may rebuild a part of the page.
+    QList<QPointer<QWidget>> widgets{top};
+    for (QWidget* child : top->findChildren<QWidget*>())
+        widgets << child;
+    for (const QPointer<QWidget>& w : widgets) {
+        if (!w)
+            continue;
         // Menus are looked at whether shown or not: their entries are what a click would show.
         if (auto* menu = qobject_cast<QMenu*>(w)) {
             checkActions(menu->actions(), describe(menu), faults);
@@ -538,7 +540,7 @@ QStringList outsideTextFaults(QWidget* top)
         if (const auto* button = qobject_cast<const QAbstractButton*>(w); button && losesAmpersand(button->text()))
             faults << QStringLiteral("%1: its \"&\" becomes a shortcut").arg(describe(w));
         if (auto* bar = qobject_cast<QTabBar*>(w)) {
-            for (int i = 0; i < bar->count(); ++i) {
+            for (int i = 0; w && i < bar->count(); ++i) {
                 if (losesAmpersand(bar->tabText(i)))
                     faults << QStringLiteral("%1 tab \"%2\": its \"&\" becomes a shortcut").arg(describe(w), shortText(bar->tabText(i)));
                 if (holdsCanary(bar->tabToolTip(i)))
@@ -548,8 +550,8 @@ QStringList outsideTextFaults(QWidget* top)
         if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
             // The cells in sight: a cell's tip is the view's own.
             const QAbstractItemModel* model = view->model();
-            for (int row = 0; row < std::min(model->rowCount(view->rootIndex()), 200); ++row) {
-                for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+            for (int row = 0; w && row < std::min(model->rowCount(view->rootIndex()), 200); ++row) {
+                for (int column = 0; w && column < model->columnCount(view->rootIndex()); ++column) {
                     const QModelIndex index = model->index(row, column, view->rootIndex());
                     const QRect cell = view->visualRect(index);
                     if (cell.isValid() && view->viewport()->rect().contains(cell.center())
@@ -558,6 +560,8 @@ QStringList outsideTextFaults(QWidget* top)
                 }
             }
         }
+        if (!w)
+            continue;
         checkActions(w->actions(), describe(w), faults);
         if (holdsCanary(w->toolTip()) || holdsCanary(text))
             probeTip(w, w->rect().center(), describe(w), faults);

@@ -42,7 +42,8 @@ QtMessageHandler& testHandler()
 // The offscreen platform says on every page that it keeps no size hints of windows.
 void noiseFilter(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (message.contains(QLatin1String("does not support propagateSizeHints")))
+    // It also says that it cannot raise a tool tip, which the check asks for.
+    if (message.contains(QLatin1String("does not support propagateSizeHints")) || message.contains(QLatin1String("does not support raise()")))
         return;
     if (QtMessageHandler handler = testHandler())
         handler(type, context, message);

@@ -12,7 +12,7 @@ import json
 import random
 from datetime import datetime, timedelta, timezone
 
-from .common import iso
+from .common import canary, iso
 from .contacts import contacts
 from .pbx import accounts as pbx_accounts
 
@@ -144,6 +144,11 @@ def calls(count=120, seed=55, now=None):
             _transcribe(rnd, row)
         rows.append(row)
     _fix(rows, people)
+    # Outside text as it is: a caller's name and an AI summary with markup and an "&".
+    by_id = {r["id"]: r for r in rows}
+    for call_id in (47, 48):
+        by_id[call_id]["contact_first_name"] = canary("Hayk")
+        by_id[call_id]["summary"] = canary("Asked for the price list of the gift boxes;")
     return rows
 
 

@@ -5,7 +5,7 @@ keys the client does not edit."""
 import json
 from datetime import timedelta
 
-from .common import BASE_TIME, iso, varied_time_text
+from .common import BASE_TIME, canary, iso, varied_time_text
 
 TYPES = ["email", "social", "sms", "multi-channel"]
 STATUSES = ["draft", "scheduled", "active", "paused", "completed", "cancelled"]
@@ -45,7 +45,7 @@ def campaigns():
         created = BASE_TIME - timedelta(days=60 - i * 2, hours=i)
         row = {
             "id": i + 1,
-            "campaign_name": name,
+            "campaign_name": canary(name) if i == 6 else name,
             "description": ("Campaign for %s.\nPlanned with the sales team." % name) if i % 4 != 3 else None,
             "campaign_type": TYPES[i % len(TYPES)],
             "status": STATUSES[i % len(STATUSES)],

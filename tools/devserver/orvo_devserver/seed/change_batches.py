@@ -14,7 +14,7 @@ import json
 import random
 from datetime import timedelta
 
-from .common import BASE_TIME, iso
+from .common import BASE_TIME, canary, iso
 
 COUNT = 40
 # The batch whose detail comes without its "batch" record, and the one without items.
@@ -167,6 +167,8 @@ def batches(count=COUNT, seed=70):
             message = None
         elif batch_id == 27:
             message = "   "
+        elif batch_id == 25:
+            message = canary("Rename the department to")
         executed_at = None if outcome == "pending" else _at(created - 1)
         if batch_id == count:
             batch_items = _showcase_items(executed_at)

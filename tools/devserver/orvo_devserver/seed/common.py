@@ -9,6 +9,16 @@ NOTES = ["Prefers contact by e-mail.", "Pays by bank transfer only.", "Call afte
          "Ask about the loyalty discount.", "Звонить после обеда.", "Նախընտրում է հեռախոսազանգ։", None, None]
 
 
+# Outside text that looks like markup and holds an "&": a few records of every area carry it, so
+# that a page which interprets text (a label, a tool tip) or takes "&" for a shortcut shows it.
+CANARY = 'R&D <b>bold</b> <img src="file:///etc/hostname"> &amp;'
+
+
+def canary(text):
+    """`text` followed by the canary: long enough to be cut in narrow places, and sorted as `text`."""
+    return "%s %s" % (text, CANARY)
+
+
 def iso(moment):
     return moment.astimezone(timezone.utc).strftime("%Y-%m-%dT%H:%M:%S.000Z")
 

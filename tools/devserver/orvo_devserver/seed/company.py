@@ -6,6 +6,7 @@ The locations show what the service sends: a primary headquarters with two phone
 coordinates once as a number and once as text, an inactive warehouse, a store with neither
 address, phones nor coordinates, an office whose activity is null, and a kiosk, a type the forms
 do not offer."""
+from .common import canary
 
 # Phone ids continue from here for phones added later.
 FIRST_FREE_PHONE_ID = 10
@@ -33,7 +34,7 @@ def locations():
          "postal_code": "2001", "country": "Armenia", "description": "Closed for the winter",
          "is_primary": False, "is_active": False,
          "phones": [{"id": 3, "phone_number": "+374 322 4 12 12", "phone_type": "main", "is_primary": True}]},
-        {"id": 4, "location_name": "Dilijan office", "location_type": "office",
+        {"id": 4, "location_name": canary("Dilijan office"), "location_type": "office",
          "address_line1": "Myasnikyan 7", "city": "Dilijan", "country": "Armenia",
          "latitude": "40.7417", "longitude": 44.8636, "is_primary": False, "is_active": None,
          "phones": [{"id": 4, "phone_number": "+374 268 2 22 22", "phone_type": "support", "extension": "5",
@@ -82,7 +83,7 @@ def users(signed_up):
     rows.append({"id": FIRST_MEMBER_ID, "first_name": "Gohar", "last_name": "Avetisyan",
                  "email": "gohar@orvo.example", "role": "operator", "company_role_id": 2, "phone": "+374 93 200 200",
                  "is_active": False, "last_login": "2026-06-01T12:30:00Z", "avatar_url": AVATAR_UNREACHABLE})
-    rows.append({"id": FIRST_MEMBER_ID + 1, "first_name": "Levon", "last_name": "Harutyunyan",
+    rows.append({"id": FIRST_MEMBER_ID + 1, "first_name": "Levon", "last_name": canary("Harutyunyan"),
                  "email": "levon@orvo.example", "role": "operator", "company_role_id": 5, "pbx_extension": "705",
                  "is_active": True, "last_login": None})
     rows.append({"id": FIRST_MEMBER_ID + 2, "first_name": "Ani", "last_name": "Mkrtchyan",

@@ -3,7 +3,7 @@ import json
 import random
 from datetime import timedelta
 
-from .common import BASE_TIME, NOTES, iso
+from .common import BASE_TIME, NOTES, canary, iso
 from .session import workers
 
 # (script form, Latin form for e-mail addresses)
@@ -145,6 +145,9 @@ def contacts(count=200, seed=1):
     # "tags" as the service may send them: a real list on one row, broken JSON text on another.
     rows[5]["tags"] = ["wholesale", "vip"]
     rows[6]["tags"] = '["retail", "b2b"'
+    # Outside text as it is: a company and a name with markup and an "&".
+    rows[9]["contact_company_name"] = canary("Masis Logistics")
+    rows[12]["last_name"] = canary(rows[12]["last_name"] or "Avagyan")
     _engagement(rows)
     return rows
 

@@ -6,7 +6,7 @@ threads hold the company's own outbound replies. Dated back from BASE_TIME, so e
 the same rows."""
 from datetime import timedelta
 
-from .common import BASE_TIME, iso
+from .common import BASE_TIME, canary, iso
 
 # The one mailbox that can send; the others cannot (inactive; no SMTP host).
 SENDING_ACCOUNT_ID = 1
@@ -111,7 +111,7 @@ _SUBJECTS = [
     ("Рекламация по партии", "Дмитрий Иванов", "d.ivanov@example.ru"),
     ("", "", "noreply@notifications.example"),
     ("Վճարման հաստատում", "Անի Գրիգորյան", "ani.grigoryan@example.am"),
-    ("Catalogue request", "James Taylor", "james.taylor@example.co.uk"),
+    (canary("Catalogue request"), canary("James Taylor"), "james.taylor@example.co.uk"),
     ("Уточнение реквизитов", "Екатерина Смирнова", "e.smirnova@example.ru"),
     ("Ապրանքի վերադարձ", "Վարդան Պողոսյան", "vardan.p@example.am"),
     ("Newsletter: spring offers", "Marketing Digest", "digest@news.example"),
@@ -167,6 +167,7 @@ _ATTACHMENTS = {
     7: [{"filename": "../../reports/2025/INV-2025-031.pdf", "content_type": "application/pdf", "size": 30211}],
     11: [{"filename": "defect-1.jpg", "content_type": "image/jpeg", "size": 220114},
          {"content_type": "image/jpeg", "size": 198003}],
+    14: [{"filename": canary("catalogue") + ".pdf", "content_type": "application/pdf", "size": 81022}],
 }
 
 

@@ -2,6 +2,7 @@
 with a colour that is not "#RRGGBB") and files of every type, among them the odd records the
 client must survive: a thumbnail that is null or empty, a path without a leading "/", an address
 on another host, a name that looks like a path and a file without a size."""
+from .common import canary
 
 
 def categories():
@@ -42,7 +43,7 @@ def media():
         _file(11, "image", "banner-summer.webp", "webp", 402000, 2),
         _file(12, "image", "logo.svg", "svg", 7400, 99),
         _file(13, "video", "how-to-order.mp4", "mp4", 52428800, None),
-        _file(14, "other", "data-export.csv", "csv", 2560, 5),
+        _file(14, "other", canary("data export") + ".csv", "csv", 2560, 5),
     ]
     del rows[9]["file_size"]
     rows[3]["original_name"] = None

@@ -7,7 +7,7 @@ an SMS one character longer than a single segment."""
 import json
 from datetime import datetime, timedelta, timezone
 
-from .common import iso
+from .common import canary, iso
 
 LONG_SMS = ("Dear {first_name}, your order #20417 has been packed and leaves our Yerevan warehouse today. "
             "Expect the courier between 10:00 and 18:00. Questions? Call us!")[:161].ljust(161, ".")
@@ -69,7 +69,7 @@ def email_templates():
                       "</li><li>Free delivery over 50,000 AMD</li></ul>",
          "body_text": "March news\n- New warehouse in Gyumri\n- Free delivery over 50,000 AMD",
          "created_at": _recent(12)},
-        {"id": 53, "template_name": "Invoice overdue", "category": "", "subject": "Your invoice is overdue",
+        {"id": 53, "template_name": canary("Invoice overdue"), "category": "", "subject": "Your invoice is overdue",
          "body_html": "", "body_text": "Dear {full_name}, our records show an unpaid invoice. Please contact us."},
         {"id": 54, "template_name": "Retired promo", "category": "Newsletters", "is_active": False,
          "subject": "Old promo", "body_html": "<p>Old</p>"},

@@ -6,7 +6,7 @@ end of the first page."""
 import json
 from datetime import timedelta
 
-from .common import BASE_TIME, iso, varied_time_text
+from .common import BASE_TIME, canary, iso, varied_time_text
 
 TYPES = ["text", "image", "video", "carousel", "story", "reel", "link"]
 STATUSES = ["draft", "scheduled", "published", "failed", "cancelled"]
@@ -53,7 +53,7 @@ def posts():
         created = BASE_TIME - timedelta(days=40 - i, hours=i)
         row = {
             "id": i + 1,
-            "title": title,
+            "title": canary(title) if i == 7 else title,
             "content": ("%s\n\nVisit us this week." % title) if i % 4 != 3 else None,
             "post_type": TYPES[i % len(TYPES)],
             "status": status,

@@ -10,7 +10,7 @@ import copy
 import random
 from datetime import timedelta
 
-from .common import BASE_TIME, iso
+from .common import BASE_TIME, canary, iso
 
 _MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"]
 _CATEGORIES = ["Coffee", "Tea", "<b>Gift boxes</b>", "Dried fruit", "Sweets", "Accessories"]
@@ -78,7 +78,7 @@ def reports():
         {"id": 3, "name": "Top products", "description": "",
          "status": "active", "access_hash": "0b81d5f6aa3c9e27",
          "first_name": "Anna", "last_name": "Petrosyan", "blocks": [_top_products_block()], "history": []},
-        {"id": 4, "name": "Empty report", "description": "Nothing built yet",
+        {"id": 4, "name": canary("Empty report"), "description": "Nothing built yet",
          "status": "draft", "access_hash": None,
          "first_name": "", "last_name": "", "blocks": [], "history": []},
         # No status: the list shows it as a draft.

@@ -5,6 +5,7 @@ videos by server path and by full address, a picture that cannot be had, and a r
 Dated back from now, so that the list reads as a live inbox."""
 import datetime
 
+from .common import canary
 from .notifications import local_iso
 
 ACCOUNTS = [
@@ -63,8 +64,9 @@ _CONVERSATIONS = [
     ("fb:t_10046", 1, "fb_550021", "Алексей Соколов", "", _contact("Алексей", "Соколов", 1002, "a.sokolov@example.com"), [
         ("inbound", "Спасибо за быструю доставку!", 60 * 8, {}),
     ]),
-    ("tg:5521", 3, "552100", "Grace Morgan", "", _NO_CONTACT, [
+    ("tg:5521", 3, "552100", canary("Grace Morgan"), "", _NO_CONTACT, [
         ("inbound", "Can I change the delivery address?", 60 * 9, {}),
+        ("inbound", canary("The new address is the office of"), 60 * 9 - 1, {}),
         ("outbound", "Sure, send us the new one.", 60 * 9 - 3, {"status": "delivered"}),
     ]),
     ("ig:3392", 2, "ig_hayk.kh", "hayk.kh", "", _NO_CONTACT, [

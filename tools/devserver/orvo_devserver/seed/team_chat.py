@@ -10,7 +10,7 @@ and shared contacts. The files the messages point at are served on "/uploads/<na
 """
 import datetime
 
-from .common import iso
+from .common import canary, iso
 from .communications import _png as gradient_png
 
 # Everybody who chats, in the order the people list shows them.
@@ -189,6 +189,7 @@ def _small_conversations(w):
     w.add(8, 1, "Mariam, the access for the reports is on its way.", ago(60 * 50))
     w.add(8, 3, "Thank you!", ago(60 * 49))
     w.add(8, 3, "It works now.", ago(60 * 30))
+    w.add(8, 1, canary("The new folder is called"), ago(60 * 29))
 
     w.add(9, 4, "Պահեստում ստուգեցի, ամեն ինչ տեղում է։", ago(60 * 8))
     w.add(9, 2, "Good, thanks Narek.", ago(60 * 7))

@@ -2,6 +2,7 @@
 object, a text holding JSON, the text "none", an empty text, absent), one page without an update
 date and one without any date, previous versions with and without a date and names, the domain
 record and the global style."""
+from .common import canary
 
 
 def pages():
@@ -25,7 +26,7 @@ def pages():
         {"id": 3, "title": "Price list", "slug": "price-list", "is_home": False, "is_published": False,
          "meta_description": "", "meta_keywords": "", "html_code": "<ul><li>Jazve 12 000</li><li>Tray 30 000</li></ul>",
          "css_code": "", "js_code": "", "product_settings": "none", "created_at": "2024-04-11T10:00:00Z"},
-        {"id": 4, "title": "Contacts", "slug": "contacts", "is_home": False, "is_published": False,
+        {"id": 4, "title": canary("Contacts"), "slug": "contacts", "is_home": False, "is_published": False,
          "meta_description": "", "meta_keywords": "", "html_code": "", "css_code": "", "js_code": "",
          "product_settings": ""},
         {"id": 5, "title": "Spring sale", "slug": "spring-sale", "is_home": False, "is_published": True,
