@@ -313,6 +313,18 @@ private Q_SLOTS:
         QCOMPARE(test::sent(m_server, QStringLiteral("POST"), kPages).size(), 1);
     }
 
+    // The global style pressed again while its save runs sends it once.
+    void globalStyleIsSavedOnce()
+    {
+        QVERIFY(signIn());
+        PageEditorState state(1);
+        test::runTask(state.init());
+        QCoro::Task<std::optional<QString>> first = state.saveGlobal();
+        QCOMPARE(test::runTask(state.saveGlobal()), std::optional<QString>(QString()));
+        QCOMPARE(test::runTask(std::move(first)), std::nullopt);
+        QCOMPARE(test::sent(m_server, QStringLiteral("PUT"), QStringLiteral("/website/style")).size(), 1);
+    }
+
     void refusedSaveKeepsFields()
     {
         QVERIFY(signIn());
