@@ -195,8 +195,9 @@ Q_SIGNALS:
     void searchChanged();
     // A conversation was opened or closed.
     void activeChanged();
-    // The messages were replaced; with `toEnd` the list shows its newest message after the next
-    // frame, else it keeps the message being read where it is.
+    // The messages were replaced (or the newest page read again joined them); with `toEnd` the
+    // list shows its newest message after the next frame, else it keeps the message being read
+    // where it is.
     void messagesReplaced(bool toEnd);
     // `count` older messages came in front.
     void messagesPrepended(int count);
