@@ -8,6 +8,7 @@
 #include "api/call_failure.h"
 #include "models/session.h"
 #include "screens/telephony/pbx_accounts_api.h"
+#include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 #include "utils/ordered_json.h"
 #include "widgets/views/saving_form_state.h"
@@ -28,6 +29,9 @@ public:
     // The edited account with its "numbers" (none for a new one), and the company's users offered
     // as the numbers' operators.
     PbxAccountFormState(std::optional<QJsonObject> account, QList<User> users, QObject* parent = nullptr);
+
+    // The form's running flows: the secret renewed on the server, a number's delete.
+    FlowGuard* flows() { return &m_flows; }
 
     // 48 lower-case hexadecimal digits from the system's secure random source.
     static QString genClientSecret();
@@ -103,6 +107,7 @@ private:
     // Reloads of the numbers: a write's reload may overtake an earlier one, and only the latest
     // answer is the list as it stands.
     LoadGuard m_numberLoads{this};
+    FlowGuard m_flows;
 };
 
 }  // namespace orvo

@@ -6,6 +6,7 @@
 #include "screens/telephony/pbx_parts.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "utils/flow_guard.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
@@ -13,6 +14,7 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/elided_combo_box.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QCheckBox>
@@ -121,6 +123,7 @@ PbxAccountFormSheet::PbxAccountFormSheet(PbxAccountFormState* state, QWidget* pa
     connect(copySecret, &QToolButton::clicked, this, [this] { pbxCopy(this, m_form->secret()); });
     QToolButton* renew = pbxIconButton(L("autorenew"), i18n::tr(L("pbx.regenerate")), L("regenerateSecret"), Token::accent, this);
     connect(renew, &QToolButton::clicked, this, [this] { spawn(regenerate()); });
+    bindToFlow(m_form->flows(), FlowGuard::key(u"regenerate"), renew);
     column->addWidget(captioned(i18n::tr(L("pbx.secret")), lineOf({m_secret, copySecret, renew}, this)));
     showSecret();
     connect(m_form, &PbxAccountFormState::secretChanged, this, &PbxAccountFormSheet::showSecret);
@@ -252,6 +255,10 @@ QCoro::Task<> PbxAccountFormSheet::regenerate()
         m_form->regenerateLocally();
         co_return;
     }
+    // Until the new secret is in: a second press asks nothing and renews nothing again.
+    const FlowTicket flow = m_form->flows()->begin(FlowGuard::key(u"regenerate"));
+    if (!flow)
+        co_return;
     QPointer<PbxAccountFormSheet> self(this);
     ConfirmOptions options;
     options.type = ConfirmType::warning;
@@ -266,6 +273,9 @@ QCoro::Task<> PbxAccountFormSheet::regenerate()
 
 QCoro::Task<> PbxAccountFormSheet::confirmDeleteNumber(qint64 numberId)
 {
+    const FlowTicket flow = m_form->flows()->begin(FlowGuard::key(u"delete-number", numberId));
+    if (!flow)
+        co_return;
     QPointer<PbxAccountFormSheet> self(this);
     ConfirmOptions options;
     options.title = i18n::tr(L("common.deleteQuestion"));
@@ -342,6 +352,7 @@ QWidget* PbxAccountFormSheet::numberRow(const QJsonObject& number, QWidget* pare
     QToolButton* remove = pbxIconButton(L("delete_outline"), i18n::tr(L("common.delete")), L("deleteNumber"), kErrorRgb, box);
     remove->setEnabled(!busy);
     connect(remove, &QToolButton::clicked, this, [this, id] { spawn(confirmDeleteNumber(id)); });
+    bindToFlow(m_form->flows(), FlowGuard::key(u"delete-number", id), remove);
     column->addWidget(lineOf({title, remove}, box));
 
     const QString name = m_form->assignedName(number);

@@ -341,7 +341,6 @@ QCoro::Task<std::optional<QString>> PageEditorState::save()
     Q_EMIT changed();
     const OrderedJsonObject body = saveBody();
     const QJsonObject sent = pageFields();
-    const std::optional<qint64> id = m_pageId;
     std::optional<QString> failure;
     std::optional<qint64> created;
     try {

@@ -193,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(signIn());
         PbxAccountFormSheet* form = openForm(1);
         QVERIFY(form);
-        const QString old = form->form()->secret();
+        QString old = form->form()->secret();
         QCOMPARE(old, QStringLiteral("whk_main_5f2c9a1e7b3d4c60"));
         ModalLayer* formLayer = ModalLayer::topmost(m_window.get());
         auto* renew = form->findChild<QToolButton*>("regenerateSecret");
@@ -203,6 +203,7 @@ private Q_SLOTS:
         QTest::mouseClick(test::dialogButton(m_window.get(), "Cancel"), Qt::LeftButton);
         QTRY_COMPARE(ModalLayer::topmost(m_window.get()), formLayer);
         QCOMPARE(form->form()->secret(), old);
+        QTRY_VERIFY(renew->isEnabled());  // held off until the question has gone
         // An answer without a secret keeps the one shown.
         test::plantAnswer(m_server, kAccount1 + "/regenerate-secret", {{"success", true}});
         QTest::mouseClick(renew, Qt::LeftButton);
@@ -211,6 +212,19 @@ private Q_SLOTS:
         QTRY_COMPARE(test::sent(m_server, "POST", "/pbx-accounts/1/regenerate-secret").size(), 1);
         QTRY_COMPARE(ModalLayer::topmost(m_window.get()), formLayer);
         QCOMPARE(form->form()->secret(), old);
+        QTRY_VERIFY(renew->isEnabled());
+        // Pressed twice while the renewal is sent: one question, one POST.
+        test::controlOk(m_server, "delay-next", {{"ms", 500}, {"path", "/pbx-accounts/1/regenerate-secret"}});
+        QTest::mouseClick(renew, Qt::LeftButton);
+        QVERIFY(test::awaitDialog(m_window.get(), formLayer));
+        QTest::mouseClick(test::dialogButton(m_window.get(), "Regenerate"), Qt::LeftButton);
+        QTRY_COMPARE(ModalLayer::topmost(m_window.get()), formLayer);
+        QTest::mouseClick(renew, Qt::LeftButton);
+        QCOMPARE(ModalLayer::topmost(m_window.get()), formLayer);
+        QTRY_VERIFY(form->form()->secret() != old);
+        QCOMPARE(test::sent(m_server, "POST", "/pbx-accounts/1/regenerate-secret").size(), 2);
+        old = form->form()->secret();
+        QTRY_VERIFY(renew->isEnabled());
         // Confirmed: the server's new secret shows at once and the old address stops answering.
         QTest::mouseClick(renew, Qt::LeftButton);
         QVERIFY(test::awaitDialog(m_window.get(), formLayer));
@@ -219,7 +233,7 @@ private Q_SLOTS:
         const QString secret = form->form()->secret();
         QCOMPARE(secret.size(), 48);
         QCOMPARE(form->webhookEdit()->text(), PbxAccountsState::webhookUrl(secret));
-        QCOMPARE(test::sent(m_server, "POST", "/pbx-accounts/1/regenerate-secret").size(), 2);
+        QCOMPARE(test::sent(m_server, "POST", "/pbx-accounts/1/regenerate-secret").size(), 3);
         // The update that follows sends no secret.
         QTest::mouseClick(form->mainButton(), Qt::LeftButton);
         QTRY_COMPARE(test::sent(m_server, "PUT", "/pbx-accounts/1").size(), 1);
