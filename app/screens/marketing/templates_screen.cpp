@@ -429,6 +429,8 @@ void TemplatesScreen::showEvent(QShowEvent* event)
 void TemplatesScreen::placeFilters()
 {
     // Until it is placed the page is laid out narrow, so it asks no more than the narrowest window.
+    // The search is as tall as the selectors beside or under it, not its own lower height.
+    m_search->setMinimumHeight(std::max(m_category->sizeHint().height(), m_status->sizeHint().height()));
     const int narrow = width() < kCompactWidth ? 1 : 0;
     if (narrow == m_filtersNarrow)
         return;
@@ -441,8 +443,6 @@ void TemplatesScreen::placeFilters()
     for (int c = 0; c < 3; ++c)
         grid->setColumnStretch(c, 0);
     grid->setContentsMargins(0, 0, 0, 0);
-    // The search is as tall as the selectors beside or under it, not its own lower height.
-    m_search->setMinimumHeight(std::max(m_category->sizeHint().height(), m_status->sizeHint().height()));
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(4);
     if (narrow) {

@@ -7,13 +7,14 @@
 #include "dialog_probe.h"
 #include "task_runner.h"
 
+#include "api/api_client.h"
 #include "models/json_readers.h"
 #include "screens/marketing/template_form_dialog.h"
 #include "screens/marketing/template_view_sheet.h"
 #include "screens/marketing/templates_rules.h"
 #include "screens/marketing/templates_screen.h"
 #include "screens/marketing/templates_state.h"
-#include "api/api_client.h"
+#include "theme/theme.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/card_grid.h"
@@ -135,25 +136,6 @@ private Q_SLOTS:
         choose(status, 2);
         QCOMPARE(idsOf(screen->state()->visible()), (QStringList{"3", "4", "7", "8", "9"}));
         QCOMPARE(test::sent(m_server, "GET", "/sms-templates").size(), 1);  // filtering asks nothing
-    }
-
-    // Wide, the search stands in the selectors' row as tall as they are; narrow, on its own line.
-    void searchAsTallAsTheSelectors_data()
-    {
-        QTest::addColumn<int>("width");
-        QTest::newRow("wide") << 1200;
-        QTest::newRow("narrow") << 360;
-    }
-    void searchAsTallAsTheSelectors()
-    {
-        QFETCH(int, width);
-        TemplatesScreen* screen = shown("sms", {width, 800});
-        auto* search = child<QLineEdit>(screen, "templateSearch");
-        auto* category = child<QComboBox>(screen, "categoryFilter");
-        auto* status = child<QComboBox>(screen, "statusFilter");
-        QTRY_COMPARE(search->height(), category->height());
-        QCOMPARE(status->height(), category->height());
-        QCOMPARE(search->geometry().top() == category->geometry().top(), width >= 1200);
     }
 
     void search_data()
@@ -489,6 +471,27 @@ private Q_SLOTS:
         const QList<QJsonObject> posts = test::sent(m_server, "POST", "/sms-templates/generate-ai");
         QCOMPARE(posts.size(), 1);
         QCOMPARE(posts.first().value("body_text").toString(), QStringLiteral(R"({"templateType":"reminder","additionalInfo":""})"));
+    }
+
+    // Wide, the search stands in the selectors' row as tall as they are; narrow, on its own line,
+    // as tall all the same. Measured in the application's own look (last: it stays installed).
+    void searchAsTallAsTheSelectors_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1200;
+        QTest::newRow("narrow") << 360;
+    }
+    void searchAsTallAsTheSelectors()
+    {
+        QFETCH(int, width);
+        applyAppTheme(QStringLiteral("light"), false);
+        TemplatesScreen* screen = shown("sms", {width, 800});
+        auto* search = child<QLineEdit>(screen, "templateSearch");
+        auto* category = child<QComboBox>(screen, "categoryFilter");
+        auto* status = child<QComboBox>(screen, "statusFilter");
+        QTRY_COMPARE(search->height(), category->height());
+        QCOMPARE(status->height(), category->height());
+        QCOMPARE(search->geometry().top() == category->geometry().top(), width >= 1200);
     }
 };
 
