@@ -281,7 +281,20 @@ bool DoublePressCheck::press(const Target& target, QWidget* root)
         server()->control(QStringLiteral("clear-requests"));
 
     LayerWatch watch;
+    // A menu or a window's own dialog run by exec() would hold the check inside the first click:
+    // they are closed when the watch would end.
+    QTimer unblock;
+    unblock.setInterval(kWatchMs);
+    connect(&unblock, &QTimer::timeout, &unblock, [] {
+        for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i)
+            QApplication::activePopupWidget()->close();
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && !qobject_cast<orvo::ModalLayer*>(modal))
+            modal->close();
+    });
+    unblock.start();
     ++m_pressed;
+    if (qEnvironmentVariableIsSet("ORVO_DOUBLE_PRESS_TRACE"))
+        std::fprintf(stderr, "pressing %s\n", qPrintable(target.name));
     eventClock() += 10 * QApplication::doubleClickInterval();
     const QPoint inWindow = target.widget->mapTo(window, target.pos);
     clickAt(window, inWindow);
