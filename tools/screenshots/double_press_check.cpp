@@ -52,7 +52,11 @@ struct Skipped {
     const char* objectName;
     const char* why;
 };
-constexpr std::array<Skipped, 0> kSkipped{};
+constexpr std::array<Skipped, 3> kSkipped{{
+    {"winMinimise", "the title bar's window buttons act on the program's window, not on the page"},
+    {"winMaximise", "the title bar's window buttons act on the program's window, not on the page"},
+    {"winClose", "closes the program's window: it leaves the page"},
+}};
 
 bool skipped(const QWidget* widget)
 {
