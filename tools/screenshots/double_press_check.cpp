@@ -52,7 +52,11 @@ struct Skipped {
     const char* objectName;
     const char* why;
 };
-constexpr std::array<Skipped, 0> kSkipped{};
+constexpr std::array<Skipped, 3> kSkipped{{
+    {"winMinimise", "the title bar's window buttons act on the program's window, not on the page"},
+    {"winMaximise", "the title bar's window buttons act on the program's window, not on the page"},
+    {"winClose", "closes the program's window: it leaves the page"},
+}};
 
 bool skipped(const QWidget* widget)
 {
@@ -281,7 +285,20 @@ bool DoublePressCheck::press(const Target& target, QWidget* root)
         server()->control(QStringLiteral("clear-requests"));
 
     LayerWatch watch;
+    // A menu or a window's own dialog run by exec() would hold the check inside the first click:
+    // they are closed when the watch would end.
+    QTimer unblock;
+    unblock.setInterval(kWatchMs);
+    connect(&unblock, &QTimer::timeout, &unblock, [] {
+        for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i)
+            QApplication::activePopupWidget()->close();
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && !qobject_cast<orvo::ModalLayer*>(modal))
+            modal->close();
+    });
+    unblock.start();
     ++m_pressed;
+    if (qEnvironmentVariableIsSet("ORVO_DOUBLE_PRESS_TRACE"))
+        std::fprintf(stderr, "pressing %s\n", qPrintable(target.name));
     eventClock() += 10 * QApplication::doubleClickInterval();
     const QPoint inWindow = target.widget->mapTo(window, target.pos);
     clickAt(window, inWindow);

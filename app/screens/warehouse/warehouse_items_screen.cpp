@@ -15,6 +15,7 @@
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/table_columns.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/saving_form_view.h"
@@ -119,6 +120,7 @@ WarehouseItemsScreen::WarehouseItemsScreen(QWidget* parent) : QWidget(parent), m
     m_adjust = new QPushButton(icons::icon(L("tune"), QColor(Qt::white)), i18n::tr(L("act.adjustStock")));
     m_adjust->setObjectName(L("adjustStock"));
     connect(m_adjust, &QPushButton::clicked, this, [this] { spawn(adjustStock()); });
+    bindToFlow(&m_flows, FlowGuard::key(u"adjustStock"), m_adjust);
     showByRight(m_adjust, State::adjustRight());
     look.headerActions = {m_adjust};
     // The rows and cells offer it while the user may manage items (read as they are drawn).
@@ -172,6 +174,9 @@ QCoro::Task<> WarehouseItemsScreen::editReorder(QJsonObject item)
 
 QCoro::Task<> WarehouseItemsScreen::adjustStock()
 {
+    const FlowTicket flow = m_flows.begin(FlowGuard::key(u"adjustStock"));
+    if (!flow)
+        co_return;
     QPointer<WarehouseItemsScreen> self(this);
     auto loading = m_state->adjustmentChoices();
     const std::optional<AdjustmentChoices> choices = co_await std::move(loading);

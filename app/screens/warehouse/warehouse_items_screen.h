@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/flow_guard.h"
+
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QWidget>
@@ -36,6 +38,7 @@ private:
     void relabel();
 
     WarehouseItemsState* m_state;
+    FlowGuard m_flows;  // the header action, from its first press until its form closes
     EntityListView* m_list = nullptr;
     QComboBox* m_warehouse = nullptr;
     Chip* m_lowStock = nullptr;

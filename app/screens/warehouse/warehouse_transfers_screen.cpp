@@ -18,6 +18,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/saving_form_view.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/status_pills.h"
 
@@ -114,6 +115,7 @@ WarehouseTransfersScreen::WarehouseTransfersScreen(QWidget* parent)
     m_add = new QPushButton(icons::icon(L("add"), QColor(Qt::white)), i18n::tr(L("act.newTransfer")));
     m_add->setObjectName(L("newTransfer"));
     connect(m_add, &QPushButton::clicked, this, [this] { spawn(create()); });
+    bindToFlow(&m_flows, FlowGuard::key(u"create"), m_add);
     showByRight(m_add, State::manageRight());
     look.headerActions = {m_add};
     look.rowBuilder = [openRow](const QJsonObject& transfer, QWidget* host) { return transferRow(transfer, host, openRow); };
@@ -178,6 +180,9 @@ QCoro::Task<> WarehouseTransfersScreen::open(QJsonObject transfer)
 
 QCoro::Task<> WarehouseTransfersScreen::create()
 {
+    const FlowTicket flow = m_flows.begin(FlowGuard::key(u"create"));
+    if (!flow)
+        co_return;
     QPointer<WarehouseTransfersScreen> self(this);
     auto loading = m_state->transferChoices();
     const std::optional<TransferChoices> choices = co_await std::move(loading);

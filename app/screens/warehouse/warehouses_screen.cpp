@@ -18,6 +18,7 @@
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/table_columns.h"
 #include "widgets/views/saving_form_view.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 
 #include <QHBoxLayout>
@@ -59,6 +60,7 @@ WarehousesScreen::WarehousesScreen(QWidget* parent) : QWidget(parent), m_state(n
     m_add = new QPushButton(icons::icon(L("add"), QColor(Qt::white)), i18n::tr(L("common.add")));
     m_add->setObjectName(L("addWarehouse"));
     connect(m_add, &QPushButton::clicked, this, [this] { spawn(form(std::nullopt)); });
+    bindToFlow(&m_flows, FlowGuard::key(u"form"), m_add);
     showByRight(m_add, L("warehouses.create"));
     look.headerActions = {m_add};
     m_list = new EntityListView(m_state->list(), std::move(look), this);
@@ -186,6 +188,9 @@ void WarehousesScreen::openMenu(const QJsonObject& row, QPoint at)
 
 QCoro::Task<> WarehousesScreen::form(std::optional<QJsonObject> warehouse)
 {
+    const FlowTicket flow = m_flows.begin(FlowGuard::key(u"form", warehouse ? QVariant(asInt(warehouse->value(L("id")))) : QVariant()));
+    if (!flow)
+        co_return;
     QPointer<WarehousesScreen> self(this);
     auto locationsCall = warehouse::loadList(L("/locations"));
     const QList<QJsonObject> locations = co_await std::move(locationsCall);

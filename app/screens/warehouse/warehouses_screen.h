@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/flow_guard.h"
+
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QWidget>
@@ -38,6 +40,7 @@ private:
     void openMenu(const QJsonObject& row, QPoint at);
 
     WarehousesState* m_state;
+    FlowGuard m_flows;  // a warehouse's form, from the press until it closes
     EntityListView* m_list = nullptr;
     QWidget* m_header = nullptr;
     QPushButton* m_add = nullptr;

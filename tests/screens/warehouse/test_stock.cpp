@@ -113,6 +113,15 @@ private Q_SLOTS:
         QVERIFY(sawUndated);
     }
 
+    // A second press of the header action while its choices are still loading opens no second
+    // form.
+    void adjustStockOpensOneFormAtATime()
+    {
+        auto window = test::makeWindow({1200, 800});
+        auto* screen = new WarehouseItemsScreen(window.get());
+        test::checkOneFormAtATime(m_server, window.get(), [screen] { return screen->adjustStock(); });
+    }
+
     void reorderEditorRefusesUnreadableNumbers()
     {
         auto window = test::makeWindow({1200, 800});

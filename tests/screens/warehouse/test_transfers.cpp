@@ -159,6 +159,15 @@ private Q_SLOTS:
         QVERIFY(!ModalLayer::topmost(window.get()));
     }
 
+    // A second press of the header action while its choices are still loading opens no second
+    // form.
+    void newTransferOpensOneFormAtATime()
+    {
+        auto window = test::makeWindow({1200, 800});
+        auto* screen = new WarehouseTransfersScreen(window.get());
+        test::checkOneFormAtATime(m_server, window.get(), [screen] { return screen->create(); });
+    }
+
     void shipFromTheDetail()
     {
         auto window = test::makeWindow({1200, 800});

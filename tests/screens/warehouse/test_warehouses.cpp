@@ -160,6 +160,14 @@ private Q_SLOTS:
         QCOMPARE(cardValues(*state).first(), QString::number(count));
     }
 
+    // A second press of Add while the form's choices are still loading opens no second form.
+    void addOpensOneFormAtATime()
+    {
+        auto window = test::makeWindow({1200, 800});
+        auto* screen = new WarehousesScreen(window.get());
+        test::checkOneFormAtATime(m_server, window.get(), [screen] { return screen->form(std::nullopt); });
+    }
+
     void refusedSaveKeepsTheFormOpen()
     {
         auto window = test::makeWindow();
