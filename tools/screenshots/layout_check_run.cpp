@@ -16,6 +16,7 @@
 
 #include "state/app_state.h"
 #include "theme/theme.h"
+#include "widgets/dialogs/modal_layer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -54,6 +55,17 @@ void dropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const 
         return;
     if (QtMessageHandler handler = testHandler())
         handler(type, context, message);
+}
+
+// The focus a page or its dialog opens with is only there once its window is active, which on a
+// busy machine can come after the pause that lets the page settle: the activation of the dialog
+// on top, else of the page, is waited for.
+void awaitActivation(QWidget* page)
+{
+    QWidget* shown = orvo::ModalLayer::topmost(page);
+    QWidget* window = (shown ? shown : page)->window();
+    if (!window->isActiveWindow())
+        (void)QTest::qWaitForWindowActive(window, 3000);
 }
 
 void resizeTo(QWidget* widget, int width, int height)
@@ -162,8 +174,10 @@ bool LayoutCheck::inspect(QWidget* widget, QSize size)
     widget->show();
     settle();
     // Tab is tried on the page as it opened, before anything else moves the focus.
-    if (m_tabs && m_saves == 0)
+    if (m_tabs && m_saves == 0) {
+        awaitActivation(widget);
         m_tabFaults = check::tabFaults(widget);
+    }
     ++m_saves;
     if (!m_fit)
         return true;
