@@ -17,6 +17,7 @@
 
 #include "state/app_state.h"
 #include "theme/theme.h"
+#include "widgets/dialogs/modal_layer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -69,6 +70,17 @@ constexpr int kWidest = 1440;
 
 // The three languages of the program; Armenian, the default, is the one Tab is tried in.
 const QStringList kLanguages{QStringLiteral("hy"), QStringLiteral("en"), QStringLiteral("ru")};
+
+// The focus a page or its dialog opens with is only there once its window is active, which on a
+// busy machine can come after the pause that lets the page settle: the activation of the dialog
+// on top, else of the page, is waited for.
+void awaitActivation(QWidget* page)
+{
+    QWidget* shown = orvo::ModalLayer::topmost(page);
+    QWidget* window = (shown ? shown : page)->window();
+    if (!window->isActiveWindow())
+        (void)QTest::qWaitForWindowActive(window, 3000);
+}
 
 void resizeTo(QWidget* widget, int width, int height)
 {
@@ -176,8 +188,10 @@ bool LayoutCheck::inspect(QWidget* widget, QSize size)
     widget->show();
     settle();
     // Tab is tried on the page as it opened, before anything else moves the focus.
-    if (m_tabs && m_saves == 0)
+    if (m_tabs && m_saves == 0) {
+        awaitActivation(widget);
         m_tabFaults = check::tabFaults(widget);
+    }
     ++m_saves;
     if (!m_fit)
         return true;

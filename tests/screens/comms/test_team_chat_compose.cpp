@@ -429,7 +429,9 @@ private Q_SLOTS:
         QSignalSpy compose(state.get(), &TeamChatState::composeChanged);
         spawn(state->attachFiles());
         QTRY_VERIFY(state->uploading());
-        QTRY_VERIFY(!state->uploading());
+        // Over 10 MB go to the stand-in before it refuses them, which a busy machine takes its
+        // time over; the wait ends as soon as the batch does.
+        QTRY_VERIFY_WITH_TIMEOUT(!state->uploading(), 30000);
         QCOMPARE(sent("POST", "/team-chat/upload").size(), 2);
         QCOMPARE(state->pendingAttachments().size(), 1);
         const QJsonObject& attached = *state->pendingAttachments()[0];

@@ -16,6 +16,7 @@
 #include "state/app_state.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/layout/floating_corner.h"
 #include "widgets/list/entity_list_state.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/responsive_table.h"
@@ -205,6 +206,29 @@ private Q_SLOTS:
         const QList<CellAction> offered = actions.cell(screen->state()->list()->rows().first()).actions;
         QCOMPARE(offered.size(), 1);
         QCOMPARE(offered.first().icon, QStringLiteral("visibility"));
+    }
+
+    // The floating button stands above the square of the window's corner that the assistant's
+    // launcher floats over, at the page's widest and narrowest.
+    void floatingButtonClearOfTheLauncher_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1600 x 1000") << QSize(1600, 1000);
+        QTest::newRow("380 x 880") << QSize(380, 880);
+    }
+    void floatingButtonClearOfTheLauncher()
+    {
+        QFETCH(QSize, size);
+        MarketingScreen* screen = shown(size);
+        auto* fab = screen->findChild<QPushButton*>(QStringLiteral("newPostFab"));
+        QVERIFY(fab && fab->isVisible());
+        const int reserved = floating_corner::kReserved;
+        const QRect corner(size.width() - reserved, size.height() - reserved, reserved, reserved);
+        const QRect placed(fab->mapTo(m_window.get(), QPoint(0, 0)), fab->size());
+        QVERIFY2(!placed.intersects(corner), qPrintable(QStringLiteral("%1,%2").arg(placed.x()).arg(placed.y())));
+        // Still at the page's right end, just above the corner.
+        QVERIFY(placed.right() >= size.width() - reserved);
+        QVERIFY(placed.bottom() >= size.height() - reserved - fab->height());
     }
 
     // The table row of a published post keeps its edit button but offers no publish.
