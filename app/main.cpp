@@ -43,7 +43,8 @@ QCoro::Task<> bootstrap()
     // formatted date (a few milliseconds each, paid before the first frame otherwise).
 
     // The saved interface language.
-    co_await i18n::L10n::instance().init();
+    QCoro::Task<> initTask = i18n::L10n::instance().init();
+    co_await std::move(initTask);
 
     // The signed-in state; its server work is never awaited here.
     AppState& state = AppState::instance();
@@ -52,7 +53,8 @@ QCoro::Task<> bootstrap()
     // Tray, close interception, notifications. A desktop without some of these services still
     // gets the program's window.
     try {
-        co_await DesktopIntegration::instance().init(state, i18n::L10n::instance());
+        QCoro::Task<> desktopInit = DesktopIntegration::instance().init(state, i18n::L10n::instance());
+        co_await std::move(desktopInit);
     } catch (const std::exception& e) {
         qWarning("orvo: desktop integration unavailable: %s", e.what());
     }

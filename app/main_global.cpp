@@ -8,7 +8,8 @@ namespace orvo {
 QCoro::Task<> main()
 {
     FlavorConfig::flavor = AppFlavor::global;
-    co_await bootstrap();
+    QCoro::Task<> bootstrapTask = bootstrap();
+    co_await std::move(bootstrapTask);
 }
 
 }  // namespace orvo

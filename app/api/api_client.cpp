@@ -254,10 +254,12 @@ QCoro::Task<> ApiClient::init()
     auto& secure = platform::Registry::secureStore();
     QString tokenKey = QString::fromLatin1(kTokenKey);
     QString refreshKey = QString::fromLatin1(kRefreshKey);
-    std::optional<QString> token = co_await secure.read(tokenKey);
+    QCoro::Task<std::optional<QString>> tokenCall = secure.read(tokenKey);
+    std::optional<QString> token = co_await std::move(tokenCall);
     if (!self)
         co_return;
-    std::optional<QString> refresh = co_await secure.read(refreshKey);
+    QCoro::Task<std::optional<QString>> refreshCall = secure.read(refreshKey);
+    std::optional<QString> refresh = co_await std::move(refreshCall);
     if (!self)
         co_return;
 
@@ -272,7 +274,8 @@ QCoro::Task<> ApiClient::init()
             target = legacy;
             QString name = QString::fromLatin1(key);
             QString value = *legacy;
-            co_await secure.write(name, value);
+            QCoro::Task<bool> writing = secure.write(name, value);
+            co_await std::move(writing);
             if (!self)
                 co_return;
         }
@@ -372,13 +375,15 @@ QCoro::Task<ApiAnswer> ApiClient::sendKeepingBody(QString method, QString path, 
 
     const QString error = errorText(envelope, QStringLiteral("Request failed"));
     if (mayRefresh && status == 401 && !options.retried && m_refreshToken && error.toLower().contains(QLatin1String("expired"))) {
-        const bool refreshed = co_await tryRefresh(tokenUsed);
+        QCoro::Task<bool> refreshedCall = tryRefresh(tokenUsed);
+        const bool refreshed = co_await std::move(refreshedCall);
         if (!self)
             throw ApiException(ApiFailure::refused, error, status, codeText(envelope));
         if (refreshed) {
             RequestOptions again = options;
             again.retried = true;
-            co_return co_await sendKeepingBody(method, path, again, mayRefresh);
+            QCoro::Task<ApiAnswer> sendKeepingBodyCall = sendKeepingBody(method, path, again, mayRefresh);
+            co_return co_await std::move(sendKeepingBodyCall);
         }
     }
     throw ApiException(ApiFailure::refused, error, status, codeText(envelope));
@@ -444,7 +449,8 @@ QCoro::Task<bool> ApiClient::tryRefresh(std::optional<QString> tokenUsed)
         co_return ok;
     }
     m_refreshing = true;
-    const bool ok = co_await refreshOnce();
+    QCoro::Task<bool> okCall = refreshOnce();
+    const bool ok = co_await std::move(okCall);
     // The client may have gone while the refresh waited (for the server or the secure store).
     if (!self)
         co_return false;
@@ -473,10 +479,12 @@ QCoro::Task<bool> ApiClient::refreshOnce()
     const QJsonDocument doc = QJsonDocument::fromJson(body);
     const QJsonObject answer = doc.object();
     if (doc.isObject() && succeeded(answer) && answer.value(QStringLiteral("token")).isString()) {
-        co_await saveTokens(answer.value(QStringLiteral("token")).toString(), textOrNothing(answer.value(QStringLiteral("refreshToken"))));
+        QCoro::Task<> saveTokensTask = saveTokens(answer.value(QStringLiteral("token")).toString(), textOrNothing(answer.value(QStringLiteral("refreshToken"))));
+        co_await std::move(saveTokensTask);
         co_return true;
     }
-    co_await saveTokens(std::nullopt, std::nullopt);
+    QCoro::Task<> saveTokensTask = saveTokens(std::nullopt, std::nullopt);
+    co_await std::move(saveTokensTask);
     co_return false;
 }
 
@@ -492,18 +500,22 @@ QCoro::Task<> ApiClient::saveTokens(std::optional<QString> token, std::optional<
         Q_EMIT tokenChanged();
     if (!token) {
         m_refreshToken.reset();
-        co_await secure.remove(tokenKey);
-        co_await secure.remove(refreshKey);
+        QCoro::Task<bool> tokenRemoval = secure.remove(tokenKey);
+        co_await std::move(tokenRemoval);
+        QCoro::Task<bool> refreshRemoval = secure.remove(refreshKey);
+        co_await std::move(refreshRemoval);
         co_return;
     }
     // Without a new refresh token the held one stays, in memory as in the store.
     if (refresh)
         m_refreshToken = refresh;
     QString tokenValue = *token;
-    co_await secure.write(tokenKey, tokenValue);
+    QCoro::Task<bool> tokenWrite = secure.write(tokenKey, tokenValue);
+    co_await std::move(tokenWrite);
     if (refresh && self) {
         QString refreshValue = *refresh;
-        co_await secure.write(refreshKey, refreshValue);
+        QCoro::Task<bool> refreshWrite = secure.write(refreshKey, refreshValue);
+        co_await std::move(refreshWrite);
     }
 }
 
@@ -577,7 +589,8 @@ QCoro::Task<QJsonObject> ApiClient::uploadFile(QString path, QString localPath, 
     }
     QNetworkRequest request(uri(path, std::nullopt, options.apiRoot));
     applyHeaders(request, false);
-    co_return co_await runUpload(request, multipart);
+    QCoro::Task<QJsonObject> runUploadCall = runUpload(request, multipart);
+    co_return co_await std::move(runUploadCall);
 }
 
 QCoro::Task<QJsonObject> ApiClient::postForm(QString path, FormFields fields, QList<FormFile> files)
@@ -593,7 +606,8 @@ QCoro::Task<QJsonObject> ApiClient::postForm(QString path, FormFields fields, QL
     }
     QNetworkRequest request(uri(path, std::nullopt, false));
     applyHeaders(request, false);
-    co_return co_await runUpload(request, multipart, QStringLiteral("Request failed"));
+    QCoro::Task<QJsonObject> runUploadCall = runUpload(request, multipart, QStringLiteral("Request failed"));
+    co_return co_await std::move(runUploadCall);
 }
 
 QCoro::Task<QJsonObject> ApiClient::uploadBytes(QByteArray bytes, QString fileName)
@@ -607,7 +621,8 @@ QCoro::Task<QJsonObject> ApiClient::uploadBytes(QByteArray bytes, QString fileNa
     multipart->append(part);
     QNetworkRequest request(uri(QStringLiteral("/team-chat/upload"), std::nullopt, false));
     applyHeaders(request, false);
-    co_return co_await runUpload(request, multipart);
+    QCoro::Task<QJsonObject> runUploadCall = runUpload(request, multipart);
+    co_return co_await std::move(runUploadCall);
 }
 
 QCoro::Task<QJsonObject> ApiClient::runUpload(QNetworkRequest request, QHttpMultiPart* multipart, QString refusal)
@@ -677,7 +692,8 @@ QCoro::Task<RawDownload> ApiClient::getBytes(QString path, std::optional<QueryMa
         withToken.insert(QStringLiteral("token"), *m_token);
     QNetworkRequest request(uri(path, withToken, false));
     applyHeaders(request, true);
-    co_return co_await download(request, true);
+    QCoro::Task<RawDownload> downloadCall = download(request, true);
+    co_return co_await std::move(downloadCall);
 }
 
 QCoro::Task<RawDownload> ApiClient::getPublicBytes(QString path)
@@ -691,7 +707,8 @@ QCoro::Task<RawDownload> ApiClient::getPublicBytes(QString path)
         throw ApiException(ApiFailure::refused, QStringLiteral("Download failed"));
     QNetworkRequest request(url);
     applyHeaders(request, true);
-    co_return co_await download(request, false);
+    QCoro::Task<RawDownload> downloadCall = download(request, false);
+    co_return co_await std::move(downloadCall);
 }
 
 QString ApiClient::publicUrl(const QString& pathOrUrl) const
@@ -703,7 +720,8 @@ QString ApiClient::publicUrl(const QString& pathOrUrl) const
 
 QCoro::Task<QString> ApiClient::ping()
 {
-    const QJsonObject envelope = co_await get(QStringLiteral("/app/ping"));
+    QCoro::Task<QJsonObject> envelopeCall = get(QStringLiteral("/app/ping"));
+    const QJsonObject envelope = co_await std::move(envelopeCall);
     const QJsonValue v = envelope.value(QStringLiteral("api_version"));
     if (v.isUndefined() || v.isNull())
         co_return QStringLiteral("?");
@@ -716,11 +734,13 @@ QCoro::Task<QJsonObject> ApiClient::login(QString email, QString password)
 {
     QPointer<ApiClient> self(this);
     const QJsonObject body{{QStringLiteral("email"), email}, {QStringLiteral("password"), password}};
-    QJsonObject envelope = co_await post(QStringLiteral("/auth/login"), QJsonValue(body));
+    QCoro::Task<QJsonObject> envelopeCall = post(QStringLiteral("/auth/login"), QJsonValue(body));
+    QJsonObject envelope = co_await std::move(envelopeCall);
     if (!self)
         co_return envelope;
-    co_await saveTokens(textOrNothing(envelope.value(QStringLiteral("token"))),
-                        textOrNothing(envelope.value(QStringLiteral("refreshToken"))));
+    QCoro::Task<> saving = saveTokens(textOrNothing(envelope.value(QStringLiteral("token"))),
+                                      textOrNothing(envelope.value(QStringLiteral("refreshToken"))));
+    co_await std::move(saving);
     co_return envelope;
 }
 
@@ -728,17 +748,21 @@ QCoro::Task<> ApiClient::logout()
 {
     QPointer<ApiClient> self(this);
     try {
-        co_await post(QStringLiteral("/auth/logout"));
+        QCoro::Task<QJsonObject> logoutCall = post(QStringLiteral("/auth/logout"));
+        co_await std::move(logoutCall);
     } catch (const ApiException&) {
         // Signing out locally must work with the server gone.
     }
-    if (self)
-        co_await saveTokens(std::nullopt, std::nullopt);
+    if (self) {
+        QCoro::Task<> saveTokensTask = saveTokens(std::nullopt, std::nullopt);
+        co_await std::move(saveTokensTask);
+    }
 }
 
 QCoro::Task<> ApiClient::clearSession()
 {
-    co_await saveTokens(std::nullopt, std::nullopt);
+    QCoro::Task<> saveTokensTask = saveTokens(std::nullopt, std::nullopt);
+    co_await std::move(saveTokensTask);
 }
 
 }  // namespace orvo

@@ -144,10 +144,16 @@ void DesktopIntegration::onWindowClose()
     if (m_quitting)
         return;
     auto* wm = platform::Registry::windowManager();
-    if (!wm || !wm->isPreventClose().value_or(false))
+    const std::optional<bool> toTray = wm ? wm->isPreventClose() : std::nullopt;
+    if (!toTray)
         return;
-    if (!mayCloseWindow([this] { onWindowClose(); }))
+    if (!*toTray) {
+        // This close ends the program: what is typed and unsaved is asked about first.
+        if (mayCloseWindow([this] { onWindowClose(); }))
+            spawn(quit());
         return;
+    }
+    // Hiding the window loses nothing: the pages stay open as they are, nothing is asked.
     // Without a tray there would be no way back to a hidden window: keep it in the task bar.
     auto* tray = platform::Registry::tray();
     if (tray && tray->isAvailable())
@@ -276,14 +282,16 @@ QCoro::Task<> DesktopIntegration::poll()
     const LoadTicket session = m_session.current();
     m_busy = true;
     try {
-        co_await pollNotifications(session);
+        QCoro::Task<> pollNotificationsTask = pollNotifications(session);
+        co_await std::move(pollNotificationsTask);
     } catch (const std::exception&) {
         // The badge keeps its last value; the next pass tries again.
     }
     if (!session)
         co_return;
     try {
-        co_await pollTeamChat(session);
+        QCoro::Task<> pollTeamChatTask = pollTeamChat(session);
+        co_await std::move(pollTeamChatTask);
     } catch (const std::exception&) {
     }
     if (session)
@@ -294,7 +302,8 @@ QCoro::Task<> DesktopIntegration::pollNotifications(LoadTicket session)
 {
     auto& api = ApiClient::instance();
     QueryMap query{{QStringLiteral("limit"), QStringLiteral("15")}};
-    const QJsonObject envelope = co_await api.get(QStringLiteral("/notifications"), query);
+    QCoro::Task<QJsonObject> envelopeCall = api.get(QStringLiteral("/notifications"), query);
+    const QJsonObject envelope = co_await std::move(envelopeCall);
     if (!session)
         co_return;
     const QJsonValue data = envelope.value(QStringLiteral("data"));
@@ -307,7 +316,8 @@ QCoro::Task<> DesktopIntegration::pollNotifications(LoadTicket session)
 
     try {
         QueryMap scheduledQuery{{QStringLiteral("type"), QStringLiteral("scheduled_action")}};
-        const QJsonObject scheduled = co_await api.get(QStringLiteral("/customer-interactions/communications"), scheduledQuery);
+        QCoro::Task<QJsonObject> scheduledCall = api.get(QStringLiteral("/customer-interactions/communications"), scheduledQuery);
+        const QJsonObject scheduled = co_await std::move(scheduledCall);
         if (!session)
             co_return;
         const QDateTime start(m_now().date(), QTime(0, 0));
@@ -360,7 +370,8 @@ QCoro::Task<> DesktopIntegration::pollNotifications(LoadTicket session)
 
 QCoro::Task<> DesktopIntegration::pollTeamChat(LoadTicket session)
 {
-    const QJsonObject envelope = co_await ApiClient::instance().get(QStringLiteral("/company/team-chat/unread-count"));
+    QCoro::Task<QJsonObject> envelopeCall = ApiClient::instance().get(QStringLiteral("/company/team-chat/unread-count"));
+    const QJsonObject envelope = co_await std::move(envelopeCall);
     if (!session)
         co_return;
     const qint64 total = asInt(envelope.value(QStringLiteral("total")));

@@ -49,8 +49,8 @@ public:
     [[nodiscard]] QCoro::Task<> setLaunchAtStartup(bool enabled);
     [[nodiscard]] QCoro::Task<bool> isLaunchAtStartupEnabled();
 
-    // Asked before the window closes (to the tray, or for good from the tray's Quit): false keeps
-    // it open. A guard that asks first (unsaved edits) calls the retry once the window may close.
+    // Asked before the program ends (the tray's Quit, or a window close that does not go to the
+    // tray); closing to the tray only hides the window and asks nothing. False keeps it running. A guard that asks first (unsaved edits) calls the retry once the window may close.
     using CloseGuard = std::function<bool(std::function<void()> retry)>;
     void setCloseGuard(CloseGuard guard) { m_closeGuard = std::move(guard); }
 

@@ -50,7 +50,8 @@ QCoro::Task<> AppState::init()
     m_themeName = savedThemeName();
     T::applyNamed(m_themeName);
 
-    co_await api().init();
+    QCoro::Task<> initTask = api().init();
+    co_await std::move(initTask);
     if (!self.ownerAlive())
         co_return;
 
@@ -62,7 +63,8 @@ QCoro::Task<> AppState::init()
 
     bool refused = false;
     try {
-        Bootstrap record = co_await loadBootstrap();
+        QCoro::Task<Bootstrap> recordCall = loadBootstrap();
+        Bootstrap record = co_await std::move(recordCall);
         if (!self.ownerAlive())
             co_return;
         if (self)
@@ -76,7 +78,8 @@ QCoro::Task<> AppState::init()
     if (!self.ownerAlive())
         co_return;
     if (refused) {
-        co_await api().clearSession();
+        QCoro::Task<> clearSessionTask = api().clearSession();
+        co_await std::move(clearSessionTask);
         if (!self.ownerAlive())
             co_return;
         m_status = AuthStatus::signedOut;
@@ -90,7 +93,8 @@ QCoro::Task<> AppState::init()
 
 QCoro::Task<Bootstrap> AppState::loadBootstrap()
 {
-    const QJsonObject envelope = co_await api().get(QStringLiteral("/app/bootstrap"));
+    QCoro::Task<QJsonObject> envelopeCall = api().get(QStringLiteral("/app/bootstrap"));
+    const QJsonObject envelope = co_await std::move(envelopeCall);
     const QJsonValue data = envelope.value(QStringLiteral("data"));
     if (!data.isObject())
         throw JsonTypeError("bootstrap: \"data\" is not an object");
@@ -100,10 +104,12 @@ QCoro::Task<Bootstrap> AppState::loadBootstrap()
 QCoro::Task<> AppState::login(QString email, QString password)
 {
     const LoadTicket self = m_bootstrapGuard.begin();
-    co_await api().login(email, password);
+    QCoro::Task<> loginTask = api().login(email, password);
+    co_await std::move(loginTask);
     if (!self.ownerAlive())
         co_return;
-    Bootstrap record = co_await loadBootstrap();
+    QCoro::Task<Bootstrap> recordCall = loadBootstrap();
+    Bootstrap record = co_await std::move(recordCall);
     if (!self.ownerAlive())
         co_return;
     m_bootstrap = std::move(record);
@@ -115,7 +121,8 @@ QCoro::Task<> AppState::logout()
 {
     // A reload of the record still on its way must not bring it back after the sign-out.
     const LoadTicket self = m_bootstrapGuard.begin();
-    co_await api().logout();
+    QCoro::Task<> logoutTask = api().logout();
+    co_await std::move(logoutTask);
     if (!self.ownerAlive())
         co_return;
     m_bootstrap.reset();
@@ -127,7 +134,8 @@ QCoro::Task<> AppState::refreshBootstrap()
 {
     const LoadTicket latest = m_bootstrapGuard.begin();
     try {
-        Bootstrap record = co_await loadBootstrap();
+        QCoro::Task<Bootstrap> recordCall = loadBootstrap();
+        Bootstrap record = co_await std::move(recordCall);
         if (!latest)
             co_return;
         m_bootstrap = std::move(record);
@@ -149,7 +157,8 @@ QCoro::Task<> AppState::setTheme(QString name)
 
 QCoro::Task<> AppState::setDarkTheme(bool dark)
 {
-    co_await setTheme(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    QCoro::Task<> setThemeTask = setTheme(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    co_await std::move(setThemeTask);
 }
 
 void AppState::announce()

@@ -140,6 +140,53 @@ private Q_SLOTS:
         QVERIFY(!m_fakes.window->destroyed);
     }
 
+    // The close guard (unsaved edits) is asked only where the program ends: a close to the tray
+    // passes it by; the tray's Quit and a close that does not go to the tray ask it, and a refusal
+    // keeps the program running (Quit shows the window it asked in).
+    void closeGuardOnlyWhereTheProgramEnds_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("allow");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("to the tray") << "tray" << false << 0 << false;
+        QTest::newRow("close that quits, refused") << "close" << false << 1 << false;
+        QTest::newRow("close that quits") << "close" << true << 1 << true;
+        QTest::newRow("Quit, refused") << "quit" << false << 1 << false;
+        QTest::newRow("Quit") << "quit" << true << 1 << true;
+    }
+    void closeGuardOnlyWhereTheProgramEnds()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, allow);
+        QFETCH(int, asked);
+        QFETCH(bool, ends);
+        start(false);
+        int calls = 0;
+        di().setCloseGuard([&calls, allow](std::function<void()>) {
+            ++calls;
+            return allow;
+        });
+        hideWindow();
+        if (way == QLatin1String("quit")) {
+            m_fakes.tray->choose(QStringLiteral("quit"));
+        } else {
+            m_fakes.window->visible = true;
+            m_fakes.window->preventClose = way == QLatin1String("tray");
+            m_fakes.window->requestClose();
+        }
+        QCOMPARE(calls, asked);
+        if (ends)
+            QTRY_VERIFY(m_fakes.window->destroyed);
+        QTest::qWait(20);
+        QCOMPARE(m_fakes.window->destroyed, ends);
+        if (way == QLatin1String("tray"))
+            QVERIFY(!m_fakes.window->visible);
+        else if (!ends)
+            QVERIFY(m_fakes.window->visible);
+        di().setCloseGuard({});
+    }
+
     void quitEndsEverything()
     {
         start();

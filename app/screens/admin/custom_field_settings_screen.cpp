@@ -215,7 +215,8 @@ QCoro::Task<> CustomFieldSettingsScreen::confirmDelete(QJsonObject definition)
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    co_await self->m_state->remove(definition);
+    QCoro::Task<> removeTask = self->m_state->remove(definition);
+    co_await std::move(removeTask);
 }
 
 }  // namespace orvo

@@ -38,7 +38,8 @@ QCoro::Task<> CustomFieldSettingsState::setActive(QJsonObject row, bool active)
         co_return;
     const QJsonObject body{{QStringLiteral("is_active"), active}};
     QCoro::Task<> change = updateCustomField(m_entityType, asInt(row.value(QStringLiteral("id"))), body);
-    co_await apply(std::move(change));
+    QCoro::Task<> applyTask = apply(std::move(change));
+    co_await std::move(applyTask);
 }
 
 QCoro::Task<> CustomFieldSettingsState::remove(QJsonObject row)
@@ -47,7 +48,8 @@ QCoro::Task<> CustomFieldSettingsState::remove(QJsonObject row)
     if (!flow)
         co_return;
     QCoro::Task<> change = deleteCustomField(m_entityType, asInt(row.value(QStringLiteral("id"))));
-    co_await apply(std::move(change));
+    QCoro::Task<> applyTask = apply(std::move(change));
+    co_await std::move(applyTask);
 }
 
 }  // namespace orvo

@@ -280,7 +280,8 @@ QCoro::Task<> AiChatOverlayState::sendQuick(QString text)
         co_return;
     m_input = std::move(text);
     Q_EMIT inputChanged();
-    co_await send();
+    QCoro::Task<> sendTask = send();
+    co_await std::move(sendTask);
 }
 
 QCoro::Task<> AiChatOverlayState::send()
@@ -298,7 +299,8 @@ QCoro::Task<> AiChatOverlayState::send()
         m_input.clear();
         Q_EMIT inputChanged();
         scrollToBottom();
-        co_await applyChanges();
+        QCoro::Task<> applyChangesTask = applyChanges();
+        co_await std::move(applyChangesTask);
         co_return;
     }
 
@@ -320,7 +322,8 @@ QCoro::Task<> AiChatOverlayState::send()
     Q_EMIT inputChanged();
     setBusy(true);
     scrollToBottom();
-    co_await exchange(text);
+    QCoro::Task<> exchangeTask = exchange(text);
+    co_await std::move(exchangeTask);
 }
 
 QCoro::Task<> AiChatOverlayState::exchange(QString text)

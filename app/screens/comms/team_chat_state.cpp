@@ -294,6 +294,9 @@ QCoro::Task<> TeamChatState::loadUsers()
 
 void TeamChatState::select(ChatRecord conversation)
 {
+    // An edit stays with its message: the composer holds again the draft from before it.
+    if (m_editing)
+        leaveEdit();
     m_active = std::move(conversation);
     m_messages.clear();
     m_hasMore = true;
@@ -330,6 +333,8 @@ void TeamChatState::closeConversation()
 {
     if (!m_active)
         return;
+    if (m_editing)
+        leaveEdit();
     m_active.reset();
     dropConversationWork();
     Q_EMIT activeChanged();

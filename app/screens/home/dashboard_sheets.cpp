@@ -110,7 +110,8 @@ QVBoxLayout* sheetColumn(QWidget* content)
 {
     ModalOptions options;
     options.maxWidth = 520;
-    co_return co_await showAppModal<QString>(context, std::move(builder), options);
+    QCoro::Task<std::optional<QString>> shown = showAppModal<QString>(context, std::move(builder), options);
+    co_return co_await std::move(shown);
 }
 
 }  // namespace
@@ -141,7 +142,8 @@ QCoro::Task<std::optional<QString>> showTaskSheet(QWidget* context, TaskItem tas
             column->addWidget(statusButtons(task.status, content));
         return content;
     };
-    co_return co_await showSheet(context, std::move(builder));
+    QCoro::Task<std::optional<QString>> showSheetCall = showSheet(context, std::move(builder));
+    co_return co_await std::move(showSheetCall);
 }
 
 QCoro::Task<std::optional<QString>> showActionSheet(QWidget* context, ScheduledAction action)
@@ -165,7 +167,8 @@ QCoro::Task<std::optional<QString>> showActionSheet(QWidget* context, ScheduledA
             column->addWidget(statusButtons(action.status, content));
         return content;
     };
-    co_return co_await showSheet(context, std::move(builder));
+    QCoro::Task<std::optional<QString>> showSheetCall = showSheet(context, std::move(builder));
+    co_return co_await std::move(showSheetCall);
 }
 
 }  // namespace orvo

@@ -261,15 +261,18 @@ QCoro::Task<> NotificationsScreen::openDetail(NotifRow row)
     m_rerender.schedule();
     if (!choice)
         co_return;
-    if (choice->status)
-        co_await m_state->setStatus(row, *choice->status);
-    else if (choice->followLink)
+    if (choice->status) {
+        QCoro::Task<> setStatusTask = m_state->setStatus(row, *choice->status);
+        co_await std::move(setStatusTask);
+    } else if (choice->followLink) {
         m_state->followLink(row);
+    }
 }
 
 QCoro::Task<> NotificationsScreen::markAllRead()
 {
-    co_await m_state->markAllRead();
+    QCoro::Task<> markAllReadTask = m_state->markAllRead();
+    co_await std::move(markAllReadTask);
 }
 
 }  // namespace orvo

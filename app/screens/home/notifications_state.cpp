@@ -308,7 +308,8 @@ QCoro::Task<> NotificationsState::markAllRead()
     }
     if (!self)
         co_return;
-    co_await load();
+    QCoro::Task<> loadTask = load();
+    co_await std::move(loadTask);
     DesktopIntegration::instance().refreshNow();
 }
 
@@ -328,8 +329,10 @@ QCoro::Task<> NotificationsState::dismiss(NotifRow row)
     }
     if (!ticket.ownerAlive())
         co_return;
-    if (failed)
-        co_await load();  // brings the row back when the server still has it
+    if (failed) {
+        QCoro::Task<> loadTask = load();
+        co_await std::move(loadTask);  // brings the row back when the server still has it
+    }
 }
 
 QCoro::Task<> NotificationsState::setStatus(NotifRow row, QString status)

@@ -348,7 +348,8 @@ QCoro::Task<> SettingsScreen::editCompany()
 
 QCoro::Task<> SettingsScreen::signOut()
 {
-    co_await confirmSignOut(this, AppState::instance());
+    QCoro::Task<> confirmSignOutTask = confirmSignOut(this, AppState::instance());
+    co_await std::move(confirmSignOutTask);
 }
 
 }  // namespace orvo

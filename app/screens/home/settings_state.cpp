@@ -68,7 +68,8 @@ QCoro::Task<> SettingsState::setLaunchAtStartup(bool enabled)
     if (!self)
         co_return;
     // A change the host could not make shows as not made.
-    co_await readLaunchAtStartup();
+    QCoro::Task<> readLaunchAtStartupTask = readLaunchAtStartup();
+    co_await std::move(readLaunchAtStartupTask);
 }
 
 QCoro::Task<> SettingsState::readLaunchAtStartup()

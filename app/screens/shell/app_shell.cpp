@@ -90,7 +90,7 @@ AppShell::AppShell(AppState& app, QWidget* parent, realtime::Clock* clock)
 
     // Changing the page first asks the pushed pages to close; one may refuse (unsaved input).
     m_state->setLeaveGuard([this](std::function<void()> retry) { return m_pages->closeAll(std::move(retry)); });
-    // Closing the window asks them too.
+    // Ending the program asks them too.
     const QPointer<AppShell> self(this);
     DesktopIntegration::instance().setCloseGuard([self](std::function<void()> retry) {
         return !self || self->m_pages->closeAll(std::move(retry));

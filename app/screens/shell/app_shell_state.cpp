@@ -195,7 +195,8 @@ QCoro::Task<> AppShellState::reloadBootstrap()
 {
     const LoadTicket self = m_bootstrapRetry.current();
     m_retrying = true;
-    co_await m_app.refreshBootstrap();
+    QCoro::Task<> refreshBootstrapTask = m_app.refreshBootstrap();
+    co_await std::move(refreshBootstrapTask);
     if (!self.ownerAlive())
         co_return;
     m_retrying = false;
@@ -212,7 +213,8 @@ QCoro::Task<> AppShellState::refreshTcUnread()
     const LoadTicket call = m_unreadCalls.begin();
     QJsonObject envelope;
     try {
-        envelope = co_await ApiClient::instance().get(QStringLiteral("/team-chat/unread-count"));
+        QCoro::Task<QJsonObject> envelopeCall = ApiClient::instance().get(QStringLiteral("/team-chat/unread-count"));
+        envelope = co_await std::move(envelopeCall);
     } catch (const ApiException&) {
         // The badge keeps its last value until a later event brings a good answer.
         co_return;

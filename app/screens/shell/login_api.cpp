@@ -32,7 +32,8 @@ QCoro::Task<QJsonObject> forgotPassword(ForgotPasswordDetails details)
 {
     OrderedJsonObject body = forgotPasswordBody(details);
     QString path = QStringLiteral("/auth/forgot-password");
-    co_return co_await ApiClient::instance().post(path, body);
+    QCoro::Task<QJsonObject> call = ApiClient::instance().post(path, body);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<QJsonObject> sendOtp(RegistrationDetails details, QString channel)
@@ -40,7 +41,8 @@ QCoro::Task<QJsonObject> sendOtp(RegistrationDetails details, QString channel)
     OrderedJsonObject body = registrationPayload(details);
     body.insert(QStringLiteral("channel"), channel);
     QString path = QStringLiteral("/register/send-otp");
-    co_return co_await ApiClient::instance().post(path, body);
+    QCoro::Task<QJsonObject> call = ApiClient::instance().post(path, body);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<QJsonObject> verify(RegistrationDetails details, qint64 verificationId, QString code)
@@ -49,7 +51,8 @@ QCoro::Task<QJsonObject> verify(RegistrationDetails details, qint64 verification
     body.insert(QStringLiteral("verificationId"), verificationId)
         .insert(QStringLiteral("otp"), code.trimmed());
     QString path = QStringLiteral("/register/verify");
-    co_return co_await ApiClient::instance().post(path, body);
+    QCoro::Task<QJsonObject> call = ApiClient::instance().post(path, body);
+    co_return co_await std::move(call);
 }
 
 }  // namespace login_api

@@ -66,7 +66,8 @@ QCoro::Task<> LoginState::signIn(QString email, QString password)
     Q_EMIT changed();
     std::optional<QString> failure;
     try {
-        co_await m_app.login(email, password);
+        QCoro::Task<> loginTask = m_app.login(email, password);
+        co_await std::move(loginTask);
     } catch (const ApiException& e) {
         failure = e.error();
     } catch (const std::exception& e) {
@@ -93,7 +94,8 @@ QCoro::Task<> LoginState::sendForgotPassword(QPointer<ForgotPasswordState> form)
     ForgotPasswordDetails details = form->details;
     form->start();
     try {
-        co_await login_api::forgotPassword(details);
+        QCoro::Task<QJsonObject> forgotPasswordTask = login_api::forgotPassword(details);
+        co_await std::move(forgotPasswordTask);
     } catch (const ApiException& e) {
         if (form)
             form->fail(e.error());

@@ -144,6 +144,8 @@ bool PushedPage::requestClose(std::function<void()> then)
     if (m_asking)
         return false;
     const auto* editing = dynamic_cast<const EditingContent*>(m_content);
+    if (editing && editing->writing())
+        return false;
     if (editing && !m_discarded && editing->hasUnsavedEdits()) {
         spawn(askThenClose(std::move(then)));
         return false;
@@ -162,21 +164,29 @@ QCoro::Task<> PushedPage::askThenClose(std::function<void()> then)
     const SaveChoice choice = co_await std::move(asked);
     if (!self)
         co_return;
-    m_asking = false;
-    if (choice == SaveChoice::cancel)
+    if (choice == SaveChoice::cancel) {
+        m_asking = false;
         co_return;
+    }
     if (choice == SaveChoice::save) {
         auto* editing = dynamic_cast<EditingContent*>(m_content);
         if (editing) {
+            // Still asking until the save ends: another way out meanwhile opens no second question.
             QCoro::Task<bool> saving = editing->saveEdits();
             const bool saved = co_await std::move(saving);
-            if (!self || !saved)
+            if (!self)
                 co_return;
+            if (!saved) {
+                m_asking = false;
+                co_return;
+            }
         }
     } else {
         m_discarded = true;
     }
-    const bool closed = requestClose();
+    m_asking = false;
+    // Typed into during the save, the page asks again; the way out goes on after that answer.
+    const bool closed = requestClose(then);
     m_discarded = false;
     if (closed && then)
         then();

@@ -16,7 +16,7 @@
 //   keep the page open. Changing the shell's page (sidebar, title bar, page requests) asks every
 //   pushed page the same way, top first, and stays on the page when one refuses.
 // - Content that edits implements EditingContent: while it holds unsaved edits, every way out
-//   (back, Alt+Left, a change of the shell's page, closing the window) first asks Save / Discard /
+//   (back, Alt+Left, a change of the shell's page, quitting the program) first asks Save / Discard /
 //   Cancel; after Save (when it succeeds) or Discard the way out goes on as asked.
 // - The awaiting caller gets the value the content closed its page with (closePageWith), or
 //   nothing when the page closed any other way (back, closePage, the shell going away at
@@ -51,6 +51,8 @@ public:
     virtual bool hasUnsavedEdits() const = 0;
     // Saves the edits: true once saved; on a failure the content tells why and keeps them.
     [[nodiscard]] virtual QCoro::Task<bool> saveEdits() = 0;
+    // A write to the server is under way: the content refuses to close and nothing is asked.
+    virtual bool writing() const { return false; }
 };
 
 // One pushed page: an optional header (back button and title) over the content.

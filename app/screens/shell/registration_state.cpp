@@ -30,7 +30,8 @@ QCoro::Task<> RegistrationState::sendOtp(QString channel)
     QJsonObject answer;
     std::optional<QString> failure;
     try {
-        answer = co_await login_api::sendOtp(sent, channel);
+        QCoro::Task<QJsonObject> answerCall = login_api::sendOtp(sent, channel);
+        answer = co_await std::move(answerCall);
     } catch (const ApiException& e) {
         failure = e.error();
     }
@@ -55,7 +56,8 @@ QCoro::Task<> RegistrationState::verify()
     start();
     std::optional<QString> failure;
     try {
-        co_await login_api::verify(sent, id, code);
+        QCoro::Task<QJsonObject> verifyTask = login_api::verify(sent, id, code);
+        co_await std::move(verifyTask);
     } catch (const ApiException& e) {
         failure = e.error();
     }

@@ -22,7 +22,8 @@ QCoro::Task<> confirmSignOut(QWidget* context, AppState& app)
     const bool yes = co_await std::move(asked);
     if (!yes || !alive)
         co_return;
-    co_await app.logout();
+    QCoro::Task<> logoutTask = app.logout();
+    co_await std::move(logoutTask);
 }
 
 }  // namespace orvo

@@ -143,7 +143,8 @@ QCoro::Task<std::optional<CustomerTaskCommand>> showCustomerTaskDetail(QWidget* 
         }
         return content;
     };
-    co_return co_await showAppModal<CustomerTaskCommand>(context, std::move(builder));
+    QCoro::Task<std::optional<CustomerTaskCommand>> shown = showAppModal<CustomerTaskCommand>(context, std::move(builder));
+    co_return co_await std::move(shown);
 }
 
 }  // namespace orvo

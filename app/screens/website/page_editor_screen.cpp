@@ -793,6 +793,12 @@ void PageEditorScreen::leave()
 
 void PageEditorScreen::closeEvent(QCloseEvent* event)
 {
+    // Left while a save or the page's creation runs, the list would miss the page it makes and a
+    // new editor could create it twice.
+    if (writing()) {
+        event->ignore();
+        return;
+    }
     // Any way out (back, Alt+Left, a change of page) ends the editor with its result, so a page
     // the assistant created still reloads the list.
     finish(false);
@@ -802,6 +808,11 @@ void PageEditorScreen::closeEvent(QCloseEvent* event)
 bool PageEditorScreen::hasUnsavedEdits() const
 {
     return m_state->hasUnsavedEdits();
+}
+
+bool PageEditorScreen::writing() const
+{
+    return m_state->writing();
 }
 
 QCoro::Task<bool> PageEditorScreen::saveEdits()

@@ -83,6 +83,7 @@ public:
     bool hasUnsavedEdits() const override;
     // The page and the global style, whichever holds edits; a failure is told in the snack bar.
     [[nodiscard]] QCoro::Task<bool> saveEdits() override;
+    bool writing() const override;
 
     [[nodiscard]] QCoro::Task<> save();
     [[nodiscard]] QCoro::Task<> saveGlobal();

@@ -244,7 +244,15 @@ QStringList PageEditorState::globalStyleFields() const
 void PageEditorState::pageCreated(qint64 id)
 {
     m_pageId = id;
-    m_savedPage = pageFields();
+    // The creation sent only the title, the slug and the code; the server holds a new page's
+    // defaults for the rest, so what was typed there is still unsaved.
+    PageEditorState created(std::nullopt);
+    created.title = title;
+    created.slug = slug;
+    created.html = html;
+    created.css = css;
+    created.js = js;
+    m_savedPage = created.pageFields();
 }
 
 bool PageEditorState::pageEdited() const

@@ -89,6 +89,8 @@ public:
     static inline const QString kRestore = QStringLiteral("restore");
     // A page without an id is being created (Save and Generate wait for it alike).
     bool creatingPage() const { return m_flows.isRunning(kCreatePage); }
+    // The page's save, its creation or the global style's save is under way.
+    bool writing() const { return m_saving || creatingPage() || m_flows.isRunning(kSaveGlobal); }
     bool slugTouched() const { return m_slugTouched; }
     const QList<QJsonObject>& categories() const { return m_categories; }
     const std::optional<QString>& historyLabel() const { return m_historyLabel; }

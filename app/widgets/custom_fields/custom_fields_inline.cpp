@@ -302,7 +302,8 @@ QCoro::Task<> CustomFieldsInlineSection::confirmDelete(QJsonObject definition)
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    co_await self->m_state->remove(asInt(definition.value(QStringLiteral("id"))));
+    QCoro::Task<> removeTask = self->m_state->remove(asInt(definition.value(QStringLiteral("id"))));
+    co_await std::move(removeTask);
 }
 
 }  // namespace orvo

@@ -76,7 +76,8 @@ QCoro::Task<> CustomFieldsInlineState::setActive(qint64 id, bool active)
 QCoro::Task<> CustomFieldsInlineState::remove(qint64 id)
 {
     QCoro::Task<> change = deleteCustomField(m_entityType, id);
-    co_await applyAndReload(std::move(change));
+    QCoro::Task<> applyAndReloadTask = applyAndReload(std::move(change));
+    co_await std::move(applyAndReloadTask);
 }
 
 }  // namespace orvo

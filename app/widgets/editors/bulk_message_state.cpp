@@ -596,7 +596,8 @@ QCoro::Task<> BulkMessageState::pollJob()
     if (!self || !m_pollTimer)
         co_return;
     if (ended) {
-        co_await loadJobFailures();
+        QCoro::Task<> loadJobFailuresTask = loadJobFailures();
+        co_await std::move(loadJobFailuresTask);
         co_return;
     }
     m_pollTimer->start(kPollIntervalMs);

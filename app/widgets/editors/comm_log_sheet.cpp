@@ -327,7 +327,8 @@ QCoro::Task<bool> openCommLogSheet(QWidget* context, qint64 contactId)
     ModalBuilder builder = [contactId](ModalLayer&) -> QWidget* { return new CommLogSheet(contactId); };
     ModalOptions options;
     options.maxWidth = 560;
-    const std::optional<bool> saved = co_await showAppModal<bool>(context, std::move(builder), options);
+    QCoro::Task<std::optional<bool>> savedCall = showAppModal<bool>(context, std::move(builder), options);
+    const std::optional<bool> saved = co_await std::move(savedCall);
     co_return saved.value_or(false);
 }
 

@@ -411,7 +411,8 @@ QCoro::Task<std::optional<CalEvent>> ScheduleCalendar::showDaySheet(QWidget* con
     };
     ModalOptions options;
     options.maxWidth = 420;
-    co_return co_await showAppModal<CalEvent>(context, std::move(builder), options);
+    QCoro::Task<std::optional<CalEvent>> shown = showAppModal<CalEvent>(context, std::move(builder), options);
+    co_return co_await std::move(shown);
 }
 
 }  // namespace orvo

@@ -12,12 +12,14 @@ QCoro::Task<> StatCardsBarState::load()
 {
     if (m_started)
         co_return;
-    co_await fetch();
+    QCoro::Task<> fetchTask = fetch();
+    co_await std::move(fetchTask);
 }
 
 QCoro::Task<> StatCardsBarState::reload()
 {
-    co_await fetch();
+    QCoro::Task<> fetchTask = fetch();
+    co_await std::move(fetchTask);
 }
 
 QCoro::Task<> StatCardsBarState::fetch()

@@ -15,6 +15,17 @@ WrapCheckBox::WrapCheckBox(const QString& text, QWidget* parent) : QCheckBox(tex
     setSizePolicy(policy);
 }
 
+int WrapCheckBox::textFlags() const
+{
+    // As a check box reads its label: "&&" is one "&", and "&x" marks the shortcut.
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    int flags = Qt::TextShowMnemonic;
+    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+        flags |= Qt::TextHideMnemonic;
+    return flags;
+}
+
 int WrapCheckBox::labelOffset() const
 {
     QStyleOptionButton option;
@@ -34,7 +45,8 @@ QRect WrapCheckBox::labelRect(int width) const
 {
     const int offset = labelOffset();
     const int room = std::max(1, width - offset);
-    const QRect used = fontMetrics().boundingRect(QRect(0, 0, room, 1 << 20), Qt::AlignLeft | Qt::TextWordWrap, text());
+    const QRect used = fontMetrics().boundingRect(QRect(0, 0, room, 1 << 20),
+                                                     Qt::AlignLeft | Qt::TextWordWrap | textFlags(), text());
     return {offset, 0, room, used.height()};
 }
 
@@ -46,7 +58,7 @@ bool WrapCheckBox::isWrapped() const
 QSize WrapCheckBox::sizeHint() const
 {
     // One line, with room enough.
-    const int textWidth = text().isEmpty() ? 0 : fontMetrics().horizontalAdvance(text()) + 1;
+    const int textWidth = text().isEmpty() ? 0 : fontMetrics().size(textFlags(), text()).width() + 1;
     return {labelOffset() + textWidth, std::max(boxHeight(), fontMetrics().height())};
 }
 
@@ -57,7 +69,7 @@ QSize WrapCheckBox::minimumSizeHint() const
     // The longest word on a line of its own.
     int word = 0;
     for (const QString& part : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        word = std::max(word, fontMetrics().horizontalAdvance(part));
+        word = std::max(word, fontMetrics().size(textFlags(), part).width());
     const int width = labelOffset() + word + 1;
     return {width, heightForWidth(width)};
 }
@@ -83,7 +95,7 @@ void WrapCheckBox::paintEvent(QPaintEvent*)
     painter.drawControl(QStyle::CE_CheckBox, option);
     const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
     painter.setPen(palette().color(group, hasFocus() ? QPalette::Highlight : QPalette::WindowText));
-    painter.drawText(label.translated(0, top), Qt::AlignLeft | Qt::TextWordWrap, text());
+    painter.drawText(label.translated(0, top), Qt::AlignLeft | Qt::TextWordWrap | textFlags(), text());
 }
 
 }  // namespace orvo

@@ -28,6 +28,8 @@ protected:
     QRect labelRect(int width) const;
     // Whether the label takes more than one line at the current width.
     bool isWrapped() const;
+    // The mnemonic handling of the label's text, for measuring and drawing alike.
+    int textFlags() const;
 };
 
 }  // namespace orvo

@@ -337,8 +337,8 @@ private Q_SLOTS:
         QCOMPARE(chatRecordId(state->activeConversation()), switchOver ? test::kIvanChat : test::kEmilyChat);
     }
 
-    // Closing the banner: a reply's target goes and its text stays; an edit, closed or saved,
-    // gives the composer back what it held before the edit began.
+    // Closing the banner: a reply's target goes and its text stays; an edit, closed, saved or left
+    // for another conversation (or none), gives the composer back what it held before it began.
     void closingTheBanner_data()
     {
         QTest::addColumn<QString>("mode");
@@ -347,6 +347,8 @@ private Q_SLOTS:
         QTest::newRow("edit closed") << "edit" << "Draft";
         QTest::newRow("edit closed, no draft") << "edit" << "";
         QTest::newRow("edit saved") << "save" << "Draft";
+        QTest::newRow("edit, other conversation") << "switch" << "Draft";
+        QTest::newRow("edit, conversation closed") << "close" << "Draft";
     }
     void closingTheBanner()
     {
@@ -362,6 +364,10 @@ private Q_SLOTS:
             state->setComposer({"Fixed", 5, 5});
             test::runTask(state->send());
             QCOMPARE(sent("PUT", "/team-chat/messages/" + QString::number(chatRecordId(target))).size(), 1);
+        } else if (mode == "switch") {
+            state->select(test::conversationOf(*state, test::kEmilyChat));
+        } else if (mode == "close") {
+            state->closeConversation();
         } else {
             state->cancelCompose();
         }

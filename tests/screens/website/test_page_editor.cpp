@@ -30,6 +30,7 @@
 #include "utils/spawn.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/ui_helpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,7 +66,7 @@ QCoro::Task<> awaitEditor(QWidget* context, std::shared_ptr<EditorOutcome> out, 
 }
 
 // The one way out of a pushed page a test takes.
-enum class Way { altLeft, closeButton, sidebar, titleBar, window, trayQuit };
+enum class Way { altLeft, closeButton, sidebar, titleBar, windowQuits, trayQuit };
 
 }  // namespace
 
@@ -97,7 +98,7 @@ class PageEditorTest : public QObject {
     std::unique_ptr<AppShell> m_shell;
 
     // The signed-in shell with the editor of page `id` pushed over it, loaded.
-    PageEditorScreen* pushInShell(std::shared_ptr<EditorOutcome> out, qint64 id)
+    PageEditorScreen* pushInShell(std::shared_ptr<EditorOutcome> out, std::optional<qint64> id)
     {
         m_fakes = test::resetApp(m_server);
         test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
@@ -136,7 +137,9 @@ class PageEditorTest : public QObject {
         case Way::titleBar:
             Q_EMIT m_shell->titleBar()->contactsRequested();
             break;
-        case Way::window:
+        case Way::windowQuits:
+            // Close-to-tray off: this close ends the program.
+            m_fakes.window->preventClose = false;
             m_fakes.window->visible = true;
             m_fakes.window->requestClose();
             break;
@@ -146,12 +149,10 @@ class PageEditorTest : public QObject {
         }
     }
 
-    // The way out went on: the shell shows the contacts, or the window hid.
+    // The way out went on: the shell shows the contacts, or the program ended.
     bool wayWentOn(Way way) const
     {
-        if (way == Way::window)
-            return !m_fakes.window->visible;
-        if (way == Way::trayQuit)
+        if (way == Way::trayQuit || way == Way::windowQuits)
             return m_fakes.window->destroyed;
         if (way == Way::sidebar || way == Way::titleBar)
             return m_shell->currentIdentity().contains(QStringLiteral("contacts-all"));
@@ -176,7 +177,7 @@ private Q_SLOTS:
         QTest::newRow("close button") << Way::closeButton;
         QTest::newRow("sidebar") << Way::sidebar;
         QTest::newRow("title bar") << Way::titleBar;
-        QTest::newRow("window close") << Way::window;
+        QTest::newRow("window close that quits") << Way::windowQuits;
         QTest::newRow("tray quit") << Way::trayQuit;
     }
     void everyWayOutAsks()
@@ -214,6 +215,81 @@ private Q_SLOTS:
         QCOMPARE(m_shell->pageStack()->depth(), 0);
         QTRY_VERIFY(wayWentOn(way));
         QVERIFY(test::sent(m_server, QStringLiteral("PUT"), kPages + QStringLiteral("/1")).isEmpty());
+    }
+
+    // Closing the window to the tray only hides it: nothing is asked, the editor and what was typed
+    // in it stay, and the window comes back with them.
+    void closeToTrayKeepsPages()
+    {
+        auto out = std::make_shared<EditorOutcome>();
+        PageEditorScreen* editor = pushInShell(out, 1);
+        QVERIFY(editor);
+        editor->setTitleText(QStringLiteral("Typed title"));
+        QVERIFY(editor->hasUnsavedEdits());
+        m_fakes.window->visible = true;
+        m_fakes.window->requestClose();
+        QVERIFY(!m_fakes.window->visible);
+        QTest::qWait(50);
+        QVERIFY(!ModalLayer::topmost(m_shell.get()));
+        QCOMPARE(m_shell->pageStack()->depth(), 1);
+        QVERIFY(!out->done);
+        QCOMPARE(editor->titleText(), QStringLiteral("Typed title"));
+        QVERIFY(!m_fakes.window->destroyed);
+    }
+
+    // While a new page's save runs, no way out closes the editor or asks: the page it creates
+    // reaches the list, and it is created once.
+    void noWayOutWhileSaving()
+    {
+        auto out = std::make_shared<EditorOutcome>();
+        PageEditorScreen* editor = pushInShell(out, std::nullopt);
+        QVERIFY(editor);
+        editor->setTitleText(QStringLiteral("Our Team"));
+        QVERIFY(editor->hasUnsavedEdits());
+        test::controlOk(m_server, QStringLiteral("delay-next"), {{QStringLiteral("ms"), 600}, {QStringLiteral("path"), kPages}});
+        spawn(editor->save());
+        QTRY_VERIFY(editor->state()->saving());
+        for (Way way : {Way::altLeft, Way::closeButton, Way::sidebar}) {
+            takeWay(way, editor);
+            QCoreApplication::processEvents();
+            QVERIFY2(!ModalLayer::topmost(m_shell.get()), "asked while saving");
+            QCOMPARE(m_shell->pageStack()->depth(), 1);
+            QVERIFY(!out->done);
+        }
+        QVERIFY(!ui::mayClose(editor));
+        QTRY_VERIFY(!editor->state()->saving());
+        QVERIFY(editor->pageId().has_value());
+        editor->closeButton()->click();
+        QTRY_VERIFY(out->done);
+        QCOMPARE(out->value, std::optional<bool>(true));
+        QCOMPARE(test::sent(m_server, QStringLiteral("POST"), kPages).size(), 1);
+    }
+
+    // Save in the question: another way out during that save asks nothing more; text typed during
+    // it is asked about once the save ended, and after that answer the first way out goes on.
+    void typedDuringTheQuestionsSave()
+    {
+        auto out = std::make_shared<EditorOutcome>();
+        PageEditorScreen* editor = pushInShell(out, 1);
+        QVERIFY(editor);
+        editor->setTitleText(QStringLiteral("Start"));
+        takeWay(Way::sidebar, editor);
+        QVERIFY(test::awaitDialog(m_shell.get()));
+        test::controlOk(m_server, QStringLiteral("delay-next"),
+                        {{QStringLiteral("ms"), 600}, {QStringLiteral("path"), kPages + QStringLiteral("/1")}});
+        ModalLayer::topmost(m_shell.get())->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
+        QTRY_VERIFY(editor->state()->saving());
+        QTRY_VERIFY(!ModalLayer::topmost(m_shell.get()));
+        takeWay(Way::titleBar, editor);
+        QTest::qWait(50);
+        QVERIFY2(!ModalLayer::topmost(m_shell.get()), "a second question during the save");
+        editor->setTitleText(QStringLiteral("Start again"));
+        QVERIFY(test::awaitDialog(m_shell.get()));
+        QVERIFY(!editor->state()->saving());
+        QCOMPARE(test::sent(m_server, QStringLiteral("PUT"), kPages + QStringLiteral("/1")).size(), 1);
+        ModalLayer::topmost(m_shell.get())->findChild<QPushButton*>(QStringLiteral("alternativeButton"))->click();
+        QTRY_VERIFY(out->done);
+        QTRY_VERIFY(wayWentOn(Way::sidebar));
     }
 
     // Save in the question saves the page and the changed global style, then leaves with true;
@@ -280,6 +356,43 @@ private Q_SLOTS:
         QVERIFY(body.contains(QStringLiteral("ai_media_summary")));
         QVERIFY2(!state.aiFilled, "a successful save clears the AI fill");
         QCOMPARE(test::sent(m_server, QStringLiteral("POST"), kPages).size(), 1);
+    }
+
+    // The assistant's creation sends only the title, the slug and the code: a field typed
+    // before it that the creation left out stays unsaved.
+    void assistantCreationSavesOnlyWhatItSent_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("unsaved");
+        QTest::newRow("title and code only") << QString() << false;
+        QTest::newRow("meta description") << QStringLiteral("meta") << true;
+        QTest::newRow("meta keywords") << QStringLiteral("keywords") << true;
+        QTest::newRow("home") << QStringLiteral("home") << true;
+        QTest::newRow("published") << QStringLiteral("published") << true;
+        QTest::newRow("products") << QStringLiteral("products") << true;
+    }
+    void assistantCreationSavesOnlyWhatItSent()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, unsaved);
+        QVERIFY(signIn());
+        PageEditorState state(std::nullopt);
+        test::runTask(state.init());
+        state.autoSlug(QStringLiteral("Our Team"));
+        state.html = QStringLiteral("<h1>Team</h1>");
+        if (field == QLatin1String("meta"))
+            state.metaDescription = QStringLiteral("Who we are");
+        else if (field == QLatin1String("keywords"))
+            state.metaKeywords = QStringLiteral("team");
+        else if (field == QLatin1String("home"))
+            state.isHome = true;
+        else if (field == QLatin1String("published"))
+            state.isPublished = true;
+        else if (field == QLatin1String("products"))
+            state.products.enabled = true;
+        state.pageCreated(42);
+        QCOMPARE(state.pageId(), std::optional<qint64>(42));
+        QCOMPARE(state.hasUnsavedEdits(), unsaved);
     }
 
     void saveAndGenerateCreateOnePage_data()

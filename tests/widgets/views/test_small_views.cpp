@@ -22,6 +22,7 @@
 #include "widgets/views/segmented_switch.h"
 #include "widgets/views/stat_cards_row.h"
 #include "widgets/views/status_pills.h"
+#include "widgets/views/wrap_check_box.h"
 #include "widgets/plain_text.h"
 #include "widgets/ui_helpers.h"
 
@@ -480,6 +481,21 @@ private Q_SLOTS:
         const QFont small = text.fittedFont(natural / 2);
         QVERIFY(small.pointSizeF() < 20.0);
         QVERIFY(QFontMetrics(small).horizontalAdvance(text.text()) <= natural / 2 + 1);
+    }
+
+    // A wrapping check box reads its label as a check box does: a name with "&" given as "&&"
+    // shows and measures as one "&", so it keeps to one line where that fits.
+    void wrapCheckBoxShowsALiteralAmpersand()
+    {
+        const QString shown = QStringLiteral("Tom & Jerry");
+        WrapCheckBox tick(ui::literalAmpersands(shown));
+        const WrapCheckBox bare;
+        const QFontMetrics metrics = tick.fontMetrics();
+        const int offset = bare.sizeHint().width();
+        QCOMPARE(tick.sizeHint().width(), offset + metrics.horizontalAdvance(shown) + 1);
+        const int oneLine = tick.heightForWidth(offset + metrics.horizontalAdvance(shown) + 1);
+        QCOMPARE(oneLine, std::max(bare.sizeHint().height(), metrics.height()));
+        QCOMPARE(tick.minimumSizeHint().width(), offset + metrics.horizontalAdvance(QStringLiteral("Jerry")) + 1);
     }
 
     void badgeCounts_data()
