@@ -20,6 +20,7 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/layout/flow_layout.h"
 #include "widgets/list/responsive_table.h"
+#include "widgets/list/table_columns.h"
 #include "widgets/list/table_card.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_trigger.h"
@@ -70,13 +71,7 @@ PillStyle aiPill(const QJsonObject& a)
     return {i18n::tr(L("emailAcc.aiOff")), T::muted(), false};
 }
 
-TableColumnDef column(const QString& label, std::function<TableCell(const QJsonObject&)> cell)
-{
-    TableColumnDef def;
-    def.label = label;
-    def.cell = std::move(cell);
-    return def;
-}
+using columns::column;
 
 QLabel* oneLine(const QString& text, const QString& name, QWidget* parent)
 {

@@ -20,6 +20,7 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/layout/flow_layout.h"
 #include "widgets/list/responsive_table.h"
+#include "widgets/list/table_columns.h"
 #include "widgets/list/table_card.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_trigger.h"
@@ -60,13 +61,7 @@ constexpr int kCardNameMinWidth = 90;
 
 bool mayManage() { return AppState::instance().can(L("integrations.manage")); }
 
-TableColumnDef column(const QString& label, std::function<TableCell(const QJsonObject&)> cell)
-{
-    TableColumnDef def;
-    def.label = label;
-    def.cell = std::move(cell);
-    return def;
-}
+using columns::column;
 
 QString lastEventText(const QJsonObject& account)
 {
