@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_exception.h"
+#include "api/call_failure.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "state/app_state.h"
@@ -101,29 +102,21 @@ QCoro::Task<> CompanyProfileState::load()
     m_loading = true;
     m_error.reset();
     Q_EMIT changed();
-    QJsonObject profile;
-    std::optional<QString> error;
-    try {
-        QCoro::Task<QJsonObject> call = ApiClient::instance().get(kProfilePath);
-        const QJsonObject answer = co_await std::move(call);
-        profile = dataOf(answer);
-    } catch (const ApiException& e) {
-        error = e.error();
-    }
+    QCoro::Task<CallOutcome> profileCall = outcomeOf(ApiClient::instance().get(kProfilePath));
+    const CallOutcome profileOut = co_await std::move(profileCall);
     if (!ticket)
         co_return;
+    const std::optional<QString> error = profileOut.failure;
+    const QJsonObject profile = dataOf(profileOut.envelope);
     QJsonObject about;
     std::optional<QString> aboutError;
     if (!error) {
-        try {
-            QCoro::Task<QJsonObject> call = ApiClient::instance().get(kAboutPath);
-            const QJsonObject answer = co_await std::move(call);
-            about = dataOf(answer);
-        } catch (const ApiException& e) {
-            aboutError = e.error();
-        }
+        QCoro::Task<CallOutcome> aboutCall = outcomeOf(ApiClient::instance().get(kAboutPath));
+        const CallOutcome aboutOut = co_await std::move(aboutCall);
         if (!ticket)
             co_return;
+        about = dataOf(aboutOut.envelope);
+        aboutError = aboutOut.failure;
     }
     m_error = error;
     if (!error) {

@@ -1,7 +1,7 @@
 #include "screens/admin/company_settings_state.h"
 
 #include "api/api_client.h"
-#include "api/api_exception.h"
+#include "api/call_failure.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "utils/spawn.h"
@@ -110,17 +110,12 @@ QCoro::Task<> CompanySettingsState::load()
     m_loading = true;
     m_error.reset();
     Q_EMIT changed();
-    QJsonObject settings;
-    std::optional<QString> error;
-    try {
-        QCoro::Task<QJsonObject> call = ApiClient::instance().get(kSettingsPath);
-        const QJsonObject answer = co_await std::move(call);
-        settings = answer.value(L("data")).toObject();
-    } catch (const ApiException& e) {
-        error = e.error();
-    }
+    QCoro::Task<CallOutcome> call = outcomeOf(ApiClient::instance().get(kSettingsPath));
+    const CallOutcome out = co_await std::move(call);
     if (!ticket)
         co_return;
+    const std::optional<QString> error = out.failure;
+    const QJsonObject settings = out.envelope.value(L("data")).toObject();
     m_error = error;
     if (!error) {
         m_settings = settings;
@@ -141,13 +136,8 @@ QCoro::Task<> CompanySettingsState::saveTyped()
     Q_EMIT changed();
     const OrderedJsonObject body = typed.body();
     const CompanyTypedSettings sent = typed;
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<QJsonObject> call = ApiClient::instance().put(kSettingsPath, body);
-        co_await std::move(call);
-    } catch (const ApiException& e) {
-        failure = e.error();
-    }
+    QCoro::Task<std::optional<QString>> call = callFailure(ApiClient::instance().put(kSettingsPath, body));
+    const std::optional<QString> failure = co_await std::move(call);
     if (!alive.ownerAlive())
         co_return;
     m_saving = false;

@@ -33,13 +33,7 @@ namespace {
 
 SavingFormOptions formLook(bool isNew)
 {
-    SavingFormOptions look;
-    look.title = i18n::tr(isNew ? L("act.newLocation") : L("common.edit"));
-    look.refusal = RefusalPlace::snackBar;
-    look.spacing = 8;
-    look.buttons.mainName = L("locationSave");
-    look.buttons.cancelName = L("locationCancel");
-    return look;
+    return recordFormLook(i18n::tr(isNew ? L("act.newLocation") : L("common.edit")), L("location"), 8);
 }
 
 }  // namespace

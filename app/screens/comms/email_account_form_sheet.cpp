@@ -37,13 +37,7 @@ constexpr int kPortDigits = 5;
 
 SavingFormOptions formLook(bool isEdit)
 {
-    SavingFormOptions look;
-    look.title = i18n::tr(isEdit ? L("common.edit") : L("emailAcc.addAccount"));
-    look.refusal = RefusalPlace::snackBar;
-    look.spacing = 8;
-    look.buttons.mainName = L("accountSave");
-    look.buttons.cancelName = L("accountCancel");
-    return look;
+    return recordFormLook(i18n::tr(isEdit ? L("common.edit") : L("emailAcc.addAccount")), L("account"), 8);
 }
 
 }  // namespace

@@ -15,10 +15,13 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/back_button.h"
+#include "widgets/dialogs/delete_question.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/layout/flow_layout.h"
 #include "widgets/list/responsive_table.h"
+#include "widgets/list/table_columns.h"
+#include "widgets/list/table_card.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
@@ -37,7 +40,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -69,13 +71,7 @@ PillStyle aiPill(const QJsonObject& a)
     return {i18n::tr(L("emailAcc.aiOff")), T::muted(), false};
 }
 
-TableColumnDef column(const QString& label, std::function<TableCell(const QJsonObject&)> cell)
-{
-    TableColumnDef def;
-    def.label = label;
-    def.cell = std::move(cell);
-    return def;
-}
+using columns::column;
 
 QLabel* oneLine(const QString& text, const QString& name, QWidget* parent)
 {
@@ -91,31 +87,24 @@ EmailAccountsScreen::EmailAccountsScreen(QWidget* parent)
     : QWidget(parent), m_state(new EmailAccountsState(this)), m_rights(EmailAccountRights::current())
 {
     setObjectName(L("emailAccountsScreen"));
-    // Made first, the way back is first in the page's focus chain: a pushed page starts there.
-    m_back = new BackButton(this);
-    const PageFrame frame = buildPageFrame(this, L("emailAccountsSpinner"));
+    const PushedPageFrame frame = buildPushedPageFrame(this, L("emailAccountsSpinner"));
+    m_back = frame.back;
     m_title = frame.title;
     m_refresh = frame.refresh;
     m_stack = frame.stack;
     m_loadState = frame.loadState;
-    frame.bar->insertWidget(0, m_back, 0, Qt::AlignVCenter);
 
     m_content = new QWidget(this);
     m_content->setObjectName(L("emailAccountsContent"));
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(24, 16, 24, 24);
     column->setSpacing(12);
-    auto* head = new QWidget(m_content);
-    m_head = new QBoxLayout(QBoxLayout::LeftToRight, head);
-    m_head->setContentsMargins(0, 0, 0, 0);
-    m_head->setSpacing(8);
-    m_subtitle = ui::plainLabel(QString(), head);
-    m_subtitle->setObjectName(L("emailAccountsSubtitle"));
-    m_subtitle->setWordWrap(true);
-    m_subtitle->setProperty("tone", L("muted"));
+    const SubtitleHead head = buildSubtitleHead(m_content, L("emailAccountsSubtitle"));
+    m_head = head.row;
+    m_subtitle = head.subtitle;
     m_subtitle->setFont(ui::sizedFont(m_subtitle->font(), 13));
     // The buttons wrap under each other rather than squeezing the subtitle.
-    auto* buttons = new QWidget(head);
+    auto* buttons = new QWidget(head.widget);
     m_inbox = new QPushButton(buttons);
     m_inbox->setObjectName(L("openInbox"));
     m_inbox->setProperty("variant", L("outlined"));
@@ -129,36 +118,19 @@ EmailAccountsScreen::EmailAccountsScreen(QWidget* parent)
     buttonFlow->setContentsMargins(0, 0, 0, 0);
     buttonFlow->addWidget(m_inbox);
     buttonFlow->addWidget(m_add);
-    m_head->addWidget(m_subtitle, 1);
     m_head->addWidget(buttons, 0, Qt::AlignVCenter);
-    column->addWidget(head);
+    column->addWidget(head.widget);
 
-    auto* card = new QWidget(m_content);
-    card->setObjectName(L("emailAccountsCard"));
-    card->setProperty("surface", L("card"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    m_listStack = new QStackedLayout(card);
     ResponsiveTableOptions options;
     options.columns = columns();
     options.mobileCardBuilder = [this](const QJsonObject& row, QWidget* p) { return accountCard(row, p); };
-    m_table = new ResponsiveTable(std::move(options), card);
-    m_table->setObjectName(L("emailAccountsTable"));
-    m_empty = ui::plainLabel(QString(), card);
-    m_empty->setObjectName(L("emailAccountsEmpty"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setWordWrap(true);
-    m_empty->setProperty("tone", L("muted"));
-    m_empty->setContentsMargins(16, 32, 16, 32);
-    m_listStack->addWidget(m_table);
-    m_listStack->addWidget(m_empty);
-    column->addWidget(card, 1);
+    m_list = buildTableCard(m_content, std::move(options),
+                            {L("emailAccountsCard"), L("emailAccountsTable"), L("emailAccountsEmpty")}, 32);
+    m_table = m_list.table;
+    column->addWidget(m_list.card, 1);
     m_stack->addWidget(m_content);
 
-    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
-    f5->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f5, &QShortcut::activated, m_state, [this] { spawn(m_state->load()); });
-    connect(m_refresh, &QToolButton::clicked, m_state, [this] { spawn(m_state->load()); });
-    connect(m_loadState, &LoadStateView::retryClicked, m_state, [this] { spawn(m_state->load()); });
+    connectPageReload(this, frame, m_state, [this] { spawn(m_state->load()); });
     connect(m_back, &BackButton::backRequested, this, [this] { closePage(this); });
     connect(m_inbox, &QPushButton::clicked, this, [this] { spawn(openInbox()); });
     connect(m_add, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
@@ -200,7 +172,7 @@ void EmailAccountsScreen::relabel()
     m_subtitle->setText(i18n::tr(L("emailAcc.subtitle")));
     m_inbox->setText(i18n::tr(L("emailAcc.inbox")));
     m_add->setText(i18n::tr(L("emailAcc.addAccount")));
-    m_empty->setText(i18n::tr(L("emailAcc.noAccounts")));
+    m_list.empty->setText(i18n::tr(L("emailAcc.noAccounts")));
 }
 
 void EmailAccountsScreen::renderRights()
@@ -220,8 +192,7 @@ void EmailAccountsScreen::render()
 {
     if (showLoadOrError(m_loadState, m_stack, m_state->loading(), m_state->error()))
         return;
-    m_table->setRows(m_state->accounts());
-    m_listStack->setCurrentWidget(m_state->accounts().isEmpty() ? static_cast<QWidget*>(m_empty) : m_table);
+    m_list.setRows(m_state->accounts());
     m_stack->setCurrentWidget(m_content);
 }
 
@@ -441,17 +412,10 @@ QCoro::Task<> EmailAccountsScreen::confirmDelete(QJsonObject account)
     const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"delete", asInt(account.value(L("id")))));
     if (!flow)
         co_return;
-    QPointer<EmailAccountsScreen> self(this);
-    ConfirmOptions options;
-    options.title = i18n::tr(L("common.delete"));
-    options.type = ConfirmType::danger;
-    QCoro::Task<bool> asked = showAppConfirm(this, i18n::tr(L("emailAcc.deleteConfirm")), i18n::tr(L("common.delete")),
-                                             i18n::tr(L("common.cancel")), options);
-    const bool confirmed = co_await std::move(asked);
-    if (!self || !confirmed)
-        co_return;
-    QCoro::Task<> removing = m_state->remove(asInt(account.value(L("id"))));
-    co_await std::move(removing);
+    // The state is the page's child: it lives as long as the page the removal waits for.
+    std::function<QCoro::Task<>()> remove = [state = m_state, id = asInt(account.value(L("id")))] { return state->remove(id); };
+    QCoro::Task<> asked = askThenDelete(this, i18n::tr(L("emailAcc.deleteConfirm")), i18n::tr(L("common.delete")), std::move(remove));
+    co_await std::move(asked);
 }
 
 QCoro::Task<> EmailAccountsScreen::openRules(QJsonObject account)

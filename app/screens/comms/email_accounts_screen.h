@@ -2,6 +2,7 @@
 
 #include "screens/comms/email_accounts_state.h"
 #include "widgets/list/json_rows_model.h"
+#include "widgets/list/table_card.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -74,9 +75,8 @@ private:
     QLabel* m_subtitle;
     QPushButton* m_inbox;
     QPushButton* m_add;
-    QStackedLayout* m_listStack;
+    TableCard m_list;
     ResponsiveTable* m_table;
-    QLabel* m_empty;
 };
 
 }  // namespace orvo

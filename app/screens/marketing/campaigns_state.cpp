@@ -78,10 +78,7 @@ QCoro::Task<> CampaignsState::loadStats()
     const LoadTicket ticket = m_statsGuard.begin();
     ListTotalsOptions counts;
     counts.endpoint = marketing_api::kCampaigns;
-    counts.counters = {{L("total"), {}},
-                       {L("active"), {{kStatus, L("active")}}},
-                       {L("scheduled"), {{kStatus, L("scheduled")}}},
-                       {L("draft"), {{kStatus, L("draft")}}}};
+    counts.counters = statusCounters(kStatus, {L("active"), L("scheduled"), L("draft")});
     QCoro::Task<ListTotals> load = loadListTotals(std::move(counts));
     const ListTotals totals = co_await std::move(load);
     if (!ticket)

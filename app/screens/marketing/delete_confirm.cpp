@@ -1,18 +1,24 @@
 #include "screens/marketing/delete_confirm.h"
 
-#include "i18n/i18n.h"
-#include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/delete_question.h"
+
+#include <QPointer>
+#include <QWidget>
 
 namespace orvo {
 
-QCoro::Task<bool> askToDelete(QWidget* context, QString name)
+QCoro::Task<> askThenRemove(QWidget* context, QString name, std::function<QCoro::Task<std::optional<QString>>()> remove,
+                            std::function<void(const QString&)> report)
 {
-    ConfirmOptions options;
-    options.title = i18n::tr(QStringLiteral("common.deleteQuestion"));  // "Delete?" with each language's own mark
-    options.type = ConfirmType::danger;
-    QCoro::Task<bool> ask = showAppConfirm(context, std::move(name), i18n::tr(QStringLiteral("common.delete")),
-                                           i18n::tr(QStringLiteral("common.cancel")), options);
-    co_return co_await std::move(ask);
+    QPointer<QWidget> self(context);
+    QCoro::Task<bool> ask = askToDelete(context, std::move(name));
+    const bool confirmed = co_await std::move(ask);
+    if (!self || !confirmed)
+        co_return;
+    QCoro::Task<std::optional<QString>> call = remove();
+    const std::optional<QString> refusal = co_await std::move(call);
+    if (self && refusal)
+        report(*refusal);
 }
 
 }  // namespace orvo

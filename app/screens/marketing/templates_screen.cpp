@@ -538,15 +538,11 @@ QCoro::Task<> TemplatesScreen::remove(QJsonObject row)
     const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"delete", asInt(row.value(L("id")))));
     if (!flow)
         co_return;
-    QPointer<TemplatesScreen> self(this);
-    QCoro::Task<bool> ask = askToDelete(this, asString(row.value(L("template_name"))));
-    const bool confirmed = co_await std::move(ask);
-    if (!self || !confirmed)
-        co_return;
-    QCoro::Task<std::optional<QString>> call = m_state->remove(row);
-    const std::optional<QString> refusal = co_await std::move(call);
-    if (self && refusal)
-        showFailure(*refusal);
+    // The state is the page's child: it lives as long as the page the removal waits for.
+    std::function<QCoro::Task<std::optional<QString>>()> removal = [state = m_state, row] { return state->remove(row); };
+    std::function<void(const QString&)> report = [this](const QString& text) { showFailure(text); };
+    QCoro::Task<> asked = askThenRemove(this, asString(row.value(L("template_name"))), std::move(removal), std::move(report));
+    co_await std::move(asked);
 }
 
 QCoro::Task<> TemplatesScreen::aiGenerate()

@@ -27,13 +27,7 @@ namespace {
 
 SavingFormOptions formLook(bool isEdit)
 {
-    SavingFormOptions look;
-    look.title = i18n::tr(isEdit ? L("common.edit") : L("act.newAccount"));
-    look.refusal = RefusalPlace::snackBar;
-    look.spacing = 8;
-    look.buttons.mainName = L("accountSave");
-    look.buttons.cancelName = L("accountCancel");
-    return look;
+    return recordFormLook(i18n::tr(isEdit ? L("common.edit") : L("act.newAccount")), L("account"), 8);
 }
 
 QLabel* sectionTitle(const QString& text, QWidget* parent)

@@ -221,10 +221,7 @@ QCoro::Task<> PostsState::loadStats()
     const LoadTicket ticket = m_statsGuard.begin();
     ListTotalsOptions counts;
     counts.endpoint = kPosts;
-    counts.counters = {{L("total"), {}},
-                       {L("published"), {{kStatus, L("published")}}},
-                       {L("scheduled"), {{kStatus, L("scheduled")}}},
-                       {L("draft"), {{kStatus, L("draft")}}}};
+    counts.counters = statusCounters(kStatus, {L("published"), L("scheduled"), L("draft")});
     QCoro::Task<ListTotals> load = loadListTotals(std::move(counts));
     const ListTotals totals = co_await std::move(load);
     if (!ticket)

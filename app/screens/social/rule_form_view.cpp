@@ -30,13 +30,7 @@ namespace {
 
 SavingFormOptions formLook(bool isEdit)
 {
-    SavingFormOptions look;
-    look.title = i18n::tr(isEdit ? L("mkt2.sa.editRule") : L("mkt2.sa.newRule"));
-    look.refusal = RefusalPlace::snackBar;
-    look.spacing = 8;
-    look.buttons.mainName = L("ruleSave");
-    look.buttons.cancelName = L("ruleCancel");
-    return look;
+    return recordFormLook(i18n::tr(isEdit ? L("mkt2.sa.editRule") : L("mkt2.sa.newRule")), L("rule"), 8);
 }
 
 // One variation of the picker: the group's icon beside the title over the subtitle.

@@ -15,10 +15,13 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/back_button.h"
+#include "widgets/dialogs/delete_question.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/layout/flow_layout.h"
 #include "widgets/list/responsive_table.h"
+#include "widgets/list/table_columns.h"
+#include "widgets/list/table_card.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
@@ -58,13 +61,7 @@ constexpr int kCardNameMinWidth = 90;
 
 bool mayManage() { return AppState::instance().can(L("integrations.manage")); }
 
-TableColumnDef column(const QString& label, std::function<TableCell(const QJsonObject&)> cell)
-{
-    TableColumnDef def;
-    def.label = label;
-    def.cell = std::move(cell);
-    return def;
-}
+using columns::column;
 
 QString lastEventText(const QJsonObject& account)
 {
@@ -87,14 +84,12 @@ PbxAccountsScreen::PbxAccountsScreen(QWidget* parent)
     : QWidget(parent), m_state(new PbxAccountsState(this)), m_manage(mayManage())
 {
     setObjectName(L("pbxAccountsScreen"));
-    // Made first, the way back is first in the page's focus chain: a pushed page starts there.
-    m_back = new BackButton(this);
-    const PageFrame frame = buildPageFrame(this, L("pbxAccountsSpinner"));
+    const PushedPageFrame frame = buildPushedPageFrame(this, L("pbxAccountsSpinner"));
+    m_back = frame.back;
     m_title = frame.title;
     m_refresh = frame.refresh;
     m_stack = frame.stack;
     m_loadState = frame.loadState;
-    frame.bar->insertWidget(0, m_back, 0, Qt::AlignVCenter);
 
     m_content = new QWidget;
     m_content->setObjectName(L("pbxAccountsContent"));
@@ -102,44 +97,25 @@ PbxAccountsScreen::PbxAccountsScreen(QWidget* parent)
     column->setContentsMargins(16, 12, 16, 16);
     column->setSpacing(12);
 
-    auto* head = new QWidget(m_content);
-    m_head = new QBoxLayout(QBoxLayout::LeftToRight, head);
-    m_head->setContentsMargins(0, 0, 0, 0);
-    m_head->setSpacing(8);
-    m_subtitle = ui::plainLabel(QString(), head);
-    m_subtitle->setObjectName(L("pbxSubtitle"));
-    m_subtitle->setWordWrap(true);
-    m_subtitle->setProperty("tone", L("muted"));
-    m_addAccount = new QPushButton(head);
+    const SubtitleHead head = buildSubtitleHead(m_content, L("pbxSubtitle"));
+    m_head = head.row;
+    m_subtitle = head.subtitle;
+    m_addAccount = new QPushButton(head.widget);
     m_addAccount->setObjectName(L("addPbxAccount"));
     m_addAccount->setIcon(icons::icon(L("add"), QColor(kOnAccentRgb)));
     m_addAccount->setAutoDefault(false);
-    m_head->addWidget(m_subtitle, 1);
     m_head->addWidget(m_addAccount, 0, Qt::AlignVCenter | Qt::AlignLeft);
-    column->addWidget(head);
+    column->addWidget(head.widget);
 
-    auto* accountsCard = new QWidget(m_content);
-    accountsCard->setObjectName(L("pbxAccountsCard"));
-    accountsCard->setProperty("surface", L("card"));
-    accountsCard->setAttribute(Qt::WA_StyledBackground);
-    m_accountsStack = new QStackedLayout(accountsCard);
     ResponsiveTableOptions options;
     options.columns = columns();
     options.mobileCardBuilder = [this](const QJsonObject& row, QWidget* p) { return accountCard(row, p); };
     options.breakpoint = 760;
     options.defaultColWidth = 170;
     options.allRows = true;
-    m_table = new ResponsiveTable(std::move(options), accountsCard);
-    m_table->setObjectName(L("pbxAccountsTable"));
-    m_noAccounts = ui::plainLabel(QString(), accountsCard);
-    m_noAccounts->setObjectName(L("pbxNoAccounts"));
-    m_noAccounts->setAlignment(Qt::AlignCenter);
-    m_noAccounts->setWordWrap(true);
-    m_noAccounts->setProperty("tone", L("muted"));
-    m_noAccounts->setContentsMargins(16, 24, 16, 24);
-    m_accountsStack->addWidget(m_table);
-    m_accountsStack->addWidget(m_noAccounts);
-    column->addWidget(accountsCard);
+    m_accounts = buildTableCard(m_content, std::move(options), {L("pbxAccountsCard"), L("pbxAccountsTable"), L("pbxNoAccounts")}, 24);
+    m_table = m_accounts.table;
+    column->addWidget(m_accounts.card);
 
     auto* rulesCard = new QWidget(m_content);
     rulesCard->setObjectName(L("pbxRulesCard"));
@@ -234,7 +210,7 @@ void PbxAccountsScreen::relabel()
     m_refresh->setAccessibleName(m_refresh->toolTip());
     m_subtitle->setText(i18n::tr(L("pbx.subtitle")));
     m_addAccount->setText(i18n::tr(L("pbx.addAccount")));
-    m_noAccounts->setText(i18n::tr(L("pbx.noAccounts")));
+    m_accounts.empty->setText(i18n::tr(L("pbx.noAccounts")));
     m_rulesTitle->setText(i18n::tr(L("pbx.systemRules")));
     m_newRule->setText(i18n::tr(L("pbx.newRule")));
 }
@@ -256,8 +232,7 @@ void PbxAccountsScreen::render()
 {
     if (showLoadOrError(m_loadState, m_stack, m_state->loading(), m_state->error()))
         return;
-    m_table->setRows(m_state->accounts());
-    m_accountsStack->setCurrentWidget(m_state->accounts().isEmpty() ? static_cast<QWidget*>(m_noAccounts) : m_table);
+    m_accounts.setRows(m_state->accounts());
     renderRules();
     m_stack->setCurrentWidget(m_scroll);
 }
@@ -555,17 +530,10 @@ QCoro::Task<> PbxAccountsScreen::confirmDeleteAccount(QJsonObject account)
     const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"delete-account", asInt(account.value(L("id")))));
     if (!flow)
         co_return;
-    QPointer<PbxAccountsScreen> self(this);
-    ConfirmOptions options;
-    options.title = i18n::tr(L("common.deleteQuestion"));
-    options.type = ConfirmType::danger;
-    QCoro::Task<bool> asked = showAppConfirm(this, i18n::tr(L("pbx.deleteAccountConfirm")), i18n::tr(L("common.delete")),
-                                             i18n::tr(L("common.cancel")), options);
-    const bool confirmed = co_await std::move(asked);
-    if (!self || !confirmed)
-        co_return;
-    QCoro::Task<> removing = m_state->removeAccount(asInt(account.value(L("id"))));
-    co_await std::move(removing);
+    // The state is the page's child: it lives as long as the page the removal waits for.
+    std::function<QCoro::Task<>()> remove = [state = m_state, id = asInt(account.value(L("id")))] { return state->removeAccount(id); };
+    QCoro::Task<> asked = askThenDelete(this, i18n::tr(L("pbx.deleteAccountConfirm")), QString(), std::move(remove));
+    co_await std::move(asked);
 }
 
 QCoro::Task<> PbxAccountsScreen::confirmDeleteRule(QJsonObject rule)
@@ -573,17 +541,10 @@ QCoro::Task<> PbxAccountsScreen::confirmDeleteRule(QJsonObject rule)
     const FlowTicket flow = m_state->flows()->begin(FlowGuard::key(u"delete-rule", asInt(rule.value(L("id")))));
     if (!flow)
         co_return;
-    QPointer<PbxAccountsScreen> self(this);
-    ConfirmOptions options;
-    options.title = i18n::tr(L("common.deleteQuestion"));
-    options.type = ConfirmType::danger;
-    QCoro::Task<bool> asked = showAppConfirm(this, i18n::tr(L("pbx.deleteRuleConfirm")), i18n::tr(L("common.delete")),
-                                             i18n::tr(L("common.cancel")), options);
-    const bool confirmed = co_await std::move(asked);
-    if (!self || !confirmed)
-        co_return;
-    QCoro::Task<> removing = m_state->removeRule(asInt(rule.value(L("id"))));
-    co_await std::move(removing);
+    // The state is the page's child: it lives as long as the page the removal waits for.
+    std::function<QCoro::Task<>()> remove = [state = m_state, id = asInt(rule.value(L("id")))] { return state->removeRule(id); };
+    QCoro::Task<> asked = askThenDelete(this, i18n::tr(L("pbx.deleteRuleConfirm")), QString(), std::move(remove));
+    co_await std::move(asked);
 }
 
 }  // namespace orvo

@@ -2,6 +2,7 @@
 
 #include "screens/telephony/pbx_accounts_state.h"
 #include "widgets/list/json_rows_model.h"
+#include "widgets/list/table_card.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -78,9 +79,8 @@ private:
     QBoxLayout* m_head;
     QLabel* m_subtitle;
     QPushButton* m_addAccount;
-    QStackedLayout* m_accountsStack;
+    TableCard m_accounts;
     ResponsiveTable* m_table;
-    QLabel* m_noAccounts;
     // The rules' title and their New Rule button: side by side, or the button under the title
     // when the page is narrow.
     QBoxLayout* m_rulesHead;

@@ -16,6 +16,14 @@ std::optional<qint64> ListTotals::total(const QString& name) const
     return *found;
 }
 
+QList<ListCounterDef> statusCounters(const QString& field, const QStringList& statuses)
+{
+    QList<ListCounterDef> counters{{QStringLiteral("total"), {}}};
+    for (const QString& status : statuses)
+        counters.append({status, {{field, status}}});
+    return counters;
+}
+
 QueryMap listCounterQuery(const QueryMap& scope, const ListCounterDef& counter)
 {
     QueryMap query = scope;

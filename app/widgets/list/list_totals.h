@@ -23,6 +23,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -55,6 +56,10 @@ struct ListTotals {
     qint64 totalOr(const QString& name, qint64 fallback) const { return total(name).value_or(fallback); }
     bool complete() const { return failures.isEmpty(); }
 };
+
+// The counters of a list with a status field: "total" (every row), then one per status of
+// `statuses`, named by the status.
+QList<ListCounterDef> statusCounters(const QString& field, const QStringList& statuses);
 
 // The query of one counter: the scope, the counter's filters, and "limit" "1".
 QueryMap listCounterQuery(const QueryMap& scope, const ListCounterDef& counter);

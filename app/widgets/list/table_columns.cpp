@@ -8,9 +8,7 @@
 
 namespace orvo::columns {
 
-namespace {
-
-TableColumnDef column(const QString& label, std::function<TableCell(const QJsonObject&)> cell, bool numeric = false)
+TableColumnDef column(const QString& label, std::function<TableCell(const QJsonObject&)> cell, bool numeric)
 {
     TableColumnDef def;
     def.label = label;
@@ -18,6 +16,8 @@ TableColumnDef column(const QString& label, std::function<TableCell(const QJsonO
     def.numeric = numeric;
     return def;
 }
+
+namespace {
 
 TableCell toned(QString text, Tone tone)
 {

@@ -30,6 +30,9 @@ enum class Tone { plain, bold, muted };
 
 using TextOf = std::function<QString(const QJsonObject& row)>;
 
+// A column whose cell function is the caller's.
+TableColumnDef column(const QString& label, std::function<TableCell(const QJsonObject&)> cell, bool numeric = false);
+
 // The text of `key` ("" when absent).
 TableColumnDef text(const QString& label, const QString& key, Tone tone = Tone::plain);
 // A text the screen makes from the row.

@@ -2,11 +2,13 @@
 
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "widgets/dialogs/back_button.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/spinner.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShortcut>
@@ -59,6 +61,30 @@ void connectPageReload(QWidget* page, const PageFrame& frame, QObject* context, 
     QObject::connect(f5, &QShortcut::activated, context, reload);
     QObject::connect(frame.refresh, &QToolButton::clicked, context, reload);
     QObject::connect(frame.loadState, &LoadStateView::retryClicked, context, reload);
+}
+
+PushedPageFrame buildPushedPageFrame(QWidget* page, const QString& spinnerName)
+{
+    auto* back = new BackButton(page);
+    PushedPageFrame f{buildPageFrame(page, spinnerName)};
+    f.back = back;
+    f.bar->insertWidget(0, back, 0, Qt::AlignVCenter);
+    return f;
+}
+
+SubtitleHead buildSubtitleHead(QWidget* parent, const QString& subtitleName)
+{
+    SubtitleHead h;
+    h.widget = new QWidget(parent);
+    h.row = new QBoxLayout(QBoxLayout::LeftToRight, h.widget);
+    h.row->setContentsMargins(0, 0, 0, 0);
+    h.row->setSpacing(8);
+    h.subtitle = ui::plainLabel(QString(), h.widget);
+    h.subtitle->setObjectName(subtitleName);
+    h.subtitle->setWordWrap(true);
+    h.subtitle->setProperty("tone", QStringLiteral("muted"));
+    h.row->addWidget(h.subtitle, 1);
+    return h;
 }
 
 }  // namespace orvo

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
 class QStackedLayout;
@@ -19,6 +20,7 @@ class QWidget;
 
 namespace orvo {
 
+class BackButton;
 class LoadStateView;
 
 struct PageFrame {
@@ -37,5 +39,23 @@ PageFrame buildPageFrame(QWidget* page, const QString& spinnerName);
 // Runs `reload` from the frame's refresh button, its load state's Retry and F5 anywhere in `page`,
 // for as long as `context` lives.
 void connectPageReload(QWidget* page, const PageFrame& frame, QObject* context, std::function<void()> reload);
+
+// The frame of a page pushed over another with a title bar of its own: the way back stands before
+// the title. It is made first, so the page's focus chain starts there.
+struct PushedPageFrame : PageFrame {
+    BackButton* back = nullptr;
+};
+
+PushedPageFrame buildPushedPageFrame(QWidget* page, const QString& spinnerName);
+
+// A page's head: a muted subtitle that wraps, taking the room the page's buttons (added to `row`
+// after it) leave. The page turns `row` top-to-bottom where it is too narrow for both.
+struct SubtitleHead {
+    QWidget* widget = nullptr;
+    QBoxLayout* row = nullptr;
+    QLabel* subtitle = nullptr;
+};
+
+SubtitleHead buildSubtitleHead(QWidget* parent, const QString& subtitleName);
 
 }  // namespace orvo

@@ -29,6 +29,17 @@ namespace {
 
 }  // namespace
 
+SavingFormOptions recordFormLook(QString title, const QString& namePrefix, int spacing)
+{
+    SavingFormOptions look;
+    look.title = std::move(title);
+    look.refusal = RefusalPlace::snackBar;
+    look.spacing = spacing;
+    look.buttons.mainName = namePrefix + QStringLiteral("Save");
+    look.buttons.cancelName = namePrefix + QStringLiteral("Cancel");
+    return look;
+}
+
 SavingFormView::SavingFormView(SavingFormState* state, SavingFormOptions options, QWidget* parent)
     : QWidget(parent), m_state(state), m_options(std::move(options))
 {

@@ -57,6 +57,10 @@ struct SavingFormOptions {
     int buttonGap = 6;
 };
 
+// The look of a record's form: `title`, refusals on the snack bar, fields `spacing` apart, the
+// buttons named `<namePrefix>Save` and `<namePrefix>Cancel`.
+SavingFormOptions recordFormLook(QString title, const QString& namePrefix, int spacing);
+
 class SavingFormView : public QWidget {
     Q_OBJECT
 public:
