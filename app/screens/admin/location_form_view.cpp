@@ -64,6 +64,10 @@ LocationFormView::LocationFormView(LocationFormState* state, QWidget* parent)
     type->setObjectName(L("locationType"));
     for (const QString& code : state->typeChoices())
         type->addItem(codeLabel(CodeKind::LocationType, code), code);
+    // The words of a type run longer than its code in some languages: the box takes the width it
+    // is given, not that of its longest entry.
+    type->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    type->setMinimumContentsLength(6);
     type->setCurrentIndex(qMax(0, int(state->typeChoices().indexOf(state->locationType))));
     connect(type, &QComboBox::currentIndexChanged, this, [this, type] {
         const QString chosen = type->currentData().toString();

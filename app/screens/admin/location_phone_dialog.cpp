@@ -29,6 +29,8 @@ LocationPhoneDialog::LocationPhoneDialog(LocationFormState* form, QWidget* paren
     m_type->setObjectName(L("phoneType"));
     for (const QString& code : locations::phoneTypes())
         m_type->addItem(codeLabel(CodeKind::PhoneType, code), code);
+    m_type->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_type->setMinimumContentsLength(6);
     column->addWidget(captionedField(i18n::tr(L("loc.type")), m_type, this));
     m_number = dialogLineEdit(QString(), L("phoneNumber"), this);
     m_number->setInputMethodHints(Qt::ImhDialableCharactersOnly);
