@@ -132,8 +132,8 @@ private Q_SLOTS:
             for (const auto& k : t.keys)
                 distinct.insert(k);
         }
-        QCOMPARE(entries, qsizetype(2272));
-        QCOMPARE(distinct.size(), qsizetype(2272));
+        QCOMPARE(entries, qsizetype(2324));
+        QCOMPARE(distinct.size(), qsizetype(2324));
     }
 
     void everyTableHoldsItsKeys_data()

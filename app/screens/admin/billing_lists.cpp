@@ -39,6 +39,11 @@ QString statusOf(const QJsonObject& row, const QString& fallback)
     return asString(row.value(L("status")), fallback);
 }
 
+PillStyle invoiceStatusStyle(const QString& status)
+{
+    return statusPillStyle(status, status == QLatin1String("failed") ? i18n::tr(L("bill.invoice.failed")) : QString());
+}
+
 TableColumnDef statusColumn(const QString& fallback)
 {
     TableColumnDef status;

@@ -3,6 +3,7 @@
 // (no search, chips, paging, sorting or selection), and the look of their narrow rows.
 #include "widgets/list/entity_list_state.h"
 #include "widgets/list/json_rows_model.h"
+#include "widgets/views/pill.h"
 
 #include <QJsonObject>
 
@@ -19,6 +20,8 @@ EntityListStateOptions listOptions(const QString& endpoint, const QString& items
 QString statusOf(const QJsonObject& row, const QString& fallback);
 // The "common.status" column: the status pill of statusOf(row, fallback).
 TableColumnDef statusColumn(const QString& fallback);
+// An invoice's status pill: a failed payment leaves the invoice unpaid, and says so.
+PillStyle invoiceStatusStyle(const QString& status);
 
 struct ListRowDef {
     QString name;  // the row's object name

@@ -99,9 +99,14 @@ QString ticketDate(const QJsonObject& ticket)
     return at ? i18n::fmtShortDateTime(*at) : QString();
 }
 
+QString ticketCategory(const QJsonObject& ticket)
+{
+    return codeLabel(CodeKind::TicketCategory, asString(ticket.value(L("category"))));
+}
+
 QString ticketSubtitle(const QJsonObject& ticket)
 {
-    return joined({asString(ticket.value(L("category"))), QString::number(asInt(ticket.value(L("message_count")))) + L(" ✉"),
+    return joined({ticketCategory(ticket), QString::number(asInt(ticket.value(L("message_count")))) + L(" ✉"),
                    ticketDate(ticket)});
 }
 

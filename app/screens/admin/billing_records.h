@@ -45,6 +45,8 @@ QString invoiceSubtitle(const QJsonObject& invoice);
 // A ticket's date: "last_message_at", or "created_at" when that is missing or null, in the short
 // date-and-time form; empty when it does not read.
 QString ticketDate(const QJsonObject& ticket);
+// A ticket's category in words (a category the app does not know as sent).
+QString ticketCategory(const QJsonObject& ticket);
 // Its narrow row's line: the category, the message count and " ✉", the date, the non-empty ones
 // joined.
 QString ticketSubtitle(const QJsonObject& ticket);

@@ -1,6 +1,7 @@
 #include "screens/admin/change_batch_record.h"
 
 #include "models/json_readers.h"
+#include "widgets/views/code_pills.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -158,8 +159,9 @@ QString itemSubtitle(const QJsonObject& item)
     const QString description = asString(item.value(QStringLiteral("description")));
     if (!description.isEmpty())
         parts.append(description);
-    QString entity = asString(item.value(QStringLiteral("entity_type")));
-    if (!entity.isEmpty()) {
+    const QString type = asString(item.value(QStringLiteral("entity_type")));
+    if (!type.isEmpty()) {
+        QString entity = codeLabel(CodeKind::AssistantEntity, type);
         if (const std::optional<qint64> id = asIntOrNull(item.value(QStringLiteral("entity_id"))))
             entity += QStringLiteral(" #") + QString::number(*id);
         parts.append(entity);

@@ -36,7 +36,8 @@ QWidget* amountAndStatus(const QJsonObject& invoice)
     amount->setFont(ui::sizedFont(amount->font(), 14, QFont::Bold));
     amount->setAlignment(Qt::AlignRight);
     column->addWidget(amount);
-    column->addWidget(statusPill(statusOf(invoice), box), 0, Qt::AlignRight);
+    const QString status = statusOf(invoice);
+    column->addWidget(statusPill(status, billing::invoiceStatusStyle(status).label, box), 0, Qt::AlignRight);
     return box;
 }
 
@@ -63,6 +64,9 @@ EntityListViewOptions InvoicesScreen::look()
         cell.bold = true;
         return cell;
     };
+    TableColumnDef invoiceStatus;
+    invoiceStatus.label = i18n::tr(L("common.status"));
+    invoiceStatus.cell = [](const QJsonObject& row) { return TableCell::pillOf(billing::invoiceStatusStyle(statusOf(row))); };
     EntityListViewOptions look;
     look.title = i18n::tr(L("nav.billing.invoices"));
     look.columns = {
@@ -70,7 +74,7 @@ EntityListViewOptions InvoicesScreen::look()
         columns::text(i18n::tr(L("common.date")), billing::invoicePeriod),
         columns::text(i18n::tr(L("common.description")), L("description")).withShare(2),
         amount,
-        billing::statusColumn(L("pending")),
+        invoiceStatus,
     };
     look.rowBuilder = [](const QJsonObject& row, QWidget* parent) -> QWidget* {
         return billing::listRow({L("invoiceRow"), L("receipt_long"), numberOf(row), billing::invoiceSubtitle(row),

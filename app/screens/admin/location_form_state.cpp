@@ -1,8 +1,10 @@
 #include "screens/admin/location_form_state.h"
 
 #include "api/api_exception.h"
+#include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "screens/admin/locations_api.h"
+#include "widgets/views/code_pills.h"
 
 #include <cmath>
 
@@ -26,9 +28,10 @@ const QStringList& phoneTypes()
 
 QString phoneDetail(const LocationPhone& phone)
 {
+    const QString type = codeLabel(CodeKind::PhoneType, phone.phoneType);
     if (!phone.extension || phone.extension->isEmpty())
-        return phone.phoneType;
-    return phone.phoneType + L(" · ext ") + *phone.extension;
+        return type;
+    return type + L(" · ") + i18n::tr(L("pbx.extensionN")).replace(L("{n}"), *phone.extension);
 }
 
 }  // namespace locations

@@ -11,6 +11,7 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/code_pills.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/flow_trigger.h"
 
@@ -55,10 +56,17 @@ LocationFormView::LocationFormView(LocationFormState* state, QWidget* parent)
 
     auto* type = new QComboBox(this);
     type->setObjectName(L("locationType"));
-    type->addItems(state->typeChoices());
+    for (const QString& code : state->typeChoices())
+        type->addItem(codeLabel(CodeKind::LocationType, code), code);
+    // The words of a type run longer than its code in some languages: the box takes the width it
+    // is given, not that of its longest entry.
+    type->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    type->setMinimumContentsLength(6);
     type->setCurrentIndex(qMax(0, int(state->typeChoices().indexOf(state->locationType))));
-    connect(type, &QComboBox::currentTextChanged, this,
-            [this](const QString& chosen) { m_state->locationType = chosen.isEmpty() ? L("branch") : chosen; });
+    connect(type, &QComboBox::currentIndexChanged, this, [this, type] {
+        const QString chosen = type->currentData().toString();
+        m_state->locationType = chosen.isEmpty() ? L("branch") : chosen;
+    });
     column->addWidget(wrappingCaptionedField(i18n::tr(L("loc.type")), type, this));
 
     column->addWidget(wrappingCaptionedField(i18n::tr(L("loc.address")), textField(&state->addressLine1, L("addressLine1")), this));

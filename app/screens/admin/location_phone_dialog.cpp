@@ -6,6 +6,7 @@
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/busy_button.h"
+#include "widgets/views/code_pills.h"
 #include "widgets/views/dialog_form_parts.h"
 
 #include <QComboBox>
@@ -26,7 +27,10 @@ LocationPhoneDialog::LocationPhoneDialog(LocationFormState* form, QWidget* paren
     column->addWidget(new DialogHeader(i18n::tr(L("loc.addPhone")), this));
     m_type = new QComboBox(this);
     m_type->setObjectName(L("phoneType"));
-    m_type->addItems(locations::phoneTypes());
+    for (const QString& code : locations::phoneTypes())
+        m_type->addItem(codeLabel(CodeKind::PhoneType, code), code);
+    m_type->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_type->setMinimumContentsLength(6);
     column->addWidget(captionedField(i18n::tr(L("loc.type")), m_type, this));
     m_number = dialogLineEdit(QString(), L("phoneNumber"), this);
     m_number->setInputMethodHints(Qt::ImhDialableCharactersOnly);
@@ -46,7 +50,7 @@ LocationPhoneDialog::LocationPhoneDialog(LocationFormState* form, QWidget* paren
 
 void LocationPhoneDialog::add()
 {
-    if (!m_form || !m_form->addPhone(m_number->text(), m_type->currentText(), m_extension->text())) {
+    if (!m_form || !m_form->addPhone(m_number->text(), m_type->currentData().toString(), m_extension->text())) {
         showRefusal(m_numberError, i18n::tr(L("common.required")));
         m_number->setFocus();
         return;

@@ -40,7 +40,7 @@ EntityListViewOptions SupportTicketsScreen::look()
     look.title = i18n::tr(L("nav.billing.support"));
     look.columns = {
         columns::text(i18n::tr(L("common.name")), subjectOf).withShare(3),
-        columns::text(i18n::tr(L("common.type")), L("category")),
+        columns::text(i18n::tr(L("common.type")), billing::ticketCategory),
         columns::text(i18n::tr(L("common.date")), billing::ticketDate),
         billing::statusColumn(L("open")),
     };

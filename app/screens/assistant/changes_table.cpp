@@ -14,6 +14,7 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clickable_row.h"
+#include "widgets/views/code_pills.h"
 #include "widgets/views/flow_layout.h"
 
 #include <QCheckBox>
@@ -214,7 +215,7 @@ public:
             tags->addWidget(badgeLabel, 0, Qt::AlignRight);
             const QString entity = asString(item.value(QStringLiteral("entity_type")));
             if (!entity.isEmpty()) {
-                auto* chip = new TagLabel(entity, std::nullopt, std::nullopt, false, this);
+                auto* chip = new TagLabel(codeLabel(CodeKind::AssistantEntity, entity), std::nullopt, std::nullopt, false, this);
                 chip->setObjectName(QStringLiteral("changeEntity"));
                 tags->addWidget(chip, 0, Qt::AlignRight);
             }

@@ -1,5 +1,6 @@
 #include "screens/catalogue/reference_forms.h"
 
+#include "i18n/counts.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 
@@ -190,7 +191,7 @@ QString categoryDeleteMessage(const QJsonObject& row)
     const qint64 count = asInt(row.value(L("products_count")));
     if (count < 1)
         return asString(row.value(L("category_name")));
-    return i18n::tr(L("m2.catHasProducts")).replace(L("{n}"), QString::number(count));
+    return i18n::trCount(L("m2.catHasProducts"), count);
 }
 
 // ----- tag -----

@@ -15,6 +15,7 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/views/code_pills.h"
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/initials_avatar.h"
 #include "widgets/views/snack_bar.h"
@@ -159,7 +160,8 @@ void ConversationInfoSheet::showMembers()
         text->addWidget(nameLabel);
         const QString role = member.value(QStringLiteral("role")).toVariant().toString();
         if (!role.isEmpty()) {
-            auto* roleLabel = ui::plainLabel(role, row);
+            auto* roleLabel = ui::plainLabel(codeLabel(CodeKind::ChatMemberRole, role), row);
+            roleLabel->setObjectName(QStringLiteral("chatInfoMemberRole"));
             roleLabel->setProperty("tone", QStringLiteral("muted"));
             roleLabel->setFont(ui::sizedFont(roleLabel->font(), 12));
             text->addWidget(roleLabel);

@@ -9,10 +9,13 @@
 #include "widgets/pickers/date_picker.h"
 #include "widgets/layout/field_row_layout.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/code_pills.h"
 #include "widgets/views/dialog_form_parts.h"
+#include "widgets/views/status_pills.h"
 #include "widgets/views/field_box.h"
 
 #include <QComboBox>
+#include <functional>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,11 +57,13 @@ QLineEdit* lineField(const QString& name, const QString& text, bool numeric, QWi
     return field;
 }
 
-QComboBox* rawChoices(const QString& name, const QStringList& options, const QString& current, QWidget* parent)
+QComboBox* codeChoices(const QString& name, const QStringList& options, const QString& current,
+                       const std::function<QString(const QString&)>& labelOf, QWidget* parent)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
-    box->addItems(options);
+    for (const QString& option : options)
+        box->addItem(labelOf(option), option);
     box->setCurrentIndex(std::max(0, int(options.indexOf(current))));
     box->setMinimumContentsLength(6);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -103,8 +108,9 @@ CampaignFormDialog::CampaignFormDialog(CampaignFormState* state, QWidget* parent
     description->setFixedHeight(2 * description->fontMetrics().lineSpacing() + 24);
     column->addLayout(captionedField(i18n::tr(L("common.description")), description));
 
-    QComboBox* type = rawChoices(L("campaignType"), state->typeOptions(), state->type, this);
-    QComboBox* status = rawChoices(L("campaignStatus"), state->statusOptions(), state->status, this);
+    QComboBox* type = codeChoices(L("campaignType"), state->typeOptions(), state->type,
+                                  [](const QString& code) { return codeLabel(CodeKind::CampaignType, code); }, this);
+    QComboBox* status = codeChoices(L("campaignStatus"), state->statusOptions(), state->status, &statusLabel, this);
     column->addLayout(fieldPair(captionedField(i18n::tr(L("common.type")), type), captionedField(i18n::tr(L("common.status")), status)));
 
     m_budget = lineField(L("budget"), state->budget, true, this);
@@ -160,8 +166,8 @@ CampaignFormDialog::CampaignFormDialog(CampaignFormState* state, QWidget* parent
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& typed) { m_state->name = typed; });
     connect(m_budget, &QLineEdit::textEdited, this, [this](const QString& typed) { m_state->budget = typed; });
     connect(description, &QPlainTextEdit::textChanged, this, [this, description] { m_state->description = description->toPlainText(); });
-    connect(type, &QComboBox::activated, this, [this, type](int i) { m_state->type = type->itemText(i); });
-    connect(status, &QComboBox::activated, this, [this, status](int i) { m_state->status = status->itemText(i); });
+    connect(type, &QComboBox::activated, this, [this, type](int i) { m_state->type = type->itemData(i).toString(); });
+    connect(status, &QComboBox::activated, this, [this, status](int i) { m_state->status = status->itemData(i).toString(); });
     connect(m_start, &ClickableRow::activated, this, [this] { spawn(pick(true)); });
     connect(m_end, &ClickableRow::activated, this, [this] { spawn(pick(false)); });
     connect(state, &SavingFormState::changed, this, &CampaignFormDialog::renderRefusals);

@@ -4,6 +4,7 @@
 #include "i18n/marketing_table.h"
 #include "models/json_readers.h"
 #include "utils/record_format.h"
+#include "widgets/views/code_pills.h"
 
 #include <cmath>
 
@@ -59,6 +60,15 @@ const QList<QPair<QString, QString>>& goalLabels()
 
 QString audienceLabel(const QString& key) { return labelOf(audienceLabels(), key); }
 
+QString audienceValue(const QString& key, const QString& value)
+{
+    if (key == QLatin1String("gender"))
+        return codeLabel(CodeKind::AudienceGender, value);
+    if (key == QLatin1String("language"))
+        return codeLabel(CodeKind::AudienceLanguage, value);
+    return value;
+}
+
 QString goalLabel(const QString& key) { return labelOf(goalLabels(), key); }
 
 QJsonObject decodeJsonMap(const QJsonValue& value)
@@ -107,7 +117,7 @@ QString budgetText(const QJsonObject& campaign)
 
 QString cardSubtitle(const QJsonObject& campaign)
 {
-    QStringList parts{asString(campaign.value(L("campaign_type")))};
+    QStringList parts{codeLabel(CodeKind::CampaignType, asString(campaign.value(L("campaign_type"))))};
     if (const std::optional<QDateTime> start = asDate(campaign.value(L("start_date"))))
         parts.append(i18n::fmtShortDate(*start));
     parts.append(budgetText(campaign));

@@ -24,6 +24,8 @@ const QList<QPair<QString, QString>>& audienceLabels();
 const QList<QPair<QString, QString>>& goalLabels();
 // The label of an audience or a goal key: its translation, or the raw key when it has none.
 QString audienceLabel(const QString& key);
+// The text of an audience value: codes (a gender, a language) in words, anything else as typed.
+QString audienceValue(const QString& key, const QString& value);
 QString goalLabel(const QString& key);
 
 // The audience or the goals as an object: an object as it is; a text that holds a JSON object

@@ -8,6 +8,7 @@
 #include "theme/theme.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/code_pills.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/status_pills.h"
@@ -79,7 +80,7 @@ CampaignViewSheet::CampaignViewSheet(QJsonObject campaign, bool canEdit, QWidget
 
     QVBoxLayout* info = section(column, L("infoSection"), i18n::trM(L("mkt2.campInfo")));
     const QString type = asString(m_campaign.value(L("campaign_type")));
-    kv(info, i18n::tr(L("common.type")), type.isEmpty() ? L("—") : type);
+    kv(info, i18n::tr(L("common.type")), type.isEmpty() ? L("—") : codeLabel(CodeKind::CampaignType, type));
     const QString budget = campaigns::budgetText(m_campaign);
     kv(info, i18n::tr(L("camp.budget")), budget.isEmpty() ? L("—") : budget);
 
@@ -172,7 +173,7 @@ void CampaignViewSheet::addAudience(QVBoxLayout* column)
         if (isAbsent(it.value()))
             continue;
         if (it.key() != QLatin1String("interests")) {
-            kv(lines, campaigns::audienceLabel(it.key()), asString(it.value()));
+            kv(lines, campaigns::audienceLabel(it.key()), campaigns::audienceValue(it.key(), asString(it.value())));
             continue;
         }
         const QJsonArray items = it.value().isArray() ? it.value().toArray() : QJsonArray{it.value()};

@@ -24,6 +24,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/ai_generate_modal.h"
 #include "widgets/views/clickable_row.h"
+#include "widgets/views/code_pills.h"
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/saving_form_view.h"
@@ -174,7 +175,8 @@ EntityListViewOptions CampaignsScreen::look()
     };
     using namespace columns;
     TableColumnDef name = text(i18n::tr(L("common.name")), [](const QJsonObject& r) { return campaigns::nameOf(r); }, Tone::bold);
-    TableColumnDef type = text(i18n::tr(L("common.type")), L("campaign_type"));
+    TableColumnDef type = text(i18n::tr(L("common.type")),
+                               [](const QJsonObject& r) { return codeLabel(CodeKind::CampaignType, asString(r.value(L("campaign_type")))); });
     TableColumnDef date = text(i18n::tr(L("common.date")), [](const QJsonObject& r) {
         const std::optional<QDateTime> start = asDate(r.value(L("start_date")));
         return start ? i18n::fmtShortDateTime(*start) : QString();
@@ -268,7 +270,7 @@ void CampaignsScreen::renderTypes()
     m_type->clear();
     m_type->addItem(i18n::tr(L("common.all")));
     for (const QString& type : campaigns::types())
-        m_type->addItem(type, type);
+        m_type->addItem(codeLabel(CodeKind::CampaignType, type), type);
     const std::optional<QString>& chosen = m_state->typeFilter();
     m_type->setCurrentIndex(chosen ? std::max(0, m_type->findData(*chosen)) : 0);
 }

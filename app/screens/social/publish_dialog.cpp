@@ -2,6 +2,7 @@
 
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
+#include "screens/social/social_platforms.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/list/row_check_box.h"
 #include "widgets/ui_helpers.h"
@@ -48,7 +49,8 @@ PublishDialog::PublishDialog(QList<QJsonObject> accounts, QWidget* parent) : QWi
         auto* tick = new RowCheckBox(name.isEmpty() ? L("—") : name, list);
         tick->setObjectName(L("publishAccount_") + QString::number(id));
         entry->addWidget(tick);
-        QLabel* platform = ui::plainLabel(asString(account.value(L("platform"))), list);
+        QLabel* platform = ui::plainLabel(social::platformLabel(asString(account.value(L("platform")))), list);
+        platform->setObjectName(L("publishPlatform"));
         platform->setProperty("tone", L("muted"));
         platform->setWordWrap(true);
         // Under the account's name, past the tick box.

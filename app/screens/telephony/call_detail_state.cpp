@@ -4,6 +4,7 @@
 #include "api/save_server_file.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
+#include "widgets/views/code_pills.h"
 #include "screens/telephony/telephony_api.h"
 #include "utils/safe_file_name.h"
 
@@ -61,13 +62,13 @@ QList<std::pair<QString, QString>> CallDetailState::analysisRows(const QJsonObje
         if (!value.isEmpty())
             rows.append({i18n::tr(QString::fromLatin1(key)), value});
     };
-    QString sentiment = asString(analysis.value(L("sentiment")));
+    QString sentiment = codeLabel(CodeKind::CallSentiment, asString(analysis.value(L("sentiment"))));
     const QJsonValue score = analysis.value(L("sentiment_score"));
     if (!sentiment.isEmpty() && present(score))
         sentiment += L(" (") + asString(score) + QLatin1Char(')');
     add("calls.aiSentiment", sentiment);
     add("calls.aiIntent", asString(analysis.value(L("intent"))));
-    add("calls.aiUrgency", asString(analysis.value(L("urgency"))));
+    add("calls.aiUrgency", codeLabel(CodeKind::CallUrgency, asString(analysis.value(L("urgency")))));
     const QJsonValue satisfaction = analysis.value(L("customer_satisfaction"));
     if (present(satisfaction))
         add("calls.aiSatisfaction", asString(satisfaction) + L("/10"));
@@ -99,7 +100,7 @@ QList<CallActionItem> CallDetailState::actionItemsOf(const QJsonObject& analysis
         shown.draft.priority = asString(item.value(L("priority")), L("medium"));
         shown.title = shown.draft.title.isEmpty() ? L("—") : shown.draft.title;
         QStringList parts;
-        for (const QString& part : {asString(item.value(L("priority"))), shown.draft.description})
+        for (const QString& part : {codeLabel(CodeKind::TaskPriority, asString(item.value(L("priority")))), shown.draft.description})
             if (!part.isEmpty())
                 parts.append(part);
         shown.subtitle = parts.join(L(" · "));

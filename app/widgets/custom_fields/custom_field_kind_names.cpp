@@ -1,5 +1,8 @@
 #include "widgets/custom_fields/custom_field_kind_names.h"
 
+#include <initializer_list>
+#include <span>
+
 namespace orvo {
 
 namespace {
@@ -27,6 +30,11 @@ const KindNames kNames[] = {
     {"phone",       {"Հեռ.", "Phone", "Тел."},                {"Հեռախոս", "Phone", "Телефон"}},
     {"gps",         {"GPS", "GPS", "GPS"},                    {"GPS կոորդ.", "GPS coords", "GPS коорд."}},
 };
+// Kinds other clients make: shown by name, but the inline editor offers no way to create them.
+const KindNames kShownOnly[] = {
+    {"color",       {"Գույն", "Colour", "Цвет"},              {"Գույն", "Colour", "Цвет"}},
+    {"file",        {"Ֆայլ", "File", "Файл"},                 {"Ֆայլ", "File", "Файл"}},
+};
 // clang-format on
 
 int languageIndex(const QString& language)
@@ -41,9 +49,11 @@ int languageIndex(const QString& language)
 QString lookUp(const QString& language, const QString& kind, bool badge)
 {
     const int lang = languageIndex(language);
-    for (const KindNames& names : kNames) {
-        if (kind == QLatin1String(names.kind))
-            return QString::fromUtf8(badge ? names.badge[lang] : names.name[lang]);
+    for (const auto& table : {std::span<const KindNames>(kNames), std::span<const KindNames>(kShownOnly)}) {
+        for (const KindNames& names : table) {
+            if (kind == QLatin1String(names.kind))
+                return QString::fromUtf8(badge ? names.badge[lang] : names.name[lang]);
+        }
     }
     return kind;
 }

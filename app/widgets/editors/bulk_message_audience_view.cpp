@@ -1,6 +1,7 @@
 #include "widgets/editors/bulk_message_audience_view.h"
 
 #include "i18n/contacts_table.h"
+#include "i18n/counts.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/editors/bulk_message_choice_box.h"
 #include "widgets/editors/bulk_message_controls.h"
@@ -166,7 +167,7 @@ QWidget* BulkMessageAudienceView::makeRecipientsBox()
                               m_state->uniqueCount(), true, box));
     if (const qint64 duplicates = m_state->duplicateCount(); duplicates > 0) {
         auto* hint = ui::plainLabel(
-            tr2(QStringLiteral("c2.dupHint")).replace(QLatin1String("{n}"), QString::number(duplicates)), box);
+            i18n::trCount(QStringLiteral("c2.dupHint"), duplicates), box);
         hint->setObjectName(QStringLiteral("duplicateHint"));
         hint->setProperty("tone", QStringLiteral("muted"));
         hint->setWordWrap(true);

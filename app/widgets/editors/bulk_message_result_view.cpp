@@ -181,7 +181,7 @@ QWidget* BulkMessageResultView::makeFailures(QWidget* parent)
         auto* who = new ElidedLabel(mobile + QStringLiteral(" — ") + name, rows);
         who->setMaxLines(2);
         grid->addWidget(who, row, 0, Qt::AlignTop);
-        auto* why = ui::plainLabel(asString(failure.value(QLatin1String("error")), QStringLiteral("Unknown")), rows);
+        auto* why = ui::plainLabel(asString(failure.value(QLatin1String("error")), i18n::tr(QStringLiteral("bulk.errorUnknown"))), rows);
         why->setObjectName(QStringLiteral("failureError"));
         why->setProperty("tone", QStringLiteral("danger"));
         why->setFont(ui::sizedFont(why->font(), 11.5));

@@ -377,7 +377,7 @@ QJsonObject failureFromJobRecipient(const QJsonObject& recipient)
         {QStringLiteral("mobile"), text(recipient, "recipient_email")},
         {QStringLiteral("name"), records::trimmedName(text(recipient, "recipient_first_name"),
                                                       text(recipient, "recipient_last_name"))},
-        {QStringLiteral("error"), isAbsent(error) ? QStringLiteral("Unknown") : asString(error)},
+        {QStringLiteral("error"), isAbsent(error) ? i18n::tr(QStringLiteral("bulk.errorUnknown")) : asString(error)},
     };
 }
 

@@ -55,7 +55,74 @@ const KindDef& kindDef(CodeKind kind)
                                {"reel", kNeutralRgb},
                                {"link", kNeutralRgb}}};
     static const KindDef cycle{"bill.cycle.", {{"month", kNeutralRgb}, {"year", kNeutralRgb}, {"week", kNeutralRgb}, {"day", kNeutralRgb}}};
+    static const KindDef priority{"calls.priority.",
+                                  {{"low", kNeutralRgb}, {"medium", kWarningRgb}, {"high", kErrorRgb}, {"urgent", kErrorRgb}}};
+    static const KindDef urgency{"calls.urgency.", {{"low", kNeutralRgb}, {"medium", kWarningRgb}, {"high", kErrorRgb}}};
+    static const KindDef sentiment{"calls.sentiment.",
+                                   {{"positive", kSuccessRgb}, {"neutral", kNeutralRgb}, {"negative", kErrorRgb}}};
+    static const KindDef chatRole{"chat.role.", {{"owner", kAccent}, {"admin", kAccent}, {"member", kNeutralRgb}}};
+    static const KindDef locationType{"loc.type.",
+                                      {{"headquarters", kNeutralRgb},
+                                       {"branch", kNeutralRgb},
+                                       {"warehouse", kNeutralRgb},
+                                       {"store", kNeutralRgb},
+                                       {"office", kNeutralRgb},
+                                       {"other", kNeutralRgb}}};
+    static const KindDef phoneType{"loc.phoneType.",
+                                   {{"main", kNeutralRgb},
+                                    {"sales", kNeutralRgb},
+                                    {"support", kNeutralRgb},
+                                    {"fax", kNeutralRgb},
+                                    {"mobile", kNeutralRgb},
+                                    {"whatsapp", kNeutralRgb},
+                                    {"other", kNeutralRgb}}};
+    static const KindDef entity{"ai.entity.",
+                                {{"customer", kNeutralRgb},
+                                 {"contact", kNeutralRgb},
+                                 {"lead", kNeutralRgb},
+                                 {"product", kNeutralRgb},
+                                 {"transaction", kNeutralRgb},
+                                 {"task", kNeutralRgb},
+                                 {"user", kNeutralRgb},
+                                 {"order", kNeutralRgb},
+                                 {"request", kNeutralRgb},
+                                 {"delivery", kNeutralRgb},
+                                 {"category", kNeutralRgb},
+                                 {"warehouse", kNeutralRgb}}};
+    static const KindDef campaign{"camp.type.",
+                                  {{"email", kNeutralRgb}, {"social", kNeutralRgb}, {"sms", kNeutralRgb}, {"multi-channel", kNeutralRgb}}};
+    static const KindDef gender{"mkt2.gender.", {{"all", kNeutralRgb}, {"male", kNeutralRgb}, {"female", kNeutralRgb}}};
+    static const KindDef language{"mkt2.lang.", {{"hy", kNeutralRgb}, {"en", kNeutralRgb}, {"ru", kNeutralRgb}}};
+    static const KindDef ticket{"bill.ticket.",
+                                {{"billing", kNeutralRgb},
+                                 {"technical", kNeutralRgb},
+                                 {"feature", kNeutralRgb},
+                                 {"account", kNeutralRgb},
+                                 {"general", kNeutralRgb},
+                                 {"other", kNeutralRgb}}};
     switch (kind) {
+    case CodeKind::TicketCategory:
+        return ticket;
+    case CodeKind::CampaignType:
+        return campaign;
+    case CodeKind::AudienceGender:
+        return gender;
+    case CodeKind::AudienceLanguage:
+        return language;
+    case CodeKind::AssistantEntity:
+        return entity;
+    case CodeKind::LocationType:
+        return locationType;
+    case CodeKind::PhoneType:
+        return phoneType;
+    case CodeKind::ChatMemberRole:
+        return chatRole;
+    case CodeKind::TaskPriority:
+        return priority;
+    case CodeKind::CallUrgency:
+        return urgency;
+    case CodeKind::CallSentiment:
+        return sentiment;
     case CodeKind::BillingCycle:
         return cycle;
     case CodeKind::PostType:

@@ -19,6 +19,17 @@ enum class CodeKind {
     AccountRole,        // the signed-in account's "role"
     PostType,           // a social post's "post_type"
     BillingCycle,       // a plan's or subscription's "billing_cycle"
+    TicketCategory,     // a support ticket's "category"
+    TaskPriority,       // a proposed or planned task's "priority"
+    CallUrgency,        // the AI analysis of a call: its "urgency"
+    CallSentiment,      // the AI analysis of a call: its "sentiment"
+    ChatMemberRole,     // a team chat member's "role" in a group
+    LocationType,       // a company location's "location_type"
+    PhoneType,          // a location phone's "phone_type"
+    CampaignType,       // a campaign's "campaign_type"
+    AudienceGender,     // a campaign audience's "gender"
+    AudienceLanguage,   // a campaign audience's "language"
+    AssistantEntity,    // the kind of record an assistant's change touches: its "entity_type"
 };
 
 // The text of `code` in the current language; the code itself when the kind does not know it.

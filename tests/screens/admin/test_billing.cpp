@@ -9,6 +9,7 @@
 
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
+#include "screens/admin/billing_lists.h"
 #include "screens/admin/billing_records.h"
 #include "screens/admin/billing_screen.h"
 #include "screens/admin/billing_state.h"
@@ -22,6 +23,7 @@
 #include "widgets/list/responsive_table.h"
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/pill.h"
+#include "widgets/views/status_pills.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -371,6 +373,9 @@ private Q_SLOTS:
         QCOMPARE(model->cell(rowOf(11), 3).text, QStringLiteral("12,500.50 AMD"));
         QVERIFY(model->cell(rowOf(11), 3).bold);
         QCOMPARE(model->cell(rowOf(11), 4).text, QStringLiteral("Pending"));
+        // a failed payment leaves the invoice unpaid: it reads so, in the error's colour
+        QCOMPARE(model->cell(rowOf(12), 4).text, QStringLiteral("Unpaid"));
+        QCOMPARE(billing::invoiceStatusStyle(QStringLiteral("failed")).colour, statusPillStyle(QStringLiteral("failed")).colour);
         QCOMPARE(test::sent(m_server, "GET", "/billing/invoices").first().value("query").toObject(), QJsonObject());
     }
 
@@ -381,17 +386,18 @@ private Q_SLOTS:
         const QList<QJsonObject>& rows = screen->state()->rows();
         const QString lastMessage = i18n::fmtShortDateTime(*asDate(QJsonValue("2026-12-10T17:45:00Z")));
         QCOMPARE(billing::ticketDate(test::rowWithId(rows, 30)), lastMessage);
-        QCOMPARE(billing::ticketSubtitle(test::rowWithId(rows, 30)), QStringLiteral("technical · 0 ✉ · ") + lastMessage);
+        QCOMPARE(billing::ticketSubtitle(test::rowWithId(rows, 30)), QStringLiteral("Technical · 0 ✉ · ") + lastMessage);
         // The last message's time is null: the creation time stands in.
         QCOMPARE(billing::ticketDate(test::rowWithId(rows, 29)),
                  i18n::fmtShortDateTime(*asDate(QJsonValue("2026-11-02T10:00:00Z"))));
         QCOMPARE(billing::ticketDate(QJsonObject{{"last_message_at", "soon"}, {"created_at", "2026-11-02T10:00:00Z"}}), QString());
         QCOMPARE(billing::ticketSubtitle(QJsonObject{}), QStringLiteral("0 ✉"));
+        QCOMPARE(billing::ticketCategory(QJsonObject{{"category", "legal"}}), QStringLiteral("legal"));
         QTRY_COMPARE(screen->findChildren<QWidget*>("ticketRow").size(), 3);
         QStringList subtitles;
         for (auto* line : screen->findChildren<ElidedLabel*>("ticketRowSubtitle"))
             subtitles << line->fullText();
-        QVERIFY(subtitles.contains(QStringLiteral("technical · 0 ✉ · ") + lastMessage));
+        QVERIFY(subtitles.contains(QStringLiteral("Technical · 0 ✉ · ") + lastMessage));
     }
 };
 

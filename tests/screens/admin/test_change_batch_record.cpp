@@ -4,6 +4,9 @@
 
 #include <QtTest>
 
+#include "task_runner.h"
+
+#include "i18n/l10n.h"
 #include "screens/admin/change_batch_record.h"
 
 #include <QJsonArray>
@@ -112,9 +115,11 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("item");
         QTest::addColumn<QString>("text");
         QTest::newRow("all") << QJsonObject{{"description", "New customer"}, {"entity_type", "customer"}, {"entity_id", 12}}
-                             << "New customer · customer #12";
+                             << QStringLiteral("New customer · Клиент #12");
         QTest::newRow("id no number") << QJsonObject{{"description", "Delete"}, {"entity_type", "task"}, {"entity_id", "T-904"}}
-                                      << "Delete · task";
+                                      << QStringLiteral("Delete · Задача");
+        QTest::newRow("a kind the app does not know")
+            << QJsonObject{{"description", "Sync"}, {"entity_type", "webhook"}, {"entity_id", 3}} << "Sync · webhook #3";
         QTest::newRow("no entity type") << QJsonObject{{"description", "Check"}, {"entity_type", ""}, {"entity_id", 5}} << "Check";
         QTest::newRow("nothing") << QJsonObject{} << "";
     }
@@ -122,6 +127,7 @@ private Q_SLOTS:
     {
         QFETCH(QJsonObject, item);
         QFETCH(QString, text);
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("ru")));
         QCOMPARE(itemSubtitle(item), text);
     }
 };

@@ -245,12 +245,12 @@ private Q_SLOTS:
         QTest::mouseClick(phoneDialog->findChild<QPushButton*>("addPhoneConfirm"), Qt::LeftButton);
         QCOMPARE(phoneDialog->findChild<QLabel*>("phoneNumberError")->text(), QStringLiteral("Required"));
         auto* kind = phoneDialog->findChild<QComboBox*>("phoneType");
-        kind->setCurrentIndex(kind->findText(QStringLiteral("support")));
+        kind->setCurrentIndex(kind->findData(QStringLiteral("support")));
         QTest::keyClicks(phoneDialog->findChild<QLineEdit*>("phoneNumber"), QStringLiteral("+374 10 555 177"));
         QTest::keyClicks(phoneDialog->findChild<QLineEdit*>("phoneExtension"), QStringLiteral("3"));
         QTest::mouseClick(phoneDialog->findChild<QPushButton*>("addPhoneConfirm"), Qt::LeftButton);
         QTRY_COMPARE(ModalLayer::topmost(m_window.get()), form);
-        QCOMPARE(form->findChildren<QLabel*>("phoneDetailText").last()->text(), QStringLiteral("support · ext 3"));
+        QCOMPARE(form->findChildren<QLabel*>("phoneDetailText").last()->text(), QStringLiteral("Support · ext 3"));
         QTest::keyClicks(inDialog<QLineEdit>("postalCode"), QStringLiteral("-1"));
 
         m_server.control("fail-next", {{"status", 500}, {"path", failing},

@@ -182,7 +182,8 @@ private Q_SLOTS:
         form = test::awaitDialog(m_window.get());
         QVERIFY(form);
         QCOMPARE(form->findChild<QComboBox*>("locationType")->count(), 6);
-        QCOMPARE(form->findChild<QComboBox*>("locationType")->currentText(), QStringLiteral("store"));
+        QCOMPARE(form->findChild<QComboBox*>("locationType")->currentText(), QStringLiteral("Store"));
+        QCOMPARE(form->findChild<QComboBox*>("locationType")->currentData().toString(), QStringLiteral("store"));
         form->closeWithoutValue();
     }
 

@@ -4,7 +4,10 @@
 
 #include "app_fixture.h"
 
+#include "task_runner.h"
+
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "screens/catalogue/reference_forms.h"
 
 #include <QJsonDocument>
@@ -251,27 +254,29 @@ private Q_SLOTS:
     void categoryDeleteQuestion_data()
     {
         QTest::addColumn<QJsonValue>("count");
-        QTest::addColumn<bool>("longText");
-        QTest::newRow("no products") << QJsonValue(0) << false;
-        QTest::newRow("missing count") << QJsonValue() << false;
-        QTest::newRow("three products") << QJsonValue(3) << true;
-        QTest::newRow("count as text") << QJsonValue(QStringLiteral("3")) << true;
+        QTest::addColumn<QString>("text");  // empty: the category's name alone
+        const auto russian = [](const char* count, const char* from) {
+            return QString::fromUtf8("В этой категории %1. При удалении категория будет снята с %2. Продолжить?")
+                .arg(QString::fromUtf8(count), QString::fromUtf8(from));
+        };
+        QTest::newRow("no products") << QJsonValue(0) << QString();
+        QTest::newRow("missing count") << QJsonValue() << QString();
+        QTest::newRow("one product") << QJsonValue(1) << russian("1 товар", "этого товара");
+        QTest::newRow("three products") << QJsonValue(3) << russian("3 товара", "этих товаров");
+        QTest::newRow("count as text") << QJsonValue(QStringLiteral("3")) << russian("3 товара", "этих товаров");
+        QTest::newRow("eleven products") << QJsonValue(11) << russian("11 товаров", "этих товаров");
     }
 
     void categoryDeleteQuestion()
     {
         QFETCH(QJsonValue, count);
-        QFETCH(bool, longText);
+        QFETCH(QString, text);
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("ru")));
         QJsonObject row{{QStringLiteral("category_name"), QStringLiteral("Coffee")}};
         if (!count.isNull())
             row.insert(QStringLiteral("products_count"), count);
         const QString message = categoryDeleteMessage(row);
-        if (longText) {
-            QCOMPARE(message, i18n::tr(QStringLiteral("m2.catHasProducts")).replace(QStringLiteral("{n}"), QStringLiteral("3")));
-            QVERIFY(message.contains(QLatin1Char('3')));
-        } else {
-            QCOMPARE(message, QStringLiteral("Coffee"));
-        }
+        QCOMPARE(message, text.isEmpty() ? QStringLiteral("Coffee") : text);
     }
 };
 

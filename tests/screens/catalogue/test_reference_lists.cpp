@@ -364,7 +364,7 @@ private Q_SLOTS:
         const QList<QJsonObject>& rows = screen->state()->list()->rows();
         QCOMPARE(screen->page()->deleteMessage(test::rowWithId(rows, 7)), QStringLiteral("Beans"));
         const QString many = screen->page()->deleteMessage(test::rowWithId(rows, 1));
-        QCOMPARE(many, i18n::tr(QStringLiteral("m2.catHasProducts")).replace(QStringLiteral("{n}"), QStringLiteral("3")));
+        QVERIFY2(many.startsWith(QStringLiteral("This category has 3 products.")), qPrintable(many));
     }
 
     void tagCardsFollowTheLastLoad()

@@ -181,8 +181,14 @@ private Q_SLOTS:
         QCOMPARE(sheet->addButton()->isVisibleTo(sheet), add);
         QCOMPARE(sheet->leaveButton()->isVisibleTo(sheet), group);
         QCOMPARE(int(sheet->findChildren<QToolButton*>("chatInfoRemove").size()), removes);
-        if (group)
+        if (group) {
             QCOMPARE(int(sheet->findChildren<QWidget*>("chatInfoMember").size()), members);
+            // the server's role codes read as words of the page's language
+            const QStringList words{"Owner", "Admin", "Member"};
+            for (const QLabel* role : sheet->findChildren<QLabel*>("chatInfoMemberRole"))
+                QVERIFY2(words.contains(role->text()), qPrintable(role->text()));
+            QVERIFY(!sheet->findChildren<QLabel*>("chatInfoMemberRole").isEmpty());
+        }
     }
 
     // An owner removes a member at once and adds one back through the picker; with everybody a

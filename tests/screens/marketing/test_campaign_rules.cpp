@@ -286,6 +286,26 @@ private Q_SLOTS:
         QVERIFY(!plain.findChild<QLabel*>(QStringLiteral("campaignDescription")));
     }
 
+    // The campaign's type and the audience's codes read as words in the sheet; what the user typed
+    // (a segment, an unknown gender) shows as typed.
+    void viewSheetReadsCodesAsWords()
+    {
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("ru")));
+        QJsonObject campaign = parsed(R"({"id": 1, "campaign_name": "Fair", "campaign_type": "multi-channel", "status": "paused"})");
+        campaign.insert("target_audience", asText(R"({"gender": "all", "language": "hy", "segment": "vip"})"));
+        CampaignViewSheet sheet(campaign, false);
+        QStringList values;
+        for (QLabel* value : sheet.findChildren<QLabel*>(QStringLiteral("kvValue")))
+            values.append(value->text());
+        QVERIFY2(values.contains(QStringLiteral("Многоканальная")), qPrintable(values.join('|')));
+        QVERIFY(values.contains(QStringLiteral("Все")));
+        QVERIFY(values.contains(QStringLiteral("Армянский")));
+        QVERIFY(values.contains(QStringLiteral("vip")));
+        QCOMPARE(campaigns::audienceValue(QStringLiteral("gender"), QStringLiteral("other")), QStringLiteral("other"));
+        QCOMPARE(campaigns::audienceValue(QStringLiteral("location"), QStringLiteral("all")), QStringLiteral("all"));
+        QCOMPARE(campaigns::cardSubtitle(parsed(R"({"campaign_type": "social"})")), QStringLiteral("Соцсети"));
+    }
+
     // In a narrow sheet a label stands over its value, so a long word of it is never cut.
     void narrowSheetStacksItsLines()
     {

@@ -18,6 +18,7 @@
 #include "widgets/list/entity_list_view.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/stat_cards_row.h"
+#include "widgets/views/status_pills.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -166,7 +167,9 @@ private Q_SLOTS:
         test::controlOk(m_server, "clear-requests");
         auto* type = screen->findChild<QComboBox*>(QStringLiteral("typeFilter"));
         QCOMPARE(type->itemText(0), QStringLiteral("All"));
-        QCOMPARE(type->itemText(3), QStringLiteral("sms"));
+        QCOMPARE(type->itemText(3), QStringLiteral("SMS"));
+        QCOMPARE(type->itemText(4), QStringLiteral("Multi-channel"));
+        QCOMPARE(type->itemData(3).toString(), QStringLiteral("sms"));
         type->setCurrentIndex(3);
         Q_EMIT type->activated(3);
         QTRY_COMPARE(pageLoads(test::sent(m_server, "GET", kCampaigns)).size(), 1);
@@ -281,6 +284,10 @@ private Q_SLOTS:
         budget->clear();
         QTest::keyClicks(budget, "1500.5");
         QTest::keyClicks(age, "30+");
+        // the choices read as words and send their codes
+        QCOMPARE(layer->findChild<QComboBox*>(QStringLiteral("campaignType"))->currentText(), QStringLiteral("Email"));
+        QCOMPARE(layer->findChild<QComboBox*>(QStringLiteral("campaignStatus"))->currentText(), statusLabel(QStringLiteral("draft")));
+        QVERIFY(statusLabel(QStringLiteral("draft")) != QStringLiteral("draft"));
         test::plantAnswer(m_server, kCampaignsLog, {{"success", false}, {"error", "Budget is over the limit"}}, 422);
         QTest::mouseClick(save, Qt::LeftButton);
         auto* error = layer->findChild<QLabel*>(QStringLiteral("error"));

@@ -321,6 +321,10 @@ private Q_SLOTS:
                 offered.append(tick->objectName());
         }
         QCOMPARE(offered, (QStringList{"publishAccount_1", "publishAccount_2", "publishAccount_3"}));
+        QStringList platforms;
+        for (const QLabel* platform : layer->findChildren<QLabel*>(QStringLiteral("publishPlatform")))
+            platforms.append(platform->text());
+        QCOMPARE(platforms, (QStringList{"Facebook", "Instagram", "Telegram"}));
         auto* publish = layer->findChild<QPushButton*>(QStringLiteral("publish"));
         QVERIFY(!publish->isEnabled());
         auto tick = [layer](int id) { layer->findChild<QAbstractButton*>(QStringLiteral("publishAccount_%1").arg(id))->click(); };

@@ -125,13 +125,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("json");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("sentiment alone") << R"({"sentiment": "neutral"})" << QStringList{"Sentiment=neutral"};
+        QTest::newRow("sentiment alone") << R"({"sentiment": "neutral"})" << QStringList{"Sentiment=Neutral"};
         QTest::newRow("with its score") << R"({"sentiment": "positive", "sentiment_score": 0.8})"
-                                        << QStringList{"Sentiment=positive (0.8)"};
+                                        << QStringList{"Sentiment=Positive (0.8)"};
+        QTest::newRow("a sentiment the app does not know") << R"({"sentiment": "mixed", "urgency": "critical"})"
+                                                           << QStringList{"Sentiment=mixed", "Urgency=critical"};
         QTest::newRow("a score without a sentiment") << R"({"sentiment_score": 0.8})" << QStringList{};
         QTest::newRow("satisfaction, every row")
             << R"({"sentiment": "negative", "intent": "complaint", "urgency": "high", "customer_satisfaction": 7, "summary": "Broken cups"})"
-            << QStringList{"Sentiment=negative", "Intent=complaint", "Urgency=high", "Satisfaction=7/10", "Summary=Broken cups"};
+            << QStringList{"Sentiment=Negative", "Intent=complaint", "Urgency=High", "Satisfaction=7/10", "Summary=Broken cups"};
         QTest::newRow("satisfaction null") << R"({"customer_satisfaction": null})" << QStringList{};
     }
     void analysisRows()
@@ -155,7 +157,7 @@ private Q_SLOTS:
                                  {"priority": "urgent", "description": "Late parcel"}, {"title": "Plain"}]})"));
         QCOMPARE(items.size(), 3);
         QCOMPARE(items[0].title, L("Call back"));
-        QCOMPARE(items[0].subtitle, L("high · Today"));
+        QCOMPARE(items[0].subtitle, L("High · Today"));
         QCOMPARE(items[1].title, L("—"));
         QCOMPARE(items[1].draft.title, QString());
         QCOMPARE(items[1].draft.priority, L("urgent"));

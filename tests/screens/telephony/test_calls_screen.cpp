@@ -109,9 +109,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("subtitle");
         QTest::newRow("a contact over its number")
             << callRow(1, {{"first_name", "Ani"}, {"last_name", "Sargsyan"}, {"user_first_name", "Gor"}})
-            << "Ani Sargsyan" << "+37491000000" << "3:07" << "Answered · Gor · Wait 4s · 3:07";
+            << "Ani Sargsyan" << "+37491000000" << "3:07" << "Completed · Gor · Wait 4s · 3:07";
         QTest::newRow("no contact: the number alone") << callRow(2, {}) << "+37491000000" << "" << "3:07"
-                                                      << "Answered · Wait 4s · 3:07";
+                                                      << "Completed · Wait 4s · 3:07";
         QTest::newRow("no number: ?, unanswered through its own word")
             << callRow(3, {{"direction", "outbound"}, {"phone_to", QJsonValue()}, {"call_status", "no_answer"},
                            {"call_duration_seconds", 0}, {"wait_seconds", 0}, {"summary", "Left a message"}})

@@ -271,7 +271,11 @@ private Q_SLOTS:
         QCOMPARE(cfKindBadge(QStringLiteral("ru"), QStringLiteral("textarea")), QStringLiteral("Многостр."));
         QCOMPARE(cfKindName(QStringLiteral("hy"), QStringLiteral("select")), QStringLiteral("Ընտրացանկ (մեկ)"));
         QCOMPARE(cfKindName(QStringLiteral("de"), QStringLiteral("gps")), QStringLiteral("GPS coords"));
-        QCOMPARE(cfKindBadge(QStringLiteral("en"), QStringLiteral("color")), QStringLiteral("color"));
+        QVERIFY(!cfInlineKinds().contains(QStringLiteral("file")));
+        // kinds the inline editor cannot make still read in the page's language
+        QCOMPARE(cfKindBadge(QStringLiteral("ru"), QStringLiteral("color")), QStringLiteral("Цвет"));
+        QCOMPARE(cfKindName(QStringLiteral("hy"), QStringLiteral("file")), QStringLiteral("Ֆայլ"));
+        QCOMPARE(cfKindBadge(QStringLiteral("en"), QStringLiteral("signature")), QStringLiteral("signature"));
     }
 
     // ----- the settings page's dialog ------------------------------------------------------

@@ -477,7 +477,7 @@ private Q_SLOTS:
         const QJsonObject recipient = object(
             R"({"recipient_email":"a@b.am","recipient_first_name":"Ani","recipient_last_name":" ","last_error":"Mailbox full"})");
         QCOMPARE(bulk::failureFromJobRecipient(recipient), object(R"({"mobile":"a@b.am","name":"Ani","error":"Mailbox full"})"));
-        QCOMPARE(bulk::failureFromJobRecipient(QJsonObject()), object(R"({"mobile":"","name":"","error":"Unknown"})"));
+        QCOMPARE(bulk::failureFromJobRecipient(QJsonObject()), object(R"({"mobile":"","name":"","error":"Unknown error"})"));
     }
 };
 

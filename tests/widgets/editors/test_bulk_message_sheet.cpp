@@ -134,7 +134,7 @@ private Q_SLOTS:
         QCOMPARE(figure(sheet, "funnelWithAddress"), QStringLiteral("3"));
         QCOMPARE(figure(sheet, "funnelUnique"), QStringLiteral("2"));
         QCOMPARE(text(sheet, "duplicateHint"),
-                 QStringLiteral("1 contacts share a duplicate address/number — each one is messaged only once."));
+                 QStringLiteral("1 contact shares a duplicate address/number — it is messaged only once."));
         QVERIFY(!child<QWidget>(sheet, "senderCombo")->isVisible());  // SMS has no sender list
 
         // Escape dismisses it; the opener's task ends with the sheet gone.

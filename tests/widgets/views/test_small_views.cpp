@@ -255,6 +255,10 @@ private Q_SLOTS:
         QTest::newRow("the owner's role, ru") << "ru" << int(CodeKind::AccountRole) << "author" << QStringLiteral("Владелец")
                                               << T::accent().rgb();
         QTest::newRow("a yearly cycle, ru") << "ru" << int(CodeKind::BillingCycle) << "year" << QStringLiteral("год") << kNeutralRgb;
+        QTest::newRow("a call's urgency, ru") << "ru" << int(CodeKind::CallUrgency) << "high" << QStringLiteral("Высокая") << kErrorRgb;
+        QTest::newRow("a task's priority, hy") << "hy" << int(CodeKind::TaskPriority) << "low" << QStringLiteral("Ցածր") << kNeutralRgb;
+        QTest::newRow("a call's sentiment, en") << "en" << int(CodeKind::CallSentiment) << "positive" << "Positive" << kSuccessRgb;
+        QTest::newRow("an urgency only priorities know") << "en" << int(CodeKind::CallUrgency) << "urgent" << "urgent" << kNeutralRgb;
         QTest::newRow("a role of the company's own") << "hy" << int(CodeKind::AccountRole) << "operator" << "operator" << kNeutralRgb;
     }
     void codesReadThroughTheirKind()
