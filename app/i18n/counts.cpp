@@ -2,6 +2,7 @@
 
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
+#include "i18n/text_probe.h"
 
 #include <QHash>
 
@@ -77,7 +78,9 @@ QString trCount(const QString& key, qint64 count)
     format->format(names, values, 1, out, status);
     if (U_FAILURE(status))
         return QString::number(count) + QLatin1Char(' ') + pattern;
-    return fromIcu(out);
+    QString text = fromIcu(out);
+    probe::noted(text);
+    return text;
 }
 
 QString fmtSeconds(qint64 seconds)

@@ -3,6 +3,7 @@
 #include "i18n/date_data.h"
 #include "i18n/l10n.h"
 #include "i18n/tables.h"
+#include "i18n/text_probe.h"
 
 namespace orvo::i18n {
 
@@ -10,12 +11,17 @@ QString tr(const QString& key)
 {
     // Called on every rebuild of every view: a hit is one lookup in the merged dictionary.
     const Dict& dict = detail::state().dict;
-    if (const auto it = dict.constFind(key); it != dict.cend())
-        return *it;
-    const Dict& english = detail::tables().englishFallback();
-    if (const auto it = english.constFind(key); it != english.cend())
-        return *it;
-    return key;
+    const auto found = [&key, &dict]() -> const QString& {
+        if (const auto it = dict.constFind(key); it != dict.cend())
+            return *it;
+        const Dict& english = detail::tables().englishFallback();
+        if (const auto it = english.constFind(key); it != english.cend())
+            return *it;
+        return key;
+    };
+    const QString& text = found();
+    probe::noted(text);
+    return text;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "i18n/i18n.h"
 #include "i18n/marketing_table.h"
 #include "i18n/tables.h"
+#include "i18n/text_probe.h"
 #include "i18n/website_table.h"
 
 namespace orvo::i18n {
@@ -17,12 +18,16 @@ QString ownLookup(int index, const QString& key)
     const Tables& tables = detail::tables();
     const int lang = detail::currentLang();
     const Dict& current = tables.texts(index, lang);
-    if (const auto it = current.constFind(key); it != current.cend())
+    if (const auto it = current.constFind(key); it != current.cend()) {
+        probe::noted(*it);
         return *it;
+    }
     if (lang != en) {
         const Dict& english = tables.texts(index, en);
-        if (const auto it = english.constFind(key); it != english.cend())
+        if (const auto it = english.constFind(key); it != english.cend()) {
+            probe::noted(*it);
             return *it;
+        }
     }
     return tr(key);
 }

@@ -1,7 +1,11 @@
 #include "layout_check.h"
 #include "screens.h"
 
+#include "i18n/text_probe.h"
 #include "screens/shell/drawer.h"
+#include "widgets/list/elided_button.h"
+#include "widgets/views/busy_button.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/layout/focus_order.h"
@@ -262,8 +266,31 @@ bool elidedWithoutTip(const QWidget* w)
     return shown.contains(QChar(0x2026)) && w->toolTip().isEmpty();
 }
 
+// The whole text an eliding widget cuts at its current size; nothing when it shows it whole.
+std::optional<QString> elidedText(const QWidget* w)
+{
+    const auto cutAs = [](bool cut, const QString& text) { return cut ? std::optional<QString>(text) : std::nullopt; };
+    if (const auto* label = qobject_cast<const orvo::ElidedLabel*>(w))
+        return cutAs(label->isCut(), label->fullText());
+    if (const auto* button = qobject_cast<const orvo::ElidedButton*>(w))
+        return cutAs(buttonText(button) != button->caption(), button->caption());
+    if (const auto* button = qobject_cast<const orvo::BusyButton*>(w))
+        return cutAs(button->isCut(), button->label());
+    if (const auto* combo = qobject_cast<const orvo::ElidedComboBox*>(w))
+        return cutAs(combo->isCut(), combo->currentText().isEmpty() ? combo->placeholderText() : combo->currentText());
+    if (const auto* segments = qobject_cast<const orvo::SegmentedSwitch*>(w)) {
+        for (int i = 0; i < segments->count(); ++i) {
+            if (segments->isLabelCut(i))
+                return segments->labels().value(i);
+        }
+        return std::nullopt;
+    }
+    return cutAs(textCut(w).has_value(), textOf(w));
+}
+
 struct Walk {
     QWidget* top = nullptr;
+    bool appTextsWhole = true;
     QStringList sticking;
     QStringList cut;
     int stickingCount = 0;
@@ -284,6 +311,11 @@ void noteText(Walk& walk, const QWidget* w)
             walk.cut << QStringLiteral("%1: text cut (needs %2 px %3, has %4)").arg(describe(w)).arg(cut->need).arg(QLatin1String(cut->side)).arg(cut->has);
     } else if (elidedWithoutTip(w) && walk.cutCount++ < kListed) {
         walk.cut << QStringLiteral("%1: cut with an ellipsis but without the whole text as tool tip").arg(describe(w));
+    } else if (const std::optional<QString> whole = walk.appTextsWhole ? elidedText(w) : std::nullopt;
+               whole && orvo::i18n::probe::isAppText(*whole) && walk.cutCount++ < kListed) {
+        // Only outside text (a name, a subject) may give way to an ellipsis: the app's own words
+        // wrap or get their room.
+        walk.cut << QStringLiteral("%1: the app's own text \"%2\" is cut").arg(describe(w), shortText(*whole));
     }
     if (const auto* bar = qobject_cast<const QTabBar*>(w)) {
         for (int i = 0; i < bar->count(); ++i) {
@@ -500,13 +532,14 @@ QString describe(const QWidget* w)
     return name;
 }
 
-QStringList fitFaults(QWidget* top, int width)
+QStringList fitFaults(QWidget* top, int width, bool appTextsWhole)
 {
     QStringList faults;
     if (top->width() > width + kSlack)
         faults << QStringLiteral("the page needs %1 px, has %2: %3").arg(top->width()).arg(width).arg(widestChain(top));
     Walk state;
     state.top = top;
+    state.appTextsWhole = appTextsWhole;
     visit(state, top, Clip{QRect(0, 0, width, top->height()), top, top}, false);
     faults << state.sticking;
     if (state.stickingCount > kListed)

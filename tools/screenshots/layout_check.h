@@ -18,8 +18,10 @@ QString describe(const QWidget* widget);
 // What does not fit `top` at its current size, which the caller made `width` wide: the page's
 // own minimum width, widgets sticking out past the edge of what holds them (a scroll area's
 // view included, unless it scrolls sideways by design), and texts cut without being marked as
-// eliding on purpose (or cut by such a widget without a tool tip).
-QStringList fitFaults(QWidget* top, int width);
+// eliding on purpose (or cut by such a widget without a tool tip). With `appTextsWhole`, also
+// the app's own texts cut by a widget that elides: only outside text may be cut (what counts as
+// the app's is what the lookups returned while the page was built, see i18n/text_probe.h).
+QStringList fitFaults(QWidget* top, int width, bool appTextsWhole = true);
 
 // A fingerprint of the layout's shape (which widgets show, the directions of box layouts,
 // buttons with or without their text) that changes when a breakpoint is crossed.

@@ -7,7 +7,8 @@
 // of the page (found by widening it step by step and watching its layout change shape), at
 // the width of its picture and at 1440, the page needs no more width than it has and every text
 // shows whole unless it elides on purpose; and, as the page opens, no text from outside is shown
-// as markup or loses an "&" to a shortcut (see layout_check.h).
+// as markup or loses an "&" to a shortcut (see layout_check.h). With --strict-texts, no text of
+// the app's own (from the translation tables) is cut with an ellipsis either.
 // tabOrder (page): from the focus the page opens with, Tab and Shift+Tab go round its controls
 // in reading order; the page is looked at in Armenian, in the same build as its fits row (a run
 // without Armenian skips it).
@@ -15,6 +16,7 @@
 #include "layout_check.h"
 #include "screens.h"
 
+#include "i18n/text_probe.h"
 #include "state/app_state.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/modal_layer.h"
@@ -103,7 +105,8 @@ void resizeTo(QWidget* widget, int width, int height)
 class LayoutCheck : public QObject {
     Q_OBJECT
 public:
-    LayoutCheck(QList<Page> pages, QStringList languages) : m_pages(std::move(pages)), m_languages(std::move(languages)) {}
+    LayoutCheck(QList<Page> pages, QStringList languages, bool appTextsWhole)
+        : m_pages(std::move(pages)), m_languages(std::move(languages)), m_appTextsWhole(appTextsWhole) {}
 
 private Q_SLOTS:
     void initTestCase();
@@ -122,6 +125,7 @@ private:
 
     QList<Page> m_pages;
     QStringList m_languages;
+    bool m_appTextsWhole = true;
     QString m_tabLanguage;
     // What the current render found.
     bool m_fit = true;
@@ -140,12 +144,14 @@ void LayoutCheck::initTestCase()
     dropPlatformNoise(true);
     m_tabLanguage = kLanguages.first();
     orvo::applyAppTheme(orvo::AppState::savedThemeName(), false);
+    orvo::i18n::probe::setRecording(true);
     setInspector([this](QWidget* widget, const QString&, QSize size) { return inspect(widget, size); });
 }
 
 void LayoutCheck::cleanupTestCase()
 {
     setInspector({});
+    orvo::i18n::probe::setRecording(false);
     dropPlatformNoise(false);
     std::printf("layout check: %lld pages in %lld language(s), %.1f s\n", qlonglong(m_pages.size()), qlonglong(m_languages.size()),
                 m_clock.elapsed() / 1000.0);
@@ -214,7 +220,7 @@ bool LayoutCheck::inspect(QWidget* widget, QSize size)
             };
             dump(widget, 0);
         }
-        for (const QString& fault : check::fitFaults(widget, width)) {
+        for (const QString& fault : check::fitFaults(widget, width, m_appTextsWhole)) {
             const QString line = QStringLiteral("at %1 px: %2").arg(width).arg(fault);
             if (!m_fitFaults.contains(line))
                 m_fitFaults << line;
@@ -233,6 +239,8 @@ bool LayoutCheck::render(const Page& page, const QString& language, bool fit, bo
     m_saves = 0;
     m_fitFaults.clear();
     m_tabFaults.clear();
+    // The app's own texts are those this page's build asks the tables for.
+    orvo::i18n::probe::clear();
     const bool ok = page.render(QString(), page.name);
     if (tabs)
         m_tabResults.insert(page.name, m_tabFaults);
@@ -319,7 +327,8 @@ int runLayoutCheck(int argc, char* argv[])
         std::fprintf(stderr, "no page in the groups or names given\n");
         return 2;
     }
-    LayoutCheck check(std::move(args.pages), languages.isEmpty() ? kLanguages : languages);
+    const bool appTextsWhole = args.testArgs.removeAll(QStringLiteral("--strict-texts")) > 0;
+    LayoutCheck check(std::move(args.pages), languages.isEmpty() ? kLanguages : languages, appTextsWhole);
     return QTest::qExec(&check, args.testArgs);
 }
 

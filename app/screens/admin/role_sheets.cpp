@@ -62,8 +62,10 @@ RoleDetailView::RoleDetailView(roles::RoleDetail detail, QWidget* parent) : QWid
         text->setWordWrap(true);
         column->addWidget(text);
     }
-    auto* counts = new QHBoxLayout;
-    counts->setSpacing(8);
+    // The counts say what the figures are: side by side where they fit, else one under the other.
+    auto* countRow = new QWidget(this);
+    auto* counts = new FlowLayout(countRow, 8, 6);
+    counts->setContentsMargins(0, 0, 0, 0);
     auto* users = new Pill(i18n::tr(L("role.usersCount")).replace(L("{n}"), QString::number(detail.userCount)), Token::accent, false, this);
     users->setObjectName(L("usersPill"));
     auto* permissions =
@@ -71,8 +73,7 @@ RoleDetailView::RoleDetailView(roles::RoleDetail detail, QWidget* parent) : QWid
     permissions->setObjectName(L("permissionsPill"));
     counts->addWidget(users);
     counts->addWidget(permissions);
-    counts->addStretch(1);
-    column->addLayout(counts);
+    column->addWidget(countRow);
     if (!detail.permissions.isEmpty()) {
         auto* chips = new QWidget(this);
         chips->setObjectName(L("permissionChips"));

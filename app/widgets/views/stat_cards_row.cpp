@@ -2,7 +2,6 @@
 
 #include "theme/icons.h"
 #include "theme/theme.h"
-#include "widgets/dialogs/elided_label.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/fit_text.h"
 
@@ -11,6 +10,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <numeric>
 
 namespace orvo {
 
@@ -55,11 +56,17 @@ QWidget* makeCard(const StatCard& card, QWidget* parent)
     auto* value = new FitText(card.value, ui::sizedFont(view->font(), 22, QFont::Bold), view);
     value->setObjectName(QStringLiteral("statValue"));
     texts->addWidget(value);
-    auto* label = new ElidedLabel(card.label, view);
+    // The caption is what tells the figure's meaning: it wraps rather than being cut, and the
+    // row gives it the columns its longest word needs (see leastCardWidth).
+    auto* label = new QLabel(card.label, view);
     label->setObjectName(QStringLiteral("statLabel"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
     label->setProperty("tone", QStringLiteral("muted"));
     label->setFont(ui::sizedFont(label->font(), 12.5));
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
     texts->addWidget(label);
     texts->addStretch(1);
     row->addLayout(texts, 1);
@@ -105,7 +112,14 @@ int StatCardsRow::leastCardWidth() const
         const auto* value = view->findChild<FitText*>(QStringLiteral("statValue"));
         // The figure in the smallest font it may take, beside the icon, inside the card's margins.
         const int figure = value ? QFontMetrics(value->fittedFont(1)).horizontalAdvance(value->text()) : 0;
-        least = std::max(least, view->minimumSizeHint().width() + figure);
+        // The caption's longest word: it wraps between words, never inside one.
+        int word = 0;
+        if (const auto* label = view->findChild<QLabel*>(QStringLiteral("statLabel"))) {
+            const QFontMetrics metrics(label->font());
+            for (const QString& part : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                word = std::max(word, metrics.horizontalAdvance(part) + 2);
+        }
+        least = std::max(least, view->minimumSizeHint().width() + std::max(figure, word));
     }
     return least;
 }
@@ -120,13 +134,30 @@ int StatCardsRow::columnsAt(int width) const
     return count;
 }
 
+QList<int> StatCardsRow::rowHeights(int width) const
+{
+    QList<int> heights;
+    if (m_views.isEmpty())
+        return heights;
+    const int columns = columnsAt(width);
+    const int cardWidth = std::max(0, (width - (columns - 1) * kGap) / columns);
+    for (int i = 0; i < m_views.size(); ++i) {
+        // A caption on two lines makes its row higher.
+        const int height = std::max(kCardHeight, m_views.at(i)->heightForWidth(cardWidth));
+        if (i % columns == 0)
+            heights << height;
+        else
+            heights.last() = std::max(heights.last(), height);
+    }
+    return heights;
+}
+
 int StatCardsRow::heightForWidth(int width) const
 {
-    if (m_cards.isEmpty())
+    const QList<int> heights = rowHeights(width);
+    if (heights.isEmpty())
         return 0;
-    const int columns = columnsAt(width);
-    const int rows = int((m_cards.size() + columns - 1) / columns);
-    return rows * kCardHeight + (rows - 1) * kGap;
+    return std::accumulate(heights.begin(), heights.end(), 0) + int(heights.size() - 1) * kGap;
 }
 
 QSize StatCardsRow::sizeHint() const
@@ -152,10 +183,14 @@ void StatCardsRow::place()
         return;
     const int count = columns();
     const int cardWidth = std::max(0, (width() - (count - 1) * kGap) / count);
+    const QList<int> heights = rowHeights(width());
+    int top = 0;
     for (int i = 0; i < m_views.size(); ++i) {
         const int r = i / count;
         const int c = i % count;
-        m_views[i]->setGeometry(c * (cardWidth + kGap), r * (kCardHeight + kGap), cardWidth, kCardHeight);
+        if (c == 0 && r > 0)
+            top += heights.at(r - 1) + kGap;
+        m_views[i]->setGeometry(c * (cardWidth + kGap), top, cardWidth, heights.at(r));
     }
     if (height() != heightForWidth(width()))
         updateGeometry();

@@ -17,7 +17,8 @@ struct StatCard {
 
 // A grid of statistic cards: as many columns as 240-pixel slots fit the width, at least 2 and at
 // most the number of cards, and fewer (down to one) where a card would be too narrow for its
-// figure even in its smallest font; cards 76 high, 10 apart. It is as high as its rows and does not
+// figure even in its smallest font or for its caption's longest word; cards 76 high (a row
+// whose caption wraps higher), 10 apart. It is as high as its rows and does not
 // scroll by itself.
 class StatCardsRow : public QWidget {
     Q_OBJECT
@@ -48,6 +49,8 @@ private:
     // The least width of a card that shows every figure whole, and the columns at `width`.
     int leastCardWidth() const;
     int columnsAt(int width) const;
+    // The height of each row of cards at `width`.
+    QList<int> rowHeights(int width) const;
 
     QList<StatCard> m_cards;
     QList<QWidget*> m_views;

@@ -454,8 +454,9 @@ private Q_SLOTS:
         QCOMPARE(shortFigures.heightForWidth(width), 76);
     }
 
-    // A caption too long for its card ends in "…" on one line (whole in the tool tip).
-    void statCardCaptionEndsInEllipsis()
+    // A caption too long for its card wraps, whole, and its row grows for it; a caption word wider
+    // than a card of two columns takes the row down to one (a word is never cut).
+    void statCardCaptionWraps()
     {
         const QString caption = QStringLiteral("Orders waiting for a delivery address confirmation");
         StatCardsRow row({{caption, QStringLiteral("12"), QStringLiteral("people"), QColor(0x3B82F6)},
@@ -463,16 +464,24 @@ private Q_SLOTS:
         row.resize(480, row.heightForWidth(480));
         row.show();
         QVERIFY(QTest::qWaitForWindowExposed(&row));
-        const QList<ElidedLabel*> labels = row.findChildren<ElidedLabel*>(QStringLiteral("statLabel"));
+        QCOMPARE(row.columns(), 2);
+        QVERIFY(row.heightForWidth(480) > StatCardsRow::kCardHeight);
+        const QList<QLabel*> labels = row.findChildren<QLabel*>(QStringLiteral("statLabel"));
         QCOMPARE(labels.size(), 2);
-        ElidedLabel* cut = labels.at(0)->fullText() == caption ? labels.at(0) : labels.at(1);
-        ElidedLabel* whole = cut == labels.at(0) ? labels.at(1) : labels.at(0);
-        QVERIFY(cut->text().endsWith(QStringLiteral("…")));
-        QVERIFY(caption.startsWith(cut->text().chopped(1)));
-        QVERIFY(cut->fontMetrics().horizontalAdvance(cut->text()) <= cut->contentsRect().width());
-        QCOMPARE(cut->toolTip(), caption);
-        QCOMPARE(whole->text(), QStringLiteral("Paid"));
-        QCOMPARE(cut->textFormat(), Qt::PlainText);
+        for (const QLabel* label : labels) {
+            QVERIFY(label->wordWrap());
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height() + 1, qPrintable(label->text()));
+        }
+        QVERIFY(labels.at(0)->text() == caption || labels.at(1)->text() == caption);
+
+        StatCardsRow longWord({{QStringLiteral("Acknowledgements"), QStringLiteral("1"), QStringLiteral("people"), QColor(0x3B82F6)},
+                               {QStringLiteral("Paid"), QStringLiteral("3"), QStringLiteral("payments"), QColor(0x22C55E)}});
+        longWord.resize(300, longWord.heightForWidth(300));
+        longWord.show();
+        QCOMPARE(longWord.columns(), 1);
+        for (const QLabel* label : longWord.findChildren<QLabel*>(QStringLiteral("statLabel")))
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text().section(QLatin1Char(' '), 0, 0)) <= label->contentsRect().width(), qPrintable(label->text()));
     }
 
     void fitTextShrinksToItsWidth()

@@ -1,0 +1,131 @@
+// The layout check's rule for cut texts: the app's own words (what the translation lookups
+// returned while the page was built) must show whole, while outside text (a name, a subject) may
+// give way to an ellipsis with its tool tip.
+
+#include "app_fixture.h"
+#include "layout_check.h"
+#include "screens.h"
+
+#include "i18n/i18n.h"
+#include "i18n/text_probe.h"
+#include "widgets/dialogs/elided_label.h"
+#include "widgets/list/elided_button.h"
+#include "widgets/views/pill.h"
+
+#include <QHBoxLayout>
+#include <QtTest>
+
+using namespace orvo;
+
+namespace screens {
+// The tool's rule (main.cpp), which the check consults for a dialog's first focus.
+bool focusedForPicture(const QWidget* widget) { return widget && widget->property("focusForPicture").toBool(); }
+}  // namespace screens
+
+namespace {
+
+enum class Kind { Label, Pill, Button };
+
+// `text` in a widget of `kind`, squeezed to a row far narrower than the text.
+std::unique_ptr<QWidget> squeezed(Kind kind, const QString& text)
+{
+    auto top = std::make_unique<QWidget>();
+    auto* row = new QHBoxLayout(top.get());
+    row->setContentsMargins(0, 0, 0, 0);
+    QWidget* cut = nullptr;
+    if (kind == Kind::Label) {
+        cut = new ElidedLabel(text);
+    } else if (kind == Kind::Pill) {
+        cut = new Pill(text, Token::accent);
+    } else {
+        auto* button = new ElidedButton;
+        button->setCaption(text);
+        cut = button;
+    }
+    cut->setMinimumWidth(0);
+    cut->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    row->addWidget(cut);
+    top->resize(16, 40);
+    top->show();
+    QCoreApplication::processEvents();
+    return top;
+}
+
+}  // namespace
+
+class LayoutCheckTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        test::resetApp();
+        i18n::probe::setRecording(true);
+    }
+    void cleanup() { i18n::probe::setRecording(false); }
+
+    void cutTexts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fault");
+        // {save} and {close} stand for what the lookups return during the test.
+        const QString save = QStringLiteral("{save}");
+        const QString close = QStringLiteral("{close}");
+        const QString name = QStringLiteral("Anahit Sargsyan-Hovhannisyan");
+        QTest::newRow("label: app text") << int(Kind::Label) << save << true;
+        QTest::newRow("label: two app texts and a count") << int(Kind::Label) << save + QStringLiteral(" · ") + close + QStringLiteral(": 12") << true;
+        QTest::newRow("label: a figure") << int(Kind::Label) << QStringLiteral("+374 55 123 456") << true;
+        QTest::newRow("label: outside name") << int(Kind::Label) << name << false;
+        QTest::newRow("label: app text with a name") << int(Kind::Label) << save + QStringLiteral(": ") + name << false;
+        // An app text that is the start of an outside word is no app text.
+        QTest::newRow("label: word that starts like one") << int(Kind::Label) << save + QStringLiteral("xyzzy plugh") << false;
+        QTest::newRow("pill: app text") << int(Kind::Pill) << close << true;
+        QTest::newRow("pill: outside name") << int(Kind::Pill) << name << false;
+        QTest::newRow("button: app text") << int(Kind::Button) << save << true;
+        QTest::newRow("button: outside name") << int(Kind::Button) << name << false;
+    }
+    void cutTexts()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(bool, fault);
+        text.replace(QStringLiteral("{save}"), i18n::tr(QStringLiteral("common.save")))
+            .replace(QStringLiteral("{close}"), i18n::tr(QStringLiteral("common.close")));
+        const auto top = squeezed(Kind(kind), text);
+        const QStringList faults = screens::check::fitFaults(top.get(), top->width());
+        const bool flagged = std::any_of(faults.begin(), faults.end(), [](const QString& f) { return f.contains(QLatin1String("app's own text")); });
+        QVERIFY2(flagged == fault, qPrintable(faults.join(QLatin1Char('\n'))));
+        // Outside text passes only when it shows whole as its tool tip.
+        if (!fault)
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void appTextsAreTheBuildsOwn()
+    {
+        // A text is the app's only while the lookups are noted; noted texts are forgotten per page.
+        const QString save = i18n::tr(QStringLiteral("common.save"));
+        QVERIFY(i18n::probe::isAppText(save));
+        i18n::probe::clear();
+        QVERIFY(!i18n::probe::isAppText(save));
+        const auto top = squeezed(Kind::Label, save);
+        QVERIFY(top->findChild<ElidedLabel*>()->isCut());
+        QVERIFY(screens::check::fitFaults(top.get(), top->width()).isEmpty());
+    }
+
+    void whole()
+    {
+        // The same app text with its room: nothing to say.
+        const auto top = squeezed(Kind::Label, i18n::tr(QStringLiteral("common.save")));
+        top->resize(600, 40);
+        QCoreApplication::processEvents();
+        QVERIFY(screens::check::fitFaults(top.get(), top->width()).isEmpty());
+        // Cut, it is a fault only for the strict check.
+        top->resize(16, 40);
+        QCoreApplication::processEvents();
+        QVERIFY(!screens::check::fitFaults(top.get(), top->width()).isEmpty());
+        QVERIFY(screens::check::fitFaults(top.get(), top->width(), false).isEmpty());
+    }
+};
+
+QTEST_MAIN(LayoutCheckTest)
+#include "test_layout_check.moc"
