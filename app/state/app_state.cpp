@@ -104,7 +104,7 @@ QCoro::Task<Bootstrap> AppState::loadBootstrap()
 QCoro::Task<> AppState::login(QString email, QString password)
 {
     const LoadTicket self = m_bootstrapGuard.begin();
-    QCoro::Task<> loginTask = api().login(email, password);
+    QCoro::Task<QJsonObject> loginTask = api().login(email, password);
     co_await std::move(loginTask);
     if (!self.ownerAlive())
         co_return;
