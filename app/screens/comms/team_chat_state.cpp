@@ -703,6 +703,10 @@ QCoro::Task<> TeamChatState::toggleReaction(ChatRecord message, QString emoji)
 {
     if (!message)
         co_return;
+    // A chip pressed twice before the list follows would take the reaction back at once.
+    const FlowTicket flow = m_flows.begin(FlowGuard::key(u"react", chatRecordId(message)));
+    if (!flow)
+        co_return;
     QCoro::Task<bool> call = accepted(comms_api::toggleChatReaction(chatRecordId(message), emoji));
     if (co_await std::move(call))
         spawn(loadMessages(true));

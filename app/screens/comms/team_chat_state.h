@@ -8,6 +8,7 @@
 // is rebuilt.
 
 #include "screens/comms/team_chat_rules.h"
+#include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 #include "utils/ordered_json.h"
 
@@ -275,6 +276,7 @@ private:
     LoadGuard m_olderLoads{this};
     LoadGuard m_readMarks{this};
     LoadGuard m_lifetime{this};  // only ever asked whether the state still exists
+    FlowGuard m_flows;  // a message's reaction
     std::unique_ptr<realtime::Timer> m_pollTimer;
     std::unique_ptr<realtime::Timer> m_refreshTimer;
     std::unique_ptr<realtime::Timer> m_typingClearTimer;

@@ -14,6 +14,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/spinner.h"
+#include "widgets/views/flow_trigger.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QHBoxLayout>
@@ -82,6 +83,7 @@ ThreadView::ThreadView(const EmailThread& thread, SendersSource senders, QWidget
     column->addWidget(body, 1);
 
     connect(m_reprocess, &QToolButton::clicked, m_state, [this] { spawn(m_state->reprocessAi()); });
+    bindToFlow(m_state->flows(), ThreadViewState::kReprocess, m_reprocess);
     connect(m_link, &QToolButton::clicked, this, [this] { spawn(linkContact()); });
     connect(m_reply, &QPushButton::clicked, this, [this] { spawn(reply()); });
     connect(m_loadState, &LoadStateView::retryClicked, m_state, [this] { spawn(m_state->load()); });

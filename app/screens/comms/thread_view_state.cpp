@@ -79,6 +79,9 @@ QCoro::Task<> ThreadViewState::reprocessAi()
     const EmailMessage* target = lastInbound();
     if (!target)
         co_return;
+    const FlowTicket flow = m_flows.begin(kReprocess);
+    if (!flow)
+        co_return;
     const LoadTicket ticket = m_loads.current();
     QCoro::Task<std::optional<QString>> call = callFailure(email_api::reprocessAi(target->id));
     const std::optional<QString> failure = co_await std::move(call);

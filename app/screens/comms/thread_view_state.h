@@ -47,6 +47,10 @@ public:
     // attachment's own name (reduced to a safe base name).
     [[nodiscard]] QCoro::Task<> downloadAttachment(qint64 messageId, int index);
 
+    // Reprocess runs under this key, an attachment's download under its own.
+    static inline const QString kReprocess = QStringLiteral("reprocess");
+    FlowGuard* flows() { return &m_flows; }
+
 Q_SIGNALS:
     void changed();
     void loaded();
@@ -60,7 +64,7 @@ private:
     std::optional<QString> m_error;
     QList<EmailMessage> m_messages;
     LoadGuard m_loads{this};
-    FlowGuard m_flows;  // an attachment's download
+    FlowGuard m_flows;  // reprocess, an attachment's download
 };
 
 // The name an attachment is saved under: its "filename" reduced to a safe base name, else

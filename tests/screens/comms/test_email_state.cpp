@@ -288,6 +288,23 @@ private Q_SLOTS:
         QCOMPARE(loaded.size(), 1);  // the thread loaded again
     }
 
+    void reprocessPressedAgainWhileItRunsIsSentOnce()
+    {
+        std::unique_ptr<EmailState> state = started();
+        ThreadViewState view(withSubject(*state, QStringLiteral("Պայմանագրի նախագիծ")), [&state] { return state->senders(); });
+        test::runTask(view.load());
+        test::controlOk(m_server, "clear-requests");
+        const QString path = QStringLiteral("/email/message/5003/reprocess-ai");
+        test::controlOk(m_server, "delay-next", {{"ms", 300}, {"path", path}});
+        QCoro::Task<> first = view.reprocessAi();
+        QVERIFY(view.flows()->isRunning(ThreadViewState::kReprocess));
+        QCoro::Task<> second = view.reprocessAi();
+        QVERIFY2(second.isReady(), "the second press ends at once");
+        test::runTask(std::move(first));
+        QVERIFY(!view.flows()->isRunning(ThreadViewState::kReprocess));
+        QCOMPARE(test::sent(m_server, "POST", path).size(), 1);
+    }
+
     void attachmentsAreSavedUnderTheirOwnReducedName_data()
     {
         QTest::addColumn<QString>("subject");

@@ -216,6 +216,22 @@ private Q_SLOTS:
         QCOMPARE(sent("POST", test::messagesPath(test::kEmilyChat)).size(), 1);
     }
 
+    // A chip pressed twice before the first toggle is answered would take the reaction back.
+    void reactionPressedAgainWhileItRunsIsSentOnce()
+    {
+        auto state = started(test::kIvanChat);
+        const ChatRecord theirs = othersMessage(*state);
+        QVERIFY(theirs);
+        const QString react = "/team-chat/messages/" + QString::number(chatRecordId(theirs)) + "/react";
+        control("delay-next", {{"ms", 400}, {"path", react}});
+        const QString heart = QString::fromUtf8("\u2764\uFE0F");
+        QCoro::Task<> first = state->toggleReaction(theirs, heart);
+        QCoro::Task<> second = state->toggleReaction(theirs, heart);
+        QVERIFY2(second.isReady(), "the second press ends at once");
+        test::runTask(std::move(first));
+        QCOMPARE(sent("POST", react).size(), 1);
+    }
+
     // A refused send keeps what the user prepared, and tells why.
     void failedSendKeepsEverything()
     {
