@@ -859,6 +859,8 @@ QCoro::Task<> PageEditorScreen::save()
             showSnackBar(this, *failure);
         co_return;
     }
+    // Saved: however the editor is left from here (even while the alert shows), the list reloads.
+    m_savedOnce = true;
     AlertOptions options;
     options.title = i18n::trW(L("wp.savedOk"));
     options.type = ConfirmType::success;
@@ -867,7 +869,6 @@ QCoro::Task<> PageEditorScreen::save()
     if (!self)
         co_return;
     // What was typed while the save ran is asked about, not dropped.
-    m_savedOnce = true;
     leave();
 }
 

@@ -15,15 +15,24 @@ WrapCheckBox::WrapCheckBox(const QString& text, QWidget* parent) : QCheckBox(tex
     setSizePolicy(policy);
 }
 
-int WrapCheckBox::textFlags() const
+QString WrapCheckBox::shownText() const
 {
-    // As a check box reads its label: "&&" is one "&", and "&x" marks the shortcut.
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    int flags = Qt::TextShowMnemonic;
-    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
-        flags |= Qt::TextHideMnemonic;
-    return flags;
+    const QString raw = text();
+    QString shown;
+    shown.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw.at(i) == QLatin1Char('&') && i + 1 < raw.size())
+            ++i;
+        shown.append(raw.at(i));
+    }
+    return shown;
+}
+
+int WrapCheckBox::lineWidth(const QString& line) const
+{
+    // Measured as the wrapping lays it out, which can need a pixel or two more than the sum of
+    // its advances: a label given its own width stays on one line.
+    return fontMetrics().boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft, line).width();
 }
 
 int WrapCheckBox::labelOffset() const
@@ -46,7 +55,7 @@ QRect WrapCheckBox::labelRect(int width) const
     const int offset = labelOffset();
     const int room = std::max(1, width - offset);
     const QRect used = fontMetrics().boundingRect(QRect(0, 0, room, 1 << 20),
-                                                     Qt::AlignLeft | Qt::TextWordWrap | textFlags(), text());
+                                                     Qt::AlignLeft | Qt::TextWordWrap, shownText());
     return {offset, 0, room, used.height()};
 }
 
@@ -58,7 +67,7 @@ bool WrapCheckBox::isWrapped() const
 QSize WrapCheckBox::sizeHint() const
 {
     // One line, with room enough.
-    const int textWidth = text().isEmpty() ? 0 : fontMetrics().size(textFlags(), text()).width() + 1;
+    const int textWidth = text().isEmpty() ? 0 : lineWidth(shownText()) + 1;
     return {labelOffset() + textWidth, std::max(boxHeight(), fontMetrics().height())};
 }
 
@@ -68,8 +77,8 @@ QSize WrapCheckBox::minimumSizeHint() const
         return sizeHint();
     // The longest word on a line of its own.
     int word = 0;
-    for (const QString& part : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        word = std::max(word, fontMetrics().size(textFlags(), part).width());
+    for (const QString& part : shownText().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        word = std::max(word, lineWidth(part));
     const int width = labelOffset() + word + 1;
     return {width, heightForWidth(width)};
 }
@@ -95,7 +104,7 @@ void WrapCheckBox::paintEvent(QPaintEvent*)
     painter.drawControl(QStyle::CE_CheckBox, option);
     const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
     painter.setPen(palette().color(group, hasFocus() ? QPalette::Highlight : QPalette::WindowText));
-    painter.drawText(label.translated(0, top), Qt::AlignLeft | Qt::TextWordWrap | textFlags(), text());
+    painter.drawText(label.translated(0, top), Qt::AlignLeft | Qt::TextWordWrap, shownText());
 }
 
 }  // namespace orvo

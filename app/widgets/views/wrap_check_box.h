@@ -28,8 +28,10 @@ protected:
     QRect labelRect(int width) const;
     // Whether the label takes more than one line at the current width.
     bool isWrapped() const;
-    // The mnemonic handling of the label's text, for measuring and drawing alike.
-    int textFlags() const;
+    // The label as it reads: "&&" is one "&", and the "&" that marks a shortcut is not drawn. It
+    // is measured and drawn alike, so a label that fits on one line is drawn on one.
+    QString shownText() const;
+    int lineWidth(const QString& line) const;
 };
 
 }  // namespace orvo

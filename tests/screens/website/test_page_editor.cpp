@@ -244,7 +244,7 @@ private Q_SLOTS:
         auto out = std::make_shared<EditorOutcome>();
         PageEditorScreen* editor = pushInShell(out, std::nullopt);
         QVERIFY(editor);
-        editor->setTitleText(QStringLiteral("Our Team"));
+        editor->state()->autoSlug(QStringLiteral("Our Team"));
         QVERIFY(editor->hasUnsavedEdits());
         test::controlOk(m_server, QStringLiteral("delay-next"), {{QStringLiteral("ms"), 600}, {QStringLiteral("path"), kPages}});
         spawn(editor->save());

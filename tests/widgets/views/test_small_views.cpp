@@ -502,13 +502,19 @@ private Q_SLOTS:
     {
         const QString shown = QStringLiteral("Tom & Jerry");
         WrapCheckBox tick(ui::literalAmpersands(shown));
+        WrapCheckBox twice(ui::literalAmpersands(QStringLiteral("Tom && Jerry")));
         const WrapCheckBox bare;
         const QFontMetrics metrics = tick.fontMetrics();
-        const int offset = bare.sizeHint().width();
-        QCOMPARE(tick.sizeHint().width(), offset + metrics.horizontalAdvance(shown) + 1);
-        const int oneLine = tick.heightForWidth(offset + metrics.horizontalAdvance(shown) + 1);
-        QCOMPARE(oneLine, std::max(bare.sizeHint().height(), metrics.height()));
-        QCOMPARE(tick.minimumSizeHint().width(), offset + metrics.horizontalAdvance(QStringLiteral("Jerry")) + 1);
+        const int oneLine = tick.heightForWidth(1 << 16);
+        // Given the width it asks for, the label stays on one line.
+        QCOMPARE(tick.heightForWidth(tick.sizeHint().width()), oneLine);
+        QCOMPARE(twice.heightForWidth(twice.sizeHint().width()), oneLine);
+        // "&&" takes the room of one "&": the label with two of them is one "&" wider.
+        QVERIFY(std::abs(twice.sizeHint().width() - tick.sizeHint().width() - metrics.horizontalAdvance(QLatin1Char('&'))) <= 2);
+        QVERIFY(tick.sizeHint().width() < bare.sizeHint().width() + metrics.horizontalAdvance(ui::literalAmpersands(shown)));
+        // Narrowed to its longest word, it wraps rather than cuts.
+        QVERIFY(tick.minimumSizeHint().width() >= bare.sizeHint().width() + metrics.horizontalAdvance(QStringLiteral("Jerry")));
+        QVERIFY(tick.heightForWidth(tick.minimumSizeHint().width()) > oneLine);
     }
 
     void badgeCounts_data()
