@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QMap>
 #include <QPointer>
 #include <QRadioButton>
@@ -210,9 +211,16 @@ QMap<QString, int> writesSent()
         return writes;
     const QJsonArray log = stand->control(QStringLiteral("requests")).value(QStringLiteral("data")).toArray();
     for (const QJsonValue& entry : log) {
-        const QString method = entry.toObject().value(QStringLiteral("method")).toString();
-        if (method != QLatin1String("GET") && method != QLatin1String("HEAD") && method != QLatin1String("OPTIONS"))
-            ++writes[method + QLatin1Char(' ') + entry.toObject().value(QStringLiteral("path")).toString()];
+        const QJsonObject request = entry.toObject();
+        const QString method = request.value(QStringLiteral("method")).toString();
+        if (method == QLatin1String("GET") || method == QLatin1String("HEAD") || method == QLatin1String("OPTIONS"))
+            continue;
+        QString write = method + QLatin1Char(' ') + request.value(QStringLiteral("path")).toString();
+        // One press may upload several files to one path, one request each; the same file twice
+        // is the same size.
+        if (request.value(QStringLiteral("multipart")).toBool())
+            write += QStringLiteral(" (%1 bytes)").arg(request.value(QStringLiteral("content_length")).toInteger());
+        ++writes[write];
     }
     return writes;
 }

@@ -418,9 +418,16 @@ QList<QWidget*> goRound(bool forward, QWidget* start, QWidget* scope, QStringLis
     QList<QWidget*> visited;
     QWidget* at = start;
     // Enough presses for every stop, also for stops that show on the way.
-    const qsizetype limit = 2 * orvo::ui::tabStops(scope).size() + 8;
+    qsizetype most = orvo::ui::tabStops(scope).size();
+    qsizetype limit = 2 * most + 8;
     for (qsizetype i = 0; i < limit; ++i) {
         const QList<QWidget*> stops = orvo::ui::tabStops(scope);
+        // A list that builds its rows as they come into view adds stops as Tab goes down it: each
+        // new stop gives the round room for it (a fixed set of stops never does, so a trap ends).
+        if (stops.size() > most) {
+            limit += 2 * (stops.size() - most);
+            most = stops.size();
+        }
         const qsizetype here = at ? stops.indexOf(at) : -1;
         QWidget* expected = here < 0 ? nullptr : stops.at(((here + (forward ? 1 : -1)) % stops.size() + stops.size()) % stops.size());
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : scope;
@@ -443,8 +450,14 @@ QList<QWidget*> goRound(bool forward, QWidget* start, QWidget* scope, QStringLis
         if (!start)
             start = stop;  // no focus at first: the round starts where the first press went
     }
-    if (faults.isEmpty())
-        faults << QStringLiteral("%1 never comes back to %2").arg(keyName, describe(start));
+    if (faults.isEmpty()) {
+        // The last stops it went round, to show where it is held.
+        QStringList trail;
+        for (qsizetype i = std::max<qsizetype>(0, visited.size() - 6); i < visited.size(); ++i)
+            trail << describe(visited.at(i));
+        faults << QStringLiteral("%1 never comes back to %2; its last stops: %3")
+                      .arg(keyName, describe(start), trail.join(QStringLiteral(" → ")));
+    }
     return visited;
 }
 

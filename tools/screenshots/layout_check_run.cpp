@@ -282,6 +282,10 @@ void LayoutCheck::tabOrder()
     if (!m_tabResults.contains(shown.name))
         QVERIFY2(render(shown, m_tabLanguage, false, true), "the page was not built");
     const QStringList faults = m_tabResults.value(shown.name);
+    // The test's own message is cut at a length a long Tab chain passes: the whole of it goes to
+    // the log.
+    for (const QString& fault : faults)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(shown.name), qPrintable(fault));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 

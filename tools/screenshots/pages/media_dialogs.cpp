@@ -19,16 +19,19 @@ using namespace media_pages;
 
 namespace {
 
-// Three files to upload, one of which the stand-in refuses; kept for the run.
+// Three files to upload, one of which the stand-in refuses; kept for the run. Each of its own
+// size, as the double-press check tells one file's upload from another's by its size.
 QStringList uploadFiles()
 {
     static QTemporaryDir dir;
     QStringList paths;
+    qsizetype padding = 0;
     for (const char* name : {"spring-banner.png", "refused.txt", "price-list.pdf"}) {
         const QString path = dir.filePath(QString::fromLatin1(name));
         QFile f(path);
         if (f.open(QIODevice::WriteOnly))
-            f.write("file " + QByteArray(name));
+            f.write("file " + QByteArray(name) + QByteArray(padding, ' '));
+        padding += 100;
         paths.append(path);
     }
     return paths;

@@ -34,6 +34,9 @@ async def envelope_middleware(request, handler):
                 entry["body"] = None
         if request.content_type.startswith("multipart/"):
             entry["multipart"] = True
+            # Read without taking the body from the handler: parts of other sizes (other files)
+            # tell apart uploads to one path.
+            entry["content_length"] = request.content_length
         state.request_log.append(entry)
         del state.request_log[:-REQUEST_LOG_SIZE]
 
