@@ -188,10 +188,12 @@ class PressClock : public QObject {
 public:
     static void install()
     {
+        // Also started by a program without widgets (a console tool), which has no presses.
         static PressClock* clock = nullptr;
-        if (!clock && qApp) {
-            clock = new PressClock(qApp);
-            qApp->installEventFilter(clock);
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!clock && app && app->inherits("QApplication")) {
+            clock = new PressClock(app);
+            app->installEventFilter(clock);
         }
     }
     static quint64 last() { return s_last; }
