@@ -686,6 +686,10 @@ QWidget* focusToKeep(QWidget* page)
         return focused;
     if (ModalLayer::topmost(page->window()))
         return page->focusWidget();  // the last one focused in the page, before the dialog
+    // With the window in the background: the one that takes the keyboard when it comes back.
+    QWidget* windowFocus = page->window()->focusWidget();
+    if (!page->window()->isActiveWindow() && windowFocus && page->isAncestorOf(windowFocus))
+        return windowFocus;
     return nullptr;
 }
 

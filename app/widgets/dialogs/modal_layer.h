@@ -181,8 +181,8 @@ enum class EnterKey { mainButton, keep, next };
 void setEnterKey(QWidget* fieldOrBox, EnterKey what);
 
 // The widget of `page` that should have the keyboard again after the page rebuilds: the focused
-// one when the focus is in the page, or the one that had it when a dialog opened over the page's
-// window; nullptr when the focus is elsewhere (a rebuild must not pull it back).
+// one when the focus is in the page, the one that had it when a dialog opened over the page's
+// window, or the one that gets it back when the window, now in the background, is active again; nullptr when the focus is elsewhere (a rebuild must not pull it back).
 QWidget* focusToKeep(QWidget* page);
 
 // Closes the enclosing dialog without a value. False outside one.

@@ -317,6 +317,13 @@ private Q_SLOTS:
         QTRY_VERIFY(bar->value() > 4 * TeamChatState::kTopSlack);
         bar->setValue(std::max(bar->value() - 300, 2 * TeamChatState::kTopSlack));
         QTRY_COMPARE(blankInViewport(list), QString());
+        // On a busy machine the rows of the older page may still be measured after the scroll:
+        // the place read is the one the reader has once the list stands still.
+        test::settleRequests(m_server);
+        for (int previous = -1; previous != bar->value();) {
+            previous = bar->value();
+            QTest::qWait(100);
+        }
         const int row = list->firstVisibleRow();
         const qint64 read = chatRecordId(screen->pane()->messages().at(row));
         const int offset = list->rowView(row)->y() - bar->value();

@@ -160,6 +160,38 @@ private Q_SLOTS:
         QTest::keyClick(minute, Qt::Key_Return);
         QCOMPARE(test::runTask(std::move(task)), std::optional<QTime>(QTime(11, 29)));
     }
+
+    // A page rebuilt while its window is in the background gives the keyboard back to the widget
+    // that had it; the focus in another page of the window is not pulled over.
+    void focusKeptWithTheWindowInTheBackground()
+    {
+        auto window = test::makeWindow();
+        auto* page = new QWidget(window.get());
+        auto* other = new QWidget(window.get());
+        auto* column = new QVBoxLayout(window.get());
+        column->addWidget(page);
+        column->addWidget(other);
+        auto* first = new QLineEdit(page);
+        auto* second = new QLineEdit(page);
+        auto* elsewhere = new QLineEdit(other);
+        auto* inPage = new QVBoxLayout(page);
+        inPage->addWidget(first);
+        inPage->addWidget(second);
+        new QVBoxLayout(other);
+        other->layout()->addWidget(elsewhere);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        second->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(second));
+        QCOMPARE(focusToKeep(page), static_cast<QWidget*>(second));
+
+        QWidget front;
+        front.show();
+        front.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&front));
+        QVERIFY(!window->isActiveWindow());
+        QCOMPARE(focusToKeep(page), static_cast<QWidget*>(second));
+        QCOMPARE(focusToKeep(other), static_cast<QWidget*>(nullptr));
+    }
 };
 
 QTEST_MAIN(DialogKeysTest)
