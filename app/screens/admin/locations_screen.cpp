@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -106,11 +105,7 @@ LocationsScreen::LocationsScreen(QWidget* parent) : QWidget(parent), m_state(new
     m_add->setFixedSize(kAddSize, kAddSize);
     m_add->setAutoDefault(false);
 
-    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
-    f5->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f5, &QShortcut::activated, this, [this] { spawn(m_state->load()); });
-    connect(m_refresh, &QToolButton::clicked, this, [this] { spawn(m_state->load()); });
-    connect(m_loadState, &LoadStateView::retryClicked, this, [this] { spawn(m_state->load()); });
+    connectPageReload(this, frame, this, [this] { spawn(m_state->load()); });
     connect(m_add, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
     connect(m_state, &LocationsState::changed, this, &LocationsScreen::render);
     connect(m_state, &LocationsState::savingChanged, this, &LocationsScreen::renderSaving);

@@ -30,7 +30,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -186,11 +185,7 @@ CustomerTasksScreen::CustomerTasksScreen(QWidget* parent) : QWidget(parent), m_s
     m_scroll->setObjectName(L("customerTasksScroll"));
     m_stack->addWidget(m_scroll);
 
-    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
-    f5->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f5, &QShortcut::activated, this, [this] { spawn(m_state->load()); });
-    connect(m_refresh, &QToolButton::clicked, this, [this] { spawn(m_state->load()); });
-    connect(m_loadState, &LoadStateView::retryClicked, this, [this] { spawn(m_state->load()); });
+    connectPageReload(this, frame, this, [this] { spawn(m_state->load()); });
     connect(m_add, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
     connect(m_state, &CustomerTasksState::changed, this, &CustomerTasksScreen::render);
     connect(m_state, &CustomerTasksState::failed, this, [this](const QString& message) { showSnackBar(this, message); });
