@@ -94,4 +94,16 @@ bool ScheduledAction::isOverdue(const QDateTime& now) const
     return *scheduledAt < now.toLocalTime().date().startOfDay();
 }
 
+bool markActionReadIn(QList<ScheduledAction>& actions, qint64 id)
+{
+    bool marked = false;
+    for (ScheduledAction& action : actions) {
+        if (action.id == id && !action.isRead) {
+            action.isRead = true;
+            marked = true;
+        }
+    }
+    return marked;
+}
+
 }  // namespace orvo

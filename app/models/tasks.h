@@ -60,4 +60,7 @@ struct ScheduledAction {
     bool isOverdue(const QDateTime& now = QDateTime::currentDateTime()) const;
 };
 
+// Marks read every row of `actions` with `id` that is still unread; true when one changed.
+bool markActionReadIn(QList<ScheduledAction>& actions, qint64 id);
+
 }  // namespace orvo

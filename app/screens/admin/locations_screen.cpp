@@ -8,7 +8,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "utils/spawn.h"
-#include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/delete_question.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/layout/floating_corner.h"
 #include "widgets/ui_helpers.h"
@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -106,11 +105,7 @@ LocationsScreen::LocationsScreen(QWidget* parent) : QWidget(parent), m_state(new
     m_add->setFixedSize(kAddSize, kAddSize);
     m_add->setAutoDefault(false);
 
-    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
-    f5->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f5, &QShortcut::activated, this, [this] { spawn(m_state->load()); });
-    connect(m_refresh, &QToolButton::clicked, this, [this] { spawn(m_state->load()); });
-    connect(m_loadState, &LoadStateView::retryClicked, this, [this] { spawn(m_state->load()); });
+    connectPageReload(this, frame, this, [this] { spawn(m_state->load()); });
     connect(m_add, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
     connect(m_state, &LocationsState::changed, this, &LocationsScreen::render);
     connect(m_state, &LocationsState::savingChanged, this, &LocationsScreen::renderSaving);
@@ -361,17 +356,8 @@ QCoro::Task<> LocationsScreen::confirmDelete(qint64 id)
     const LocationItem* location = m_state->location(id);
     if (!location)
         co_return;
-    QPointer<LocationsScreen> self(this);
-    ConfirmOptions options;
-    options.title = i18n::tr(L("common.deleteQuestion"));
-    options.type = ConfirmType::danger;
-    QCoro::Task<bool> asked =
-        showAppConfirm(this, location->name, i18n::tr(L("common.delete")), i18n::tr(L("common.cancel")), options);
-    const bool confirmed = co_await std::move(asked);
-    if (!self || !confirmed)
-        co_return;
-    QCoro::Task<> removing = m_state->remove(id);
-    co_await std::move(removing);
+    QCoro::Task<> asked = askThenDelete(this, location->name, QString(), [this, id] { return m_state->remove(id); });
+    co_await std::move(asked);
 }
 
 void LocationsScreen::resizeEvent(QResizeEvent* event)

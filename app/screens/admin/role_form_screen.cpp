@@ -414,12 +414,8 @@ void RoleFormScreen::closeEvent(QCloseEvent* event)
 
 QCoro::Task<bool> openRoleForm(QWidget* context, std::optional<qint64> roleId, std::optional<qint64> templateId)
 {
-    FormRouteOptions options;
-    options.maxWidth = 640;
     ScreenFactory make = [roleId, templateId](QWidget* host) -> QWidget* { return new RoleFormScreen(roleId, templateId, host); };
-    auto shown = openFormRoute<bool>(context, std::move(make), options);
-    const std::optional<bool> saved = co_await std::move(shown);
-    co_return saved.value_or(false);
+    return openSavingFormRoute(context, std::move(make));
 }
 
 }  // namespace orvo

@@ -385,12 +385,8 @@ QCoro::Task<> ProductFormScreen::addImages()
 
 QCoro::Task<bool> openProductForm(QWidget* context, std::optional<Product> product)
 {
-    FormRouteOptions options;
-    options.maxWidth = 640;
     ScreenFactory make = [product](QWidget* host) -> QWidget* { return new ProductFormScreen(product, host); };
-    auto shown = openFormRoute<bool>(context, std::move(make), options);
-    const std::optional<bool> saved = co_await std::move(shown);
-    co_return saved.value_or(false);
+    return openSavingFormRoute(context, std::move(make));
 }
 
 void ProductFormScreen::closeEvent(QCloseEvent* event)

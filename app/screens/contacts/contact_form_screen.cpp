@@ -393,12 +393,8 @@ QCoro::Task<> ContactFormScreen::pickDateOfBirth()
 
 QCoro::Task<bool> openContactForm(QWidget* context, std::optional<Contact> contact)
 {
-    FormRouteOptions options;
-    options.maxWidth = 640;
     ScreenFactory make = [contact](QWidget* host) -> QWidget* { return new ContactFormScreen(contact, host); };
-    auto shown = openFormRoute<bool>(context, std::move(make), options);
-    const std::optional<bool> saved = co_await std::move(shown);
-    co_return saved.value_or(false);
+    return openSavingFormRoute(context, std::move(make));
 }
 
 void ContactFormScreen::closeEvent(QCloseEvent* event)

@@ -1,6 +1,7 @@
 #include "screens/home/dashboard_state.h"
 
 #include "api/api_client.h"
+#include "screens/tasks/tasks_api.h"
 #include "state/app_state.h"
 #include "utils/spawn.h"
 #include "widgets/views/schedule_calendar_state.h"
@@ -220,27 +221,10 @@ QCoro::Task<> DashboardState::setActionStatus(qint64 id, QString status)
 
 void DashboardState::markActionRead(qint64 id)
 {
-    bool marked = false;
-    for (ScheduledAction& action : m_actions) {
-        if (action.id == id && !action.isRead) {
-            action.isRead = true;
-            marked = true;
-        }
-    }
-    if (!marked)
+    if (!markActionReadIn(m_actions, id))
         return;
     Q_EMIT changed();
-    spawn(sendRead(id));
-}
-
-QCoro::Task<> DashboardState::sendRead(qint64 id)
-{
-    try {
-        QCoro::Task<QJsonObject> call = ApiClient::instance().put(kActionsPath + QStringLiteral("/%1/read").arg(id));
-        co_await std::move(call);
-    } catch (const ApiException&) {
-        // The mark stays on the screen; the next load shows what the server kept.
-    }
+    spawn(tasks_api::sendActionRead(id));
 }
 
 const ScheduledAction* DashboardState::action(qint64 id) const

@@ -77,7 +77,6 @@ Q_SIGNALS:
 private:
     // PUTs {"status"} to `path`; false when it was refused (failed() told why) or the state is gone.
     [[nodiscard]] QCoro::Task<bool> putStatus(QString path, QString status);
-    [[nodiscard]] static QCoro::Task<> sendRead(qint64 id);
 
     QList<TaskItem> m_tasks;
     QList<ScheduledAction> m_actions;

@@ -203,20 +203,15 @@ QCoro::Task<> CampaignFormDialog::pick(bool start)
     QPointer<CampaignFormDialog> self(this);
     const QDateTime now = QDateTime::currentDateTime();
     const std::optional<QDateTime> current = start ? m_state->start : m_state->end;
-    const QDateTime opening = current ? current->toLocalTime() : now;
-    DatePickerOptions options;
+    DateTimePickerOptions options;
     options.firstDate = CampaignFormState::firstPickDay(now);
     options.lastDate = CampaignFormState::lastPickDay(now);
-    options.initialDate = opening.date();
-    auto picking = pickDate(this, options);
-    const std::optional<QDate> day = co_await std::move(picking);
-    if (!self || !day)
+    options.initial = current ? current->toLocalTime() : now;
+    auto picking = pickDayThenTime(this, options);
+    const std::optional<DayAndTime> chosen = co_await std::move(picking);
+    if (!self || !chosen)
         co_return;
-    auto timing = pickTime(this, opening.time());
-    const std::optional<QTime> time = co_await std::move(timing);
-    if (!self)
-        co_return;
-    const QDateTime picked = CampaignFormState::pickedDateTime(*day, time, current);
+    const QDateTime picked = CampaignFormState::pickedDateTime(chosen->day, chosen->time, current);
     if (start)
         m_state->start = picked;
     else

@@ -82,11 +82,7 @@ void RecordFormView::renderShared()
 
 QCoro::Task<bool> openRecordForm(QWidget* context, ScreenFactory makeScreen)
 {
-    FormRouteOptions options;
-    options.maxWidth = 800;
-    auto shown = openFormRoute<bool>(context, std::move(makeScreen), options);
-    const std::optional<bool> saved = co_await std::move(shown);
-    co_return saved.value_or(false);
+    return openSavingFormRoute(context, std::move(makeScreen), 800);
 }
 
 void RecordFormView::closeEvent(QCloseEvent* event)

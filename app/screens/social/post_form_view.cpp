@@ -148,20 +148,15 @@ QCoro::Task<> PostFormView::pickSchedule()
     QPointer<PostFormView> self(this);
     const QDateTime now = QDateTime::currentDateTime();
     const std::optional<QDateTime> current = m_state->scheduled;
-    const QDateTime opening = current ? current->toLocalTime() : now;
-    DatePickerOptions options;
+    DateTimePickerOptions options;
     options.firstDate = PostFormState::firstPickDay(now);
     options.lastDate = PostFormState::lastPickDay(now);
-    options.initialDate = opening.date();
-    auto picking = pickDate(this, options);
-    const std::optional<QDate> day = co_await std::move(picking);
-    if (!self || !day)
+    options.initial = current ? current->toLocalTime() : now;
+    auto picking = pickDayThenTime(this, options);
+    const std::optional<DayAndTime> chosen = co_await std::move(picking);
+    if (!self || !chosen)
         co_return;
-    auto timing = pickTime(this, opening.time());
-    const std::optional<QTime> time = co_await std::move(timing);
-    if (!self)
-        co_return;
-    m_state->setSchedule(PostFormState::pickedDateTime(*day, time));
+    m_state->setSchedule(PostFormState::pickedDateTime(chosen->day, chosen->time));
     renderSchedule();
 }
 

@@ -24,6 +24,7 @@
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_frame.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/saving_form_view.h"
 #include "widgets/views/stat_cards_row.h"
@@ -37,7 +38,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -187,11 +187,7 @@ SocialAccountsScreen::SocialAccountsScreen(QWidget* parent) : QWidget(parent), m
     m_scroll->setObjectName(L("socialAccountsScroll"));
     outer->addWidget(m_scroll);
 
-    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
-    f5->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f5, &QShortcut::activated, this, [this] { spawn(m_state->load()); });
-    connect(m_refresh, &QToolButton::clicked, this, [this] { spawn(m_state->load()); });
-    connect(m_loadState, &LoadStateView::retryClicked, this, [this] { spawn(m_state->load()); });
+    connectPageReload(this, m_refresh, m_loadState, this, [this] { spawn(m_state->load()); });
     connect(m_add, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
     bindToFlow(m_state->flows(), FlowGuard::key(u"edit"), m_add);
     connect(m_state, &SocialAccountsState::changed, this, &SocialAccountsScreen::render);

@@ -9,7 +9,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "utils/spawn.h"
-#include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/delete_question.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/layout/flow_layout.h"
 #include "widgets/list/responsive_table.h"
@@ -30,7 +30,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -186,11 +185,7 @@ CustomerTasksScreen::CustomerTasksScreen(QWidget* parent) : QWidget(parent), m_s
     m_scroll->setObjectName(L("customerTasksScroll"));
     m_stack->addWidget(m_scroll);
 
-    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
-    f5->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f5, &QShortcut::activated, this, [this] { spawn(m_state->load()); });
-    connect(m_refresh, &QToolButton::clicked, this, [this] { spawn(m_state->load()); });
-    connect(m_loadState, &LoadStateView::retryClicked, this, [this] { spawn(m_state->load()); });
+    connectPageReload(this, frame, this, [this] { spawn(m_state->load()); });
     connect(m_add, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
     connect(m_state, &CustomerTasksState::changed, this, &CustomerTasksScreen::render);
     connect(m_state, &CustomerTasksState::failed, this, [this](const QString& message) { showSnackBar(this, message); });
@@ -465,17 +460,9 @@ QCoro::Task<> CustomerTasksScreen::confirmDelete(qint64 id)
     const ScheduledAction* action = m_state->action(id);
     if (!action)
         co_return;
-    QPointer<CustomerTasksScreen> self(this);
-    ConfirmOptions options;
-    options.title = i18n::tr(L("ct.deleteTitle"));
-    options.type = ConfirmType::danger;
-    QCoro::Task<bool> asked = showAppConfirm(this, scheduledActionTitle(*action), i18n::tr(L("common.delete")),
-                                             i18n::tr(L("common.cancel")), options);
-    const bool confirmed = co_await std::move(asked);
-    if (!self || !confirmed)
-        co_return;
-    QCoro::Task<> removing = m_state->remove(id);
-    co_await std::move(removing);
+    QCoro::Task<> asked = askThenDelete(this, scheduledActionTitle(*action), i18n::tr(L("ct.deleteTitle")),
+                                        [this, id] { return m_state->remove(id); });
+    co_await std::move(asked);
 }
 
 }  // namespace orvo

@@ -183,27 +183,10 @@ QCoro::Task<> CustomerTasksState::load()
 
 void CustomerTasksState::markRead(qint64 id)
 {
-    bool marked = false;
-    for (ScheduledAction& a : m_items) {
-        if (a.id == id && !a.isRead) {
-            a.isRead = true;
-            marked = true;
-        }
-    }
-    if (!marked)
+    if (!markActionReadIn(m_items, id))
         return;
     Q_EMIT changed();
-    spawn(sendRead(id));
-}
-
-QCoro::Task<> CustomerTasksState::sendRead(qint64 id)
-{
-    try {
-        QCoro::Task<QJsonObject> call = tasks_api::markActionRead(id);
-        co_await std::move(call);
-    } catch (const ApiException&) {
-        // The mark stays on the screen; the next load shows what the server kept.
-    }
+    spawn(tasks_api::sendActionRead(id));
 }
 
 QCoro::Task<bool> CustomerTasksState::agreed(QCoro::Task<QJsonObject> call)

@@ -111,7 +111,6 @@ Q_SIGNALS:
     void failed(const QString& message);
 
 private:
-    [[nodiscard]] static QCoro::Task<> sendRead(qint64 id);
     // Awaits a change; false (a refusal told through failed(), or the state gone) unless the
     // server agreed.
     [[nodiscard]] QCoro::Task<bool> agreed(QCoro::Task<QJsonObject> call);

@@ -1,6 +1,7 @@
 #include "screens/tasks/tasks_api.h"
 
 #include "api/api_client.h"
+#include "api/api_exception.h"
 
 #include <QJsonArray>
 
@@ -33,6 +34,16 @@ QCoro::Task<QList<ScheduledAction>> scheduledActions()
 QCoro::Task<QJsonObject> markActionRead(qint64 id)
 {
     return ApiClient::instance().put(actionPath(id, QStringLiteral("/read")));
+}
+
+QCoro::Task<> sendActionRead(qint64 id)
+{
+    try {
+        QCoro::Task<QJsonObject> call = markActionRead(id);
+        co_await std::move(call);
+    } catch (const ApiException&) {
+        // The mark stays on the screen; the next load shows what the server kept.
+    }
 }
 
 QCoro::Task<QJsonObject> setActionStatus(qint64 id, QString status)

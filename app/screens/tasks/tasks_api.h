@@ -14,6 +14,8 @@ namespace orvo::tasks_api {
 
 [[nodiscard]] QCoro::Task<QList<ScheduledAction>> scheduledActions();
 [[nodiscard]] QCoro::Task<QJsonObject> markActionRead(qint64 id);
+// markActionRead for a mark already shown, so a refusal is not reported.
+[[nodiscard]] QCoro::Task<> sendActionRead(qint64 id);
 [[nodiscard]] QCoro::Task<QJsonObject> setActionStatus(qint64 id, QString status);
 [[nodiscard]] QCoro::Task<QJsonObject> deleteAction(qint64 id);
 [[nodiscard]] QCoro::Task<QJsonObject> createAction(OrderedJsonObject body);

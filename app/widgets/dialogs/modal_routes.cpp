@@ -88,4 +88,13 @@ QCoro::Task<std::any> openFormRouteAny(QWidget* context, ScreenFactory makeScree
     co_return co_await std::move(run);
 }
 
+QCoro::Task<bool> openSavingFormRoute(QWidget* context, ScreenFactory makeScreen, int maxWidth)
+{
+    FormRouteOptions options;
+    options.maxWidth = maxWidth;
+    auto shown = openFormRoute<bool>(context, std::move(makeScreen), options);
+    const std::optional<bool> saved = co_await std::move(shown);
+    co_return saved.value_or(false);
+}
+
 }  // namespace orvo

@@ -99,4 +99,8 @@ template <typename R>
     co_return detail::valueAs<R>(value);
 }
 
+// Opens the form screen `makeScreen` makes, one that closes its dialog with true once it saved,
+// `maxWidth` wide at most; true when it saved, false when the dialog was left any other way.
+[[nodiscard]] QCoro::Task<bool> openSavingFormRoute(QWidget* context, ScreenFactory makeScreen, int maxWidth = 640);
+
 }  // namespace orvo

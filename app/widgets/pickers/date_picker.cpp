@@ -175,6 +175,15 @@ QCoro::Task<std::optional<QTime>> pickTime(QWidget* context, QTime initial)
 
 QCoro::Task<std::optional<QDateTime>> pickDateTime(QWidget* context, DateTimePickerOptions options)
 {
+    auto picking = pickDayThenTime(context, std::move(options));
+    const std::optional<DayAndTime> picked = co_await std::move(picking);
+    if (!picked || !picked->time)
+        co_return std::nullopt;
+    co_return QDateTime(picked->day, QTime(picked->time->hour(), picked->time->minute()));
+}
+
+QCoro::Task<std::optional<DayAndTime>> pickDayThenTime(QWidget* context, DateTimePickerOptions options)
+{
     const QPointer<QWidget> guard(context);
     const QDateTime initial = options.initial.isValid() ? options.initial : QDateTime::currentDateTime();
     DatePickerOptions dateOptions;
@@ -187,9 +196,7 @@ QCoro::Task<std::optional<QDateTime>> pickDateTime(QWidget* context, DateTimePic
         co_return std::nullopt;
     auto timePicking = pickTime(guard, initial.time());
     const std::optional<QTime> time = co_await std::move(timePicking);
-    if (!time)
-        co_return std::nullopt;
-    co_return QDateTime(*day, QTime(time->hour(), time->minute()));
+    co_return DayAndTime{*day, time};
 }
 
 }  // namespace orvo

@@ -40,8 +40,16 @@ struct DateTimePickerOptions {
 };
 
 // A day, then a time of that day (local time). Cancelling either step gives nothing. Callers that
-// want another fall-back for a cancelled time (midnight, say) chain pickDate and pickTime
-// themselves.
+// want another fall-back for a cancelled time (midnight, say) use pickDayThenTime.
 [[nodiscard]] QCoro::Task<std::optional<QDateTime>> pickDateTime(QWidget* context, DateTimePickerOptions options);
+
+struct DayAndTime {
+    QDate day;
+    std::optional<QTime> time;  // nothing when the time step was cancelled
+};
+
+// The same two steps, but only a cancelled day (or `context` gone before the time step) gives
+// nothing; a cancelled time still gives the day, for the caller to choose its time.
+[[nodiscard]] QCoro::Task<std::optional<DayAndTime>> pickDayThenTime(QWidget* context, DateTimePickerOptions options);
 
 }  // namespace orvo

@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace orvo {
 
 PageFrame buildPageFrame(QWidget* page, const QString& spinnerName)
@@ -56,11 +58,17 @@ PageFrame buildPageFrame(QWidget* page, const QString& spinnerName)
 
 void connectPageReload(QWidget* page, const PageFrame& frame, QObject* context, std::function<void()> reload)
 {
+    connectPageReload(page, frame.refresh, frame.loadState, context, std::move(reload));
+}
+
+void connectPageReload(QWidget* page, QToolButton* refresh, LoadStateView* loadState, QObject* context,
+                       std::function<void()> reload)
+{
     auto* f5 = new QShortcut(QKeySequence::Refresh, page);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(f5, &QShortcut::activated, context, reload);
-    QObject::connect(frame.refresh, &QToolButton::clicked, context, reload);
-    QObject::connect(frame.loadState, &LoadStateView::retryClicked, context, reload);
+    QObject::connect(refresh, &QToolButton::clicked, context, reload);
+    QObject::connect(loadState, &LoadStateView::retryClicked, context, reload);
 }
 
 PushedPageFrame buildPushedPageFrame(QWidget* page, const QString& spinnerName)

@@ -39,6 +39,9 @@ PageFrame buildPageFrame(QWidget* page, const QString& spinnerName);
 // Runs `reload` from the frame's refresh button, its load state's Retry and F5 anywhere in `page`,
 // for as long as `context` lives.
 void connectPageReload(QWidget* page, const PageFrame& frame, QObject* context, std::function<void()> reload);
+// The same for a page that lays out its own refresh button and load state.
+void connectPageReload(QWidget* page, QToolButton* refresh, LoadStateView* loadState, QObject* context,
+                       std::function<void()> reload);
 
 // The frame of a page pushed over another with a title bar of its own: the way back stands before
 // the title. It is made first, so the page's focus chain starts there.
