@@ -119,6 +119,7 @@ ContactDetailScreen::ContactDetailScreen(qint64 contactId, QWidget* parent)
     footerRow->addWidget(m_logButton);
 
     m_shell = new DialogShell(QString(), nullptr, {m_editButton, m_menuButton}, footer, this);
+    m_shell->setTitleLines(1);  // the contact's name
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_shell);

@@ -78,6 +78,8 @@ NotifDetailView::NotifDetailView(const NotifRow& row, const QDateTime& now, QWid
     top->addWidget(badge, 0, Qt::AlignVCenter);
     auto* header = new DialogHeader(row.title.isEmpty() ? i18n::tr(QStringLiteral("notifp.action")) : row.title, this);
     header->setObjectName(QStringLiteral("notifDetailHeader"));
+    if (!row.title.isEmpty())
+        header->setTitleLines(1);  // the notification's own title
     // Badge, title, close: the badge leads the line.
     header->setCloseAtEnd();
     top->addWidget(header, 1);

@@ -74,6 +74,7 @@ QWidget* variationPicker(const RuleGroupDef& group)
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(8);
     auto* header = new DialogHeader(group.name, box);
+    header->setTitleLines(1);  // the group's own name
     column->addWidget(header);
     for (int i = 0; i < group.variations.size(); ++i) {
         QPushButton* button = variationButton(group, group.variations.at(i), box);

@@ -29,6 +29,7 @@ QWidget* detailView(const TaskDetail& detail, ModalLayer& dialog)
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(10);
     auto* header = new DialogHeader(detail.title, view);
+    header->setTitleLines(1);  // the task's own title
     QObject::connect(header, &DialogHeader::closeClicked, view, [&dialog] { dialog.closeWith({}); });
     column->addWidget(header);
     column->addWidget(ui::horizontalDivider(view));

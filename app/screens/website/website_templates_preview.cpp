@@ -45,6 +45,7 @@ TemplatePreviewScreen::TemplatePreviewScreen(QString categoryKey, QString templa
     const PageFrame frame = buildPageFrame(this, L("templatePreviewSpinner"));
     m_title = frame.title;
     m_title->setTextFormat(Qt::PlainText);
+    m_title->setMaxLines(1);  // the template's own name
     m_stack = frame.stack;
     m_loadState = frame.loadState;
     frame.refresh->hide();

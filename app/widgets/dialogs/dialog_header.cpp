@@ -27,11 +27,13 @@ DialogHeader::DialogHeader(const QString& title, QWidget* parent) : QWidget(pare
     });
     m_row->addWidget(m_close);
     m_row->addSpacing(4);
-    // A long title ends in "…" on its one line; the whole of it is in the tooltip.
+    // A long title wraps onto a second line and ends in "…" only past it (the whole of it in the
+    // tool tip).
     m_title = new ElidedLabel(title, this);
     m_title->setObjectName(QStringLiteral("dialogHeaderTitle"));
     m_title->setProperty("textStyle", QStringLiteral("dialogTitle"));
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_title->setMaxLines(ElidedLabel::kTitleLines);
     m_title->setToolTip(title);
     m_row->addWidget(m_title, 1);
 }
@@ -45,6 +47,11 @@ void DialogHeader::setTitle(const QString& title)
 QString DialogHeader::title() const
 {
     return m_title->fullText();
+}
+
+void DialogHeader::setTitleLines(int lines)
+{
+    m_title->setMaxLines(lines);
 }
 
 void DialogHeader::addAction(QWidget* action)

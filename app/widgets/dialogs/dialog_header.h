@@ -1,7 +1,8 @@
 #pragma once
 
-// The one header of the program's dialogs: a compact close button, the title (16, bold, one
-// line, cut with an ellipsis) taking the free width, then the header's actions, all on one line.
+// The one header of the program's dialogs: a compact close button, the title (16, bold, wrapping
+// onto a second line where it must and cut with an ellipsis past it) taking the free width, then
+// the header's actions, all on one row.
 // DialogShell and the panels shown with showAppModal (the filter panel) draw it, so every
 // dialog's header reads the same and its close button sits on the title's line.
 //
@@ -24,6 +25,10 @@ public:
 
     void setTitle(const QString& title);
     QString title() const;
+    // The lines the title may wrap onto before it is cut (ElidedLabel::kTitleLines unless told).
+    // A title that is outside text, such as a record's name, is kept to one line and cut there:
+    // the dialog's own texts are the ones a reader must see whole.
+    void setTitleLines(int lines);
     // An action after the title (in order of adding).
     void addAction(QWidget* action);
     // The close button after the title and the actions, for a dialog whose header leads with

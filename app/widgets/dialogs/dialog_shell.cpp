@@ -104,6 +104,8 @@ void DialogShell::setTitle(const QString& title)
 
 QString DialogShell::title() const { return m_header->title(); }
 
+void DialogShell::setTitleLines(int lines) { m_header->setTitleLines(lines); }
+
 void DialogShell::setBody(QWidget* body)
 {
     ui::replaceWidget(m_bodyLayout, m_body, body);

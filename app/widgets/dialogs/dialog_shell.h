@@ -13,7 +13,7 @@ namespace orvo {
 class DialogHeader;
 
 // The frame a screen draws itself in when it is shown as a dialog: the dialogs' header
-// (DialogHeader: close button, the one-line bold title, the header actions), a divider, the body in a vertical scroll area with
+// (DialogHeader: close button, the bold title, the header actions), a divider, the body in a vertical scroll area with
 // 16 around it, and an optional footer under a second divider. It is only as high as its
 // contents need; the dialog limits it and the body scrolls.
 //
@@ -27,6 +27,8 @@ public:
 
     void setTitle(const QString& title);
     QString title() const;
+    // See DialogHeader::setTitleLines.
+    void setTitleLines(int lines);
     // The body and the footer are owned from now on; the previous ones are deleted.
     void setBody(QWidget* body);
     QWidget* body() const { return m_body; }

@@ -12,6 +12,11 @@ namespace orvo {
 class ElidedLabel : public QLabel {
     Q_OBJECT
 public:
+    // The lines a page's or a dialog's title may take. Such a title is the program's own text as
+    // a rule, and the words cut from it would be read only in its tool tip, so it wraps rather
+    // than being cut at once.
+    static constexpr int kTitleLines = 2;
+
     explicit ElidedLabel(const QString& text = {}, QWidget* parent = nullptr);
 
     void setFullText(const QString& text);

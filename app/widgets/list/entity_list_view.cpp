@@ -136,8 +136,9 @@ void EntityListView::showEvent(QShowEvent* event)
 
 void EntityListView::buildTitleRow(QVBoxLayout* column)
 {
-    // The title (cut with an ellipsis only when it is wider than the page) and its count; the
-    // header actions go after it, under it when the row runs out of width.
+    // The title and its count; the header actions go after it, under it when the row runs out of
+    // width. The title is the program's own: on a page too narrow for it, it takes a second line,
+    // and only what goes past that is cut with an ellipsis.
     m_titleRow = new TitleRowLayout(nullptr, 8);
     auto* titleBox = new QWidget(this);
     titleBox->setObjectName(QStringLiteral("titleBox"));
@@ -147,6 +148,7 @@ void EntityListView::buildTitleRow(QVBoxLayout* column)
     m_title = new ElidedLabel(QString(), titleBox);
     m_title->setObjectName(QStringLiteral("pageTitle"));
     m_title->setProperty("textStyle", QStringLiteral("appBarTitle"));
+    m_title->setMaxLines(ElidedLabel::kTitleLines);
     m_count = plainLabel(QString(), titleBox, "count");
     m_count->setProperty("tone", QStringLiteral("muted"));
     QFont countFont = m_count->font();

@@ -31,11 +31,14 @@ PageFrame buildPageFrame(QWidget* page, const QString& spinnerName)
     f.bar = new QHBoxLayout;
     f.bar->setContentsMargins(24, 14, 16, 14);
     f.bar->setSpacing(8);
-    // A long title is cut with an ellipsis (whole in its tool tip) rather than widening a narrow
-    // window past its buttons.
+    // A long title never widens a narrow window past its buttons. The title is the program's own
+    // text as a rule, so it wraps onto a second line rather than lose words; only what goes past
+    // that line is cut (whole in the tool tip). A page that shows a record's name there sets it
+    // back to one line.
     f.title = new ElidedLabel(QString(), page);
     f.title->setObjectName(QStringLiteral("pageTitle"));
     f.title->setProperty("textStyle", QStringLiteral("appBarTitle"));
+    f.title->setMaxLines(ElidedLabel::kTitleLines);
     f.bar->addWidget(f.title, 1);
     f.refresh = new QToolButton(page);
     f.refresh->setObjectName(QStringLiteral("refreshButton"));

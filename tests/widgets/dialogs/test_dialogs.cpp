@@ -384,19 +384,29 @@ private Q_SLOTS:
         QCOMPARE(withFooter.findChild<QLabel*>(QStringLiteral("dialogShellTitle"))->textFormat(), Qt::PlainText);
     }
 
-    // A title too long for the header ends in "…" (whole in the tool tip); a short one is whole.
-    void dialogShellTitleEndsInEllipsis_data()
+    // A title too long for the header's line takes a second one; what goes past that ends in "…"
+    // (whole in the tool tip). A title kept to one line (a record's name) is cut on it.
+    void dialogShellTitleWrapsThenEndsInEllipsis_data()
     {
         QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<int>("lines");
         QTest::addColumn<bool>("cut");
-        QTest::newRow("short") << "Edit order" << false;
-        QTest::newRow("long") << "Edit the order of a customer whose name is much longer than any header could hold" << true;
+        const QString medium = QStringLiteral("Cancel the subscription of the company");
+        QTest::newRow("short") << "Edit order" << 2 << 1 << false;
+        QTest::newRow("wraps") << medium << 2 << 2 << false;
+        QTest::newRow("long") << "Edit the order of a customer whose name is much longer than any header could hold" << 2
+                              << 2 << true;
+        QTest::newRow("kept to one line") << medium << 1 << 1 << true;
     }
-    void dialogShellTitleEndsInEllipsis()
+    void dialogShellTitleWrapsThenEndsInEllipsis()
     {
         QFETCH(QString, title);
+        QFETCH(int, maxLines);
+        QFETCH(int, lines);
         QFETCH(bool, cut);
         DialogShell shell(title, new QLabel(QStringLiteral("body")));
+        shell.setTitleLines(maxLines);
         shell.resize(320, 200);
         shell.show();
         QVERIFY(QTest::qWaitForWindowExposed(&shell));
@@ -404,14 +414,19 @@ private Q_SLOTS:
         QVERIFY(label);
         QCOMPARE(shell.title(), title);
         QCOMPARE(label->textFormat(), Qt::PlainText);
-        const QString shown = label->text();
-        QCOMPARE(shown.endsWith(QStringLiteral("…")), cut);
-        QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
+        const QStringList shown = label->text().split(QLatin1Char('\n'));
+        QCOMPARE(shown.size(), lines);
+        QCOMPARE(label->isCut(), cut);
+        QCOMPARE(shown.last().endsWith(QStringLiteral("…")), cut);
+        for (const QString& line : shown)
+            QVERIFY(label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width());
+        QVERIFY(label->height() >= lines * label->fontMetrics().lineSpacing());
         QCOMPARE(label->toolTip(), cut ? title : QString());
+        const QString joined = shown.join(QLatin1Char(' '));
         if (cut)
-            QVERIFY(title.startsWith(shown.chopped(1)));
+            QVERIFY(title.startsWith(joined.chopped(1)));
         else
-            QCOMPARE(shown, title);
+            QCOMPARE(joined, title);
     }
 
     // The back button of a screen is an arrow on a page and a × in a dialog, where it asks the

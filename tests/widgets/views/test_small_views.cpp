@@ -18,6 +18,7 @@
 #include "widgets/views/fit_text.h"
 #include "widgets/views/initials_avatar.h"
 #include "widgets/views/keyed_widgets.h"
+#include "widgets/views/page_frame.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/segmented_switch.h"
 #include "widgets/views/stat_cards_row.h"
@@ -32,6 +33,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -717,6 +719,44 @@ private Q_SLOTS:
         QVERIFY(label.sizeHint().width() > longHint);
         QCOMPARE(label.sizeHint().width() - 1 - 2 * label.margin(),
                  QFontMetrics(bigger).horizontalAdvance(QStringLiteral("Paid in full, with the receipt")));
+    }
+
+    // A page's title is the program's own text: where the bar is too narrow for it, it takes a
+    // second line with every word whole; where it fits, it keeps its one line.
+    void pageTitleWrapsWhereItDoesNotFit_data()
+    {
+        QTest::addColumn<double>("room");  // the title's room, as a share of the text's width
+        QTest::addColumn<int>("lines");
+        QTest::newRow("wide") << 1.6 << 1;
+        QTest::newRow("narrow") << 0.7 << 2;
+    }
+    void pageTitleWrapsWhereItDoesNotFit()
+    {
+        QFETCH(double, room);
+        QFETCH(int, lines);
+        const QString text = QStringLiteral("Subscription cancellation history");
+        QWidget page;
+        const PageFrame frame = buildPageFrame(&page, QStringLiteral("spinner"));
+        frame.title->setFullText(text);
+        page.ensurePolished();
+        frame.title->ensurePolished();  // the title's style sets its font
+        const int textWidth = frame.title->fontMetrics().horizontalAdvance(text);
+        // What the bar holds besides the title: its margins, the refresh button and the gap.
+        const QMargins bar = frame.bar->contentsMargins();
+        const int besides = bar.left() + bar.right() + frame.bar->spacing() + frame.refresh->sizeHint().width();
+        page.resize(besides + int(textWidth * room), 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_COMPARE(int(frame.title->text().count(QLatin1Char('\n'))) + 1, lines);
+        QVERIFY(!frame.title->isCut());
+        QCOMPARE(frame.title->toolTip(), QString());
+        // Every word is there, only broken between lines.
+        QCOMPARE(frame.title->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), text);
+        const int lineHeight = frame.title->fontMetrics().lineSpacing();
+        QVERIFY(frame.title->height() >= lines * lineHeight);
+        QVERIFY(frame.title->height() < (lines + 1) * lineHeight);
+        for (const QString& line : frame.title->text().split(QLatin1Char('\n')))
+            QVERIFY(frame.title->fontMetrics().horizontalAdvance(line) <= frame.title->contentsRect().width());
     }
 
     void expandableCardTogglesItsBody()
