@@ -290,8 +290,13 @@ bool CardList::eventFilter(QObject* watched, QEvent* event)
     // has its new size the row being read goes back where it was. (On a layout request the rows
     // are laid out in the old size, not where they will stand.)
     if (watched == m_content && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)) {
-        if (event->type() == QEvent::Resize)
+        if (event->type() == QEvent::Resize) {
             keepPlace();
+            // A filter hears of the resize before the column's layout places the rows in the new
+            // size: rows made above the one read push it down only then, and the reader would be
+            // left looking at the rows just made. Once they are placed, the row read goes back.
+            QMetaObject::invokeMethod(this, &CardList::keepPlace, Qt::QueuedConnection);
+        }
         QMetaObject::invokeMethod(this, &CardList::placeRing, Qt::QueuedConnection);
     }
     return QScrollArea::eventFilter(watched, event);
