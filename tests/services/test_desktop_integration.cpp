@@ -178,7 +178,8 @@ private Q_SLOTS:
         QCOMPARE(calls, asked);
         if (ends)
             QTRY_VERIFY(m_fakes.window->destroyed);
-        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
         QCOMPARE(m_fakes.window->destroyed, ends);
         if (way == QLatin1String("tray"))
             QVERIFY(!m_fakes.window->visible);

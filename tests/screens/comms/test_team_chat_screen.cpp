@@ -323,13 +323,11 @@ private Q_SLOTS:
         QTRY_VERIFY(bar->value() > 4 * TeamChatState::kTopSlack);
         bar->setValue(std::max(bar->value() - 300, 2 * TeamChatState::kTopSlack));
         QTRY_COMPARE(blankInViewport(list), QString());
-        // On a busy machine the rows of the older page may still be measured after the scroll:
-        // the place read is the one the reader has once the list stands still.
+        // On a busy machine the rows of the older page may still be laid out after the scroll:
+        // the place read is the one the reader has once their layout is done.
         test::settleRequests(m_server);
-        for (int previous = -1; previous != bar->value();) {
-            previous = bar->value();
-            QTest::qWait(100);
-        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
         const int row = list->firstVisibleRow();
         const qint64 read = chatRecordId(screen->pane()->messages().at(row));
         const int offset = list->rowView(row)->y() - bar->value();

@@ -229,7 +229,7 @@ private Q_SLOTS:
         m_fakes.window->visible = true;
         m_fakes.window->requestClose();
         QVERIFY(!m_fakes.window->visible);
-        QTest::qWait(50);
+        QCoreApplication::processEvents();  // a question would open at once
         QVERIFY(!ModalLayer::topmost(m_shell.get()));
         QCOMPARE(m_shell->pageStack()->depth(), 1);
         QVERIFY(!out->done);
@@ -281,7 +281,7 @@ private Q_SLOTS:
         QTRY_VERIFY(editor->state()->saving());
         QTRY_VERIFY(!ModalLayer::topmost(m_shell.get()));
         takeWay(Way::titleBar, editor);
-        QTest::qWait(50);
+        QCoreApplication::processEvents();  // a question would open at once
         QVERIFY2(!ModalLayer::topmost(m_shell.get()), "a second question during the save");
         editor->setTitleText(QStringLiteral("Start again"));
         QVERIFY(test::awaitDialog(m_shell.get()));
