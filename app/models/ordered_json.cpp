@@ -3,6 +3,7 @@
 #include <QCborArray>
 #include <QCborMap>
 
+#include <cmath>
 #include <string_view>
 
 namespace orvo {
@@ -268,6 +269,10 @@ private:
             fail(QStringLiteral("bad number"));
             return {};
         }
+        // QJsonDocument keeps a whole real that fits 64 bits as an integer; so must this, or a
+        // value past 2^53 written as "9.2e18" would compare unequal to what Qt read.
+        if (real >= -9223372036854775808.0 && real < 9223372036854775808.0 && real == std::trunc(real))
+            return QCborValue(qint64(real));
         return QCborValue(real);
     }
 

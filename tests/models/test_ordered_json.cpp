@@ -50,6 +50,8 @@ private Q_SLOTS:
         QTest::newRow("scalars") << QByteArray(R"([0, -0, 12, -7, 1.5, -2.25e3, 1E-2, true, false, null])");
         QTest::newRow("numbers as QJsonDocument reads them") << QByteArray("[1., .5, -.5, 1.e2, 0.]");
         QTest::newRow("64-bit edges") << QByteArray("[9223372036854775807, -9223372036854775808, 9223372036854775808, 123456789012345678901234]");
+        QTest::newRow("whole values beyond 2^53 written as reals")
+            << QByteArray(R"({"a": 9.2e18, "b": [9007199254740994.0], "c": 9200000000000000000.000000000000000001})");
         QTest::newRow("escapes") << QByteArray("[\"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\", \"\\u0041\\u0531\\u0416\", \"\\ud83d\\ude00\", \"plain ֆ ж 😀\"]");
         QTest::newRow("empty containers") << QByteArray(R"({"a":{},"b":[],"c":[[],{}]})");
         QTest::newRow("blanks") << QByteArray(" \t\r\n{ \"a\" : [ 1 , 2 ] } \n");
