@@ -164,7 +164,7 @@ void LocationFormView::renderPhones()
     // "Add phone" instead of getting lost with them.
     QWidget* keep = focusToKeep(this);
     if (keep && m_phonesHost->isAncestorOf(keep))
-        m_addPhone->setFocus();
+        ModalLayer::focusAfterRebuild(this, m_addPhone);
     while (QLayoutItem* item = m_phoneRows->takeAt(0)) {
         if (QWidget* old = item->widget()) {
             old->hide();

@@ -185,7 +185,7 @@ void ConversationInfoSheet::showMembers()
     m_scroll->setFixedHeight(std::min(m_members->sizeHint().height(), kMemberListHeight));
     // A removed row took the focus with it: it goes to the list's neighbour, the add button.
     if (focusInList && !m_members->isAncestorOf(focusWidget()))
-        (m_add->isVisible() ? static_cast<QWidget*>(m_add) : m_leave)->setFocus(Qt::OtherFocusReason);
+        ModalLayer::focusAfterRebuild(this, m_add->isVisible() ? static_cast<QWidget*>(m_add) : m_leave);
 }
 
 QCoro::Task<> ConversationInfoSheet::addMember()

@@ -152,7 +152,7 @@ void NotificationsScreen::render()
         for (int i = 0; focused && i < m_list->rowCount(); ++i) {
             auto* row = qobject_cast<NotifRowView*>(m_list->rowView(i));
             if (row && row->row().sameItem(*focused)) {
-                row->setFocus();
+                ModalLayer::focusAfterRebuild(this, row);
                 break;
             }
         }

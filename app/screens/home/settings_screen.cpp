@@ -162,7 +162,7 @@ void SettingsScreen::render()
     m_scroll->verticalScrollBar()->setValue(scrolled);
     if (!focusName.isEmpty()) {
         if (auto* again = m_content->findChild<QWidget*>(focusName))
-            again->setFocus();
+            ModalLayer::focusAfterRebuild(this, again);
     }
 }
 

@@ -159,7 +159,7 @@ void AccountFormView::renderFields()
     // The field that had the keyboard goes with its row: the platform list takes it back.
     QWidget* keep = focusToKeep(this);
     if (keep && m_fieldsHost->isAncestorOf(keep))
-        firstField()->setFocus();
+        ModalLayer::focusAfterRebuild(this, firstField());
     while (QLayoutItem* item = m_fieldRows->takeAt(0)) {
         if (QWidget* old = item->widget()) {
             old->hide();

@@ -135,7 +135,7 @@ void RulesSheet::render()
         return;  // the same rules: the cards stay with the keyboard on them
     QWidget* keep = focusToKeep(this);
     if (keep && m_scroll->isAncestorOf(keep))
-        m_new->setFocus();
+        ModalLayer::focusAfterRebuild(this, m_new);
     while (QLayoutItem* item = m_cards->takeAt(0)) {
         if (QWidget* old = item->widget()) {
             old->hide();

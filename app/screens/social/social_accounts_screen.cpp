@@ -260,7 +260,7 @@ void SocialAccountsScreen::renderCards(bool rebuildAll)
         if (!gone.widget)
             continue;
         if (keep && gone.widget->isAncestorOf(keep))
-            m_refresh->setFocus();
+            ModalLayer::focusAfterRebuild(this, m_refresh);
         gone.widget->hide();
         gone.widget->setObjectName(QString());
         gone.widget->deleteLater();

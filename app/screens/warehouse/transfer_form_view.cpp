@@ -92,7 +92,7 @@ void TransferFormView::renderLines()
     QWidget* keep = focusToKeep(this);
     if (keep && m_linesHost->isAncestorOf(keep)) {
         if (auto* add = findChild<QPushButton*>(L("addItem")))
-            add->setFocus();
+            ModalLayer::focusAfterRebuild(this, add);
     }
     while (QLayoutItem* item = m_lines->takeAt(0)) {
         if (QWidget* old = item->widget()) {

@@ -390,6 +390,31 @@ ModalLayer* ModalLayer::topmost(const QWidget* window)
     return nullptr;
 }
 
+void ModalLayer::focusAfterRebuild(QWidget* page, QWidget* widget, Qt::FocusReason reason)
+{
+    if (!page || !widget)
+        return;
+    // A page that is itself a dialog's content minds only the dialogs stacked over its own.
+    const ModalLayer* own = enclosing(page);
+    bool above = !own;
+    bool dialogOpen = false;
+    for (QObject* child : page->window()->children()) {
+        auto* layer = qobject_cast<ModalLayer*>(child);
+        if (layer == own) {
+            above = true;
+            continue;
+        }
+        if (!above || !layer || !layer->isVisible() || layer->m_finished)
+            continue;
+        dialogOpen = true;
+        // Only the dialogs opened from the page: one opened from another dialog goes back there.
+        if (!layer->m_focusBefore || page->isAncestorOf(layer->m_focusBefore))
+            layer->m_focusBefore = widget;
+    }
+    if (!dialogOpen)
+        widget->setFocus(reason);
+}
+
 void ModalLayer::done(int result)
 {
     if (m_finished)

@@ -91,6 +91,12 @@ public:
 
     void done(int result) override;
 
+    // Gives `widget` of `page` the keyboard after the page rebuilt itself: at once when no dialog
+    // is open over the page's window, else when the dialog opened over the page closes (taking it
+    // now would pull the keyboard out of the dialog, and the dialog would hand it back to the
+    // widget the rebuild threw away).
+    static void focusAfterRebuild(QWidget* page, QWidget* widget, Qt::FocusReason reason = Qt::OtherFocusReason);
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -192,6 +192,60 @@ private Q_SLOTS:
         QCOMPARE(focusToKeep(page), static_cast<QWidget*>(second));
         QCOMPARE(focusToKeep(other), static_cast<QWidget*>(nullptr));
     }
+
+    // A page that rebuilds its focused row while a dialog is open over it (a live update, the
+    // answer to a read the dialog's opening sent) leaves the keyboard in the dialog, and the
+    // dialog hands it back to the new row when it closes, not to the one thrown away. The same
+    // holds for a dialog's own content rebuilt under a second dialog.
+    void focusAfterARebuildUnderADialog()
+    {
+        auto window = test::makeWindow();
+        auto* page = new QWidget(window.get());
+        auto* column = new QVBoxLayout(page);
+        new QVBoxLayout(window.get());
+        window->layout()->addWidget(page);
+        auto* row = new QPushButton(QStringLiteral("Row"), page);
+        column->addWidget(row);
+        QVERIFY(test::giveFocus(row));
+
+        auto task = pickTime(window.get(), QTime(9, 30));
+        ModalLayer* layer = ModalLayer::topmost(window.get());
+        QVERIFY(layer);
+        auto* hour = layer->findChild<QSpinBox*>(QStringLiteral("timePickerHour"));
+        TRY_FOCUS(static_cast<QWidget*>(hour));
+
+        QCOMPARE(focusToKeep(page), static_cast<QWidget*>(row));
+        delete row;
+        auto* again = new QPushButton(QStringLiteral("Row"), page);
+        column->addWidget(again);
+        again->show();
+        ModalLayer::focusAfterRebuild(page, again);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(hour));  // still typing in the dialog
+
+        // The dialog's content rebuilt under a second dialog: the second one gives it back there.
+        auto inner = pickTime(window.get(), QTime(7, 0));
+        ModalLayer* second = ModalLayer::topmost(window.get());
+        QVERIFY(second && second != layer);
+        auto* secondHour = second->findChild<QSpinBox*>(QStringLiteral("timePickerHour"));
+        TRY_FOCUS(static_cast<QWidget*>(secondHour));
+        auto* minute = layer->findChild<QSpinBox*>(QStringLiteral("timePickerMinute"));
+        ModalLayer::focusAfterRebuild(layer, minute);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(secondHour));
+        second->closeWithoutValue();
+        QCOMPARE(test::runTask(std::move(inner)), std::nullopt);
+        TRY_FOCUS(static_cast<QWidget*>(minute));
+
+        layer->closeWithoutValue();
+        QCOMPARE(test::runTask(std::move(task)), std::nullopt);
+        TRY_FOCUS(static_cast<QWidget*>(again));
+
+        // With no dialog open the new widget takes the keyboard at once.
+        auto* third = new QPushButton(QStringLiteral("Row"), page);
+        column->addWidget(third);
+        third->show();
+        ModalLayer::focusAfterRebuild(page, third);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(third));
+    }
 };
 
 QTEST_MAIN(DialogKeysTest)
