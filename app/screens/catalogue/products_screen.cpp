@@ -15,6 +15,8 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/list/chip_strip.h"
 #include "widgets/list/entity_list_state.h"
+#include "widgets/list/list_page_parts.h"
+#include "widgets/list/list_row_delete.h"
 #include "widgets/list/load_more_row.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/responsive_table_cards.h"
@@ -24,6 +26,7 @@
 #include "widgets/views/chip.h"
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_frame.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
 #include "widgets/views/stat_cards_row.h"
@@ -84,9 +87,7 @@ ProductsScreen::ProductsScreen(QWidget* parent)
     bar->setContentsMargins(kMargin + 8, 14, kMargin, 10);
     bar->setSpacing(8);
     // Cut with an ellipsis (the whole title as its tool tip) before the buttons would cover it.
-    m_title = new ElidedLabel(QString(), this);
-    m_title->setObjectName(L("pageTitle"));
-    m_title->setProperty("textStyle", L("appBarTitle"));
+    m_title = makePageTitle(this);
     bar->addWidget(m_title, 1);
     m_export = new QPushButton(this);
     m_export->setObjectName(L("exportButton"));
@@ -97,12 +98,7 @@ ProductsScreen::ProductsScreen(QWidget* parent)
     m_newProduct->setObjectName(L("newProductButton"));
     m_newProduct->setIcon(icons::icon(L("add"), QColor(Qt::white)));
     bar->addWidget(m_newProduct);
-    m_refresh = new QToolButton(this);
-    m_refresh->setObjectName(L("refreshButton"));
-    m_refresh->setIcon(icons::icon(L("refresh"), Token::text));
-    m_refresh->setIconSize(QSize(22, 22));
-    m_refresh->setAutoRaise(true);
-    m_refresh->setFocusPolicy(Qt::StrongFocus);
+    m_refresh = makeRefreshButton(this);
     bar->addWidget(m_refresh);
     outer->addLayout(bar);
 
@@ -146,11 +142,7 @@ ProductsScreen::ProductsScreen(QWidget* parent)
     m_table->setObjectName(L("productTable"));
     m_table->setMinimumHeight(320);
     column->addWidget(m_table, 1);
-    m_empty = ui::plainLabel(QString(), content);
-    m_empty->setObjectName(L("productsEmpty"));
-    m_empty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_empty->setContentsMargins(0, 120, 0, 0);
-    setStyleProperty(m_empty, "tone", L("muted"));
+    m_empty = listEmptyLine(L("productsEmpty"), 120, content);
     column->addWidget(m_empty, 1);
 
     m_loadMore = new BusyButton(QString(), 16, content);
@@ -159,10 +151,7 @@ ProductsScreen::ProductsScreen(QWidget* parent)
     column->addWidget(m_loadMore, 0, Qt::AlignHCenter);
     m_more = new LoadMoreRow(m_state->list(), content);
     column->addWidget(m_more);
-    QScrollArea* scroll = ui::plainScrollArea(content, this);
-    scroll->setObjectName(L("productsScroll"));
-    m_stack->addWidget(scroll);
-    m_stack->setCurrentWidget(scroll);
+    addScrolledContent(m_stack, content, L("productsScroll"), this);
 
     // On narrow pages the spinner row at the end of the tiles asks for the next page once it
     // comes into view; wide pages have the button.
@@ -172,12 +161,8 @@ ProductsScreen::ProductsScreen(QWidget* parent)
     connect(m_search, &QLineEdit::textChanged, list, &EntityListState::setSearchText);
     connect(m_export, &QPushButton::clicked, this, [this] { spawn(exportCsv()); });
     connect(m_newProduct, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
-    connect(m_refresh, &QToolButton::clicked, m_state, &ProductsState::refresh);
-    connect(m_loadState, &LoadStateView::retryClicked, m_state, &ProductsState::refresh);
     connect(m_loadMore, &QPushButton::clicked, list, &EntityListState::loadMore);
-    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
-    f5->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f5, &QShortcut::activated, m_state, &ProductsState::refresh);
+    connectPageReload(this, m_refresh, m_loadState, m_state, [this] { m_state->refresh(); });
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WidgetWithChildrenShortcut);
     connect(find, &QShortcut::activated, this, [this] {
@@ -243,10 +228,7 @@ void ProductsScreen::render()
     relabel();
     m_newProduct->setVisible(AppState::instance().can(L("products.create")));
     const EntityListState* list = m_state->list();
-    const bool failed = list->error().has_value() && list->rows().isEmpty();
-    if (failed)
-        m_loadState->showError(*list->error());
-    m_stack->setCurrentIndex(failed ? 0 : 1);
+    showListFailure(list, m_loadState, m_stack);
     renderChips();
     renderStats();
 
@@ -259,11 +241,7 @@ void ProductsScreen::render()
         m_columnsShown = shape.join(QLatin1Char('|'));
         m_table->setColumns(columns());
     }
-    if (m_table->rows() != list->rows())
-        m_table->setRows(list->rows());
-    const bool showRows = !list->rows().isEmpty() || list->loading();
-    m_table->setVisible(showRows);
-    m_empty->setVisible(!showRows);
+    showListRows(list, m_table, m_empty);
     renderMore();
 }
 
@@ -494,18 +472,9 @@ QCoro::Task<> ProductsScreen::openForm(std::optional<Product> product)
 
 QCoro::Task<> ProductsScreen::confirmDelete(Product product)
 {
-    QPointer<ProductsScreen> self(this);
-    ConfirmOptions options;
-    options.title = i18n::tr(L("common.deleteQuestion"));
-    options.type = ConfirmType::danger;
-    QCoro::Task<bool> ask = showAppConfirm(this, product.name, i18n::tr(L("common.delete")), i18n::tr(L("common.cancel")), options);
-    const bool confirmed = co_await std::move(ask);
-    if (!self || !confirmed)
-        co_return;
-    QCoro::Task<std::optional<QString>> call = m_state->deleteProduct(product.id);
-    const std::optional<QString> refused = co_await std::move(call);
-    if (self && refused)
-        showSnackBar(this, *refused);
+    const qint64 id = product.id;
+    QCoro::Task<> asked = askThenDeleteOrSay(this, product.name, QString(), [this, id] { return m_state->deleteProduct(id); });
+    co_await std::move(asked);
 }
 
 QCoro::Task<> ProductsScreen::exportCsv()

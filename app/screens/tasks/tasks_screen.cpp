@@ -15,6 +15,8 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/list/chip_strip.h"
 #include "widgets/list/entity_list_state.h"
+#include "widgets/list/list_page_parts.h"
+#include "widgets/list/list_row_delete.h"
 #include "widgets/list/load_more_row.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/responsive_table_cards.h"
@@ -24,6 +26,7 @@
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_frame.h"
 #include "widgets/views/priority_chip.h"
 #include "widgets/views/schedule_calendar.h"
 #include "widgets/views/snack_bar.h"
@@ -86,20 +89,13 @@ TasksScreen::TasksScreen(TaskView view, QWidget* parent) : QWidget(parent), m_st
     bar->setContentsMargins(24, 14, 16, 14);
     bar->setSpacing(8);
     // Gives way to the buttons in the narrowest window: cut with an ellipsis, whole in its tool tip.
-    m_title = new ElidedLabel(QString(), this);
-    m_title->setObjectName(L("pageTitle"));
-    m_title->setProperty("textStyle", L("appBarTitle"));
+    m_title = makePageTitle(this);
     bar->addWidget(m_title, 1);
     m_newTask = new QPushButton(this);
     m_newTask->setObjectName(L("newTaskButton"));
     m_newTask->setIcon(icons::icon(L("add"), QColor(Qt::white)));
     bar->addWidget(m_newTask);
-    m_refresh = new QToolButton(this);
-    m_refresh->setObjectName(L("refreshButton"));
-    m_refresh->setIcon(icons::icon(L("refresh"), Token::text));
-    m_refresh->setIconSize(QSize(22, 22));
-    m_refresh->setAutoRaise(true);
-    m_refresh->setFocusPolicy(Qt::StrongFocus);
+    m_refresh = makeRefreshButton(this);
     bar->addWidget(m_refresh);
     outer->addLayout(bar);
 
@@ -174,31 +170,20 @@ TasksScreen::TasksScreen(TaskView view, QWidget* parent) : QWidget(parent), m_st
     m_table->setObjectName(L("taskTable"));
     m_table->setMinimumHeight(360);
     column->addWidget(m_table, 1);
-    m_empty = ui::plainLabel(QString(), content);
-    m_empty->setObjectName(L("tasksEmpty"));
-    m_empty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_empty->setContentsMargins(0, 40, 0, 0);
-    setStyleProperty(m_empty, "tone", L("muted"));
+    m_empty = listEmptyLine(L("tasksEmpty"), 40, content);
     column->addWidget(m_empty, 1);
 
     m_more = new LoadMoreRow(m_state->list(), content);
     column->addWidget(m_more);
     // The counts, filters and calendar stay above the rows; in a low or narrow window (the week
     // stacked day under day) the page scrolls as a whole and the rows keep a usable height.
-    QScrollArea* scroll = ui::plainScrollArea(content, this);
-    scroll->setObjectName(L("tasksScroll"));
-    m_stack->addWidget(scroll);
-    m_stack->setCurrentWidget(scroll);
+    addScrolledContent(m_stack, content, L("tasksScroll"), this);
 
     // The spinner row at the end of the rows asks for the next page once it comes into view.
     m_more->watch(m_table);
 
     connect(m_newTask, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
-    connect(m_refresh, &QToolButton::clicked, m_state, &TasksState::refreshAll);
-    connect(m_loadState, &LoadStateView::retryClicked, m_state, &TasksState::refreshAll);
-    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
-    f5->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f5, &QShortcut::activated, m_state, &TasksState::refreshAll);
+    connectPageReload(this, m_refresh, m_loadState, m_state, [this] { m_state->refreshAll(); });
     connect(m_priority, &QComboBox::activated, this, [this](int index) {
         const QVariant value = m_priority->itemData(index);
         m_state->setPriorityFilter(value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt);
@@ -234,10 +219,7 @@ void TasksScreen::render()
     relabel();
     m_newTask->setVisible(AppState::instance().can(L("tasks.create")));
     const EntityListState* list = m_state->list();
-    const bool failed = list->error().has_value() && list->rows().isEmpty();
-    if (failed)
-        m_loadState->showError(*list->error());
-    m_stack->setCurrentIndex(failed ? 0 : 1);
+    showListFailure(list, m_loadState, m_stack);
     renderChips();
     renderFilters();
 
@@ -251,11 +233,7 @@ void TasksScreen::render()
 
     const QList<TaskItem> tasks = m_state->tasks();
     m_calendar->setEvents(TasksState::events(tasks, QDateTime::currentDateTime()));
-    if (m_table->rows() != list->rows())
-        m_table->setRows(list->rows());
-    const bool showRows = !list->rows().isEmpty() || list->loading();
-    m_table->setVisible(showRows);
-    m_empty->setVisible(!showRows);
+    showListRows(list, m_table, m_empty);
     renderMore();
 }
 
@@ -529,20 +507,12 @@ QCoro::Task<> TasksScreen::changeStatus(qint64 taskId, QString status)
 
 QCoro::Task<> TasksScreen::confirmDelete(TaskItem task)
 {
-    QPointer<TasksScreen> self(this);
-    ConfirmOptions options;
-    options.title = i18n::tr(L("tasks.deleteTitle"));
-    options.type = ConfirmType::danger;
     QString message = i18n::tr(L("tasks.deleteConfirm"));
     message.replace(L("{name}"), task.title);
-    QCoro::Task<bool> ask = showAppConfirm(this, message, i18n::tr(L("common.delete")), i18n::tr(L("common.cancel")), options);
-    const bool confirmed = co_await std::move(ask);
-    if (!self || !confirmed)
-        co_return;
-    QCoro::Task<std::optional<QString>> call = m_state->deleteTask(task.id);
-    const std::optional<QString> refused = co_await std::move(call);
-    if (self && refused)
-        showSnackBar(this, *refused);
+    const qint64 id = task.id;
+    QCoro::Task<> asked = askThenDeleteOrSay(this, std::move(message), i18n::tr(L("tasks.deleteTitle")),
+                                             [this, id] { return m_state->deleteTask(id); });
+    co_await std::move(asked);
 }
 
 }  // namespace orvo

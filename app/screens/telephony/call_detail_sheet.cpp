@@ -20,6 +20,7 @@
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
+#include "widgets/views/icon_button.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/snack_bar.h"
 
@@ -458,14 +459,8 @@ QWidget* CallDetailSheet::actionItem(const CallActionItem& item, bool mayCreateT
     }
     line->addLayout(texts, 1);
     if (mayCreateTask) {
-        auto* add = new QToolButton(card);
-        add->setObjectName(L("aiActionTask"));
-        add->setIcon(icons::icon(L("add_task"), Token::accent));
-        add->setIconSize(QSize(20, 20));
-        add->setAutoRaise(true);
-        add->setFocusPolicy(Qt::StrongFocus);
-        add->setToolTip(i18n::tr(L("act.createTask")));
-        add->setAccessibleName(add->toolTip());
+        QToolButton* add = iconToolButton(icons::icon(L("add_task"), Token::accent), 20, L("aiActionTask"), card,
+                                          i18n::tr(L("act.createTask")));
         const CallTaskDraft draft = m_state->taskDraft(item.draft.title, item.draft.description, item.draft.priority);
         connect(add, &QToolButton::clicked, this, [this, draft] { spawn(createTask(draft)); });
         line->addWidget(add, 0, Qt::AlignVCenter);

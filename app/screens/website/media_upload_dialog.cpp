@@ -17,6 +17,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/elided_combo_box.h"
+#include "widgets/views/icon_button.h"
 #include "widgets/views/spinner.h"
 
 #include <QCloseEvent>
@@ -188,14 +189,8 @@ void MediaUploadDialog::renderQueue()
         name->setObjectName(L("uploadName"));
         line->addWidget(name, 1);
         if (entry.state == UpState::pending && !m_state->uploading() && !m_state->finished()) {
-            auto* remove = new QToolButton(row);
-            remove->setObjectName(L("removeEntry"));
-            remove->setIcon(icons::icon(L("close"), Token::muted));
-            remove->setIconSize(QSize(16, 16));
-            remove->setAutoRaise(true);
-            remove->setFocusPolicy(Qt::StrongFocus);
-            remove->setToolTip(i18n::tr(L("common.delete")));
-            remove->setAccessibleName(remove->toolTip());
+            QToolButton* remove = iconToolButton(icons::icon(L("close"), Token::muted), 16, L("removeEntry"), row,
+                                                 i18n::tr(L("common.delete")));
             connect(remove, &QToolButton::clicked, this, [this, i] { m_state->remove(i); });
             line->addWidget(remove);
         }

@@ -5,6 +5,7 @@
 #include "widgets/dialogs/back_button.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/icon_button.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/spinner.h"
 
@@ -35,17 +36,10 @@ PageFrame buildPageFrame(QWidget* page, const QString& spinnerName)
     // text as a rule, so it wraps onto a second line rather than lose words; only what goes past
     // that line is cut (whole in the tool tip). A page that shows a record's name there sets it
     // back to one line.
-    f.title = new ElidedLabel(QString(), page);
-    f.title->setObjectName(QStringLiteral("pageTitle"));
-    f.title->setProperty("textStyle", QStringLiteral("appBarTitle"));
+    f.title = makePageTitle(page);
     f.title->setMaxLines(ElidedLabel::kTitleLines);
     f.bar->addWidget(f.title, 1);
-    f.refresh = new QToolButton(page);
-    f.refresh->setObjectName(QStringLiteral("refreshButton"));
-    f.refresh->setIcon(icons::icon(QStringLiteral("refresh"), Token::text));
-    f.refresh->setIconSize(QSize(22, 22));
-    f.refresh->setAutoRaise(true);
-    f.refresh->setFocusPolicy(Qt::StrongFocus);
+    f.refresh = makeRefreshButton(page);
     f.bar->addWidget(f.refresh);
     outer->addLayout(f.bar);
     outer->addWidget(ui::horizontalDivider(page));
@@ -57,6 +51,19 @@ PageFrame buildPageFrame(QWidget* page, const QString& spinnerName)
     f.spinnerPage = f.loadState;
     f.stack->addWidget(f.loadState);
     return f;
+}
+
+ElidedLabel* makePageTitle(QWidget* page)
+{
+    auto* title = new ElidedLabel(QString(), page);
+    title->setObjectName(QStringLiteral("pageTitle"));
+    title->setProperty("textStyle", QStringLiteral("appBarTitle"));
+    return title;
+}
+
+QToolButton* makeRefreshButton(QWidget* page)
+{
+    return iconToolButton(icons::icon(QStringLiteral("refresh"), Token::text), 22, QStringLiteral("refreshButton"), page);
 }
 
 void connectPageReload(QWidget* page, const PageFrame& frame, QObject* context, std::function<void()> reload)

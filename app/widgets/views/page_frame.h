@@ -36,6 +36,11 @@ struct PageFrame {
 // `spinnerName`.
 PageFrame buildPageFrame(QWidget* page, const QString& spinnerName);
 
+// The two ends of a page's title bar, for a page that lays out its own: the title ("pageTitle",
+// one line unless the page gives it more) and the refresh button ("refreshButton").
+ElidedLabel* makePageTitle(QWidget* page);
+QToolButton* makeRefreshButton(QWidget* page);
+
 // Runs `reload` from the frame's refresh button, its load state's Retry and F5 anywhere in `page`,
 // for as long as `context` lives.
 void connectPageReload(QWidget* page, const PageFrame& frame, QObject* context, std::function<void()> reload);
