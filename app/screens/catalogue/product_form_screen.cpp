@@ -6,13 +6,14 @@
 #include "theme/icons.h"
 #include "utils/spawn.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
-#include "widgets/custom_fields/custom_fields_form.h"
+#include "widgets/custom_fields/custom_fields_slot.h"
 #include "widgets/dialogs/dialog_shell.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/elided_combo_box.h"
+#include "widgets/views/form_shell.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
 
@@ -213,9 +214,7 @@ ProductFormScreen::ProductFormScreen(std::optional<Product> product, QWidget* pa
     connect(m_active, &QCheckBox::toggled, m_state, &ProductFormState::setActive);
     connect(m_featured, &QCheckBox::toggled, m_state, &ProductFormState::setFeatured);
 
-    m_cfHolder = new QVBoxLayout;
-    m_cfHolder->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_cfHolder);
+    m_customFields.addTo(column);
 
     auto* buttons = new QBoxLayout(QBoxLayout::LeftToRight);
     buttons->setSpacing(12);
@@ -231,13 +230,9 @@ ProductFormScreen::ProductFormScreen(std::optional<Product> product, QWidget* pa
     column->addLayout(buttons);
     markMainButton(m_mainButton);
 
-    m_saveAction = new BusyButton(i18n::tr(L("common.save")), 14);
-    m_saveAction->setObjectName(L("saveAction"));
-    m_saveAction->setProperty("variant", L("text"));
-    m_shell = new DialogShell(m_state->title(), body, {m_saveAction}, nullptr, this);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_shell);
+    const FormShell frame = buildFormShell(this, m_state->title(), body);
+    m_shell = frame.shell;
+    m_saveAction = frame.saveAction;
 
     for (BusyButton* button : {m_saveAction, m_mainButton})
         connect(button, &QPushButton::clicked, m_state, [this] { spawn(m_state->save()); });
@@ -297,11 +292,7 @@ void ProductFormScreen::render()
     fillChoices(m_category, s.categoryChoices(), s.categoryId());
     fillChoices(m_stockStatus, s.stockStatusChoices(), std::optional<QString>(s.stockStatus()));
 
-    for (auto it = m_errors.begin(); it != m_errors.end(); ++it) {
-        const QString problem = s.fieldErrors().value(it.key());
-        it.value()->setText(problem);
-        it.value()->setVisible(!problem.isEmpty());
-    }
+    showFieldErrors(m_errors, s.fieldErrors());
 
     for (const auto& [box, on] : {std::pair{m_active, s.isActive()}, std::pair{m_featured, s.isFeatured()}}) {
         const QSignalBlocker blocker(box);
@@ -312,20 +303,7 @@ void ProductFormScreen::render()
     m_addImages->setEnabled(s.canAddImages());
     m_gallery->setMedia(s.media(), s.canAddImages());
 
-    // The custom-field section is rebuilt only when its controller or loading state changes,
-    // so typing in it never loses the focus.
-    if (s.cfController() != m_cfShown || s.detailLoading() != m_cfShownLoading) {
-        m_cfShown = s.cfController();
-        m_cfShownLoading = s.detailLoading();
-        QWidget* next = nullptr;
-        if (s.detailLoading())
-            next = new Spinner(nullptr, 24);
-        else if (s.cfController())
-            next = new CustomFieldsForm(s.cfController());
-        if (next)
-            next->setObjectName(L("customFields"));
-        ui::replaceWidget(m_cfHolder, m_cfSection, next);
-    }
+    m_customFields.show(s.cfController(), s.detailLoading());
 
     orderFocus();
 
@@ -349,9 +327,9 @@ void ProductFormScreen::orderFocus()
     chain.append(m_addImages);
     chain.append(m_gallery->focusChain());
     chain << m_editors.value(ProductField::shortDesc) << m_editors.value(ProductField::fullDesc) << m_active << m_featured;
-    if (m_cfSection) {
-        for (QWidget* w = m_cfSection->nextInFocusChain(); w && w != m_cfSection; w = w->nextInFocusChain()) {
-            if (m_cfSection->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !chain.contains(w))
+    if (QWidget* section = m_customFields.section()) {
+        for (QWidget* w = section->nextInFocusChain(); w && w != section; w = w->nextInFocusChain()) {
+            if (section->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !chain.contains(w))
                 chain.append(w);
         }
     }

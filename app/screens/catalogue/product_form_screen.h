@@ -6,6 +6,7 @@
 
 #include "models/catalogue.h"
 #include "screens/catalogue/product_form_state.h"
+#include "widgets/custom_fields/custom_fields_slot.h"
 
 #include <QCoroTask>
 #include <QMap>
@@ -70,10 +71,7 @@ private:
     ProductGallery* m_gallery = nullptr;
     QCheckBox* m_active = nullptr;
     QCheckBox* m_featured = nullptr;
-    QVBoxLayout* m_cfHolder = nullptr;
-    QWidget* m_cfSection = nullptr;
-    const void* m_cfShown = nullptr;
-    bool m_cfShownLoading = false;
+    CustomFieldsSlot m_customFields;
 };
 
 // Opens the product form through openFormRoute (create when `product` is empty); true when saved.

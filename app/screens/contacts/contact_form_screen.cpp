@@ -4,7 +4,7 @@
 #include "theme/icons.h"
 #include "utils/spawn.h"
 #include "utils/validators.h"
-#include "widgets/custom_fields/custom_fields_form.h"
+#include "widgets/custom_fields/custom_fields_slot.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/dialog_shell.h"
 #include "widgets/dialogs/modal_layer.h"
@@ -13,6 +13,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/elided_combo_box.h"
+#include "widgets/views/form_shell.h"
 #include "widgets/views/field_box.h"
 #include "widgets/views/segmented_switch.h"
 #include "widgets/views/snack_bar.h"
@@ -245,22 +246,16 @@ ContactFormScreen::ContactFormScreen(std::optional<Contact> contact, QWidget* pa
     column->addWidget(consents);
     m_leadRows.append(consents);
 
-    m_cfHolder = new QVBoxLayout;
-    m_cfHolder->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_cfHolder);
+    m_customFields.addTo(column);
 
     m_mainButton = new BusyButton(i18n::tr(m_state->isEdit() ? L("common.saveChanges") : L("contacts.create")), 16, body);
     m_mainButton->setObjectName(L("mainSave"));
     column->addWidget(m_mainButton);
     markMainButton(m_mainButton);
 
-    m_saveAction = new BusyButton(i18n::tr(L("common.save")), 14);
-    m_saveAction->setObjectName(L("saveAction"));
-    m_saveAction->setProperty("variant", L("text"));
-    m_shell = new DialogShell(m_state->title(), body, {m_saveAction}, nullptr, this);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_shell);
+    const FormShell frame = buildFormShell(this, m_state->title(), body);
+    m_shell = frame.shell;
+    m_saveAction = frame.saveAction;
 
     connect(m_type, &SegmentedSwitch::currentChanged, m_state,
             [this](int index) { m_state->setContactType(index == 1 ? L("customer") : L("lead")); });
@@ -348,26 +343,9 @@ void ContactFormScreen::render()
         box->setChecked(on);
     }
 
-    for (auto it = m_errors.begin(); it != m_errors.end(); ++it) {
-        const QString problem = s.fieldErrors().value(it.key());
-        it.value()->setText(problem);
-        it.value()->setVisible(!problem.isEmpty());
-    }
+    showFieldErrors(m_errors, s.fieldErrors());
 
-    // The custom-field section is rebuilt only when its controller or loading state changes,
-    // so typing in it never loses the focus.
-    if (s.cfController() != m_cfShown || s.cfLoading() != m_cfShownLoading) {
-        m_cfShown = s.cfController();
-        m_cfShownLoading = s.cfLoading();
-        QWidget* next = nullptr;
-        if (s.cfLoading())
-            next = new Spinner(nullptr, 24);
-        else if (s.cfController())
-            next = new CustomFieldsForm(s.cfController());
-        if (next)
-            next->setObjectName(L("customFields"));
-        ui::replaceWidget(m_cfHolder, m_cfSection, next);
-    }
+    m_customFields.show(s.cfController(), s.cfLoading());
 
     m_saveAction->setBusy(s.saving());
     m_mainButton->setBusy(s.saving());

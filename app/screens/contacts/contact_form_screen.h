@@ -5,6 +5,7 @@
 
 #include "models/contacts.h"
 #include "screens/contacts/contact_form_state.h"
+#include "widgets/custom_fields/custom_fields_slot.h"
 
 #include <QCoroTask>
 #include <QMap>
@@ -69,10 +70,7 @@ private:
     QCheckBox* m_emailConsent = nullptr;
     QCheckBox* m_smsConsent = nullptr;
     QCheckBox* m_phoneConsent = nullptr;
-    QVBoxLayout* m_cfHolder = nullptr;
-    QWidget* m_cfSection = nullptr;
-    const void* m_cfShown = nullptr;
-    bool m_cfShownLoading = false;
+    CustomFieldsSlot m_customFields;
 };
 
 // Opens the form in a dialog 640 wide that a click outside does not close; true once it saved.
