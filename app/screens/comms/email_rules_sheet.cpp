@@ -7,11 +7,13 @@
 #include "theme/theme.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/delete_question.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_trigger.h"
+#include "widgets/views/icon_button.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/saving_form_view.h"
@@ -38,15 +40,7 @@ constexpr int kInstructionLines = 3;
 
 QToolButton* cardButton(const QString& icon, const QColor& colour, const QString& tip, const QString& name, QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(icons::icon(icon, colour));
-    button->setIconSize(QSize(18, 18));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::StrongFocus);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    return button;
+    return iconToolButton(icons::icon(icon, colour), 18, name, parent, tip);
 }
 
 }  // namespace
@@ -206,17 +200,9 @@ QCoro::Task<> EmailRulesSheet::confirmDelete(qint64 id)
     const FlowTicket flow = m_flows.begin(FlowGuard::key(u"delete", id));
     if (!flow)
         co_return;
-    QPointer<EmailRulesSheet> self(this);
-    ConfirmOptions options;
-    options.title = i18n::tr(L("common.delete"));
-    options.type = ConfirmType::danger;
-    QCoro::Task<bool> asked = showAppConfirm(this, i18n::tr(L("emailAcc.deleteRuleConfirm")), i18n::tr(L("common.delete")),
-                                             i18n::tr(L("common.cancel")), options);
-    const bool confirmed = co_await std::move(asked);
-    if (!self || !confirmed)
-        co_return;
-    QCoro::Task<> removing = m_state->remove(id);
-    co_await std::move(removing);
+    QCoro::Task<> asked = askThenDelete(this, i18n::tr(L("emailAcc.deleteRuleConfirm")), i18n::tr(L("common.delete")),
+                                        [this, id] { return m_state->remove(id); });
+    co_await std::move(asked);
 }
 
 QCoro::Task<> showEmailRules(QWidget* context, qint64 accountId, QString accountLabel, bool canManage)

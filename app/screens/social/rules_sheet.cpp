@@ -8,10 +8,12 @@
 #include "theme/theme.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
+#include "widgets/dialogs/delete_question.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_trigger.h"
+#include "widgets/views/icon_button.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/saving_form_view.h"
@@ -36,16 +38,10 @@ namespace {
 
 constexpr int kRuleFormWidth = 520;
 
+// At the style's own icon size.
 QToolButton* iconButton(const QString& icon, const QColor& colour, const QString& tip, const QString& name, QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(icons::icon(icon, colour));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::StrongFocus);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    return button;
+    return iconToolButton(icons::icon(icon, colour), 0, name, parent, tip);
 }
 
 }  // namespace
@@ -203,7 +199,6 @@ QCoro::Task<> RulesSheet::edit(std::optional<QJsonObject> rule)
     const FlowTicket flow = m_flows.begin(rule ? FlowGuard::key(u"edit", asInt(rule->value(L("id")))) : FlowGuard::key(u"edit"));
     if (!flow)
         co_return;
-    QPointer<RulesSheet> self(this);
     const qint64 accountId = m_state->accountId();
     ModalBuilder builder = [accountId, rule](ModalLayer& dialog) -> QWidget* {
         auto* view = new RuleFormView(new RuleFormState(accountId, rule));
@@ -212,12 +207,9 @@ QCoro::Task<> RulesSheet::edit(std::optional<QJsonObject> rule)
     };
     SavingDialogOptions options;
     options.maxWidth = kRuleFormWidth;
-    auto shown = showSavingForm(this, std::move(builder), options);
-    const std::optional<QJsonObject> saved = co_await std::move(shown);
-    if (!self || !saved)
-        co_return;
-    QCoro::Task<> reload = m_state->load();
-    co_await std::move(reload);
+    // The state is the sheet's child: it lives as long as the sheet the reload waits for.
+    auto shown = showSavingFormThen(this, std::move(builder), options, [rules = m_state] { return rules->load(); });
+    co_await std::move(shown);
 }
 
 QCoro::Task<> RulesSheet::confirmDelete(QJsonObject rule)
@@ -226,17 +218,10 @@ QCoro::Task<> RulesSheet::confirmDelete(QJsonObject rule)
     const FlowTicket flow = m_flows.begin(FlowGuard::key(u"delete", asInt(rule.value(L("id")))));
     if (!flow)
         co_return;
-    QPointer<RulesSheet> self(this);
-    ConfirmOptions options;
-    options.title = i18n::tr(L("mkt2.sa.rules"));
-    options.type = ConfirmType::danger;
-    QCoro::Task<bool> asked = showAppConfirm(this, asString(rule.value(L("name"))), i18n::tr(L("common.delete")),
-                                             i18n::tr(L("common.cancel")), options);
-    const bool confirmed = co_await std::move(asked);
-    if (!self || !confirmed)
-        co_return;
-    QCoro::Task<> removing = m_state->remove(asInt(rule.value(L("id"))));
-    co_await std::move(removing);
+    const qint64 id = asInt(rule.value(L("id")));
+    QCoro::Task<> asked = askThenDelete(this, asString(rule.value(L("name"))), i18n::tr(L("mkt2.sa.rules")),
+                                        [this, id] { return m_state->remove(id); });
+    co_await std::move(asked);
 }
 
 }  // namespace orvo
