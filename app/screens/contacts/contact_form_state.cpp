@@ -7,6 +7,7 @@
 #include "models/custom_field.h"
 #include "models/json_readers.h"
 #include "state/app_state.h"
+#include "utils/refused_save.h"
 #include "utils/spawn.h"
 #include "utils/validators.h"
 #include "widgets/custom_fields/custom_fields_cache.h"
@@ -356,12 +357,7 @@ QCoro::Task<> ContactFormState::save()
     } catch (...) {
         failure = i18n::tr(L("common.error"));
     }
-    if (!self)
-        co_return;
-    m_saving = false;
-    Q_EMIT changed();
-    if (self)
-        Q_EMIT message(failure);
+    endRefusedSave(self, &ContactFormState::m_saving, failure);
 }
 
 QCoro::Task<bool> ContactFormState::guardDuplicate(QJsonObject body)

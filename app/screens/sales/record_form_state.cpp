@@ -4,6 +4,7 @@
 #include "i18n/i18n.h"
 #include "screens/sales/sales_api.h"
 #include "state/entity_statuses.h"
+#include "utils/refused_save.h"
 #include "utils/spawn.h"
 
 #include <QPointer>
@@ -98,12 +99,7 @@ QCoro::Task<> RecordFormState::save()
     } catch (...) {
         failure = i18n::tr(QStringLiteral("common.error"));
     }
-    if (!self)
-        co_return;
-    m_saving = false;
-    Q_EMIT changed();
-    if (self)
-        Q_EMIT message(failure);
+    endRefusedSave(self, &RecordFormState::m_saving, failure);
 }
 
 }  // namespace orvo
