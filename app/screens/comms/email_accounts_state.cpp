@@ -49,7 +49,7 @@ EmailAccountsState::EmailAccountsState(QObject* parent) : QObject(parent) {}
 
 const QJsonObject* EmailAccountsState::account(qint64 id) const
 {
-    for (const QJsonObject& a : m_accounts) {
+    for (const QJsonObject& a : m_accounts.rows) {
         if (asInt(a.value(L("id"))) == id)
             return &a;
     }
@@ -58,26 +58,10 @@ const QJsonObject* EmailAccountsState::account(qint64 id) const
 
 QCoro::Task<> EmailAccountsState::load()
 {
-    const LoadTicket ticket = m_loads.begin();
-    m_loading = true;
-    m_error.reset();
-    Q_EMIT changed();
-    std::optional<QList<QJsonObject>> rows;
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<std::optional<QList<QJsonObject>>> call = email_accounts_api::accounts();
-        rows = co_await std::move(call);
-    } catch (const ApiException& e) {
-        failure = e.error();
-    }
-    if (!ticket)
-        co_return;
-    m_error = failure;
     // An answer of another shape ends the load quietly: the previous list stays.
-    if (rows)
-        m_accounts = std::move(*rows);
-    m_loading = false;
-    Q_EMIT changed();
+    QCoro::Task<> load = loadMailboxList(&m_loads, &m_accounts, [] { return email_accounts_api::accounts(); },
+                                         [this] { Q_EMIT changed(); });
+    co_await std::move(load);
 }
 
 QCoro::Task<std::optional<QJsonObject>> EmailAccountsState::answerOrMessage(QCoro::Task<QJsonObject> call)

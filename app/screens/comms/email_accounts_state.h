@@ -5,6 +5,7 @@
 // delete). Texts the page shows for an account (its status pill, the test's lines) are read here
 // too, so the rules are tested without widgets.
 
+#include "screens/comms/mailbox_list_load.h"
 #include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 #include "widgets/views/pill.h"
@@ -42,9 +43,9 @@ class EmailAccountsState : public QObject {
 public:
     explicit EmailAccountsState(QObject* parent = nullptr);
 
-    const QList<QJsonObject>& accounts() const { return m_accounts; }
-    bool loading() const { return m_loading; }
-    const std::optional<QString>& error() const { return m_error; }
+    const QList<QJsonObject>& accounts() const { return m_accounts.rows; }
+    bool loading() const { return m_accounts.loading; }
+    const std::optional<QString>& error() const { return m_accounts.error; }
     // The listed account of `id`; nullptr when it is not listed.
     const QJsonObject* account(qint64 id) const;
     // The page's running flows: an account's form, test, rules or delete, the header's actions.
@@ -69,9 +70,7 @@ private:
     // The answer of `call`; nothing when it failed (message() tells why) or the page went away.
     [[nodiscard]] QCoro::Task<std::optional<QJsonObject>> answerOrMessage(QCoro::Task<QJsonObject> call);
 
-    QList<QJsonObject> m_accounts;
-    bool m_loading = true;
-    std::optional<QString> m_error;
+    MailboxList m_accounts;
     LoadGuard m_loads{this};
     FlowGuard m_flows;
 };

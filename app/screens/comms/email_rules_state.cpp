@@ -4,6 +4,7 @@
 #include "api/call_failure.h"
 #include "models/json_readers.h"
 #include "screens/comms/email_accounts_api.h"
+#include "screens/comms/mailbox_list_load.h"
 
 #define L QStringLiteral
 
@@ -28,25 +29,10 @@ OrderedJsonObject EmailRulesState::ruleBody(const std::optional<QJsonObject>& ru
 
 QCoro::Task<> EmailRulesState::load()
 {
-    const LoadTicket ticket = m_loads.begin();
-    m_loading = true;
-    m_error.reset();
-    Q_EMIT changed();
-    std::optional<QList<QJsonObject>> rows;
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<std::optional<QList<QJsonObject>>> call = email_accounts_api::rules(m_accountId);
-        rows = co_await std::move(call);
-    } catch (const ApiException& e) {
-        failure = e.error();
-    }
-    if (!ticket)
-        co_return;
-    m_error = failure;
-    if (rows)
-        m_rules = std::move(*rows);
-    m_loading = false;
-    Q_EMIT changed();
+    const qint64 accountId = m_accountId;
+    QCoro::Task<> load = loadMailboxList(&m_loads, &m_rules, [accountId] { return email_accounts_api::rules(accountId); },
+                                         [this] { Q_EMIT changed(); });
+    co_await std::move(load);
 }
 
 QCoro::Task<QJsonObject> EmailRulesState::save(std::optional<QJsonObject> rule, EmailRuleEntry entry)

@@ -4,6 +4,7 @@
 // state, and the rules' writes. An update sends the rule's stored description unchanged (a new
 // rule has none), so editing a rule here never wipes what another client wrote there.
 
+#include "screens/comms/mailbox_list_load.h"
 #include "utils/load_guard.h"
 #include "utils/ordered_json.h"
 
@@ -31,9 +32,9 @@ public:
 
     qint64 accountId() const { return m_accountId; }
     bool canManage() const { return m_canManage; }
-    const QList<QJsonObject>& rules() const { return m_rules; }
-    bool loading() const { return m_loading; }
-    const std::optional<QString>& error() const { return m_error; }
+    const QList<QJsonObject>& rules() const { return m_rules.rows; }
+    bool loading() const { return m_rules.loading; }
+    const std::optional<QString>& error() const { return m_rules.error; }
 
     // The body of a save: the mailbox and the description first, then the form's entries.
     OrderedJsonObject ruleBody(const std::optional<QJsonObject>& rule, const EmailRuleEntry& entry) const;
@@ -51,9 +52,7 @@ Q_SIGNALS:
 private:
     qint64 m_accountId;
     bool m_canManage;
-    QList<QJsonObject> m_rules;
-    bool m_loading = true;
-    std::optional<QString> m_error;
+    MailboxList m_rules;
     LoadGuard m_loads{this};
 };
 

@@ -1,0 +1,30 @@
+#include "screens/comms/mailbox_list_load.h"
+
+#include "api/api_exception.h"
+
+namespace orvo {
+
+QCoro::Task<> loadMailboxList(LoadGuard* guard, MailboxList* list, MailboxListCall call, std::function<void()> changed)
+{
+    const LoadTicket ticket = guard->begin();
+    list->loading = true;
+    list->error.reset();
+    changed();
+    std::optional<QList<QJsonObject>> rows;
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<std::optional<QList<QJsonObject>>> load = call();
+        rows = co_await std::move(load);
+    } catch (const ApiException& e) {
+        failure = e.error();
+    }
+    if (!ticket)
+        co_return;
+    list->error = failure;
+    if (rows)
+        list->rows = std::move(*rows);
+    list->loading = false;
+    changed();
+}
+
+}  // namespace orvo
