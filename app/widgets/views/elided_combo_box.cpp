@@ -14,6 +14,15 @@ ElidedComboBox::ElidedComboBox(QWidget* parent) : QComboBox(parent)
     ui::markElidesText(this);
 }
 
+void ElidedComboBox::setElides(bool elides)
+{
+    if (elides == m_elides)
+        return;
+    m_elides = elides;
+    ui::markElidesText(this, elides);
+    updateGeometry();
+}
+
 QString ElidedComboBox::wholeText() const
 {
     return currentIndex() < 0 ? placeholderText() : currentText();
@@ -34,6 +43,19 @@ QSize ElidedComboBox::minimumSizeHint() const
         return natural;
     QStyleOptionComboBox option;
     initStyleOption(&option);
+    if (!m_elides) {
+        // The room of its widest entry (and placeholder), whatever its size adjust policy says.
+        int widest = fontMetrics().horizontalAdvance(placeholderText());
+        bool icons = false;
+        for (int i = 0; i < count(); ++i) {
+            widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
+            icons = icons || !itemIcon(i).isNull();
+        }
+        if (icons)
+            widest += iconSize().width() + 4;
+        const QSize whole = style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, fontMetrics().height()), this);
+        return {std::max(natural.width(), whole.width()), natural.height()};
+    }
     int text = fontMetrics().horizontalAdvance(QStringLiteral("Www\u2026"));
     if (!option.currentIcon.isNull())
         text += option.iconSize.width() + 4;

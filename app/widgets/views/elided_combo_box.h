@@ -8,12 +8,16 @@ namespace orvo {
 // A drop-down list that, narrower than its chosen entry, cuts the entry with an ellipsis rather
 // than mid-letter (QComboBox clips it); the whole entry is then its tool tip. Without an entry it
 // shows its placeholder the same way. It asks for the room of its entries but gives way down to
-// a few letters.
+// a few letters. That is for entries of outside text (people, mailboxes): a box whose entries are
+// the program's own words (statuses, kinds) is told setElides(false) and then never gives up the
+// room of its widest entry.
 class ElidedComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit ElidedComboBox(QWidget* parent = nullptr);
 
+    void setElides(bool elides);
+    bool elides() const { return m_elides; }
     // Whether the chosen entry (or the placeholder) is cut at the current width.
     bool isCut() const;
     // The text as drawn now: the entry (or the placeholder), whole or cut to the room it has.
@@ -30,6 +34,8 @@ private:
     QString wholeText() const;
     // The room for the entry's text inside the closed box.
     int textRoom() const;
+
+    bool m_elides = true;
 };
 
 }  // namespace orvo
