@@ -184,6 +184,7 @@ void CampaignViewSheet::addAudience(QVBoxLayout* column)
         for (const QJsonValue& item : items) {
             auto* pill = new Pill(asString(item), Token::accent, false, pills);
             pill->setObjectName(L("interestPill"));
+            pill->setElides(true);
             flow->addWidget(pill);
         }
         kv(lines, campaigns::audienceLabel(it.key()), pills);

@@ -160,6 +160,7 @@ PostDetail::PostDetail(const MarketingPost& post, bool canEdit, QWidget* parent)
         for (const QString& tag : post.hashtags) {
             auto* chip = new Pill(hashtagText(tag), Token::accent, false, chips);
             chip->setObjectName(L("hashtagChip"));
+            chip->setElides(true);
             flow->addWidget(chip);
         }
         auto* box = new PostDetailSection(i18n::trM(L("mkt2.hashtags")), {}, std::nullopt, std::nullopt, chips, m_sections);

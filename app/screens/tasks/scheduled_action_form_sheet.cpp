@@ -101,6 +101,7 @@ ScheduledActionFormSheet::ScheduledActionFormSheet(std::optional<ScheduledAction
     channelBox->setSpacing(4);
     m_channel = new ElidedComboBox(this);
     m_channel->setObjectName(L("channelChoice"));
+    static_cast<ElidedComboBox*>(m_channel)->setElides(false);  // the program's own words
     m_channel->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_channel->setMinimumContentsLength(6);
     m_channelLabel = caption(m_channel, channelBox, this);
