@@ -203,12 +203,15 @@ QWidget* TeamScreen::card(const QJsonObject& raw, QWidget* host)
         titleLine->addWidget(you);
     }
     texts->addLayout(titleLine);
-    // At most two lines: the e-mail, then the role and the status; each cut with an ellipsis.
+    // The e-mail, cut with an ellipsis; then the role and the status, which take a second line
+    // in a narrow card rather than lose the words of their own.
     const QStringList lines = team::cardSubtitleLines(member);
     for (int i = 0; i < lines.size(); ++i) {
         auto* subtitle = new ElidedLabel(lines[i], row);
         subtitle->setObjectName(i == 0 ? L("userSubtitle") : L("userSubtitle2"));
         subtitle->setProperty("tone", L("muted"));
+        if (i > 0)
+            subtitle->setMaxLines(2);
         texts->addWidget(subtitle);
     }
     line->addLayout(texts, 1);

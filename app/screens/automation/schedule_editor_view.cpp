@@ -126,17 +126,21 @@ void AutScheduleEditor::rebuild()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    auto* header = new QHBoxLayout;
-    header->setSpacing(8);
-    header->addWidget(autIconLabel(QStringLiteral("schedule"), Token::accent, 18, content));
-    auto* title = ui::plainLabel(tr2(QStringLiteral("a2.schedule")), content);
+    auto* header = new QWidget(content);
+    auto* headerFlow = new FlowLayout(header, 8, 4);
+    headerFlow->setAlignment(Qt::AlignVCenter);
+    headerFlow->addWidget(autIconLabel(QStringLiteral("schedule"), Token::accent, 18, header));
+    auto* title = ui::plainLabel(tr2(QStringLiteral("a2.schedule")), header);
     title->setFont(ui::sizedFont(title->font(), 14, QFont::Bold));
-    header->addWidget(title);
-    auto* hint = new ElidedLabel(tr2(QStringLiteral("a2.schedHint")), content);
+    headerFlow->addWidget(title);
+    // The hint is a whole sentence of ours: short of room beside the title it goes under it, and
+    // wraps there.
+    auto* hint = new ElidedLabel(tr2(QStringLiteral("a2.schedHint")), header);
+    hint->setMaxLines(3);
     hint->setProperty("tone", QStringLiteral("muted"));
     hint->setFont(ui::sizedFont(hint->font(), 12));
-    header->addWidget(hint, 1);
-    column->addLayout(header);
+    headerFlow->addWidget(hint);
+    column->addWidget(header);
 
     auto* controls = new QWidget(content);
     auto* flow = new FlowLayout(controls, 10, 10);

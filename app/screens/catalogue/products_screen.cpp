@@ -27,6 +27,7 @@
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
 #include "widgets/views/stat_cards_row.h"
+#include "widgets/views/title_row_layout.h"
 #include "widgets/plain_text.h"
 
 #include <QHBoxLayout>
@@ -80,14 +81,15 @@ ProductsScreen::ProductsScreen(QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto* bar = new QHBoxLayout;
+    // The title with the buttons beside it, or under it in a window too narrow for both; the
+    // title wraps onto a second line rather than lose words.
+    auto* bar = new TitleRowLayout(nullptr, 8);
     bar->setContentsMargins(kMargin + 8, 14, kMargin, 10);
-    bar->setSpacing(8);
-    // Cut with an ellipsis (the whole title as its tool tip) before the buttons would cover it.
     m_title = new ElidedLabel(QString(), this);
     m_title->setObjectName(L("pageTitle"));
     m_title->setProperty("textStyle", L("appBarTitle"));
-    bar->addWidget(m_title, 1);
+    m_title->setMaxLines(ElidedLabel::kTitleLines);
+    bar->addWidget(m_title);
     m_export = new QPushButton(this);
     m_export->setObjectName(L("exportButton"));
     m_export->setProperty("variant", L("outlined"));

@@ -140,6 +140,9 @@ QWidget* ReferenceListView::entry(const ReferenceLook& look, const QJsonObject& 
         auto* subtitle = new ElidedLabel(parts.join(L(" · ")), tile);
         subtitle->setObjectName(L("refEntrySubtitle"));
         subtitle->setProperty("tone", L("muted"));
+        // Mostly the program's own words (what the entry is for, "default"): a second line in a
+        // narrow window rather than an ellipsis.
+        subtitle->setMaxLines(2);
         texts->addWidget(subtitle);
     }
     line->addLayout(texts, 1);

@@ -60,7 +60,9 @@ ChatPane::ChatPane(QWidget* parent) : QWidget(parent), m_context(std::make_share
     // Read back over thousands of messages, the pane keeps the views near the reader only.
     m_list->setMaxViews(kMaxViews);
     column->addWidget(m_list, 1);
-    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &ChatPane::scrolled);
+    // Only the reader's own scrolling asks for older pages: the list moving itself to keep the
+    // place read, while the rows just put in front are not laid out yet, looks like the top.
+    connect(m_list, &CardList::readerScrolled, this, &ChatPane::scrolled);
     // Enter on a message opens its menu.
     connect(m_list, &CardList::rowActivated, this, [this](int index) {
         if (TeamChatMessageView* view = messageView(index))

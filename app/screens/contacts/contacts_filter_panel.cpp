@@ -118,6 +118,10 @@ ContactsFilterPanel::ContactsFilterPanel(ContactsState* state, QWidget* parent) 
     m_campaign = choice(L("filterCampaign"));
     m_campaignMode = choice(L("filterCampaignMode"));
     m_channel = choice(L("filterChannel"));
+    // Their entries are the program's own: the line stacks its fields before it cuts one (render
+    // keeps each box as wide as its widest entry).
+    for (QComboBox* own : {m_campaignMode, m_channel})
+        own->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_days = textBox(L("filterCampaignDays"), int(TextFilter::campaignDays));
     m_days->setInputMethodHints(Qt::ImhDigitsOnly);
     connect(m_campaign, &QComboBox::activated, this, [this](int i) {
@@ -307,6 +311,8 @@ void ContactsFilterPanel::render()
     fill(m_channel,
          {{i18n::tr(L("c2.allChannels")), QString()}, {L("SMS"), L("sms")}, {L("Viber"), L("viber")}, {L("Email"), L("email")}},
          m_state->campaignChannel());
+    for (QComboBox* own : {m_campaignMode, m_channel})
+        own->setMinimumWidth(own->sizeHint().width());
 
     m_cfSection->setVisible(!m_state->cfSearchableDefs().isEmpty());
     m_cfTitle->setText(i18n::tr(L("c2.cfFilters")));

@@ -220,10 +220,11 @@ void ContactsScreen::showEvent(QShowEvent* event)
 void ContactsScreen::buildHeader(QVBoxLayout* column)
 {
     auto* titleRow = new QHBoxLayout;
-    // Cut with an ellipsis (whole in its tool tip) in a window too narrow for it.
+    // The program's own title (with the count): a second line in a window too narrow for it.
     m_title = new ElidedLabel(QString(), this);
     m_title->setObjectName(L("pageTitle"));
     m_title->setProperty("textStyle", L("appBarTitle"));
+    m_title->setMaxLines(ElidedLabel::kTitleLines);
     titleRow->addWidget(m_title, 1);
     m_refresh = new QToolButton(this);
     m_refresh->setObjectName(L("refreshButton"));
@@ -570,6 +571,8 @@ QWidget* ContactsScreen::contactCard(const QJsonObject& row, QWidget* parent)
     auto* subtitle = new ElidedLabel(contacts::cardSubtitle(c), card);
     subtitle->setObjectName(L("cardSubtitle"));
     subtitle->setProperty("tone", L("muted"));
+    // The number and the lead's score take a second line beside a wide status rather than be cut.
+    subtitle->setMaxLines(2);
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);
     if (c.statusName && !c.statusName->isEmpty()) {

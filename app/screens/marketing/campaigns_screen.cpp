@@ -25,6 +25,7 @@
 #include "widgets/views/ai_generate_modal.h"
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/code_pills.h"
+#include "widgets/views/flow_layout.h"
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/saving_form_view.h"
@@ -218,15 +219,18 @@ QWidget* CampaignsScreen::card(const QJsonObject& row, QWidget* parent)
     title->setObjectName(L("campaignCardTitle"));
     title->setFont(ui::sizedFont(title->font(), 14, QFont::DemiBold));
     texts->addWidget(title);
-    // The status leads the second line, so the name keeps the card's width.
-    auto* second = new QHBoxLayout;
-    second->setSpacing(8);
-    second->addWidget(statusPill(campaigns::statusOf(row), tile));
-    auto* subtitle = new ElidedLabel(campaigns::cardSubtitle(row), tile);
+    // The status leads the second line, so the name keeps the card's width. The type, start and
+    // budget after it are ours: short of room they move under the status and wrap there.
+    auto* second = new QWidget(tile);
+    auto* secondFlow = new FlowLayout(second, 8, 2);
+    secondFlow->setAlignment(Qt::AlignVCenter);
+    secondFlow->addWidget(statusPill(campaigns::statusOf(row), second));
+    auto* subtitle = new ElidedLabel(campaigns::cardSubtitle(row), second);
     subtitle->setObjectName(L("campaignCardSubtitle"));
     subtitle->setProperty("tone", L("muted"));
-    second->addWidget(subtitle, 1);
-    texts->addLayout(second);
+    subtitle->setMaxLines(2);
+    secondFlow->addWidget(subtitle);
+    texts->addWidget(second);
     line->addLayout(texts, 1);
     // The card itself views the campaign; the icons beside it edit and delete it.
     if (rights.edit) {

@@ -82,12 +82,14 @@ CommunicationsTab::CommunicationsTab(qint64 contactId, QWidget* parent)
     m_filters->addWidget(m_search, 2);
     m_channel = new ElidedComboBox(this);
     m_channel->setObjectName(L("timelineChannel"));
-    m_channel->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // The choices' entries are the program's own: fillFilters keeps each box as wide as its
+    // widest entry, and the row stacks them before it cuts one.
+    m_channel->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_channel->setMinimumContentsLength(3);
     choices->addWidget(m_channel, 1);
     m_direction = new ElidedComboBox(this);
     m_direction->setObjectName(L("timelineDirection"));
-    m_direction->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_direction->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_direction->setMinimumContentsLength(3);
     choices->addWidget(m_direction, 1);
     auto* dayBox = new QWidget(this);
@@ -180,6 +182,8 @@ void CommunicationsTab::fillFilters()
     m_direction->addItem(i18n::tr(L("contacts.direction")) + L(": ") + i18n::tr(L("common.all")), QString());
     for (const QString& key : commActionTypeKeys())
         m_direction->addItem(commActionTypeLabel(key), key);
+    for (QComboBox* own : {m_channel, m_direction})
+        own->setMinimumWidth(own->sizeHint().width());
 }
 
 void CommunicationsTab::render()

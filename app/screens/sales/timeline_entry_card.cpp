@@ -11,6 +11,7 @@
 #include "widgets/views/network_image.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/spinner.h"
+#include "widgets/views/title_row_layout.h"
 #include "widgets/plain_text.h"
 
 #include <QHBoxLayout>
@@ -84,23 +85,26 @@ TimelineEntryCard::TimelineEntryCard(const TimelineCard& card, QWidget* parent) 
     column->setContentsMargins(14, 12, 14, 10);
     column->setSpacing(6);
 
-    auto* header = new QHBoxLayout;
-    header->setSpacing(8);
+    // The icon and the title with the pills beside them, or the pills under them when the card is
+    // too narrow for both: the title is a subject or the kind of entry in the program's own words,
+    // and it wraps onto a second line rather than lose them.
+    auto* header = new TitleRowLayout(nullptr, 8);
+    auto* titleBox = new QWidget(this);
+    auto* titleLine = new QHBoxLayout(titleBox);
+    titleLine->setContentsMargins(0, 0, 0, 0);
+    titleLine->setSpacing(8);
     const QColor iconColour = card.inbound ? QColor(kSuccessRgb) : T::accent();
-    header->addWidget(iconLabel(card.channelIcon, iconColour, 20, this));
-    auto* title = new ElidedLabel(card.title, this);
+    titleLine->addWidget(iconLabel(card.channelIcon, iconColour, 20, titleBox), 0, Qt::AlignTop);
+    auto* title = new ElidedLabel(card.title, titleBox);
     title->setObjectName(L("timelineTitle"));
     title->setFont(ui::sizedFont(font(), 14, QFont::DemiBold));
+    title->setMaxLines(2);
     title->setMinimumWidth(60);
-    header->addWidget(title, 1);
-    // The pills wrap under one another when the card is narrow, rather than widen it.
-    auto* pills = new QWidget(this);
-    auto* pillFlow = new FlowLayout(pills, 6, 4);
-    pillFlow->setContentsMargins(0, 0, 0, 0);
-    pillFlow->addWidget(new Pill(card.actionLabel, Token::accent, true, pills));
-    pillFlow->addWidget(card.social ? new Pill(i18n::tr(L("comm.auto")), QColor(kSuccessRgb), true, pills)
-                                    : new Pill(i18n::tr(L("comm.manual")), QColor(kSecondaryRgb), true, pills));
-    header->addWidget(pills, 0, Qt::AlignTop | Qt::AlignRight);
+    titleLine->addWidget(title, 1);
+    header->addWidget(titleBox);
+    header->addWidget(new Pill(card.actionLabel, Token::accent, true, this));
+    header->addWidget(card.social ? new Pill(i18n::tr(L("comm.auto")), QColor(kSuccessRgb), true, this)
+                                  : new Pill(i18n::tr(L("comm.manual")), QColor(kSecondaryRgb), true, this));
     column->addLayout(header);
 
     if (!card.content.isEmpty()) {

@@ -23,6 +23,7 @@
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/stat_cards_row.h"
 #include "widgets/views/status_pills.h"
+#include "widgets/views/title_row_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -123,7 +124,15 @@ CustomerTasksScreen::CustomerTasksScreen(QWidget* parent) : QWidget(parent), m_s
     m_add = new QPushButton(this);
     m_add->setObjectName(L("addButton"));
     m_add->setIcon(icons::icon(L("add"), QColor(kOnAccentRgb)));
-    frame.bar->insertWidget(1, m_add);
+    // The title with the buttons beside it, or under it in a window too narrow for both (the
+    // button's label and a one-word title would not fit one line at the narrowest).
+    auto* titleRow = new TitleRowLayout(nullptr, 8);
+    frame.bar->removeWidget(m_title);
+    frame.bar->removeWidget(m_refresh);
+    titleRow->addWidget(m_title);
+    titleRow->addWidget(m_add);
+    titleRow->addWidget(m_refresh);
+    frame.bar->addLayout(titleRow, 1);
 
     auto* content = new QWidget;
     content->setObjectName(L("customerTasksContent"));
@@ -351,7 +360,12 @@ QWidget* CustomerTasksScreen::card(const ScheduledAction& action, QWidget* paren
     layout->setContentsMargins(12, 10, 8, 10);
     layout->setSpacing(12);
     layout->addWidget(new ChannelBadge(action.channel, !action.isRead, row));
-    auto* texts = new QVBoxLayout;
+    // The texts with the status beside them, or the status under them in a card too narrow for
+    // both: the title falls back to the program's own "Action", which is not to be cut.
+    auto* body = new TitleRowLayout(nullptr, 12);
+    auto* textsBox = new QWidget(row);
+    auto* texts = new QVBoxLayout(textsBox);
+    texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
     auto* title = new ElidedLabel(scheduledActionTitle(action), row);
     title->setObjectName(L("cardTitle"));
@@ -364,8 +378,9 @@ QWidget* CustomerTasksScreen::card(const ScheduledAction& action, QWidget* paren
     palette.setColor(QPalette::WindowText, action.isOverdue(m_state->now()) ? QColor(kErrorRgb) : T::muted());
     subtitle->setPalette(palette);
     texts->addWidget(subtitle);
-    layout->addLayout(texts, 1);
-    layout->addWidget(statusPill(action.status, row), 0, Qt::AlignVCenter);
+    body->addWidget(textsBox);
+    body->addWidget(statusPill(action.status, row));
+    layout->addLayout(body, 1);
     const qint64 id = action.id;
     if (!customer_tasks::commands(action, m_rights).isEmpty()) {
         auto* more = new QToolButton(row);

@@ -17,6 +17,7 @@
 #include "widgets/views/chip.h"
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/field_box.h"
+#include "widgets/layout/field_row_layout.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/schedule_calendar_state.h"
 #include "widgets/views/snack_bar.h"
@@ -95,9 +96,12 @@ ScheduledActionFormSheet::ScheduledActionFormSheet(std::optional<ScheduledAction
     m_bodyLabel = caption(m_body, bodyBox, this);
     column->addLayout(bodyBox);
 
-    auto* pair = new QHBoxLayout;
-    pair->setSpacing(12);
-    auto* channelBox = new QVBoxLayout;
+    // The channel and the moment side by side, or one under the other where the channel's names
+    // (the program's own, kept whole: render keeps the box as wide as the widest) do not fit.
+    auto* pair = new FieldRowLayout(nullptr, 12);
+    auto* channelHolder = new QWidget(this);
+    auto* channelBox = new QVBoxLayout(channelHolder);
+    channelBox->setContentsMargins(0, 0, 0, 0);
     channelBox->setSpacing(4);
     m_channel = new ElidedComboBox(this);
     m_channel->setObjectName(L("channelChoice"));
@@ -105,8 +109,10 @@ ScheduledActionFormSheet::ScheduledActionFormSheet(std::optional<ScheduledAction
     m_channel->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_channel->setMinimumContentsLength(6);
     m_channelLabel = caption(m_channel, channelBox, this);
-    pair->addLayout(channelBox, 1);
-    auto* whenBox = new QVBoxLayout;
+    pair->addWidget(channelHolder, 1);
+    auto* whenHolder = new QWidget(this);
+    auto* whenBox = new QVBoxLayout(whenHolder);
+    whenBox->setContentsMargins(0, 0, 0, 0);
     whenBox->setSpacing(4);
     whenBox->addStretch(1);
     m_when = new FieldBox(this);
@@ -121,7 +127,7 @@ ScheduledActionFormSheet::ScheduledActionFormSheet(std::optional<ScheduledAction
     m_whenText->setObjectName(L("dateText"));
     whenRow->addWidget(m_whenText, 1);
     whenBox->addWidget(m_when);
-    pair->addLayout(whenBox, 1);
+    pair->addWidget(whenHolder, 1);
     column->addLayout(pair);
 
     if (m_state->isEdit()) {

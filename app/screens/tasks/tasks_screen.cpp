@@ -13,6 +13,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/elided_label.h"
+#include "widgets/layout/field_row_layout.h"
 #include "widgets/list/chip_strip.h"
 #include "widgets/list/entity_list_state.h"
 #include "widgets/list/load_more_row.h"
@@ -29,6 +30,7 @@
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
 #include "widgets/views/stat_cards_row.h"
+#include "widgets/views/title_row_layout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,14 +84,15 @@ TasksScreen::TasksScreen(TaskView view, QWidget* parent) : QWidget(parent), m_st
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto* bar = new QHBoxLayout;
+    // The title with the buttons beside it, or under it in a window too narrow for both; the
+    // title wraps onto a second line rather than lose words.
+    auto* bar = new TitleRowLayout(nullptr, 8);
     bar->setContentsMargins(24, 14, 16, 14);
-    bar->setSpacing(8);
-    // Gives way to the buttons in the narrowest window: cut with an ellipsis, whole in its tool tip.
     m_title = new ElidedLabel(QString(), this);
     m_title->setObjectName(L("pageTitle"));
     m_title->setProperty("textStyle", L("appBarTitle"));
-    bar->addWidget(m_title, 1);
+    m_title->setMaxLines(ElidedLabel::kTitleLines);
+    bar->addWidget(m_title);
     m_newTask = new QPushButton(this);
     m_newTask->setObjectName(L("newTaskButton"));
     m_newTask->setIcon(icons::icon(L("add"), QColor(Qt::white)));
@@ -135,20 +138,23 @@ TasksScreen::TasksScreen(TaskView view, QWidget* parent) : QWidget(parent), m_st
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(14, 12, 14, 12);
     cardColumn->setSpacing(10);
-    auto* filters = new QHBoxLayout;
-    filters->setSpacing(10);
+    // Side by side while the program's own entries fit whole (renderFilters keeps each box that
+    // wide), one under another, each the card's width, when they do not.
+    auto* filters = new FieldRowLayout(nullptr, 10);
     const auto filterBox = [card, filters](QLabel*& label, QComboBox*& box, const QString& name) {
-        auto* stack = new QVBoxLayout;
+        auto* holder = new QWidget(card);
+        auto* stack = new QVBoxLayout(holder);
+        stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(3);
-        label = caption(QString(), card);
+        label = caption(QString(), holder);
         stack->addWidget(label);
-        box = new ElidedComboBox(card);
+        box = new ElidedComboBox(holder);
         box->setObjectName(name);
         box->setMinimumContentsLength(6);
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         label->setBuddy(box);
         stack->addWidget(box);
-        filters->addLayout(stack, 1);
+        filters->addWidget(holder, 1);
     };
     filterBox(m_priorityLabel, m_priority, L("priorityFilter"));
     filterBox(m_assigneeLabel, m_assignee, L("assigneeFilter"));
@@ -293,14 +299,17 @@ void TasksScreen::renderFilters()
     m_priority->addItem(i18n::tr(L("tasks.allPriorities")));
     for (const char* p : {"urgent", "high", "medium", "low"})
         m_priority->addItem(PriorityChip::labelOf(QString::fromLatin1(p)), QString::fromLatin1(p));
+    m_priority->setMinimumWidth(m_priority->sizeHint().width());
     const int priorityAt = m_state->priorityFilter() ? m_priority->findData(*m_state->priorityFilter()) : 0;
     m_priority->setCurrentIndex(std::max(0, priorityAt));
 
     const bool assignee = m_state->showAssigneeFilter();
-    m_assignee->setVisible(assignee);
-    m_assigneeLabel->setVisible(assignee);
+    // The box with its caption, so that the row does not keep its place.
+    m_assignee->parentWidget()->setVisible(assignee);
     m_assignee->clear();
     m_assignee->addItem(i18n::tr(L("tasks.allAssignees")));
+    // As wide as its own first entry asks; the members' names after it may be cut.
+    m_assignee->setMinimumWidth(m_assignee->sizeHint().width());
     if (const std::optional<Bootstrap>& bootstrap = AppState::instance().bootstrap()) {
         for (const User& user : bootstrap->users)
             m_assignee->addItem(user.fullName(), user.id);

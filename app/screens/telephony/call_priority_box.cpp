@@ -22,9 +22,12 @@ CallPriorityBox::CallPriorityBox(QString value, QString iconName, QColor colour,
 {
     setCheckable(true);
     setFont(ui::sizedFont(font(), 12.5, QFont::DemiBold));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // Narrower than its label, it drops the icon and then cuts the label with an ellipsis; the
-    // form gives it the whole label as its tool tip.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    // Narrower than its icon and label side by side, it puts the icon over the label; narrower
+    // than the label, it cuts it with an ellipsis, and the form gives it the whole label as its
+    // tool tip.
     ui::markElidesText(this);
 }
 
@@ -36,9 +39,19 @@ QSize CallPriorityBox::sizeHint() const
 
 QSize CallPriorityBox::minimumSizeHint() const
 {
-    // Equal thirds of the narrowest form: the label is cut before the box grows past its share.
-    return {kPadding * 2 + kIcon, sizeHint().height()};
+    // The label whole under the icon.
+    const int width = kPadding * 2 + std::max(kIcon, QFontMetrics(font()).horizontalAdvance(text()));
+    return {width, heightForWidth(width)};
 }
+
+int CallPriorityBox::heightForWidth(int width) const
+{
+    if (!isStacked(width))
+        return sizeHint().height();
+    return kIcon + kGap + QFontMetrics(font()).height() + 2 * kPadding + 6;
+}
+
+bool CallPriorityBox::isStacked(int width) const { return width < sizeHint().width(); }
 
 void CallPriorityBox::paintEvent(QPaintEvent*)
 {
@@ -55,19 +68,18 @@ void CallPriorityBox::paintEvent(QPaintEvent*)
 
     const QColor ink = chosen ? m_colour : T::text();
     const QFontMetrics metrics(font());
-    // The icon gives way first when the label would not fit beside it.
-    const int textWidth = metrics.horizontalAdvance(text());
-    const bool withIcon = kPadding * 2 + kIcon + kGap + textWidth <= width();
-    const int textRoom = width() - kPadding * 2 - (withIcon ? kIcon + kGap : 0);
-    const QString shown = metrics.elidedText(text(), Qt::ElideRight, std::max(0, textRoom));
-    const int contentWidth = (withIcon ? kIcon + kGap : 0) + metrics.horizontalAdvance(shown);
-    int x = (width() - contentWidth) / 2;
-    if (withIcon) {
-        const QPixmap glyph = icons::pixmap(m_iconName, chosen ? m_colour : T::muted(), kIcon);
-        p.drawPixmap(x, (height() - kIcon) / 2, glyph);
-        x += kIcon + kGap;
-    }
+    const QPixmap glyph = icons::pixmap(m_iconName, chosen ? m_colour : T::muted(), kIcon);
+    const QString shown = metrics.elidedText(text(), Qt::ElideRight, std::max(0, width() - kPadding * 2));
     p.setPen(ink);
+    if (isStacked(width())) {
+        const int top = (height() - kIcon - kGap - metrics.height()) / 2;
+        p.drawPixmap((width() - kIcon) / 2, top, glyph);
+        p.drawText(QRect(0, top + kIcon + kGap, width(), metrics.height()), Qt::AlignCenter, shown);
+        return;
+    }
+    int x = (width() - kIcon - kGap - metrics.horizontalAdvance(shown)) / 2;
+    p.drawPixmap(x, (height() - kIcon) / 2, glyph);
+    x += kIcon + kGap;
     p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 

@@ -161,12 +161,15 @@ QWidget* MediaAiImageDialog::styleTile(int index, QWidget* parent) const
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(icons::pixmap(def.icon, chosen ? T::accent() : T::muted(), 24));
     column->addWidget(icon);
+    // The style's name and its description are ours: in a narrow dialog they wrap, and the grid
+    // makes every tile as high as the tallest.
     auto* label = new ElidedLabel(i18n::tr(def.labelKey), tile);
+    label->setMaxLines(2);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(ui::sizedFont(label->font(), 13, QFont::DemiBold));
     column->addWidget(label);
     auto* description = new ElidedLabel(i18n::tr(def.descriptionKey), tile);
-    description->setMaxLines(2);
+    description->setMaxLines(3);
     description->setAlignment(Qt::AlignCenter);
     description->setFont(ui::sizedFont(description->font(), 11.5));
     setStyleProperty(description, "tone", L("muted"));

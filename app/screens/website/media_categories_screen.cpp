@@ -87,10 +87,10 @@ QToolButton* cardButton(const QString& icon, const QColor& colour, const QString
 MediaCategoriesScreen::MediaCategoriesScreen(QWidget* parent) : QWidget(parent), m_state(new MediaCategoriesState(this))
 {
     setObjectName(L("mediaCategoriesScreen"));
-    const MediaPageFrame frame = makeMediaPageFrame(this, kMargin);
-    QVBoxLayout* outer = frame.outer;
-    QHBoxLayout* bar = frame.bar;
-    m_title = frame.title;
+    m_frame = makeMediaPageFrame(this, kMargin);
+    QVBoxLayout* outer = m_frame.outer;
+    QHBoxLayout* bar = m_frame.buttons;
+    m_title = m_frame.title;
     m_add = new QPushButton(this);
     m_add->setObjectName(L("addCategory"));
     m_add->setIcon(icons::icon(L("add"), QColor(Qt::white)));
@@ -155,14 +155,27 @@ void MediaCategoriesScreen::showEvent(QShowEvent* event)
     spawn(m_state->load());
 }
 
-void MediaCategoriesScreen::render()
+void MediaCategoriesScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    relabelBar();
+}
+
+void MediaCategoriesScreen::relabelBar()
 {
     m_title->setFullText(i18n::tr(L("nav.media.categories")));
-    const bool mayCreate = AppState::instance().can(L("media_categories.create"));
-    m_add->setVisible(mayCreate);
+    // A narrow page shows the add button's icon only.
     ui::nameButton(m_add, i18n::tr(L("m2.addCategory")), width() < kCompactWidth);
     m_refresh->setToolTip(i18n::tr(L("common.refresh")));
     m_refresh->setAccessibleName(m_refresh->toolTip());
+    fitMediaPageBar(m_frame);
+}
+
+void MediaCategoriesScreen::render()
+{
+    const bool mayCreate = AppState::instance().can(L("media_categories.create"));
+    m_add->setVisible(mayCreate);
+    relabelBar();
     m_subtitle->setText(i18n::tr(L("m2.catSubtitle")));
 
     const QList<QJsonObject>& categories = m_state->categories();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/website/media_page_parts.h"
+
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QWidget>
@@ -36,12 +38,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void render();
+    // The header's texts, which follow the width.
+    void relabelBar();
     QWidget* card(const QJsonObject& category, QWidget* parent);
 
     MediaCategoriesState* m_state;
+    MediaPageFrame m_frame;
     ElidedLabel* m_title;
     QPushButton* m_add;
     QToolButton* m_refresh;

@@ -11,10 +11,13 @@
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/views/snack_bar.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QToolButton>
+
+#include <algorithm>
 
 #define L QStringLiteral
 
@@ -34,9 +37,29 @@ MediaPageFrame makeMediaPageFrame(QWidget* page, int margin)
     frame.title = new ElidedLabel(QString(), page);
     frame.title->setObjectName(L("pageTitle"));
     frame.title->setProperty("textStyle", L("appBarTitle"));
+    // The page's own name (and its count): it wraps in a narrow window rather than lose words.
+    frame.title->setMaxLines(ElidedLabel::kTitleLines);
     frame.bar->addWidget(frame.title, 1);
+    auto* buttons = new QWidget(page);
+    frame.buttons = new QHBoxLayout(buttons);
+    frame.buttons->setContentsMargins(0, 0, 0, 0);
+    frame.buttons->setSpacing(8);
+    frame.bar->addWidget(buttons, 0, Qt::AlignRight | Qt::AlignVCenter);
     frame.outer->addLayout(frame.bar);
     return frame;
+}
+
+void fitMediaPageBar(const MediaPageFrame& frame)
+{
+    QWidget* buttons = frame.buttons->parentWidget();
+    const QMargins margins = frame.bar->contentsMargins();
+    const int room = frame.title->parentWidget()->width() - margins.left() - margins.right() -
+                     buttons->sizeHint().width() - frame.bar->spacing();
+    int word = 0;
+    const QFontMetrics metrics = frame.title->fontMetrics();
+    for (const QString& part : frame.title->fullText().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        word = std::max(word, metrics.horizontalAdvance(part));
+    frame.bar->setDirection(word > room ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 QToolButton* headerIconButton(const QString& icon, const QString& name, QWidget* parent)

@@ -18,13 +18,18 @@ namespace orvo {
 class ElidedLabel;
 
 // The frame of a media page: `page` becomes a page surface holding `outer` (no margins) with a
-// header row first; the row holds the eliding title and is given back for the header's buttons.
+// header row first; the row holds the title (it wraps onto a second line) and the header's
+// buttons, which go into `buttons`.
 struct MediaPageFrame {
     QVBoxLayout* outer = nullptr;
     QHBoxLayout* bar = nullptr;
     ElidedLabel* title = nullptr;
+    QHBoxLayout* buttons = nullptr;
 };
 MediaPageFrame makeMediaPageFrame(QWidget* page, int margin);
+// Puts the buttons under the title, at the right, where a word of the title would not fit beside
+// them; else beside it. Called when the page's width or the texts change.
+void fitMediaPageBar(const MediaPageFrame& frame);
 
 // A flat icon button of a page header (22-pixel icon, in the Tab order).
 QToolButton* headerIconButton(const QString& icon, const QString& name, QWidget* parent);

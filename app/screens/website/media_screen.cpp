@@ -68,10 +68,10 @@ MediaScreen::MediaScreen(std::optional<QString> mediaType, QWidget* parent)
       m_flows(new FlowGuard(this))
 {
     setObjectName(L("mediaScreen"));
-    const MediaPageFrame frame = makeMediaPageFrame(this, kMargin);
-    QVBoxLayout* outer = frame.outer;
-    QHBoxLayout* bar = frame.bar;
-    m_title = frame.title;
+    m_frame = makeMediaPageFrame(this, kMargin);
+    QVBoxLayout* outer = m_frame.outer;
+    QHBoxLayout* bar = m_frame.buttons;
+    m_title = m_frame.title;
     m_toggle = headerIconButton(L("view_list"), L("viewToggle"), this);
     bar->addWidget(m_toggle);
     m_ai = new QPushButton(this);
@@ -105,7 +105,7 @@ MediaScreen::MediaScreen(std::optional<QString> mediaType, QWidget* parent)
     setStyleProperty(m_fileTypeCaption, "tone", L("muted"));
     m_fileType = new ElidedComboBox(this);
     m_fileType->setObjectName(L("fileTypeFilter"));
-    m_fileType->setMinimumWidth(90);
+    m_fileType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_fileTypeCaption->setBuddy(m_fileType);
     const bool typed = !m_state->fileTypeChoices().isEmpty();
     m_fileTypeCaption->setVisible(typed);
@@ -225,6 +225,7 @@ void MediaScreen::relabel()
     m_refresh->setToolTip(i18n::tr(L("common.refresh")));
     m_refresh->setAccessibleName(m_refresh->toolTip());
     m_search->setPlaceholderText(i18n::tr(L("common.search")));
+    fitMediaPageBar(m_frame);
 }
 
 void MediaScreen::render()
@@ -233,6 +234,7 @@ void MediaScreen::render()
     const bool mayCreate = AppState::instance().can(L("media.create"));
     m_ai->setVisible(m_state->isImagesPage() && mayCreate);
     m_upload->setVisible(mayCreate);
+    fitMediaPageBar(m_frame);
     renderStats();
     renderFileTypes();
     renderChips();
@@ -266,6 +268,9 @@ void MediaScreen::renderFileTypes()
     for (const QString& type : choices)
         m_fileType->addItem(type.toUpper(), type);
     m_fileType->setCurrentIndex(std::max(0, m_fileType->findData(m_state->fileType().value_or(QString()))));
+    // Its entries are "All" and short file kinds: it keeps the room to show any of them whole,
+    // and the search beside it gives way.
+    m_fileType->setMinimumWidth(std::max(90, m_fileType->sizeHint().width()));
     const QString label = i18n::tr(m_state->fileTypeLabelKey());
     m_fileTypeCaption->setText(label);
     m_fileType->setToolTip(label);

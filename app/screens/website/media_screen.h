@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/website/media_page_parts.h"
+
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QString>
@@ -67,6 +69,7 @@ private:
     // A file's preview, download or removal, the upload and the image generation each run once
     // at a time, until what they opened has closed.
     FlowGuard* m_flows;
+    MediaPageFrame m_frame;
     ElidedLabel* m_title;
     QToolButton* m_toggle;
     QPushButton* m_ai;

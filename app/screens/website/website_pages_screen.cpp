@@ -58,14 +58,17 @@ constexpr QStringView kDeleteFlow = u"delete";
 enum class TopBtnKind { ghost, gold, primary, card };
 
 // A button that paints its icon and label in its own colours: the top bar's three kinds, and the
-// card's flat buttons (dimmed and inert without an action).
+// card's flat buttons (dimmed and inert without an action). A card button too narrow for its
+// label beside its icon puts the label under the icon, and grows as high as that needs.
 class LabelButton : public PaintedButton {
 public:
     LabelButton(const QString& icon, TopBtnKind kind, QColor colour, QWidget* parent)
         : PaintedButton(parent), m_icon(icon), m_kind(kind), m_colour(colour)
     {
-        setSizePolicy(kind == TopBtnKind::card ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
-        // A card button in the narrowest grid cuts its label; the whole label is its tool tip.
+        QSizePolicy policy(kind == TopBtnKind::card ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+        policy.setHeightForWidth(kind == TopBtnKind::card);
+        setSizePolicy(policy);
+        // Narrower still than its label, a card button cuts it; the whole label is its tool tip.
         if (kind == TopBtnKind::card)
             ui::markElidesText(this);
     }
@@ -87,7 +90,18 @@ public:
     }
     QSize minimumSizeHint() const override
     {
-        return m_kind == TopBtnKind::card ? QSize(40, 36) : sizeHint();
+        if (m_kind != TopBtnKind::card)
+            return sizeHint();
+        // The label under the icon.
+        const int width = std::max(40, fontMetrics().horizontalAdvance(text()) + kStackedPadding);
+        return {width, heightForWidth(width)};
+    }
+    bool hasHeightForWidth() const override { return m_kind == TopBtnKind::card; }
+    int heightForWidth(int width) const override
+    {
+        if (m_kind != TopBtnKind::card || !isStacked(width))
+            return 36;
+        return std::max(36, kCardIcon + kStackedGap + fontMetrics().height() + 2 * kStackedMargin);
     }
 
 protected:
@@ -139,7 +153,16 @@ protected:
             p.drawRoundedRect(box, 8, 8);
         }
         const bool card = m_kind == TopBtnKind::card;
-        const int icon = card ? 15 : 18;
+        if (card && isStacked(width())) {
+            const QString label = fontMetrics().elidedText(text(), Qt::ElideRight, width() - kStackedPadding);
+            const int top = std::max(kStackedMargin, (height() - kCardIcon - kStackedGap - fontMetrics().height()) / 2);
+            p.drawPixmap((width() - kCardIcon) / 2, top, icons::pixmap(m_icon, fg, kCardIcon, devicePixelRatioF()));
+            p.setPen(fg);
+            p.drawText(QRect(0, top + kCardIcon + kStackedGap, width(), fontMetrics().height()), Qt::AlignCenter, label);
+            paintFocus(p, box);
+            return;
+        }
+        const int icon = card ? kCardIcon : 18;
         const int gap = card ? 4 : 6;
         const QString label = fontMetrics().elidedText(text(), Qt::ElideRight, width() - icon - gap - (card ? 6 : 12));
         const int content = icon + gap + fontMetrics().horizontalAdvance(label);
@@ -148,15 +171,27 @@ protected:
         p.setPen(fg);
         p.drawText(QRect(left + icon + gap, 0, width() - left - icon - gap, height()), Qt::AlignVCenter | Qt::AlignLeft,
                    label);
-        if (hasFocus()) {
-            p.setOpacity(1);
-            p.setPen(QPen(T::accent(), 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 7, 7);
-        }
+        paintFocus(p, box);
     }
 
 private:
+    static constexpr int kCardIcon = 15;
+    static constexpr int kStackedGap = 2;
+    static constexpr int kStackedMargin = 4;
+    static constexpr int kStackedPadding = 6;
+
+    // Whether at `width` the label stands under the icon rather than beside it.
+    bool isStacked(int width) const { return m_kind == TopBtnKind::card && width < sizeHint().width(); }
+    void paintFocus(QPainter& p, const QRectF& box) const
+    {
+        if (!hasFocus())
+            return;
+        p.setOpacity(1);
+        p.setPen(QPen(T::accent(), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 7, 7);
+    }
+
     QString m_icon;
     TopBtnKind m_kind;
     QColor m_colour;

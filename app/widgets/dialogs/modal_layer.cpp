@@ -404,7 +404,9 @@ void ModalLayer::focusAfterRebuild(QWidget* page, QWidget* widget, Qt::FocusReas
             above = true;
             continue;
         }
-        if (!above || !layer || !layer->isVisible() || layer->m_finished)
+        // A dialog that is closing has still to give the keyboard back.
+        const bool open = layer && (layer->m_finished ? !layer->m_focusGivenBack : layer->isVisible());
+        if (!above || !open)
             continue;
         dialogOpen = true;
         // Only the dialogs opened from the page: one opened from another dialog goes back there.
@@ -420,10 +422,15 @@ void ModalLayer::done(int result)
     if (m_finished)
         return;
     m_finished = true;
-    const QPointer<QWidget> restore = m_focusBefore;
+    // What awaits the dialog goes on inside QDialog::done and may rebuild the page under it: the
+    // widget to give the keyboard back to is read afterwards (a rebuild names its new one).
+    const QPointer<ModalLayer> self(this);
     QDialog::done(result);
-    if (restore && restore->isVisible())
-        restore->setFocus(Qt::OtherFocusReason);
+    if (!self)
+        return;
+    m_focusGivenBack = true;
+    if (m_focusBefore && m_focusBefore->isVisible())
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
 }
 
 bool ModalLayer::event(QEvent* event)
@@ -709,8 +716,10 @@ QWidget* focusToKeep(QWidget* page)
     QWidget* focused = QApplication::focusWidget();
     if (focused && page->isAncestorOf(focused))
         return focused;
-    if (ModalLayer::topmost(page->window()))
-        return page->focusWidget();  // the last one focused in the page, before the dialog
+    // A dialog open over the page, or closing (the page may rebuild while what awaited it goes
+    // on): the last one focused in the page, before the dialog.
+    if (ModalLayer::topmost(page->window()) || (focused && ModalLayer::enclosing(focused)))
+        return page->focusWidget();
     // With the window in the background: the one that takes the keyboard when it comes back.
     QWidget* windowFocus = page->window()->focusWidget();
     if (!page->window()->isActiveWindow() && windowFocus && page->isAncestorOf(windowFocus))

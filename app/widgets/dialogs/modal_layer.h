@@ -130,6 +130,7 @@ private:
     QWidget* m_closeButton = nullptr;
     QPointer<QWidget> m_initialFocus;
     QPointer<QWidget> m_focusBefore;
+    bool m_focusGivenBack = false;  // set once a finished dialog has handed the keyboard back
     QPointer<QWidget> m_returnFrom;  // the single-line field the last Enter was pressed in
     std::function<PanelGeometry(QSize)> m_policy;
     qreal m_barrierOpacity = 0.54;

@@ -186,7 +186,9 @@ QWidget* BulkMessageAudienceView::funnelRow(const QString& objectName, const QSt
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(10);
     row->addWidget(bulkui::iconLabel(icon, primary ? bulk::Tone::accent : bulk::Tone::muted, 18, frame));
+    // The step's name is ours: it wraps beside its count in a narrow dialog.
     auto* text = new ElidedLabel(label, frame);
+    text->setMaxLines(3);
     if (primary) {
         text->setProperty("tone", QStringLiteral("accent"));
         text->setFont(ui::sizedFont(text->font(), 14, QFont::Bold));

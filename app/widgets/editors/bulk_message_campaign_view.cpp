@@ -1,7 +1,6 @@
 #include "widgets/editors/bulk_message_campaign_view.h"
 
 #include "i18n/contacts_table.h"
-#include "widgets/dialogs/elided_label.h"
 #include "widgets/editors/bulk_message_choice_box.h"
 #include "widgets/editors/bulk_message_controls.h"
 #include "widgets/editors/bulk_message_state.h"
@@ -34,8 +33,10 @@ BulkMessageCampaignView::BulkMessageCampaignView(BulkMessageState* state, QWidge
     auto* title = ui::plainLabel(tr2(QStringLiteral("c2.campaign")), this);
     title->setFont(ui::sizedFont(title->font(), 14, QFont::Bold));
     header->addWidget(title);
-    auto* hint = new ElidedLabel(QLatin1Char('(') + tr2(QStringLiteral("c2.campaignHint")) + QLatin1Char(')'), this);
+    // Our own aside: it wraps beside the title in a narrow dialog.
+    QLabel* hint = ui::plainLabel(QLatin1Char('(') + tr2(QStringLiteral("c2.campaignHint")) + QLatin1Char(')'), this);
     hint->setProperty("textStyle", QStringLiteral("caption"));
+    hint->setWordWrap(true);
     header->addWidget(hint, 1);
     column->addLayout(header);
 

@@ -62,6 +62,7 @@ CardList::CardList(QWidget* parent) : QScrollArea(parent), m_content(new RowColu
             return;
         noteScroll();
         buildNearEdges();
+        Q_EMIT readerScrolled();
     });
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &CardList::keepPlace);
 }

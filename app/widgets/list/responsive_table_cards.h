@@ -96,6 +96,8 @@ public:
 Q_SIGNALS:
     // Enter on a row whose view is not clickable itself.
     void rowActivated(int index);
+    // The reader moved the list (not the list putting the row read back after rows came).
+    void readerScrolled();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

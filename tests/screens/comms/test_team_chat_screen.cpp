@@ -59,6 +59,9 @@ void wheelUp(CardList* list, Done done)
     for (int notch = 0; notch < 400 && !done(); ++notch) {
         bar->setValue(bar->value() - 3 * bar->singleStep());
         QCoreApplication::processEvents();
+        // Between two notches of a real wheel the event loop lays out what came meanwhile (an
+        // older page put in front): the next notch moves from where the reader then is.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         if (bar->value() == 0)
             break;
     }
@@ -274,7 +277,8 @@ private Q_SLOTS:
         screen->state().select(test::conversationOf(screen->state(), test::kBigGroup));
         QTRY_COMPARE(screen->pane()->messages().size(), 50);
         CardList* list = screen->pane()->messageList();
-        QTRY_VERIFY(list->atEnd());
+        // At the end once laid out: before, an empty range reads as the end too.
+        QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0 && list->atEnd());
         const QString path = test::messagesPath(test::kBigGroup);
         test::controlOk(m_server, "clear-requests");
         for (const int loaded : {100, 130}) {
@@ -304,17 +308,12 @@ private Q_SLOTS:
     // stays where it was on screen, the older pages stay loaded, and nothing goes blank.
     void liveEventKeepsTheReader()
     {
-#if defined(__SANITIZE_ADDRESS__)
-        // Slowed by the sanitizer, the list's rows made above the one read can be placed after
-        // the list put the reader back, leaving it eight rows up: a fault still open, seen only
-        // there; the release build runs this case.
-        QSKIP("the reader's place after a live message is checked in the release build");
-#endif
         auto [window, screen] = shown(1200);
         screen->state().select(test::conversationOf(screen->state(), test::kBigGroup));
         QTRY_COMPARE(screen->pane()->messages().size(), 50);
         CardList* list = screen->pane()->messageList();
-        QTRY_VERIFY(list->atEnd());
+        // At the end once laid out: before, an empty range reads as the end too.
+        QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0 && list->atEnd());
         wheelUp(list, [&] { return list->verticalScrollBar()->value() == 0; });
         QTRY_COMPARE(screen->pane()->messages().size(), 100);
         QTRY_VERIFY(!screen->state().loadingOlder());
@@ -337,9 +336,13 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->pane()->messages().size(), 101);
         QCOMPARE(asString(screen->pane()->messages().last()->value("body")), QString("Новое"));
         QTRY_COMPARE(blankInViewport(list), QString());
-        const int now = list->firstVisibleRow();
-        QCOMPARE(chatRecordId(screen->pane()->messages().at(now)), read);
-        QCOMPARE(list->rowView(now)->y() - bar->value(), offset);
+        // The rows made above the one read are placed a turn or two after they are made (more on
+        // a slow machine): the place is the one the reader has once they are.
+        const auto place = [&] {
+            const int now = list->firstVisibleRow();
+            return std::pair(chatRecordId(screen->pane()->messages().at(now)), list->rowView(now)->y() - bar->value());
+        };
+        QTRY_COMPARE(place(), std::pair(read, offset));
     }
 
     // The failed first load shows its message in place of the panes, with Retry.

@@ -239,6 +239,25 @@ private Q_SLOTS:
         QCOMPARE(test::runTask(std::move(task)), std::nullopt);
         TRY_FOCUS(static_cast<QWidget*>(again));
 
+        // The page rebuilt by what awaited the dialog, while the dialog closes.
+        auto closing = pickTime(window.get(), QTime(8, 0));
+        ModalLayer* last = ModalLayer::topmost(window.get());
+        QVERIFY(last);
+        TRY_FOCUS(last->findChild<QWidget*>(QStringLiteral("timePickerHour")));
+        QPointer<QPushButton> rebuilt;
+        connect(last, &QDialog::finished, page, [&] {
+            QCOMPARE(focusToKeep(page), static_cast<QWidget*>(again));
+            delete again;
+            rebuilt = new QPushButton(QStringLiteral("Row"), page);
+            column->addWidget(rebuilt);
+            rebuilt->show();
+            ModalLayer::focusAfterRebuild(page, rebuilt);
+        });
+        last->closeWithoutValue();
+        QCOMPARE(test::runTask(std::move(closing)), std::nullopt);
+        QVERIFY(rebuilt);
+        TRY_FOCUS(static_cast<QWidget*>(rebuilt));
+
         // With no dialog open the new widget takes the keyboard at once.
         auto* third = new QPushButton(QStringLiteral("Row"), page);
         column->addWidget(third);
