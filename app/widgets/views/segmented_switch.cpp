@@ -33,9 +33,7 @@ SegmentedSwitch::SegmentedSwitch(const QStringList& labels, QWidget* parent) : Q
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     // Its height follows its width once a label wraps; a fixed height would hold it to one line.
-    QSizePolicy policy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setFillsWidth(false);
     connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, qOverload<>(&QWidget::update));
 }
 
@@ -58,6 +56,14 @@ void SegmentedSwitch::setLabels(const QStringList& labels)
 void SegmentedSwitch::setToolTips(const QStringList& tips)
 {
     m_tips = tips;
+}
+
+void SegmentedSwitch::setFillsWidth(bool fills)
+{
+    // Its height follows its width once a label wraps; a fixed height would hold it to one line.
+    QSizePolicy policy(fills ? QSizePolicy::Expanding : QSizePolicy::Maximum, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 bool SegmentedSwitch::event(QEvent* event)
@@ -117,13 +123,27 @@ int SegmentedSwitch::leastSegmentWidth(int index) const
     return std::min(segmentWidth(index), 2 * kNarrowPadX + static_cast<int>(std::ceil(word)) + 1);
 }
 
-QSize SegmentedSwitch::minimumSizeHint() const
+int SegmentedSwitch::leastRowWidth() const
 {
     int width = 0;
     for (int i = 0; i < count(); ++i)
         width += leastSegmentWidth(i);
-    // Its height follows its width (heightForWidth).
+    return width + 2;
+}
+
+QSize SegmentedSwitch::minimumSizeHint() const
+{
+    // Narrower than its segments' longest words side by side, it stacks them: then the longest
+    // word of any one segment is what it needs. Its height follows its width (heightForWidth).
+    int width = 0;
+    for (int i = 0; i < count(); ++i)
+        width = std::max(width, leastSegmentWidth(i));
     return {width + 2, kHeight};
+}
+
+int SegmentedSwitch::stackedRowHeight(int index, int width) const
+{
+    return std::max(kHeight - 2, labelBox(index, width - 2).height() + 2 * kWrapPadY);
 }
 
 QList<int> SegmentedSwitch::segmentWidths(int width) const
@@ -182,6 +202,12 @@ int SegmentedSwitch::heightForWidth(int width) const
 {
     if (!narrow(width))
         return kHeight;
+    if (stacked(width)) {
+        int rows = 0;
+        for (int i = 0; i < count(); ++i)
+            rows += stackedRowHeight(i, width);
+        return rows + 2;
+    }
     const QList<int> widths = segmentWidths(width);
     int lines = 0;
     for (int i = 0; i < count(); ++i)
@@ -193,6 +219,14 @@ QRect SegmentedSwitch::segmentRect(int index) const
 {
     if (index < 0 || index >= count())
         return {};
+    if (stacked(width())) {
+        // One segment a row, the rows sharing out the height the layout gave.
+        int y = 1;
+        for (int i = 0; i < index; ++i)
+            y += stackedRowHeight(i, width());
+        const int rowHeight = index == count() - 1 ? height() - 1 - y : stackedRowHeight(index, width());
+        return {1, y, width() - 2, rowHeight};
+    }
     const QList<int> widths = segmentWidths(width());
     int x = 1;
     for (int i = 0; i < index; ++i)
@@ -236,6 +270,7 @@ void SegmentedSwitch::paintEvent(QPaintEvent*)
     p.save();
     p.setClipPath(capsule);
     const bool wraps = narrow(width());
+    const bool stacks = stacked(width());
     const QFont font = ui::sizedFont(this->font(), 13.5, QFont::DemiBold);
     const QFontMetrics fm(font);
     p.setFont(font);
@@ -245,7 +280,10 @@ void SegmentedSwitch::paintEvent(QPaintEvent*)
             p.fillRect(r, scheme.secondaryContainer);
         else if (i == m_hover)
             p.fillRect(r, ui::tinted(T::text(), 0.06));
-        if (i > 0) {
+        if (i > 0 && stacks) {
+            p.setPen(QPen(T::border(), 1));
+            p.drawLine(QPointF(outline.left(), r.top() + 0.5), QPointF(outline.right(), r.top() + 0.5));
+        } else if (i > 0) {
             p.setPen(QPen(T::border(), 1));
             p.drawLine(QPointF(r.left() + 0.5, outline.top()), QPointF(r.left() + 0.5, outline.bottom()));
         }
@@ -300,11 +338,13 @@ void SegmentedSwitch::leaveEvent(QEvent*)
 
 void SegmentedSwitch::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Left) {
+    // Stacked, the segments also follow Up and Down.
+    const bool stacks = stacked(width());
+    if (event->key() == Qt::Key_Left || (stacks && event->key() == Qt::Key_Up)) {
         setCurrentIndex(m_current - 1);
         return;
     }
-    if (event->key() == Qt::Key_Right) {
+    if (event->key() == Qt::Key_Right || (stacks && event->key() == Qt::Key_Down)) {
         setCurrentIndex(m_current + 1);
         return;
     }

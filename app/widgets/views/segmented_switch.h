@@ -9,9 +9,10 @@ namespace orvo {
 // is filled with the accent tint, without a check mark. Left and Right move the choice. It takes
 // its natural width (sizeHint) when it can and gives way when the row is short of room: the icons
 // go, the segments share the width evenly (one whose longest word needs more keeps that much) and
-// a label that no longer fits on one line wraps onto more, the switch growing in height. Its
+// a label that no longer fits on one line wraps onto more, the switch growing in height. Still
+// narrower, the segments stand one under another (Up and Down then move the choice too). Its
 // labels are the program's own words, so it never cuts one (minimumSizeHint is what the longest
-// words need); a size policy that lets it grow shares extra width evenly.
+// word needs); setFillsWidth lets it take the row's width, extra width being shared evenly.
 class SegmentedSwitch : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +27,8 @@ public:
     // New texts for the same segments (a language change); the choice stays.
     void setLabels(const QStringList& labels);
     int count() const { return int(m_labels.size()); }
+    // Takes the whole width of its row (the height still follows the width).
+    void setFillsWidth(bool fills);
 
     int currentIndex() const { return m_current; }
     void setCurrentIndex(int index);
@@ -37,6 +40,9 @@ public:
     bool isLabelCut(int index) const;
 
     QSize sizeHint() const override;
+    // The least width of the segments side by side, each down to its longest word; narrower, they
+    // stack (down to minimumSizeHint).
+    int leastRowWidth() const;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -61,6 +67,10 @@ private:
     // The box the label of a segment of `segment` wide takes, wrapped.
     QRect labelBox(int index, int segmentWidth) const;
     bool narrow(int width) const { return width < sizeHint().width(); }
+    // Narrower than that the segments stand one under another, each as wide as the switch.
+    bool stacked(int width) const { return width < leastRowWidth(); }
+    // The height of a segment's row in the stacked form, `width` being the switch's.
+    int stackedRowHeight(int index, int width) const;
 
     QStringList m_labels;
     QStringList m_icons;

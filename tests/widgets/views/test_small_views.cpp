@@ -570,8 +570,8 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 3);
 
         // Short of room: equal segments that fill the width exactly, still hit by clicks.
-        QVERIFY(segmented.minimumSizeHint().width() < segmented.sizeHint().width());
-        segmented.resize((segmented.minimumSizeHint().width() + segmented.sizeHint().width()) / 2, segmented.height());
+        QVERIFY(segmented.leastRowWidth() < segmented.sizeHint().width());
+        segmented.resize((segmented.leastRowWidth() + segmented.sizeHint().width()) / 2, segmented.height());
         QCOMPARE(segmented.segmentRect(0).width(), segmented.segmentRect(1).width());
         QCOMPARE(segmented.segmentRect(0).left(), 1);
         QCOMPARE(segmented.segmentRect(2).right(), segmented.width() - 2);
@@ -601,6 +601,17 @@ private Q_SLOTS:
         }
     }
 
+    // A switch at the top of a column of `holder` that leaves it the rest of the height.
+    static SegmentedSwitch* switchAtopColumn(const QStringList& labels, QWidget& holder)
+    {
+        auto* column = new QVBoxLayout(&holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* segmented = new SegmentedSwitch(labels, &holder);
+        column->addWidget(segmented);
+        column->addStretch(1);
+        return segmented;
+    }
+
     // Short of its natural width the switch wraps a label rather than cutting it: down to its least
     // width every label shows whole, the switch growing in height instead.
     void segmentedSwitchWrapsLabelsShortOfRoom_data()
@@ -615,13 +626,10 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, labels);
         QWidget holder;
-        auto* column = new QVBoxLayout(&holder);
-        column->setContentsMargins(0, 0, 0, 0);
-        auto* segmented = new SegmentedSwitch(labels, &holder);
-        column->addWidget(segmented);
-        column->addStretch(1);
-        const int least = segmented->minimumSizeHint().width();
+        SegmentedSwitch* segmented = switchAtopColumn(labels, holder);
+        const int least = segmented->leastRowWidth();
         QVERIFY(least < segmented->sizeHint().width());
+        QVERIFY(segmented->minimumSizeHint().width() < least);
         holder.resize(least, 200);
         holder.show();
         QVERIFY(QTest::qWaitForWindowExposed(&holder));
@@ -636,6 +644,41 @@ private Q_SLOTS:
         // At its natural width it is one line high again.
         holder.resize(segmented->sizeHint().width(), 200);
         QTRY_COMPARE(segmented->height(), segmented->sizeHint().height());
+    }
+
+    // Narrower than its longest words side by side, the switch stacks its segments, each the
+    // whole width, without cutting a label; clicks and Up/Down still choose.
+    void segmentedSwitchStacksSegmentsShortOfRoomForTheirWords_data() { segmentedSwitchWrapsLabelsShortOfRoom_data(); }
+
+    void segmentedSwitchStacksSegmentsShortOfRoomForTheirWords()
+    {
+        QFETCH(QStringList, labels);
+        QWidget holder;
+        SegmentedSwitch* segmented = switchAtopColumn(labels, holder);
+        segmented->setFillsWidth(true);
+        const int least = segmented->minimumSizeHint().width();
+        holder.resize(least, 400);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        QCOMPARE(segmented->width(), least);
+        for (int i = 0; i < labels.size(); ++i) {
+            QVERIFY2(!segmented->isLabelCut(i), qPrintable(labels.at(i)));
+            QCOMPARE(segmented->segmentRect(i).left(), 1);
+            QCOMPARE(segmented->segmentRect(i).width(), least - 2);
+            if (i > 0)
+                QCOMPARE(segmented->segmentRect(i).top(), segmented->segmentRect(i - 1).bottom() + 1);
+        }
+        QCOMPARE(segmented->segmentRect(labels.size() - 1).bottom(), segmented->height() - 2);
+        QTest::mouseClick(segmented, Qt::LeftButton, Qt::NoModifier, segmented->segmentRect(2).center());
+        QCOMPARE(segmented->currentIndex(), 2);
+        segmented->setFocus();
+        QTest::keyClick(segmented, Qt::Key_Up);
+        QCOMPARE(segmented->currentIndex(), 1);
+        QTest::keyClick(segmented, Qt::Key_Down);
+        QCOMPARE(segmented->currentIndex(), 2);
+        // With room for the words side by side the segments stand in one row again.
+        holder.resize(segmented->sizeHint().width(), 400);
+        QTRY_COMPARE(segmented->segmentRect(1).top(), segmented->segmentRect(0).top());
     }
 
     // A pill's label is the program's word: beside a text that may be cut, the pill keeps its
