@@ -9,8 +9,9 @@ namespace orvo {
 // than mid-letter (QComboBox clips it); the whole entry is then its tool tip. Without an entry it
 // shows its placeholder the same way. It asks for the room of its entries but gives way down to
 // a few letters. That is for entries of outside text (people, mailboxes): a box whose entries are
-// the program's own words (statuses, kinds) is told setElides(false) and then never gives up the
-// room of its widest entry.
+// the program's own words (statuses, kinds) is told setElides(false) and then never cuts them:
+// short of room for its entry on one line it wraps the entry onto more and grows in height, down
+// to the room of the longest word of its entries.
 class ElidedComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -24,6 +25,8 @@ public:
     QString shownText() const;
 
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return !m_elides && !isEditable(); }
+    int heightForWidth(int width) const override;
 
 protected:
     bool event(QEvent* event) override;
@@ -34,6 +37,12 @@ private:
     QString wholeText() const;
     // The room for the entry's text inside the closed box.
     int textRoom() const;
+    // The room of the entry's text at the box width `width`.
+    int textRoomAt(int width) const;
+    // The lines of the entry, wrapped to `room`.
+    QRect wrappedText(int room) const;
+    // Whether the entry takes more than one line now (a box that does not elide).
+    bool wraps() const;
 
     bool m_elides = true;
 };

@@ -741,21 +741,34 @@ private Q_SLOTS:
         QTRY_COMPARE(save->height(), cancel->height());
     }
 
-    // A box of the program's own entries keeps the room of its widest one; a box of names gives
+    // A box of the program's own entries never cuts them: short of room for its entry on one line
+    // it wraps it onto more, down to its longest word, and grows in height; a box of names gives
     // way down to a few letters.
-    void comboBoxOfOwnWordsKeepsItsWidestEntry()
+    void comboBoxOfOwnWordsWrapsItsEntry()
     {
         ElidedComboBox combo;
         combo.addItems({QStringLiteral("Low"), QStringLiteral("Company (visible to everyone)")});
-        const int widest = combo.minimumSizeHint().width();
-        QVERIFY(combo.sizeHint().width() >= widest);
         QVERIFY(ui::elidesText(&combo));
+        QVERIFY(!combo.hasHeightForWidth());
         const int names = combo.minimumSizeHint().width();
         combo.setElides(false);
         QVERIFY(!ui::elidesText(&combo));
+        QVERIFY(combo.hasHeightForWidth());
         QVERIFY(combo.minimumSizeHint().width() > names);
         combo.setCurrentIndex(1);
-        combo.resize(combo.minimumSizeHint());
+        const int least = combo.minimumSizeHint().width();
+        QVERIFY(least < combo.sizeHint().width());
+        const int oneLine = combo.heightForWidth(combo.sizeHint().width());
+        QCOMPARE(oneLine, combo.sizeHint().height());
+        QVERIFY(combo.heightForWidth(least) > oneLine);
+        combo.resize(least, combo.heightForWidth(least));
+        QVERIFY(!combo.isCut());
+        QCOMPARE(combo.shownText(), combo.currentText());
+        // Held to one line at that width, it is cut (a layout that ignores its height).
+        combo.resize(least, oneLine);
+        QVERIFY(combo.isCut());
+        // Its shortest entry needs one line.
+        combo.setCurrentIndex(0);
         QVERIFY(!combo.isCut());
     }
 
