@@ -99,9 +99,9 @@ constexpr char kElidesText[] = "elidesText";
 constexpr char kScrollsSideways[] = "scrollsSideways";
 }  // namespace
 
-void markElidesText(QWidget* widget)
+void markElidesText(QWidget* widget, bool elides)
 {
-    widget->setProperty(kElidesText, true);
+    widget->setProperty(kElidesText, elides ? QVariant(true) : QVariant());
 }
 
 bool elidesText(const QWidget* widget)

@@ -66,8 +66,8 @@ QColor tinted(QColor colour, qreal opacity);
 
 // Marks `widget` as cutting its text with an ellipsis on purpose, the whole text then being its
 // tool tip (ElidedLabel, ElidedButton, the table header). Everything else shows its whole text, and
-// the layout checks hold it to that.
-void markElidesText(QWidget* widget);
+// the layout checks hold it to that. `elides` false takes the mark back.
+void markElidesText(QWidget* widget, bool elides = true);
 bool elidesText(const QWidget* widget);
 
 // Marks a scroll area whose content scrolls sideways by design (a strip of chips or cards); every

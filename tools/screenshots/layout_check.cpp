@@ -232,6 +232,12 @@ std::optional<Cut> textCut(const QWidget* w)
             return Cut{hint.width(), button->width()};
         return std::nullopt;
     }
+    if (const auto* combo = qobject_cast<const orvo::ElidedComboBox*>(w); combo && !combo->elides()) {
+        // One of the program's own words wraps its entry: cut only when short of its lines.
+        if (combo->isCut())
+            return Cut{combo->minimumSizeHint().width(), combo->width()};
+        return std::nullopt;
+    }
     if (const auto* combo = qobject_cast<const QComboBox*>(w))
         return comboCut(combo);
     if (const auto* fit = qobject_cast<const orvo::FitText*>(w)) {

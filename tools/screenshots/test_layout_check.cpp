@@ -36,7 +36,11 @@ std::unique_ptr<QWidget> squeezed(Kind kind, const QString& text)
     if (kind == Kind::Label) {
         cut = new ElidedLabel(text);
     } else if (kind == Kind::Pill) {
-        cut = new Pill(text, Token::accent);
+        // A pill let elide (one of outside text, as a rule): the check still tells an app text
+        // it cuts from a name.
+        auto* pill = new Pill(text, Token::accent);
+        pill->setElides(true);
+        cut = pill;
     } else {
         auto* button = new ElidedButton;
         button->setCaption(text);

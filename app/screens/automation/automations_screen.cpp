@@ -18,6 +18,7 @@
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/table_columns.h"
+#include "widgets/layout/narrow_move.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clamp_text.h"
 #include "widgets/views/follow_rights.h"
@@ -176,11 +177,14 @@ QWidget* ruleRow(const QJsonObject& rule, QWidget* parent, const Rights& rights,
     auto* trailing = new QHBoxLayout;
     trailing->setSpacing(6);
     trailing->addSpacing(34);
-    trailing->addWidget(new Pill(autStatusPill(autRuleStatus(rule)), row));
+    auto* pill = new Pill(autStatusPill(autRuleStatus(rule)), row);
+    trailing->addWidget(pill);
     trailing->addStretch(1);
     for (const CellAction& action : rowActions(rule, rights, screen))
         trailing->addWidget(actionButton(action, rule, row));
     lines->addLayout(trailing);
+    // Too narrow for the pill beside the buttons, it goes under the trigger line.
+    new NarrowMove(row, pill, texts, texts->count());
     return row;
 }
 

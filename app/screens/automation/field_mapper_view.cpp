@@ -224,7 +224,7 @@ void AutFieldMapper::rebuild()
     }
 
     if (state.canEdit()) {
-        // A long label is cut with an ellipsis in a narrow sheet (whole in its tool tip).
+        // A long label wraps in a narrow sheet.
         auto* save = new BusyButton(tr2(QStringLiteral("a2.fmSave")), 16, content);
         save->setIcon(icons::icon(QStringLiteral("save"), QColor(kOnAccentRgb)));
         save->setObjectName(QStringLiteral("fieldMapperSave"));

@@ -155,6 +155,7 @@ ProductFormScreen::ProductFormScreen(std::optional<Product> product, QWidget* pa
 
     m_category = choiceBox(L("category"));
     m_stockStatus = choiceBox(L("stockStatus"));
+    static_cast<ElidedComboBox*>(m_stockStatus)->setElides(false);  // the program's own words
     QWidget* categoryBox = captionedField(i18n::tr(L("prod.category")), m_category, body);
     QWidget* statusBox = captionedField(i18n::tr(L("prod.stockStatus")), m_stockStatus, body);
     column->addWidget(rowOf(categoryBox, statusBox, body));

@@ -71,6 +71,7 @@ EmailAccountFormSheet::EmailAccountFormSheet(std::optional<QJsonObject> account,
 
     auto* owner = new ElidedComboBox(this);
     owner->setObjectName(L("accountOwner"));
+    owner->setElides(false);
     owner->addItem(i18n::tr(L("emailAcc.ownerCompany")), L("company"));
     owner->addItem(i18n::tr(L("emailAcc.ownerUser")), L("user"));
     owner->setCurrentIndex(m_form.ownerType == u"user" ? 1 : 0);

@@ -164,6 +164,8 @@ void SocialChatView::renderStrip()
             name = L("#") + QString::number(asInt(c.value(L("contact_id"))));
         auto* pill = new Pill(i18n::tr(L("social.linkedContact")) + L(": ") + name, QColor(kSuccessRgb), true, texts);
         pill->setObjectName(L("socialLinkedPill"));
+        // It ends in the contact's name: that gives way.
+        pill->setElides(true);
         flow->addWidget(pill);
         for (const char* key : {"contact_email", "contact_mobile"}) {
             if (const QString value = asString(c.value(QLatin1String(key))); !value.isEmpty()) {

@@ -131,7 +131,7 @@ TeamChatScreen::TeamChatScreen(QWidget* parent, realtime::Clock* clock)
     column->addLayout(searchRow);
     m_tabs = new SegmentedSwitch({QString(), QString()}, m_listCard);
     m_tabs->setObjectName(QStringLiteral("chatTabs"));
-    m_tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_tabs->setFillsWidth(true);
     connect(m_tabs, &SegmentedSwitch::currentChanged, m_state, &TeamChatState::setTab);
     auto* tabsRow = new QHBoxLayout;
     tabsRow->setContentsMargins(12, 0, 12, 0);

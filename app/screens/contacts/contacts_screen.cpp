@@ -575,8 +575,12 @@ QWidget* ContactsScreen::contactCard(const QJsonObject& row, QWidget* parent)
     subtitle->setMaxLines(2);
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);
-    if (c.statusName && !c.statusName->isEmpty())
-        line->addWidget(new Pill(*c.statusName, contacts::statusColour(c.statusColor), false, card));
+    if (c.statusName && !c.statusName->isEmpty()) {
+        // A status name the account configured is outside text: short of room it may be cut.
+        auto* status = new Pill(*c.statusName, contacts::statusColour(c.statusColor), false, card);
+        status->setElides(true);
+        line->addWidget(status);
+    }
     connect(card, &ClickableRow::activated, this, [this, row] { Q_EMIT contactTapped(row); });
     return card;
 }

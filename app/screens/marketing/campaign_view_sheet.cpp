@@ -7,6 +7,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/layout/narrow_move.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/code_pills.h"
 #include "widgets/views/flow_layout.h"
@@ -75,8 +76,11 @@ CampaignViewSheet::CampaignViewSheet(QJsonObject campaign, bool canEdit, QWidget
     name->setFont(ui::sizedFont(name->font(), 17, QFont::Bold));
     name->setWordWrap(true);
     head->addWidget(name, 1);
-    head->addWidget(statusPill(campaigns::statusOf(m_campaign), this), 0, Qt::AlignTop);
+    Pill* status = statusPill(campaigns::statusOf(m_campaign), this);
+    head->addWidget(status, 0, Qt::AlignTop);
     column->addLayout(head);
+    // In a narrow sheet the status goes under the name.
+    new NarrowMove(this, status, column, 1);
 
     QVBoxLayout* info = section(column, L("infoSection"), i18n::trM(L("mkt2.campInfo")));
     const QString type = asString(m_campaign.value(L("campaign_type")));
@@ -148,11 +152,15 @@ void CampaignViewSheet::placeLine(QBoxLayout* line, QLabel* label, bool stacked)
 {
     line->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     line->setSpacing(stacked ? 2 : 10);
+    // A new size policy also makes the label measure itself again: it keeps the least width it
+    // had at its fixed width otherwise.
     if (stacked) {
         label->setMinimumWidth(0);
         label->setMaximumWidth(QWIDGETSIZE_MAX);
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     } else {
         label->setFixedWidth(kLabelWidth);
+        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     }
 }
 
@@ -184,6 +192,7 @@ void CampaignViewSheet::addAudience(QVBoxLayout* column)
         for (const QJsonValue& item : items) {
             auto* pill = new Pill(asString(item), Token::accent, false, pills);
             pill->setObjectName(L("interestPill"));
+            pill->setElides(true);
             flow->addWidget(pill);
         }
         kv(lines, campaigns::audienceLabel(it.key()), pills);

@@ -12,7 +12,8 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/flow_trigger.h"
-#include "widgets/list/elided_button.h"
+#include "widgets/plain_text.h"
+#include "widgets/views/wrap_button.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/load_state_view.h"
@@ -427,14 +428,12 @@ void JobDetailSheet::renderBreakdown()
     }
 }
 
-ElidedButton* JobDetailSheet::actionButton(JobAction action, QWidget* parent)
+WrapButton* JobDetailSheet::actionButton(JobAction action, QWidget* parent)
 {
     const QJsonObject job = m_state->job().value_or(QJsonObject());
-    // A long caption is cut rather than widening a narrow sheet.
-    auto* button = new ElidedButton(parent);
-    // The flow gives it its whole caption's width when the line has it, else the line's.
-    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    button->setCaption(actionText(action, job, m_state->breakdown()));
+    // A caption longer than a narrow sheet's line wraps onto a second line.
+    auto* button = new WrapButton(QString(), parent);
+    button->setText(ui::literalAmpersands(actionText(action, job, m_state->breakdown())));
     button->setObjectName(actionName(action));
     button->setAutoDefault(false);
     QString glyph;
@@ -483,7 +482,7 @@ void JobDetailSheet::renderActions()
     const QJsonObject job = m_state->job().value_or(QJsonObject());
     // A button whose action is still offered stays the same widget (its text may carry a new
     // count), so a refresh keeps the keyboard where it was; the others go.
-    QList<QPair<JobAction, ElidedButton*>> kept;
+    QList<QPair<JobAction, WrapButton*>> kept;
     for (const auto& [action, button] : std::as_const(m_actionButtons)) {
         if (actions.contains(action)) {
             kept.append({action, button});
@@ -496,13 +495,13 @@ void JobDetailSheet::renderActions()
         delete item;
     m_actionButtons.clear();
     for (JobAction action : actions) {
-        ElidedButton* button = nullptr;
+        WrapButton* button = nullptr;
         for (const auto& [keptAction, keptButton] : std::as_const(kept))
             if (keptAction == action)
                 button = keptButton;
         if (!button)
             button = actionButton(action, m_actionsBox);
-        button->setCaption(actionText(action, job, m_state->breakdown()));
+        button->setText(ui::literalAmpersands(actionText(action, job, m_state->breakdown())));
         m_actionsFlow->addWidget(button);
         m_actionButtons.append({action, button});
     }

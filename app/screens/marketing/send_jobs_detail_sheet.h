@@ -17,7 +17,7 @@ class QVBoxLayout;
 
 namespace orvo {
 
-class ElidedButton;
+class WrapButton;
 class FlowLayout;
 class JobProgressBar;
 class LoadStateView;
@@ -48,7 +48,7 @@ private:
     void renderActions();
     void renderRecipients();
     void relabel();
-    ElidedButton* actionButton(send_jobs::JobAction action, QWidget* parent);
+    WrapButton* actionButton(send_jobs::JobAction action, QWidget* parent);
 
     JobDetailSheetState* m_state;
     QStackedWidget* m_stack;
@@ -75,7 +75,7 @@ private:
     QLabel* m_errorBox = nullptr;
     QWidget* m_actionsBox = nullptr;
     FlowLayout* m_actionsFlow = nullptr;
-    QList<QPair<send_jobs::JobAction, ElidedButton*>> m_actionButtons;
+    QList<QPair<send_jobs::JobAction, WrapButton*>> m_actionButtons;
 
     QLabel* m_recipientsTitle = nullptr;
     QComboBox* m_statusBox = nullptr;

@@ -9,6 +9,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/layout/field_row_layout.h"
+#include "widgets/layout/narrow_move.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/load_state_view.h"
@@ -256,6 +257,8 @@ QWidget* ReportSchedulesSheet::entry(const QJsonObject& schedule, QWidget* paren
             spawn(state->remove(id));
     });
     line->addWidget(remove, 0, Qt::AlignVCenter);
+    // Too narrow beside the title, the state goes under it.
+    new NarrowMove(box, pill, texts, 1);
     return box;
 }
 

@@ -79,6 +79,7 @@ DeliveryFormScreen::DeliveryFormScreen(std::optional<QJsonObject> delivery, QWid
     }
 
     m_type = new ChoiceField(i18n::tr(QStringLiteral("recf.deliveryType")), QStringLiteral("deliveryType"), body);
+    m_type->setElides(false);
     column->addLayout(formRow(m_type, statusField(body)));
     auto* serviceType = new FormTextField(i18n::tr(QStringLiteral("deliv.serviceType")), FormTextField::Kind::line,
                                           QStringLiteral("service_type"), body);

@@ -33,6 +33,7 @@ OrderFormScreen::OrderFormScreen(std::optional<OrderRecord> order, QWidget* pare
     m_request = new ChoiceField(i18n::tr(QStringLiteral("rec.linkRequest")), QStringLiteral("linkRequest"), body);
     column->addWidget(m_request);
     m_type = new ChoiceField(i18n::tr(QStringLiteral("rec.orderType")), QStringLiteral("orderType"), body);
+    m_type->setElides(false);
     column->addLayout(formRow(m_type, statusField(body)));
     column->addWidget(assigneeField(body));
 

@@ -7,6 +7,7 @@
 #include "theme/theme.h"
 #include "utils/record_format.h"
 #include "widgets/dialogs/elided_label.h"
+#include "widgets/layout/narrow_move.h"
 #include "widgets/list/table_columns.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clickable_row.h"
@@ -293,9 +294,12 @@ QWidget* recordRow(RecordKind kind, const QJsonObject& record, QWidget* parent, 
         if (open)
             open(record);
     });
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(14, 10, 10, 10);
+    auto* lines = new QVBoxLayout(row);
+    lines->setContentsMargins(14, 10, 10, 10);
+    lines->setSpacing(6);
+    auto* line = new QHBoxLayout;
     line->setSpacing(12);
+    lines->addLayout(line);
     const RowParts parts = rowParts(kind, record, row);
     if (parts.leading)
         line->addWidget(parts.leading, 0, Qt::AlignVCenter);
@@ -317,7 +321,11 @@ QWidget* recordRow(RecordKind kind, const QJsonObject& record, QWidget* parent, 
         line->addWidget(parts.leadingInfo, 0, Qt::AlignVCenter);
         line->addSpacing(4);
     }
-    line->addWidget(recordStatusPill(record, row), 0, Qt::AlignVCenter);
+    Pill* pill = recordStatusPill(record, row);
+    line->addWidget(pill, 0, Qt::AlignVCenter);
+    // In a narrow list the status takes a line of its own under the row rather than squeezing
+    // its texts out.
+    new NarrowMove(row, pill, lines, 1);
     auto* menu = new QToolButton(row);
     menu->setObjectName(L("recordMenu"));
     menu->setIcon(icons::icon(L("more_vert"), Token::muted));

@@ -385,6 +385,16 @@ QWidget* FormTextField::editor() const
     return m_multi;
 }
 
+QComboBox* ChoiceField::comboBox() const
+{
+    return m_combo;
+}
+
+void ChoiceField::setElides(bool elides)
+{
+    m_combo->setElides(elides);
+}
+
 ChoiceField::ChoiceField(const QString& caption, const QString& objectName, QWidget* parent) : QWidget(parent)
 {
     setObjectName(objectName);

@@ -54,6 +54,7 @@ class QPlainTextEdit;
 
 namespace orvo {
 
+class ElidedComboBox;
 class Spinner;
 
 // ----- values --------------------------------------------------------------------------------
@@ -224,7 +225,9 @@ private:
 };
 
 // A captioned selector of FormChoice entries. setChoices fills it without echoing; chosen()
-// follows the user's picks only.
+// follows the user's picks only. Long entries (a request's number and customer) are cut with an
+// ellipsis; entries of the program's own words (statuses, kinds) are kept whole with
+// setElides(false).
 class ChoiceField : public QWidget {
     Q_OBJECT
 public:
@@ -233,13 +236,14 @@ public:
     void setChoices(const QList<FormChoice>& choices, const QString& selected);
     QList<FormChoice> choices() const { return m_choices; }
     QString selected() const;
-    QComboBox* comboBox() const { return m_combo; }
+    QComboBox* comboBox() const;
+    void setElides(bool elides);
 
 Q_SIGNALS:
     void chosen(const QString& value);
 
 private:
-    QComboBox* m_combo;
+    ElidedComboBox* m_combo;
     QList<FormChoice> m_choices;
 };
 

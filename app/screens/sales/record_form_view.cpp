@@ -29,8 +29,10 @@ CustomerTile* RecordFormView::customerTile(QWidget* body)
 
 ChoiceField* RecordFormView::statusField(QWidget* body)
 {
-    if (!m_status)
+    if (!m_status) {
         m_status = new ChoiceField(i18n::tr(QStringLiteral("common.status")), QStringLiteral("status"), body);
+        m_status->setElides(false);
+    }
     return m_status;
 }
 

@@ -59,6 +59,7 @@ AccountFormView::AccountFormView(AccountFormState* state, QWidget* parent)
 
     m_owner = new ElidedComboBox(this);
     m_owner->setObjectName(L("ownerType"));
+    static_cast<ElidedComboBox*>(m_owner)->setElides(false);  // the program's own words
     m_owner->addItem(i18n::tr(L("mkt2.sa.ownerCompany")), L("company"));
     m_owner->addItem(i18n::tr(L("mkt2.sa.ownerUser")), L("user"));
     m_owner->setCurrentIndex(state->ownerType == L("user") ? 1 : 0);

@@ -7,6 +7,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/layout/field_row_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/code_pills.h"
 #include "widgets/views/flow_layout.h"
@@ -55,20 +56,23 @@ PostDetailSection::PostDetailSection(const QString& title, const Rows& rows, std
     column->addWidget(heading);
     column->addSpacing(10);
     for (int i = 0; i < rows.size(); ++i) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(8);
         QLabel* label = ui::plainLabel(rows.at(i).first, this);
         label->setObjectName(L("rowLabel"));
         label->setFont(ui::sizedFont(label->font(), 13));
         label->setProperty("tone", L("muted"));
         label->setWordWrap(true);
         if (highlighted == i && highlightColour) {
-            // The chip keeps its whole text while there is room; the label takes what is left.
+            // The chip keeps its whole text beside the label, or under it (at the right) when
+            // the two do not fit one line.
             auto* chip = new Pill(rows.at(i).second, *highlightColour, false, this);
             chip->setObjectName(L("rowChip"));
+            auto* line = new FieldRowLayout(nullptr, 8);
             line->addWidget(label, 1, Qt::AlignTop);
             line->addWidget(chip, 0, Qt::AlignTop | Qt::AlignRight);
+            column->addLayout(line);
         } else {
+            auto* line = new QHBoxLayout;
+            line->setSpacing(8);
             line->addWidget(label, 4, Qt::AlignTop);
             QLabel* value = ui::plainLabel(rows.at(i).second, this);
             value->setObjectName(L("rowValue"));
@@ -77,8 +81,8 @@ PostDetailSection::PostDetailSection(const QString& title, const Rows& rows, std
             value->setWordWrap(true);
             value->setTextInteractionFlags(Qt::TextSelectableByMouse);
             line->addWidget(value, 6);
+            column->addLayout(line);
         }
-        column->addLayout(line);
         column->addSpacing(8);
     }
     if (extra) {
@@ -160,6 +164,7 @@ PostDetail::PostDetail(const MarketingPost& post, bool canEdit, QWidget* parent)
         for (const QString& tag : post.hashtags) {
             auto* chip = new Pill(hashtagText(tag), Token::accent, false, chips);
             chip->setObjectName(L("hashtagChip"));
+            chip->setElides(true);
             flow->addWidget(chip);
         }
         auto* box = new PostDetailSection(i18n::trM(L("mkt2.hashtags")), {}, std::nullopt, std::nullopt, chips, m_sections);

@@ -105,7 +105,8 @@ ScheduledActionFormSheet::ScheduledActionFormSheet(std::optional<ScheduledAction
     channelBox->setSpacing(4);
     m_channel = new ElidedComboBox(this);
     m_channel->setObjectName(L("channelChoice"));
-    m_channel->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    static_cast<ElidedComboBox*>(m_channel)->setElides(false);  // the program's own words
+    m_channel->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_channel->setMinimumContentsLength(6);
     m_channelLabel = caption(m_channel, channelBox, this);
     pair->addWidget(channelHolder, 1);
@@ -185,7 +186,6 @@ void ScheduledActionFormSheet::relabel()
         m_channel->clear();
         for (const QString& channel : customer_tasks::channels())
             m_channel->addItem(icons::icon(channelIcon(channel), Token::muted), channelLabel(channel), channel);
-        m_channel->setMinimumWidth(m_channel->sizeHint().width());
     }
     if (m_status) {
         m_statusLabel->setText(i18n::tr(L("act.changeStatus")));

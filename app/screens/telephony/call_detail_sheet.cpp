@@ -416,8 +416,11 @@ QWidget* CallDetailSheet::analysis()
         auto* box = new QWidget(part);
         box->setObjectName(L("aiTopics"));
         auto* flow = new FlowLayout(box, 6, 6);
-        for (const QString& topic : topics)
-            flow->addWidget(new Pill(topic, Token::accent, true, box));
+        for (const QString& topic : topics) {
+            auto* pill = new Pill(topic, Token::accent, true, box);
+            pill->setElides(true);
+            flow->addWidget(pill);
+        }
         column->addWidget(box);
     }
     const QList<CallActionItem> items = CallDetailState::actionItemsOf(ai);

@@ -19,6 +19,7 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/layout/flow_layout.h"
+#include "widgets/layout/narrow_move.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/table_columns.h"
 #include "widgets/list/table_card.h"
@@ -367,6 +368,8 @@ QWidget* PbxAccountsScreen::accountCard(const QJsonObject& account, QWidget* par
         head->addWidget(more, 0, Qt::AlignVCenter);
     }
     column->addLayout(head);
+    // Too narrow beside the name, the provider takes a line of its own under it.
+    new NarrowMove(card, provider, column, 1);
 
     auto* facts = new QWidget(card);
     auto* flow = new FlowLayout(facts, 8, 6);

@@ -123,8 +123,9 @@ SeedView::SeedView(SeedState* state, const QString& warehouseName, QWidget* pare
     m_body->addWidget(list);
     column->addWidget(m_body, 1);
 
-    auto* actions = new QHBoxLayout;
-    actions->addStretch();
+    // At the right; in the narrowest dialog Add goes under Cancel rather than widening it.
+    auto* actions = new FlowLayout(nullptr, 6, 6);
+    actions->setAlignment(Qt::AlignRight);
     auto* cancel = new QPushButton(i18n::tr(L("common.cancel")), this);
     cancel->setObjectName(L("cancel"));
     cancel->setProperty("variant", L("text"));
@@ -266,8 +267,13 @@ QWidget* SeedView::makeRow(const QJsonObject& row, QWidget* parent)
     field->setFixedWidth(90);
     field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(field, &QLineEdit::textEdited, this, [this, id](const QString& t) { m_state->setQuantityText(id, t); });
-    // Captioned: a hint inside the field would go with the first digit typed.
-    line->addWidget(warehouse::captioned(i18n::tr(L("wh.quantity")), field), 0, Qt::AlignVCenter);
+    // Captioned: a hint inside the field would go with the first digit typed. In a narrow dialog
+    // it goes under the texts, so that the name and its pills keep the row's width.
+    QWidget* captioned = warehouse::captioned(i18n::tr(L("wh.quantity")), field);
+    if (m_narrow)
+        texts->addWidget(captioned, 0, Qt::AlignLeft);
+    else
+        line->addWidget(captioned, 0, Qt::AlignVCenter);
     return view;
 }
 

@@ -169,7 +169,7 @@ void TemplatePreviewScreen::renderChoice()
 void TemplatePreviewScreen::placeColumns()
 {
     const bool sideBySide = width() >= kSideBySideWidth;
-    // In a narrow window the template's name keeps some room and the button's label is cut first.
+    // In a narrow window the template's name keeps some room; the import button keeps its label.
     m_title->setMinimumWidth(std::min(m_title->fontMetrics().horizontalAdvance(m_displayName), kTitleRoom));
     m_columns->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_pagesLine->setVisible(sideBySide);

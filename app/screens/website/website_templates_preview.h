@@ -32,8 +32,9 @@ public:
     static constexpr int kSideBySideWidth = 560;
     // The most the page list takes above the screenshot.
     static constexpr int kStackedPagesHeight = 180;
-    // The least room the template's name has beside the import button.
-    static constexpr int kTitleRoom = 120;
+    // The least room the template's name has beside the import button (whose label is ours and
+    // never cut: in a narrow window the name gives way).
+    static constexpr int kTitleRoom = 72;
 
     TemplatePreviewScreen(QString categoryKey, QString templateKey, QString displayName, QString imagePath,
                           QWidget* parent = nullptr);

@@ -54,7 +54,7 @@ BulkMessageAudienceView::BulkMessageAudienceView(BulkMessageState* state, QWidge
     m_channel = new SegmentedSwitch(channelLabels(), this);
     m_channel->setObjectName(QStringLiteral("channelSwitch"));
     m_channel->setIconNames({QStringLiteral("sms"), QStringLiteral("mail_outline"), QStringLiteral("chat_bubble_outline")});
-    m_channel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_channel->setFillsWidth(true);
     column->addWidget(m_channel);
     connect(m_channel, &SegmentedSwitch::currentChanged, this,
             [this](int index) { m_state->chooseChannel(channelValues().value(index)); });

@@ -98,7 +98,7 @@ BulkMessageComposeView::BulkMessageComposeView(BulkMessageState* state, QWidget*
     m_templateSwitch = new SegmentedSwitch({tr2(QStringLiteral("c2.writeManually")), tr2(QStringLiteral("c2.chooseTemplate"))}, this);
     m_templateSwitch->setObjectName(QStringLiteral("templateSwitch"));
     m_templateSwitch->setIconNames({QStringLiteral("edit"), QStringLiteral("description")});
-    m_templateSwitch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_templateSwitch->setFillsWidth(true);
     column->addWidget(m_templateSwitch);
     connect(m_templateSwitch, &SegmentedSwitch::currentChanged, this, [this](int index) { m_state->setUseTemplate(index == 1); });
 
@@ -127,7 +127,7 @@ BulkMessageComposeView::BulkMessageComposeView(BulkMessageState* state, QWidget*
     email->setSpacing(8);
     m_htmlSwitch = new SegmentedSwitch({tr2(QStringLiteral("c2.textMode")), QStringLiteral("HTML")}, m_emailControls);
     m_htmlSwitch->setObjectName(QStringLiteral("htmlSwitch"));
-    m_htmlSwitch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_htmlSwitch->setFillsWidth(true);
     email->addWidget(m_htmlSwitch);
     connect(m_htmlSwitch, &SegmentedSwitch::currentChanged, this, [this](int index) { m_state->setHtmlMode(index == 1); });
     email->addWidget(makeHtmlToolbar());

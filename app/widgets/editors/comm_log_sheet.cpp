@@ -12,6 +12,7 @@
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/layout/field_row_layout.h"
 #include "widgets/views/field_box.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/snack_bar.h"
@@ -78,23 +79,29 @@ CommLogSheet::CommLogSheet(qint64 contactId, QWidget* parent) : QWidget(parent),
     m_title->setFont(ui::sizedFont(m_title->font(), 17, QFont::Bold));
     column->addWidget(m_title);
 
-    auto* pair = new QHBoxLayout;
-    pair->setSpacing(12);
-    // Side by side in a narrow dialog: each may shrink below its longest label, which is then
-    // cut with "…" (and shown whole in its tooltip) rather than mid-letter.
-    m_direction = new ElidedComboBox(this);
+    // Side by side while both show their whole entries (the program's own words), else one
+    // under the other.
+    auto* kinds = new QWidget(this);
+    kinds->setObjectName(QStringLiteral("commLogKinds"));
+    auto* pair = new FieldRowLayout(kinds, 12);
+    m_direction = new ElidedComboBox(kinds);
     m_direction->setObjectName(QStringLiteral("direction"));
-    m_channel = new ElidedComboBox(this);
+    m_channel = new ElidedComboBox(kinds);
     m_channel->setObjectName(QStringLiteral("channel"));
-    for (QComboBox* combo : {m_direction, m_channel}) {
+    for (ElidedComboBox* combo : {m_direction, m_channel}) {
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(3);
+        combo->setElides(false);
     }
-    m_directionLabel = fieldLabel(this);
-    m_channelLabel = fieldLabel(this);
-    pair->addLayout(labelled(m_directionLabel, m_direction), 1);
-    pair->addLayout(labelled(m_channelLabel, m_channel), 1);
-    column->addLayout(pair);
+    m_directionLabel = fieldLabel(kinds);
+    m_channelLabel = fieldLabel(kinds);
+    for (const auto& [caption, combo] : {std::pair<QLabel*, QComboBox*>{m_directionLabel, m_direction}, {m_channelLabel, m_channel}}) {
+        auto* field = new QWidget(kinds);
+        field->setLayout(labelled(caption, combo));
+        field->layout()->setContentsMargins(0, 0, 0, 0);
+        pair->addWidget(field, 1);
+    }
+    column->addWidget(kinds);
 
     m_scheduledBox = new QWidget(this);
     m_scheduledBox->setObjectName(QStringLiteral("scheduledBox"));

@@ -16,6 +16,7 @@ class QVBoxLayout;
 
 namespace orvo {
 
+class ElidedComboBox;
 class FieldBox;
 class Spinner;
 
@@ -42,8 +43,8 @@ private:
     QLabel* m_title;
     QLabel* m_directionLabel;
     QLabel* m_channelLabel;
-    QComboBox* m_direction;
-    QComboBox* m_channel;
+    ElidedComboBox* m_direction;
+    ElidedComboBox* m_channel;
     QWidget* m_scheduledBox;
     QLabel* m_whenLabel;
     FieldBox* m_when;

@@ -5,19 +5,14 @@
 #include "widgets/plain_text.h"
 
 #include <QHelpEvent>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 
 #include <utility>
 
 namespace orvo {
 
 BusyButton::BusyButton(const QString& text, int ringDiameter, QWidget* parent)
-    : QPushButton(text, parent), m_label(text), m_ring(new Spinner(this, ringDiameter))
+    : WrapButton(text, parent), m_label(text), m_ring(new Spinner(this, ringDiameter))
 {
-    // It gives way down to a few letters of its label (see paintEvent).
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    ui::markElidesText(this);
     m_ring->setObjectName(QStringLiteral("busyRing"));
     m_ring->resize(ringDiameter, ringDiameter);
     m_ring->hide();
@@ -28,6 +23,7 @@ void BusyButton::setLabel(const QString& text)
     m_label = text;
     if (!m_busy)
         setText(text);
+    updateGeometry();
 }
 
 void BusyButton::setBusy(bool busy)
@@ -36,9 +32,9 @@ void BusyButton::setBusy(bool busy)
     // keyboard user stays where they were.
     if (busy && !m_busy) {
         m_hadFocus = hasFocus();
-        // The sizes of the label's button, kept while the ring stands in for the label.
+        // The size of the label's button, kept while the ring stands in for the label (the
+        // least size and the lines' height follow the label by themselves).
         m_busyHint = sizeHint();
-        m_busyMinimum = minimumSizeHint();
     }
     const bool ended = m_busy && !busy;
     m_busy = busy;
@@ -53,21 +49,14 @@ void BusyButton::setBusy(bool busy)
 
 bool BusyButton::isCut() const
 {
-    return !m_busy && width() < sizeHint().width();
+    if (m_busy || m_label.isEmpty())
+        return false;
+    return width() + 1 < minimumSizeHint().width() || height() + 1 < heightForWidth(width());
 }
 
 QSize BusyButton::sizeHint() const
 {
-    return m_busy ? m_busyHint : QPushButton::sizeHint();
-}
-
-QSize BusyButton::minimumSizeHint() const
-{
-    if (m_busy)
-        return m_busyMinimum;
-    const QSize natural = QPushButton::minimumSizeHint();
-    const int overhead = natural.width() - fontMetrics().horizontalAdvance(text());
-    return {std::min(natural.width(), overhead + fontMetrics().horizontalAdvance(QStringLiteral("Www\u2026"))), natural.height()};
+    return m_busy ? m_busyHint : WrapButton::sizeHint();
 }
 
 bool BusyButton::event(QEvent* event)
@@ -76,26 +65,21 @@ bool BusyButton::event(QEvent* event)
         ui::showToolTip(static_cast<QHelpEvent*>(event)->globalPos(), m_label, this);
         return true;
     }
-    return QPushButton::event(event);
+    return WrapButton::event(event);
 }
 
 void BusyButton::paintEvent(QPaintEvent* event)
 {
-    if (!isCut()) {
+    // Busy, the button has no text: the ring is drawn over the bare button.
+    if (m_busy)
         QPushButton::paintEvent(event);
-        return;
-    }
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    const int overhead = sizeHint().width() - fontMetrics().horizontalAdvance(text());
-    option.text = fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, width() - overhead));
-    painter.drawControl(QStyle::CE_PushButton, option);
+    else
+        WrapButton::paintEvent(event);
 }
 
 void BusyButton::resizeEvent(QResizeEvent* event)
 {
-    QPushButton::resizeEvent(event);
+    WrapButton::resizeEvent(event);
     placeRing();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPushButton>
+#include "widgets/views/wrap_button.h"
+
 #include <QString>
 
 namespace orvo {
@@ -8,10 +9,10 @@ namespace orvo {
 class Spinner;
 
 // A push button that, while its action runs, shows a progress ring in place of its label and
-// cannot be pressed. It keeps its width either way, so the row it stands in does not jump. Short
-// of room (a long "Save changes" in the narrowest dialog) it cuts its label with an ellipsis and
-// shows it whole as its tool tip.
-class BusyButton : public QPushButton {
+// cannot be pressed. It keeps its size either way, so the row it stands in does not jump. Its
+// label is the program's own word: short of room (a long "Save changes" in the narrowest dialog)
+// it wraps onto further lines, down to its longest word, rather than being cut.
+class BusyButton : public WrapButton {
     Q_OBJECT
 public:
     explicit BusyButton(const QString& text = {}, int ringDiameter = 16, QWidget* parent = nullptr);
@@ -22,16 +23,17 @@ public:
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
     Spinner* ring() const { return m_ring; }
-    // Whether the label is cut at the current width.
+    // Whether the label is cut at the current size (narrower than its longest word, or lower
+    // than its lines): a layout that does not honour the minimum size.
     bool isCut() const;
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
 
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    QString measuredLabel() const override { return m_label; }
 
 private:
     void placeRing();
@@ -40,7 +42,6 @@ private:
     Spinner* m_ring;
     bool m_busy = false;
     QSize m_busyHint;
-    QSize m_busyMinimum;
     bool m_hadFocus = false;
 };
 

@@ -3,6 +3,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/elided_label.h"
+#include "widgets/layout/narrow_move.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clickable_row.h"
 
@@ -33,6 +34,7 @@ ExpandableCard::ExpandableCard(const QString& title, QWidget* body, QWidget* par
     m_icon->hide();
     row->addWidget(m_icon);
     auto* texts = new QVBoxLayout;
+    m_texts = texts;
     texts->setSpacing(2);
     // Long titles and subtitles wrap in a narrow card (a word longer than the card is broken, a
     // title's fourth line and a subtitle's third cut with an ellipsis).
@@ -76,6 +78,8 @@ void ExpandableCard::setTrailing(QWidget* widget)
 {
     widget->setParent(m_header);
     m_headerRow->insertWidget(m_headerRow->indexOf(m_chevron), widget, 0, Qt::AlignVCenter);
+    // In a card too narrow for it beside the texts, it goes under them.
+    new NarrowMove(m_header, widget, m_texts, m_texts->count());
 }
 
 void ExpandableCard::setTextsWrap(bool wrap)

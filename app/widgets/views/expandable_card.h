@@ -25,7 +25,8 @@ public:
     // The title's colour variant ("danger", "muted", ...; empty: the normal text colour).
     void setTitleTone(const QString& tone);
     // A widget of the caller's at the start of the header (instead of the icon) and one before the
-    // chevron (a status pill, say); owned from now on.
+    // chevron (a status pill, say; in a card too narrow for it beside the texts it goes under
+    // them); owned from now on.
     void setLeading(QWidget* widget);
     void setTrailing(QWidget* widget);
     // The title and subtitle wrap instead of keeping one line (a card in a narrow column).
@@ -53,6 +54,7 @@ private:
     ElidedLabel* m_subtitle;
     QLabel* m_chevron;
     QHBoxLayout* m_headerRow;
+    QVBoxLayout* m_texts;
     QWidget* m_bodyHolder;
     QVBoxLayout* m_bodyLayout;
     QWidget* m_body = nullptr;

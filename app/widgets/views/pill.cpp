@@ -21,10 +21,17 @@ Pill::Pill(const QString& label, const QColor& colour, bool dot, QWidget* parent
     : QWidget(parent), m_label(label), m_colour(colour), m_dot(dot)
 {
     setObjectName(QStringLiteral("pill"));
-    // Short of room it gives way down to an ellipsis; the whole label is its tool tip.
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setToolTip(label);
-    ui::markElidesText(this);
+}
+
+void Pill::setElides(bool elides)
+{
+    if (elides == m_elides)
+        return;
+    m_elides = elides;
+    ui::markElidesText(this, elides);
+    updateGeometry();
 }
 
 Pill::Pill(const QString& label, Token colour, bool dot, QWidget* parent) : Pill(label, T::color(colour), dot, parent)
@@ -86,6 +93,8 @@ QSize Pill::sizeHint() const { return sizeFor(m_label, m_dot, font()); }
 QSize Pill::minimumSizeHint() const
 {
     const QSize natural = sizeHint();
+    if (!m_elides)
+        return natural;
     const QSize least = sizeFor(QStringLiteral("W\u2026"), m_dot, font());
     return {std::min(natural.width(), least.width()), natural.height()};
 }

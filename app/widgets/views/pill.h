@@ -20,9 +20,12 @@ struct PillStyle {
 };
 
 // The small coloured status label of lists and detail views: a capsule filled with the colour
-// at 14 %, the label in the colour, semi-bold, led by a 6-pixel dot when asked for. Short of room
-// it cuts its label with an ellipsis (the whole label is always its tool tip). Item
-// delegates draw the same look through sizeFor() and paint().
+// at 14 %, the label in the colour, semi-bold, led by a 6-pixel dot when asked for. Its label is
+// as a rule the program's own word (a status), so the pill never gives up any of its width: the
+// texts beside it give way instead. A pill that shows outside text (a tag, a status name someone
+// configured) may be let elide (setElides): short of room it then cuts its label with an ellipsis,
+// the whole label being its tool tip. Item delegates draw the same look through sizeFor() and
+// paint().
 class Pill : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +38,9 @@ public:
     // The colour the pill is drawn in now.
     QColor colour() const;
     bool hasDot() const { return m_dot; }
+    // Lets the pill give way down to a letter and an ellipsis (outside text only).
+    void setElides(bool elides);
+    bool elides() const { return m_elides; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -55,6 +61,7 @@ private:
     QColor m_colour;
     std::optional<Token> m_token;
     bool m_dot = true;
+    bool m_elides = false;
 };
 
 }  // namespace orvo

@@ -182,8 +182,8 @@ void ScheduleCalendar::relabel()
         // The switch takes its labels once: a new language gets a new switch in the same place.
         auto* fresh = new SegmentedSwitch(labels, this);
         fresh->setObjectName(QStringLiteral("calViewSwitch"));
-        // In a narrow window the switch gives up width before the period label does.
-        fresh->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        // In a narrow window the switch gives up width (wrapping its labels) before the period
+        // label does: its own size policy.
         const bool hadFocus = m_switch->hasFocus();
         delete layout()->replaceWidget(m_switch, fresh);  // the old item is ours to free
         delete m_switch;

@@ -7,9 +7,12 @@ namespace orvo {
 
 // A row of mutually exclusive segments (views, modes) in one outlined capsule; the chosen segment
 // is filled with the accent tint, without a check mark. Left and Right move the choice. It takes
-// its natural width (sizeHint) when it can and gives way when the row is short of room (down to
-// minimumSizeHint: equal segments, icons dropped, labels cut with an ellipsis and shown whole as
-// the segment's tool tip); a size policy that lets it grow shares extra width evenly.
+// its natural width (sizeHint) when it can and gives way when the row is short of room: the icons
+// go, the segments share the width evenly (one whose longest word needs more keeps that much) and
+// a label that no longer fits on one line wraps onto more, the switch growing in height. Still
+// narrower, the segments stand one under another (Up and Down then move the choice too). Its
+// labels are the program's own words, so it never cuts one (minimumSizeHint is what the longest
+// word needs); setFillsWidth lets it take the row's width, extra width being shared evenly.
 class SegmentedSwitch : public QWidget {
     Q_OBJECT
 public:
@@ -24,17 +27,25 @@ public:
     // New texts for the same segments (a language change); the choice stays.
     void setLabels(const QStringList& labels);
     int count() const { return int(m_labels.size()); }
+    // Takes the whole width of its row (the height still follows the width).
+    void setFillsWidth(bool fills);
 
     int currentIndex() const { return m_current; }
     void setCurrentIndex(int index);
     // The segment at a point; -1 outside.
     int segmentAt(const QPoint& point) const;
     QRect segmentRect(int index) const;
-    // Whether the segment's label is cut with an ellipsis at the current width.
+    // Whether the segment's label is cut at the current size (only in a layout that gives the
+    // switch less than its minimum size).
     bool isLabelCut(int index) const;
 
     QSize sizeHint() const override;
+    // The least width of the segments side by side, each down to its longest word; narrower, they
+    // stack (down to minimumSizeHint).
+    int leastRowWidth() const;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 Q_SIGNALS:
     void currentChanged(int index);
@@ -49,6 +60,17 @@ protected:
 
 private:
     int segmentWidth(int index) const;
+    // The least width of a segment in the narrow form: its longest word and a smaller padding.
+    int leastSegmentWidth(int index) const;
+    // The widths of the segments when the switch is `width` wide.
+    QList<int> segmentWidths(int width) const;
+    // The box the label of a segment of `segment` wide takes, wrapped.
+    QRect labelBox(int index, int segmentWidth) const;
+    bool narrow(int width) const { return width < sizeHint().width(); }
+    // Narrower than that the segments stand one under another, each as wide as the switch.
+    bool stacked(int width) const { return width < leastRowWidth(); }
+    // The height of a segment's row in the stacked form, `width` being the switch's.
+    int stackedRowHeight(int index, int width) const;
 
     QStringList m_labels;
     QStringList m_icons;

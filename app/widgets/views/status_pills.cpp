@@ -111,9 +111,11 @@ Pill* recordStatusPill(const QJsonObject& record, QWidget* parent)
     if (name.isEmpty())
         return statusPill(asString(record.value(QStringLiteral("status")), QStringLiteral("pending")), parent);
     const QString colourText = asString(record.value(QStringLiteral("status_color")));
-    if (const std::optional<QColor> colour = parseHexColor(colourText))
-        return new Pill(name, *colour, true, parent);
-    return new Pill(name, Token::accent, true, parent);
+    // A status name the account configured is outside text: it may give way to an ellipsis.
+    const std::optional<QColor> colour = parseHexColor(colourText);
+    Pill* pill = colour ? new Pill(name, *colour, true, parent) : new Pill(name, Token::accent, true, parent);
+    pill->setElides(true);
+    return pill;
 }
 
 }  // namespace orvo

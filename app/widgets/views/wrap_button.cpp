@@ -22,29 +22,36 @@ QSize WrapButton::around(QSize label) const
     return style()->sizeFromContents(QStyle::CT_PushButton, &option, label, this);
 }
 
+int WrapButton::iconRoom() const
+{
+    // As QPushButton lays out an icon before its label.
+    return icon().isNull() ? 0 : iconSize().width() + 4;
+}
+
 QRect WrapButton::labelRect(int width) const
 {
-    const int padding = around(QSize(0, 0)).width();
+    const int padding = around(QSize(0, 0)).width() + iconRoom();
     const int room = std::max(1, width - padding);
-    return fontMetrics().boundingRect(QRect(0, 0, room, 1 << 20), Qt::AlignHCenter | Qt::TextWordWrap, text());
+    return fontMetrics().boundingRect(QRect(0, 0, room, 1 << 20), Qt::AlignHCenter | Qt::TextWordWrap, measuredLabel());
 }
 
 QSize WrapButton::minimumSizeHint() const
 {
-    if (text().isEmpty())
+    const QString label = measuredLabel();
+    if (label.isEmpty())
         return QPushButton::minimumSizeHint();
     // The longest word on a line of its own.
     int word = 0;
-    for (const QString& part : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    for (const QString& part : label.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         word = std::max(word, fontMetrics().horizontalAdvance(part));
-    const int width = around(QSize(word + 1, fontMetrics().height())).width();
+    const int width = around(QSize(word + 1 + iconRoom(), fontMetrics().height())).width();
     return {width, heightForWidth(width)};
 }
 
 int WrapButton::heightForWidth(int width) const
 {
     const QRect lines = labelRect(width);
-    return std::max(QPushButton::sizeHint().height(), around(QSize(lines.width(), lines.height())).height());
+    return std::max(QPushButton::sizeHint().height(), around(QSize(lines.width() + iconRoom(), lines.height())).height());
 }
 
 void WrapButton::paintEvent(QPaintEvent* event)
@@ -53,14 +60,25 @@ void WrapButton::paintEvent(QPaintEvent* event)
         QPushButton::paintEvent(event);
         return;
     }
-    // The style's button without its label, the label wrapped inside its contents.
+    // The style's button without its label or icon, the icon then the wrapped label inside its
+    // contents.
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
     const QString label = option.text;
+    const QIcon glyph = option.icon;
     option.text.clear();
+    option.icon = QIcon();
     painter.drawControl(QStyle::CE_PushButton, option);
-    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    if (!glyph.isNull()) {
+        const QRect lines = labelRect(width());
+        const int left = contents.left() + (contents.width() - lines.width() - iconRoom()) / 2;
+        const QRect iconBox(left, contents.top() + (contents.height() - iconSize().height()) / 2, iconSize().width(), iconSize().height());
+        glyph.paint(&painter, iconBox, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        contents.setLeft(left + iconRoom());
+        contents.setWidth(lines.width() + 1);
+    }
     painter.setPen(option.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(contents, Qt::AlignCenter | Qt::TextWordWrap, label);
 }

@@ -13,15 +13,20 @@ public:
     explicit WrapButton(const QString& text = {}, QWidget* parent = nullptr);
 
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return !text().isEmpty(); }
+    bool hasHeightForWidth() const override { return !measuredLabel().isEmpty(); }
     int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The label the button is sized for: its text, or what a subclass keeps the room of while
+    // something else stands in for it (a progress ring).
+    virtual QString measuredLabel() const { return text(); }
 
 private:
     // The button's size around a label of `label` (the style's padding and frame).
     QSize around(QSize label) const;
+    // The width an icon takes before the label, with its gap.
+    int iconRoom() const;
     // The label's lines at the button width `width`.
     QRect labelRect(int width) const;
 };

@@ -13,6 +13,7 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/editors/comm_log_sheet.h"
 #include "widgets/editors/comm_log_state.h"
+#include "widgets/ui_helpers.h"
 #include "widgets/views/elided_combo_box.h"
 
 #include <QComboBox>
@@ -238,7 +239,9 @@ private Q_SLOTS:
 
     // In the narrowest window the two drop-downs side by side cut their entries with "…", never
     // mid-letter, and show them whole in the tooltip.
-    void narrowDropDownsElide()
+    // The entries are the program's own words: at 360 pixels in Armenian, where the two boxes no
+    // longer fit side by side, they go one under the other and every entry shows whole.
+    void narrowDropDownsShowWholeEntries()
     {
         test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("hy")));
         auto window = test::makeWindow({360, 800});
@@ -246,22 +249,22 @@ private Q_SLOTS:
         sheet->resize(360 - 2 * 16, 700);
         sheet->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        int cut = 0;
+        QList<ElidedComboBox*> boxes;
         for (const char* name : {"direction", "channel"}) {
             auto* box = qobject_cast<ElidedComboBox*>(sheet->findChild<QComboBox*>(QLatin1String(name)));
             QVERIFY2(box, name);
+            QVERIFY(!ui::elidesText(box));
             for (int i = 0; i < box->count(); ++i) {
                 box->setCurrentIndex(i);
-                const QString shown = box->shownText();
-                QVERIFY2(box->fontMetrics().horizontalAdvance(shown) <= box->width(), qPrintable(shown));
-                if (shown != box->currentText()) {
-                    ++cut;
-                    QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
-                    QVERIFY(box->currentText().startsWith(shown.chopped(1)));
-                }
+                QVERIFY2(!box->isCut(), qPrintable(box->currentText()));
+                QCOMPARE(box->shownText(), box->currentText());
             }
+            QVERIFY(box->width() <= sheet->width());
+            boxes << box;
         }
-        QVERIFY2(cut > 0, "at 360 pixels some Armenian entry is too long for its half of the row");
+        const QPoint direction = boxes.at(0)->mapTo(sheet, QPoint(0, 0));
+        const QPoint channel = boxes.at(1)->mapTo(sheet, QPoint(0, 0));
+        QVERIFY2(channel.y() > direction.y(), "the boxes stand one under the other");
     }
 
     void cancelledDateKeepsTheTimeAndFilesAppend()

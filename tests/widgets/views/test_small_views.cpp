@@ -10,9 +10,11 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/badge.h"
+#include "widgets/views/busy_button.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/code_pills.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/clamp_text.h"
 #include "widgets/views/expandable_card.h"
 #include "widgets/views/fit_text.h"
@@ -28,6 +30,7 @@
 #include "widgets/ui_helpers.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPointer>
@@ -567,8 +570,8 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 3);
 
         // Short of room: equal segments that fill the width exactly, still hit by clicks.
-        QVERIFY(segmented.minimumSizeHint().width() < segmented.sizeHint().width());
-        segmented.resize(segmented.minimumSizeHint().width() + 1, segmented.height());
+        QVERIFY(segmented.leastRowWidth() < segmented.sizeHint().width());
+        segmented.resize((segmented.leastRowWidth() + segmented.sizeHint().width()) / 2, segmented.height());
         QCOMPARE(segmented.segmentRect(0).width(), segmented.segmentRect(1).width());
         QCOMPARE(segmented.segmentRect(0).left(), 1);
         QCOMPARE(segmented.segmentRect(2).right(), segmented.width() - 2);
@@ -596,6 +599,177 @@ private Q_SLOTS:
             const int room = segmented.segmentRect(i).width() - 2 * 16;
             QCOMPARE(fm.elidedText(labels.at(i), Qt::ElideRight, room), labels.at(i));
         }
+    }
+
+    // A switch at the top of a column of `holder` that leaves it the rest of the height.
+    static SegmentedSwitch* switchAtopColumn(const QStringList& labels, QWidget& holder)
+    {
+        auto* column = new QVBoxLayout(&holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* segmented = new SegmentedSwitch(labels, &holder);
+        column->addWidget(segmented);
+        column->addStretch(1);
+        return segmented;
+    }
+
+    // Short of its natural width the switch wraps a label rather than cutting it: down to its least
+    // width every label shows whole, the switch growing in height instead.
+    void segmentedSwitchWrapsLabelsShortOfRoom_data()
+    {
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("en") << QStringList{QStringLiteral("Visual"), QStringLiteral("HTML source"), QStringLiteral("Preview")};
+        QTest::newRow("hy") << QStringList{QStringLiteral("Վճարված"), QStringLiteral("Մասնակի"), QStringLiteral("Վճարել ավելի ուշ")};
+        QTest::newRow("ru") << QStringList{QStringLiteral("Оплачено"), QStringLiteral("Частично"), QStringLiteral("Оплатить позже")};
+    }
+
+    void segmentedSwitchWrapsLabelsShortOfRoom()
+    {
+        QFETCH(QStringList, labels);
+        QWidget holder;
+        SegmentedSwitch* segmented = switchAtopColumn(labels, holder);
+        const int least = segmented->leastRowWidth();
+        QVERIFY(least < segmented->sizeHint().width());
+        QVERIFY(segmented->minimumSizeHint().width() < least);
+        holder.resize(least, 200);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        QCOMPARE(segmented->width(), least);
+        QVERIFY(segmented->height() > segmented->sizeHint().height());
+        int right = 0;
+        for (int i = 0; i < labels.size(); ++i) {
+            QVERIFY2(!segmented->isLabelCut(i), qPrintable(labels.at(i)));
+            right = segmented->segmentRect(i).right();
+        }
+        QCOMPARE(right, segmented->width() - 2);
+        // At its natural width it is one line high again.
+        holder.resize(segmented->sizeHint().width(), 200);
+        QTRY_COMPARE(segmented->height(), segmented->sizeHint().height());
+    }
+
+    // Narrower than its longest words side by side, the switch stacks its segments, each the
+    // whole width, without cutting a label; clicks and Up/Down still choose.
+    void segmentedSwitchStacksSegmentsShortOfRoomForTheirWords_data() { segmentedSwitchWrapsLabelsShortOfRoom_data(); }
+
+    void segmentedSwitchStacksSegmentsShortOfRoomForTheirWords()
+    {
+        QFETCH(QStringList, labels);
+        QWidget holder;
+        SegmentedSwitch* segmented = switchAtopColumn(labels, holder);
+        segmented->setFillsWidth(true);
+        const int least = segmented->minimumSizeHint().width();
+        holder.resize(least, 400);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        QCOMPARE(segmented->width(), least);
+        for (int i = 0; i < labels.size(); ++i) {
+            QVERIFY2(!segmented->isLabelCut(i), qPrintable(labels.at(i)));
+            QCOMPARE(segmented->segmentRect(i).left(), 1);
+            QCOMPARE(segmented->segmentRect(i).width(), least - 2);
+            if (i > 0)
+                QCOMPARE(segmented->segmentRect(i).top(), segmented->segmentRect(i - 1).bottom() + 1);
+        }
+        QCOMPARE(segmented->segmentRect(labels.size() - 1).bottom(), segmented->height() - 2);
+        QTest::mouseClick(segmented, Qt::LeftButton, Qt::NoModifier, segmented->segmentRect(2).center());
+        QCOMPARE(segmented->currentIndex(), 2);
+        segmented->setFocus();
+        QTest::keyClick(segmented, Qt::Key_Up);
+        QCOMPARE(segmented->currentIndex(), 1);
+        QTest::keyClick(segmented, Qt::Key_Down);
+        QCOMPARE(segmented->currentIndex(), 2);
+        // With room for the words side by side the segments stand in one row again.
+        holder.resize(segmented->sizeHint().width(), 400);
+        QTRY_COMPARE(segmented->segmentRect(1).top(), segmented->segmentRect(0).top());
+    }
+
+    // A pill's label is the program's word: beside a text that may be cut, the pill keeps its
+    // whole width; one let elide (outside text) gives way instead.
+    void pillKeepsItsWholeLabelUnlessLetElide_data()
+    {
+        QTest::addColumn<bool>("elides");
+        QTest::newRow("status") << false;
+        QTest::newRow("outside text") << true;
+    }
+
+    void pillKeepsItsWholeLabelUnlessLetElide()
+    {
+        QFETCH(bool, elides);
+        QWidget row;
+        auto* line = new QHBoxLayout(&row);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto* name = new ElidedLabel(QStringLiteral("A rather long customer name that has to give way"), &row);
+        line->addWidget(name, 1);
+        auto* pill = new Pill(QStringLiteral("In progress"), Token::accent, true, &row);
+        pill->setElides(elides);
+        line->addWidget(pill);
+        QCOMPARE(ui::elidesText(pill), elides);
+        QCOMPARE(pill->minimumSizeHint().width() < pill->sizeHint().width(), elides);
+        row.resize(pill->sizeHint().width() / 2 + 40, 40);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QCOMPARE(pill->width() >= pill->sizeHint().width(), !elides);
+        if (!elides)
+            QVERIFY(name->isCut());
+    }
+
+    // A busy button in a dialog's button row wraps its long label onto a second line in a narrow
+    // window rather than cutting it, and keeps that size while its ring turns.
+    void busyButtonWrapsItsLabelInAButtonRow()
+    {
+        QWidget holder;
+        auto* column = new QVBoxLayout(&holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+        auto* save = new BusyButton(QStringLiteral("Պահպանել համապատասխանեցումը"));
+        column->addWidget(ui::buttonRow({cancel, save}, &holder));
+        column->addStretch(1);
+        QVERIFY(save->minimumSizeHint().width() < save->sizeHint().width());
+        const int narrow = (save->minimumSizeHint().width() + save->sizeHint().width()) / 2;
+        holder.resize(narrow, 200);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        QVERIFY(!ui::elidesText(save));
+        QVERIFY(save->width() <= narrow);
+        QVERIFY(save->height() > cancel->height());
+        QVERIFY(!save->isCut());
+        const QSize wrapped = save->size();
+        const QSize least = save->minimumSizeHint();
+        save->setBusy(true);
+        QCOMPARE(save->heightForWidth(wrapped.width()), wrapped.height());
+        QCOMPARE(save->minimumSizeHint(), least);
+        save->setBusy(false);
+        holder.resize(save->sizeHint().width() + cancel->sizeHint().width() + 8, 200);
+        QTRY_COMPARE(save->height(), cancel->height());
+    }
+
+    // A box of the program's own entries never cuts them: short of room for its entry on one line
+    // it wraps it onto more, down to its longest word, and grows in height; a box of names gives
+    // way down to a few letters.
+    void comboBoxOfOwnWordsWrapsItsEntry()
+    {
+        ElidedComboBox combo;
+        combo.addItems({QStringLiteral("Low"), QStringLiteral("Company (visible to everyone)")});
+        QVERIFY(ui::elidesText(&combo));
+        QVERIFY(!combo.hasHeightForWidth());
+        const int names = combo.minimumSizeHint().width();
+        combo.setElides(false);
+        QVERIFY(!ui::elidesText(&combo));
+        QVERIFY(combo.hasHeightForWidth());
+        QVERIFY(combo.minimumSizeHint().width() > names);
+        combo.setCurrentIndex(1);
+        const int least = combo.minimumSizeHint().width();
+        QVERIFY(least < combo.sizeHint().width());
+        const int oneLine = combo.heightForWidth(combo.sizeHint().width());
+        QCOMPARE(oneLine, combo.sizeHint().height());
+        QVERIFY(combo.heightForWidth(least) > oneLine);
+        combo.resize(least, combo.heightForWidth(least));
+        QVERIFY(!combo.isCut());
+        QCOMPARE(combo.shownText(), combo.currentText());
+        // Held to one line at that width, it is cut (a layout that ignores its height).
+        combo.resize(least, oneLine);
+        QVERIFY(combo.isCut());
+        // Its shortest entry needs one line.
+        combo.setCurrentIndex(0);
+        QVERIFY(!combo.isCut());
     }
 
     // Whoever sets a tool tip, it shows its text as it is; only a tip marked as the program's own

@@ -1,0 +1,66 @@
+#include "widgets/layout/narrow_move.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QScopedValueRollback>
+#include <QWidget>
+
+namespace orvo {
+
+namespace {
+
+// The box layout under `layout` that holds `widget`, and where.
+QBoxLayout* holderOf(QLayout* layout, QWidget* widget, int* index)
+{
+    if (!layout)
+        return nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget) {
+            *index = i;
+            return qobject_cast<QBoxLayout*>(layout);
+        }
+        if (QBoxLayout* inner = holderOf(item->layout(), widget, index))
+            return inner;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+NarrowMove::NarrowMove(QWidget* row, QWidget* moved, QBoxLayout* narrowPlace, int narrowIndex, int textRoom)
+    : QObject(row), m_row(row), m_moved(moved), m_narrowPlace(narrowPlace), m_narrowIndex(narrowIndex), m_textRoom(textRoom)
+{
+    m_wideIndex = 0;
+    m_wide = holderOf(row->layout(), moved, &m_wideIndex);
+    Q_ASSERT(m_wide);
+    m_wideStretch = m_wide ? m_wide->stretch(m_wideIndex) : 0;
+    m_wideAlignment = m_wide ? m_wide->itemAt(m_wideIndex)->alignment() : Qt::Alignment();
+    row->installEventFilter(this);
+}
+
+bool NarrowMove::eventFilter(QObject* watched, QEvent* event)
+{
+    // Moving the widget can resize the row again: that resize waits for the move to end.
+    if (watched == m_row && event->type() == QEvent::Resize && m_wide && m_moved && !m_placing) {
+        if (!m_narrow)
+            m_wideNeed = m_row->layout()->minimumSize().width() + m_textRoom;
+        const bool narrow = m_row->width() < m_wideNeed;
+        if (narrow != m_narrow)
+            place(narrow);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void NarrowMove::place(bool narrow)
+{
+    m_narrow = narrow;
+    const QScopedValueRollback<bool> placing(m_placing, true);
+    (narrow ? m_wide : m_narrowPlace)->removeWidget(m_moved);
+    if (narrow)
+        m_narrowPlace->insertWidget(m_narrowIndex, m_moved, 0, Qt::AlignLeft);
+    else
+        m_wide->insertWidget(m_wideIndex, m_moved, m_wideStretch, m_wideAlignment);
+}
+
+}  // namespace orvo

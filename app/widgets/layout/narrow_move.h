@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QBoxLayout;
+class QWidget;
+
+namespace orvo {
+
+// Moves a widget of a row (a status pill beside a row's texts) to a second place (under those
+// texts) while the row is narrower than what its wide form needs: the row's least width then, and
+// `textRoom` for the texts that give way. Wide again, it goes back. The mover belongs to the row.
+class NarrowMove : public QObject {
+public:
+    // The room a row's title keeps at least before its pill moves: a few words of it.
+    static constexpr int kTextRoom = 96;
+
+    NarrowMove(QWidget* row, QWidget* moved, QBoxLayout* narrowPlace, int narrowIndex, int textRoom = kTextRoom);
+
+    bool isNarrow() const { return m_narrow; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place(bool narrow);
+
+    QWidget* m_row;
+    QPointer<QWidget> m_moved;
+    QBoxLayout* m_wide;
+    int m_wideIndex;
+    int m_wideStretch;
+    Qt::Alignment m_wideAlignment;
+    QBoxLayout* m_narrowPlace;
+    int m_narrowIndex;
+    int m_textRoom;
+    int m_wideNeed = 0;  // measured while the row was wide
+    bool m_narrow = false;
+    bool m_placing = false;
+};
+
+}  // namespace orvo
