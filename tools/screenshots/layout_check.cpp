@@ -277,7 +277,7 @@ std::optional<QString> elidedText(const QWidget* w)
 {
     const auto cutAs = [](bool cut, const QString& text) { return cut ? std::optional<QString>(text) : std::nullopt; };
     if (const auto* label = qobject_cast<const orvo::ElidedLabel*>(w))
-        return cutAs(label->isCut(), label->fullText());
+        return cutAs(label->isCut() || label->breaksWord(), label->fullText());
     if (const auto* button = qobject_cast<const orvo::ElidedButton*>(w))
         return cutAs(buttonText(button) != button->caption(), button->caption());
     if (const auto* button = qobject_cast<const orvo::BusyButton*>(w))
@@ -321,7 +321,7 @@ void noteText(Walk& walk, const QWidget* w)
                whole && orvo::i18n::probe::isAppText(*whole) && walk.cutCount++ < kListed) {
         // Only outside text (a name, a subject) may give way to an ellipsis: the app's own words
         // wrap or get their room.
-        walk.cut << QStringLiteral("%1: the app's own text \"%2\" is cut").arg(describe(w), shortText(*whole));
+        walk.cut << QStringLiteral("%1: the app's own text \"%2\" is cut or broken inside a word").arg(describe(w), shortText(*whole));
     }
     if (const auto* bar = qobject_cast<const QTabBar*>(w)) {
         for (int i = 0; i < bar->count(); ++i) {

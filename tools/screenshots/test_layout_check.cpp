@@ -104,6 +104,44 @@ private Q_SLOTS:
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // A wrapping label narrower than one of its words breaks the word over two lines: all of it
+    // is there but not readable as a word, which counts as cut for the app's own words.
+    void wordsBrokenInsideCountAsCut_data()
+    {
+        QTest::addColumn<bool>("appText");
+        QTest::newRow("app text") << true;
+        QTest::newRow("outside name") << false;
+    }
+    void wordsBrokenInsideCountAsCut()
+    {
+        QFETCH(bool, appText);
+        const QString text = appText ? i18n::tr(QStringLiteral("common.save")) + QLatin1Char(' ') + i18n::tr(QStringLiteral("common.close"))
+                                     : QStringLiteral("Anahit Hovhannisyants");
+        auto top = std::make_unique<QWidget>();
+        auto* row = new QHBoxLayout(top.get());
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* label = new ElidedLabel(text);
+        label->setMaxLines(8);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(label);
+        int widest = 0;
+        for (const QString& word : text.split(QLatin1Char(' ')))
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(word));
+        top->resize(widest * 2 / 3, 200);
+        top->show();
+        QCoreApplication::processEvents();
+        QVERIFY(!label->isCut());
+        QVERIFY(label->breaksWord());
+        const QStringList faults = screens::check::fitFaults(top.get(), top->width());
+        const bool flagged = std::any_of(faults.begin(), faults.end(), [](const QString& f) { return f.contains(QLatin1String("app's own text")); });
+        QVERIFY2(flagged == appText, qPrintable(faults.join(QLatin1Char('\n'))));
+        // Room for its longest word, it breaks between words only.
+        top->resize(widest + 4, 200);
+        QCoreApplication::processEvents();
+        QVERIFY(!label->breaksWord());
+        QVERIFY(screens::check::fitFaults(top.get(), top->width()).isEmpty());
+    }
+
     void appTextsAreTheBuildsOwn()
     {
         // A text is the app's only while the lookups are noted; noted texts are forgotten per page.

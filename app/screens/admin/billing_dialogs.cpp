@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QResizeEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -65,8 +64,6 @@ BillingPlanSheet::BillingPlanSheet(const QList<billing::Plan>& plans, QWidget* p
 }
 
 namespace {
-
-constexpr int kFormMargin = 20;
 
 // A long label beside a check box wraps in a narrow dialog; a click on it ticks the box too.
 class WrappingCheckLabel : public QLabel {
@@ -132,18 +129,6 @@ CancelSubscriptionForm::CancelSubscriptionForm(QWidget* parent) : SavingFormView
         return billing_api::cancelSubscription(m_reason->toPlainText().trimmed(), m_immediate->isChecked());
     });
     setMinimumWidth(240);
-}
-
-void CancelSubscriptionForm::resizeEvent(QResizeEvent* event)
-{
-    SavingFormView::resizeEvent(event);
-    // The long confirm label is cut rather than widening the narrowest dialog.
-    const QString whole = i18n::tr(L("billing.cancelSub"));
-    const QString shown = ui::fittedButtonText(mainButton(), whole, width() - 2 * kFormMargin);
-    if (!mainButton()->isBusy() && shown != mainButton()->label()) {
-        mainButton()->setLabel(shown);
-        mainButton()->setToolTip(shown == whole ? QString() : whole);
-    }
 }
 
 }  // namespace orvo

@@ -26,9 +26,6 @@ public:
 
     QPlainTextEdit* reasonEdit() const { return m_reason; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     QPlainTextEdit* m_reason;
     QCheckBox* m_immediate;

@@ -9,6 +9,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/wrap_button.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/load_state_view.h"
@@ -101,9 +102,6 @@ BillingScreen::BillingScreen(QWidget* parent) : QWidget(parent), m_state(new Bil
     outerColumn->setSpacing(0);
     m_scroll = ui::plainScrollArea(outer, this);
     m_scroll->setObjectName(L("billingScroll"));
-    // The buttons are fitted to the room the viewport gives: the content cannot be narrower than
-    // its buttons, so its own width would never let them shrink.
-    m_scroll->viewport()->installEventFilter(this);
     m_stack->addWidget(m_scroll);
 
     connect(m_loadState, &LoadStateView::retryClicked, this, [this] { spawn(m_state->load()); });
@@ -137,7 +135,6 @@ void BillingScreen::render()
     auto* column = qobject_cast<QVBoxLayout*>(m_scroll->widget()->layout());
     ui::replaceWidget(column, m_content, buildContent(m_state->account()));
     m_stack->setCurrentWidget(m_scroll);
-    fitButtons();
     // The page keeps its place; the control that had the keyboard before the reload gets it back.
     QPointer<QScrollArea> scroll(m_scroll);
     QTimer::singleShot(0, m_scroll, [scroll, scrolled] { scroll->verticalScrollBar()->setValue(scrolled); });
@@ -148,26 +145,6 @@ void BillingScreen::render()
                 again->setFocus();
         }
         m_focusName.clear();
-    }
-}
-
-bool BillingScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
-        fitButtons();
-    return QWidget::eventFilter(watched, event);
-}
-
-void BillingScreen::fitButtons()
-{
-    if (!m_content)
-        return;
-    const int room = std::min(kContentWidth, m_scroll->viewport()->width() - 2 * kPageMargin);
-    for (const auto& [button, key] : {std::pair{m_change, L("billing.changePlan")}, std::pair{m_cancel, L("billing.cancelSub")}}) {
-        const QString whole = i18n::tr(key);
-        const QString shown = ui::fittedButtonText(button, whole, room);
-        button->setText(shown);
-        button->setToolTip(shown == whole ? QString() : whole);
     }
 }
 
@@ -184,18 +161,19 @@ QWidget* BillingScreen::buildContent(const billing::Account& account)
     auto* buttons = new QWidget(content);
     auto* flow = new FlowLayout(buttons, 10, 10);
     flow->setContentsMargins(0, 0, 0, 0);
-    auto* change = new QPushButton(icons::icon(L("swap_horiz"), QColor(kOnAccentRgb)), i18n::tr(L("billing.changePlan")), buttons);
+    // Their labels wrap in the narrowest window rather than being cut.
+    auto* change = new WrapButton(i18n::tr(L("billing.changePlan")), buttons);
+    change->setIcon(icons::icon(L("swap_horiz"), QColor(kOnAccentRgb)));
     change->setObjectName(L("changePlan"));
     change->setAutoDefault(false);
-    auto* cancel = new QPushButton(icons::icon(L("cancel"), QColor(kErrorRgb)), i18n::tr(L("billing.cancelSub")), buttons);
+    auto* cancel = new WrapButton(i18n::tr(L("billing.cancelSub")), buttons);
+    cancel->setIcon(icons::icon(L("cancel"), QColor(kErrorRgb)));
     cancel->setObjectName(L("cancelSubscription"));
     cancel->setProperty("variant", L("outlined"));
     cancel->setProperty("tone", L("danger"));
     cancel->setAutoDefault(false);
     flow->addWidget(change);
     flow->addWidget(cancel);
-    m_change = change;
-    m_cancel = cancel;
     connect(change, &QPushButton::clicked, this, [this] { spawn(changePlan()); });
     bindToFlow(&m_state->flows(), BillingState::kChangePlan, change);
     connect(cancel, &QPushButton::clicked, this, [this] { spawn(cancelSubscription()); });

@@ -32,13 +32,8 @@ public:
     // The cancellation dialog; once it went through, the record again.
     [[nodiscard]] QCoro::Task<> cancelSubscription();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void render();
-    // The action buttons' labels, cut where the page is too narrow for them.
-    void fitButtons();
     QWidget* buildContent(const billing::Account& account);
     QWidget* subscriptionCard(const billing::Account& account, QWidget* parent);
     QWidget* cardsCard(const billing::Account& account, QWidget* parent);
@@ -51,8 +46,6 @@ private:
     LoadStateView* m_loadState;
     QScrollArea* m_scroll;
     QWidget* m_content = nullptr;
-    QPushButton* m_change = nullptr;
-    QPushButton* m_cancel = nullptr;
     QString m_focusName;  // the control that had the keyboard when the page went away
 };
 

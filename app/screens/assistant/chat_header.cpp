@@ -62,7 +62,7 @@ ChatHeader::ChatHeader(QWidget* parent) : QWidget(parent)
     m_title->setObjectName(QStringLiteral("chatTitle"));
     m_title->setFont(ui::sizedFont(m_title->font(), 14, QFont::Bold));
     // The assistant's own name: it wraps beside the header's buttons in a narrow window.
-    m_title->setMaxLines(ElidedLabel::kTitleLines);
+    m_title->setTitleWrap();
     texts->addWidget(m_title);
     auto* status = new QHBoxLayout;
     status->setSpacing(5);

@@ -183,8 +183,11 @@ QWidget* ruleRow(const QJsonObject& rule, QWidget* parent, const Rights& rights,
     for (const CellAction& action : rowActions(rule, rights, screen))
         trailing->addWidget(actionButton(action, rule, row));
     lines->addLayout(trailing);
-    // Too narrow for the pill beside the buttons, it goes under the trigger line.
-    new NarrowMove(row, pill, texts, texts->count());
+    // Too narrow for the pill beside the buttons, it goes under the trigger line, in every row of
+    // the list alike.
+    auto* move = new NarrowMove(row, pill, texts, texts->count());
+    if (parent)
+        move->joinGroup(NarrowMoveGroup::of(parent));
     return row;
 }
 

@@ -89,7 +89,7 @@ ProductsScreen::ProductsScreen(QWidget* parent)
     auto* bar = new TitleRowLayout(nullptr, 8);
     bar->setContentsMargins(kMargin + 8, 14, kMargin, 10);
     m_title = makePageTitle(this);
-    m_title->setMaxLines(ElidedLabel::kTitleLines);
+    m_title->setTitleWrap();
     bar->addWidget(m_title);
     m_export = new QPushButton(this);
     m_export->setObjectName(L("exportButton"));

@@ -72,7 +72,7 @@ SocialMessagesScreen::SocialMessagesScreen(QWidget* parent, realtime::Clock* clo
     m_title = new ElidedLabel(QString(), m_header);
     m_title->setObjectName(L("pageTitle"));
     m_title->setProperty("textStyle", L("appBarTitle"));
-    m_title->setMaxLines(ElidedLabel::kTitleLines);
+    m_title->setTitleWrap();
     bar->addWidget(m_title, 1);
     m_refresh = new QToolButton(m_header);
     m_refresh->setObjectName(L("socialRefresh"));

@@ -12,6 +12,7 @@
 #include "utils/ordered_json.h"
 #include "utils/save_bytes.h"
 #include "utils/spawn.h"
+#include "widgets/layout/narrow_move.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/elided_label.h"
@@ -283,12 +284,16 @@ QWidget* ContactsImportCsvScreen::buildResults()
             if (!text.isEmpty())
                 details.append(text);
         }
+        // Up to three lines: an address or a number is what tells a row from the next, so the
+        // narrow list wraps it rather than cutting it at once.
         auto* detail = new ElidedLabel(details.join(L(" · ")), item);
+        detail->setMaxLines(3);
         detail->setProperty("tone", L("muted"));
         texts->addWidget(detail);
         line->addLayout(texts, 1);
         const TableCell status = statusCell(valid);
-        line->addWidget(new Pill(status.text, *status.pill, true, item));
+        auto* pill = new Pill(status.text, *status.pill, true, item);
+        line->addWidget(pill);
         auto* edit = new QToolButton(item);
         edit->setObjectName(L("editRow"));
         edit->setIcon(icons::icon(L("edit"), Token::muted));
@@ -296,6 +301,10 @@ QWidget* ContactsImportCsvScreen::buildResults()
         edit->setAutoRaise(true);
         connect(edit, &QToolButton::clicked, this, [this, index] { spawn(editRow(index)); });
         line->addWidget(edit);
+        // Too narrow for the status beside the texts, it goes under them, in every row alike.
+        auto* move = new NarrowMove(item, pill, texts, texts->count());
+        if (parent)
+            move->joinGroup(NarrowMoveGroup::of(parent));
         return item;
     };
     m_table = new ResponsiveTable(std::move(options), card);

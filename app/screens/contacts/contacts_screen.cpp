@@ -224,7 +224,7 @@ void ContactsScreen::buildHeader(QVBoxLayout* column)
     m_title = new ElidedLabel(QString(), this);
     m_title->setObjectName(L("pageTitle"));
     m_title->setProperty("textStyle", L("appBarTitle"));
-    m_title->setMaxLines(ElidedLabel::kTitleLines);
+    m_title->setTitleWrap();
     titleRow->addWidget(m_title, 1);
     m_refresh = new QToolButton(this);
     m_refresh->setObjectName(L("refreshButton"));

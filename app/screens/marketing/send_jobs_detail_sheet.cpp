@@ -8,6 +8,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "utils/spawn.h"
+#include "widgets/layout/field_row_layout.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/elided_combo_box.h"
@@ -282,16 +283,16 @@ void JobDetailSheet::buildJobPart(QVBoxLayout* column)
 void JobDetailSheet::buildRecipientsPart(QVBoxLayout* column)
 {
     column->addWidget(ui::horizontalDivider(m_content));
-    auto* header = new QHBoxLayout;
-    header->setSpacing(10);
+    // The status box beside the title, or under it where its statuses would not be whole.
+    auto* header = new FieldRowLayout(nullptr, 10);
     m_recipientsTitle = label(QString(), 14, m_content, "recipientsTitle", QFont::Bold);
     m_recipientsTitle->setWordWrap(true);
     header->addWidget(m_recipientsTitle, 1);
-    // As wide as its longest status when there is room; in the narrowest window it gives way,
-    // its entry cut with "…" rather than pushing the sheet wider than the window.
-    m_statusBox = new ElidedComboBox(m_content);
+    // As wide as its longest status when there is room.
+    auto* statusBox = new ElidedComboBox(m_content);
+    statusBox->setElides(false);
+    m_statusBox = statusBox;
     m_statusBox->setObjectName(L("recipientStatus"));
-    m_statusBox->setMinimumWidth(96);
     m_statusBox->setFrame(false);
     m_statusBox->addItem(QString());
     for (const QString& status : send_jobs::breakdownKeys())
@@ -300,7 +301,7 @@ void JobDetailSheet::buildRecipientsPart(QVBoxLayout* column)
         const QVariant value = m_statusBox->itemData(index);
         m_state->setRecipientStatus(value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt);
     });
-    header->addWidget(m_statusBox);
+    header->addWidget(m_statusBox, 0);
     column->addLayout(header);
 
     m_recipientsLoad = new LoadStateView(m_content);
@@ -394,12 +395,14 @@ void JobDetailSheet::renderMeta(const QJsonObject& job)
     clearLayout(m_meta);
     for (int i = 0; i < lines.size(); ++i) {
         QLabel* name = muted(label(lines.at(i).first, 12, m_content, "metaLabel"));
-        name->setFixedWidth(130);
+        name->setFixedWidth(104);
         name->setWordWrap(true);
         m_meta->addWidget(name, i, 0, Qt::AlignTop);
-        // One line, cut with the whole text as its tool tip: an address does not break, and the
-        // sheet must fit the narrowest window.
+        // Up to two lines, so that a word of the program's own (the system account) or a date is
+        // whole in the narrowest window; a longer address breaks where it must and is cut after
+        // that, with the whole text as its tool tip.
         auto* value = new ElidedLabel(lines.at(i).second, m_content);
+        value->setMaxLines(2);
         value->setObjectName(L("metaValue"));
         value->setFont(ui::sizedFont(value->font(), 12.5));
         m_meta->addWidget(value, i, 1, Qt::AlignTop);

@@ -137,7 +137,9 @@ TemplatesScreen::TemplatesScreen(QString channel, QWidget* parent)
     m_search->addAction(icons::icon(L("search"), Token::muted), QLineEdit::LeadingPosition);
     m_categoryCaption = ui::plainLabel(QString(), m_filters);
     m_categoryCaption->setProperty("tone", L("muted"));
-    m_category = new ElidedComboBox(m_filters);
+    auto* categoryBox = new ElidedComboBox(m_filters);
+    categoryBox->setElides(false);
+    m_category = categoryBox;
     m_category->setObjectName(L("categoryFilter"));
     m_category->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_category->setMinimumContentsLength(6);

@@ -107,7 +107,9 @@ ReportSchedulesSheet::ReportSchedulesSheet(qint64 reportId, QWidget* parent)
     QPointer<ReportSchedulesState> state(m_state);
     auto* row = new QWidget(this);
     auto* rowLayout = new FieldRowLayout(row);
-    m_frequency = new ElidedComboBox;
+    auto* frequencyBox = new ElidedComboBox;
+    frequencyBox->setElides(false);
+    m_frequency = frequencyBox;
     m_hour = new ElidedComboBox;
     rowLayout->addWidget(field(tr2(QStringLiteral("a2.frequency")), m_frequency, QStringLiteral("scheduleFrequency"), row));
     rowLayout->addWidget(field(tr2(QStringLiteral("a2.hourOfDay")), m_hour, QStringLiteral("scheduleHour"), row));
@@ -257,8 +259,10 @@ QWidget* ReportSchedulesSheet::entry(const QJsonObject& schedule, QWidget* paren
             spawn(state->remove(id));
     });
     line->addWidget(remove, 0, Qt::AlignVCenter);
-    // Too narrow beside the title, the state goes under it.
-    new NarrowMove(box, pill, texts, 1);
+    // Too narrow beside the title, the state goes under it, in every schedule of the list alike.
+    auto* move = new NarrowMove(box, pill, texts, 1);
+    if (parent)
+        move->joinGroup(NarrowMoveGroup::of(parent));
     return box;
 }
 

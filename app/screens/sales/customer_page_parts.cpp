@@ -2,6 +2,7 @@
 
 #include "theme/icons.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/icon_button.h"
 #include "widgets/views/spinner.h"
 
 #include <QLabel>
@@ -12,11 +13,7 @@ namespace orvo::customer_page {
 
 QToolButton* iconButton(const QString& icon, const QString& objectName, QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setIcon(icons::icon(icon, Token::text));
-    button->setAutoRaise(true);
-    return button;
+    return iconToolButton(icons::icon(icon, Token::text), 0, objectName, parent);
 }
 
 QWidget* centredSpinner(QWidget* parent)

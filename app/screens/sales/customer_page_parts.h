@@ -11,7 +11,7 @@ class QWidget;
 
 namespace orvo::customer_page {
 
-// A flat icon button in the text colour.
+// A flat icon button in the text colour (the kit's, Tab and a click give it the keyboard).
 QToolButton* iconButton(const QString& icon, const QString& objectName, QWidget* parent);
 // A spinner in the middle of an otherwise empty widget.
 QWidget* centredSpinner(QWidget* parent);

@@ -31,6 +31,7 @@ OrderFormScreen::OrderFormScreen(std::optional<OrderRecord> order, QWidget* pare
 
     column->addWidget(customerTile(body));
     m_request = new ChoiceField(i18n::tr(QStringLiteral("rec.linkRequest")), QStringLiteral("linkRequest"), body);
+    m_request->setElides(false);
     column->addWidget(m_request);
     m_type = new ChoiceField(i18n::tr(QStringLiteral("rec.orderType")), QStringLiteral("orderType"), body);
     m_type->setElides(false);

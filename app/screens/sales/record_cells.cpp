@@ -324,8 +324,10 @@ QWidget* recordRow(RecordKind kind, const QJsonObject& record, QWidget* parent, 
     Pill* pill = recordStatusPill(record, row);
     line->addWidget(pill, 0, Qt::AlignVCenter);
     // In a narrow list the status takes a line of its own under the row rather than squeezing
-    // its texts out.
-    new NarrowMove(row, pill, lines, 1);
+    // its texts out; the rows of one list decide together.
+    auto* move = new NarrowMove(row, pill, lines, 1);
+    if (parent)
+        move->joinGroup(NarrowMoveGroup::of(parent));
     auto* menu = new QToolButton(row);
     menu->setObjectName(L("recordMenu"));
     menu->setIcon(icons::icon(L("more_vert"), Token::muted));

@@ -38,8 +38,11 @@ ChoiceField* RecordFormView::statusField(QWidget* body)
 
 ChoiceField* RecordFormView::assigneeField(QWidget* body)
 {
-    if (!m_assignee)
+    if (!m_assignee) {
         m_assignee = new ChoiceField(i18n::tr(QStringLiteral("recf.assignedTo")), QStringLiteral("assignee"), body);
+        // "Unassigned" is ours, and a colleague's name reads better on two lines than cut.
+        m_assignee->setElides(false);
+    }
     return m_assignee;
 }
 

@@ -21,6 +21,7 @@ RequestFormScreen::RequestFormScreen(std::optional<RequestRecord> request, QWidg
                                   QStringLiteral("subject"), body);
     column->addWidget(m_subject);
     m_type = new ChoiceField(i18n::tr(QStringLiteral("req.type")), QStringLiteral("requestType"), body);
+    m_type->setElides(false);
     m_priority = new ChoiceField(i18n::tr(QStringLiteral("recf.priority")), QStringLiteral("priority"), body);
     column->addLayout(formRow(m_type, m_priority));
     column->addLayout(formRow(statusField(body), assigneeField(body)));

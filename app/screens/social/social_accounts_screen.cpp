@@ -152,7 +152,7 @@ SocialAccountsScreen::SocialAccountsScreen(QWidget* parent) : QWidget(parent), m
     m_title = new ElidedLabel(QString(), content);
     m_title->setObjectName(L("pageTitle"));
     m_title->setFont(ui::sizedFont(m_title->font(), 18, QFont::Bold));
-    m_title->setMaxLines(ElidedLabel::kTitleLines);
+    m_title->setTitleWrap();
     head->addWidget(m_title);
     m_count = ui::plainLabel(QString(), content);
     m_count->setObjectName(L("accountCount"));

@@ -123,7 +123,9 @@ ScheduledActionFormSheet::ScheduledActionFormSheet(std::optional<ScheduledAction
     auto* whenIcon = new QLabel(m_when);
     whenIcon->setPixmap(icons::pixmap(L("calendar_today"), T::muted(), 18));
     whenRow->addWidget(whenIcon);
-    m_whenText = new ElidedLabel(QString(), m_when);
+    // The program's own words (the caption or a date it wrote) are never cut: too wide beside the
+    // channel, the two fields go one under the other.
+    m_whenText = ui::plainLabel(QString(), m_when);
     m_whenText->setObjectName(L("dateText"));
     whenRow->addWidget(m_whenText, 1);
     whenBox->addWidget(m_when);
@@ -202,6 +204,8 @@ void ScheduledActionFormSheet::render()
 {
     if (m_customer) {
         const std::optional<PickedContact>& picked = m_state->pickedContact();
+        // A customer's name may be cut (whole in the tool tip); the form's own prompt may not.
+        m_customer->setCuts(picked.has_value());
         m_customer->setCaption(picked ? picked->name : i18n::tr(L("ct.selectCustomer")) + kRequired);
     }
     {
@@ -217,7 +221,7 @@ void ScheduledActionFormSheet::render()
         m_status->setCurrentIndex(m_status->findData(m_state->status()));
     }
     const std::optional<QDateTime>& at = m_state->scheduledAt();
-    m_whenText->setFullText(at ? i18n::fmtShortDateTime(*at) : i18n::tr(L("ct.scheduledAt")) + kRequired);
+    m_whenText->setText(at ? i18n::fmtShortDateTime(*at) : i18n::tr(L("ct.scheduledAt")) + kRequired);
     {
         const QSignalBlocker block(m_notifyAll);
         m_notifyAll->setChecked(m_state->notifyAll());

@@ -54,7 +54,7 @@ private:
     QLabel* m_channelLabel;
     QComboBox* m_channel;
     FieldBox* m_when;
-    ElidedLabel* m_whenText;
+    QLabel* m_whenText;
     QLabel* m_statusLabel = nullptr;
     QComboBox* m_status = nullptr;
     QCheckBox* m_notifyAll;

@@ -92,7 +92,7 @@ TasksScreen::TasksScreen(TaskView view, QWidget* parent) : QWidget(parent), m_st
     auto* bar = new TitleRowLayout(nullptr, 8);
     bar->setContentsMargins(24, 14, 16, 14);
     m_title = makePageTitle(this);
-    m_title->setMaxLines(ElidedLabel::kTitleLines);
+    m_title->setTitleWrap();
     bar->addWidget(m_title);
     m_newTask = new QPushButton(this);
     m_newTask->setObjectName(L("newTaskButton"));

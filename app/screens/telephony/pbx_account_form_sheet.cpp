@@ -346,7 +346,10 @@ QWidget* PbxAccountFormSheet::numberRow(const QJsonObject& number, QWidget* pare
         line += L("  ") + i18n::tr(L("pbx.extensionN")).replace(L("{n}"), ext);
     if (const QString role = asString(number.value(L("label"))); !role.isEmpty())
         line += L(" · ") + role;
+    // Two lines before it is cut, so that the number and its extension stay whole beside the
+    // delete button of a narrow form.
     auto* title = new ElidedLabel(line, box);
+    title->setMaxLines(2);
     title->setObjectName(L("numberTitle"));
     title->setFont(ui::sizedFont(title->font(), 13, QFont::DemiBold));
     QToolButton* remove = pbxIconButton(L("delete_outline"), i18n::tr(L("common.delete")), L("deleteNumber"), kErrorRgb, box);

@@ -90,7 +90,9 @@ PbxRuleFormSheet::PbxRuleFormSheet(std::optional<QJsonObject> rule, QList<QJsonO
     m_name->setPlaceholderText(i18n::tr(L("pbx.ruleNamePlaceholder")));
     fields()->addWidget(wrappingCaptionedField(i18n::tr(L("common.name")) + L(" *"), m_name, this));
 
-    m_account = new ElidedComboBox(this);
+    auto* accountBox = new ElidedComboBox(this);
+    accountBox->setElides(false);
+    m_account = accountBox;
     m_account->setObjectName(L("ruleAccount"));
     const std::optional<qint64> stored = m_rule ? asIntOrNull(m_rule->value(L("pbx_account_id"))) : std::nullopt;
     for (const PbxRuleAccountChoice& choice : pbxRuleAccountChoices(accounts, stored)) {

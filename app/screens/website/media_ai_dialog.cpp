@@ -29,8 +29,13 @@ namespace orvo {
 
 namespace {
 
-// Four tiles a row where they fit, two in a narrow window.
+// Four tiles a row where they fit, two in a narrow window, one where two would break a word.
 constexpr int kFourColumnsFrom = 420;
+// A tile's side margins.
+constexpr int kTileMargin = 6;
+
+QFont styleNameFont(const QFont& base) { return ui::sizedFont(base, 13, QFont::DemiBold); }
+QFont styleDescriptionFont(const QFont& base) { return ui::sizedFont(base, 11.5); }
 
 }  // namespace
 
@@ -101,7 +106,18 @@ MediaAiImageDialog::MediaAiImageDialog(QWidget* parent) : QWidget(parent), m_sta
     CardGridOptions grid;
     grid.spacing = 8;
     grid.fitHeight = true;
-    grid.columnsRule = [](int width) { return width >= kFourColumnsFrom ? 4 : 2; };
+    const int spacing = grid.spacing;
+    grid.columnsRule = [this, spacing](int width) {
+        // The styles' names and descriptions are ours and long in some languages: as many
+        // columns as let their longest word stand whole on a tile's line.
+        const int word = widestStyleWord();
+        for (const int columns : {4, 2}) {
+            const int tile = (width - (columns - 1) * spacing) / columns;
+            if ((columns < 4 || width >= kFourColumnsFrom) && tile - 2 * kTileMargin > word)
+                return columns;
+        }
+        return 1;
+    };
     m_styles = new CardGrid(grid, this);
     m_styles->setObjectName(L("styleGrid"));
     column->addWidget(m_styles);
@@ -143,6 +159,20 @@ MediaAiImageDialog::MediaAiImageDialog(QWidget* parent) : QWidget(parent), m_sta
     render();
 }
 
+int MediaAiImageDialog::widestStyleWord() const
+{
+    const QFontMetrics name(styleNameFont(font()));
+    const QFontMetrics description(styleDescriptionFont(font()));
+    int widest = 0;
+    for (const AiImageStyleDef& def : aiImageStyles()) {
+        for (const QString& word : i18n::tr(def.labelKey).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, name.horizontalAdvance(word));
+        for (const QString& word : i18n::tr(def.descriptionKey).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, description.horizontalAdvance(word));
+    }
+    return widest;
+}
+
 QWidget* MediaAiImageDialog::styleTile(int index, QWidget* parent) const
 {
     const AiImageStyleDef& def = aiImageStyles().at(index);
@@ -155,7 +185,7 @@ QWidget* MediaAiImageDialog::styleTile(int index, QWidget* parent) const
     tile->setAttribute(Qt::WA_StyledBackground);
     tile->setCursor(Qt::PointingHandCursor);
     auto* column = new QVBoxLayout(tile);
-    column->setContentsMargins(6, 8, 6, 8);
+    column->setContentsMargins(kTileMargin, 8, kTileMargin, 8);
     column->setSpacing(3);
     auto* icon = new QLabel(tile);
     icon->setAlignment(Qt::AlignCenter);
@@ -164,14 +194,14 @@ QWidget* MediaAiImageDialog::styleTile(int index, QWidget* parent) const
     // The style's name and its description are ours: in a narrow dialog they wrap, and the grid
     // makes every tile as high as the tallest.
     auto* label = new ElidedLabel(i18n::tr(def.labelKey), tile);
-    label->setMaxLines(2);
+    label->setTitleWrap();
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(ui::sizedFont(label->font(), 13, QFont::DemiBold));
+    label->setFont(styleNameFont(label->font()));
     column->addWidget(label);
     auto* description = new ElidedLabel(i18n::tr(def.descriptionKey), tile);
-    description->setMaxLines(3);
+    description->setMaxLines(5);
     description->setAlignment(Qt::AlignCenter);
-    description->setFont(ui::sizedFont(description->font(), 11.5));
+    description->setFont(styleDescriptionFont(description->font()));
     setStyleProperty(description, "tone", L("muted"));
     column->addWidget(description);
     column->addStretch(1);

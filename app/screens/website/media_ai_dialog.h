@@ -78,6 +78,8 @@ protected:
 private:
     void render();
     QWidget* styleTile(int index, QWidget* parent) const;
+    // The widest word of the styles' names and descriptions, in the fonts their tiles use.
+    int widestStyleWord() const;
 
     MediaAiImageState* m_state;
     CardGrid* m_styles;

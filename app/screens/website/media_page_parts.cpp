@@ -38,7 +38,7 @@ MediaPageFrame makeMediaPageFrame(QWidget* page, int margin)
     frame.title->setObjectName(L("pageTitle"));
     frame.title->setProperty("textStyle", L("appBarTitle"));
     // The page's own name (and its count): it wraps in a narrow window rather than lose words.
-    frame.title->setMaxLines(ElidedLabel::kTitleLines);
+    frame.title->setTitleWrap();
     frame.bar->addWidget(frame.title, 1);
     auto* buttons = new QWidget(page);
     frame.buttons = new QHBoxLayout(buttons);

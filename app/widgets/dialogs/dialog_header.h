@@ -2,7 +2,8 @@
 
 // The one header of the program's dialogs: a compact close button, the title (16, bold, wrapping
 // onto a second line where it must and cut with an ellipsis past it) taking the free width, then
-// the header's actions, all on one row.
+// the header's actions, all on one row; where the actions would leave the title too little room
+// for its words they go on a line under it.
 // DialogShell and the panels shown with showAppModal (the filter panel) draw it, so every
 // dialog's header reads the same and its close button sits on the title's line.
 //
@@ -13,10 +14,12 @@
 
 class QHBoxLayout;
 class QToolButton;
+class QVBoxLayout;
 
 namespace orvo {
 
 class ElidedLabel;
+class NarrowMove;
 
 class DialogHeader : public QWidget {
     Q_OBJECT
@@ -41,10 +44,20 @@ Q_SIGNALS:
     // The close button was pressed (after the close was asked for).
     void closeClicked();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // Tells the actions' mover the room the title keeps beside them.
+    void fitActions();
+
     QToolButton* m_close;
     ElidedLabel* m_title;
+    QVBoxLayout* m_column;
     QHBoxLayout* m_row;
+    QWidget* m_actions = nullptr;
+    QHBoxLayout* m_actionsRow = nullptr;
+    NarrowMove* m_actionsMove = nullptr;
     bool m_closeAtEnd = false;
 };
 

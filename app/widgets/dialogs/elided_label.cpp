@@ -3,7 +3,10 @@
 #include "widgets/ui_helpers.h"
 
 #include <QEvent>
+#include <QPainter>
 #include <QTextLayout>
+
+#include <cmath>
 
 namespace orvo {
 
@@ -20,6 +23,7 @@ void ElidedLabel::setFullText(const QString& text)
 {
     m_full = text;
     m_fullAdvance = -1;
+    m_fitFor = {};
     updateGeometry();
     if (isVisible()) {
         // The width the new text gets is known once the layout has answered updateGeometry(),
@@ -44,18 +48,72 @@ void ElidedLabel::setMaxLines(int lines)
     updateGeometry();
 }
 
-QStringList ElidedLabel::linesFor(int width, bool* cut) const
+void ElidedLabel::setTitleWrap(int lines)
+{
+    m_fitsWords = true;
+    setMaxLines(lines);
+}
+
+QFont ElidedLabel::fontFor(int width) const
+{
+    if (!m_fitsWords || m_maxLines <= 1 || width <= 0)
+        return font();
+    // Whether the text at `f` takes no more than its lines, no word broken inside.
+    const auto fits = [this, width](const QFont& f) {
+        QTextLayout layout(QString(m_full).replace(QLatin1Char('\n'), QLatin1Char(' ')), f);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        int lines = 0;
+        bool wide = false;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            wide = wide || line.naturalTextWidth() > width;
+            ++lines;
+        }
+        layout.endLayout();
+        return !wide && lines <= m_maxLines;
+    };
+    if (m_fitFor.first == width && m_fitFor.second == m_full)
+        return m_fitFont;
+    QFont fitted = font();
+    if (!fits(fitted)) {
+        // A step smaller at a time, down to the least, until it fits.
+        const bool pixels = fitted.pixelSize() > 0;
+        const double size = pixels ? fitted.pixelSize() : fitted.pointSizeF();
+        const double least = size * kLeastScale;
+        for (double next = size - size / 32;; next -= size / 32) {
+            next = std::max(least, next);
+            if (pixels)
+                fitted.setPixelSize(std::max(1, int(std::floor(next))));
+            else
+                fitted.setPointSizeF(next);
+            if (next <= least || fits(fitted))
+                break;
+        }
+    }
+    m_fitFor = {width, m_full};
+    m_fitFont = fitted;
+    return fitted;
+}
+
+QStringList ElidedLabel::linesFor(int width, bool* cut, bool* brokeWord) const
 {
     const QString oneLine = QString(m_full).replace(QLatin1Char('\n'), QLatin1Char(' '));
     if (cut)
         *cut = false;
+    if (brokeWord)
+        *brokeWord = false;
     if (m_maxLines <= 1 || width <= 0) {
         const QString shown = fontMetrics().elidedText(oneLine, Qt::ElideRight, std::max(0, width));
         if (cut)
             *cut = shown != oneLine;
         return {shown};
     }
-    QTextLayout layout(oneLine, font());
+    const QFont drawn = fontFor(width);
+    const QFontMetrics metrics(drawn);
+    QTextLayout layout(oneLine, drawn);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -63,10 +121,15 @@ QStringList ElidedLabel::linesFor(int width, bool* cut) const
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
+        // A line that starts where neither a space nor a hyphen ended the one before starts
+        // inside a word.
+        if (const int start = line.textStart(); brokeWord && start > 0 && !oneLine.at(start - 1).isSpace()
+                                                && oneLine.at(start - 1) != QLatin1Char('-') && !oneLine.at(start).isSpace())
+            *brokeWord = true;
         if (lines.size() == m_maxLines - 1) {
             // The last line allowed holds the rest of the text, cut to the width.
             const QString rest = oneLine.mid(line.textStart()).trimmed();
-            lines << fontMetrics().elidedText(rest, Qt::ElideRight, width);
+            lines << metrics.elidedText(rest, Qt::ElideRight, width);
             if (cut)
                 *cut = lines.last() != rest;
             break;
@@ -82,8 +145,9 @@ int ElidedLabel::heightForWidth(int width) const
     if (m_maxLines <= 1)
         return QLabel::heightForWidth(width);
     const QMargins m = contentsMargins();
-    const int lines = int(linesFor(width - m.left() - m.right() - 2 * margin()).size());
-    return std::max(1, lines) * fontMetrics().lineSpacing() + m.top() + m.bottom() + 2 * margin();
+    const int room = width - m.left() - m.right() - 2 * margin();
+    const int lines = int(linesFor(room).size());
+    return std::max(1, lines) * QFontMetrics(fontFor(room)).lineSpacing() + m.top() + m.bottom() + 2 * margin();
 }
 
 QSize ElidedLabel::minimumSizeHint() const
@@ -110,6 +174,7 @@ void ElidedLabel::changeEvent(QEvent* event)
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_fullAdvance = -1;
+        m_fitFor = {};
         relayout();
     }
 }
@@ -128,6 +193,7 @@ void ElidedLabel::relayout()
     if (!isVisible()) {
         m_stale = true;
         m_cut = false;
+        m_breaksWord = false;
         if (text() != m_full)
             setText(m_full);
         setToolTip(QString());
@@ -136,8 +202,14 @@ void ElidedLabel::relayout()
     m_stale = false;
     const int room = std::max(0, contentsRect().width() - 2 * margin());
     QString shown;
+    m_shrunk = false;
+    m_breaksWord = false;
     if (m_maxLines > 1) {
-        shown = linesFor(room, &m_cut).join(QLatin1Char('\n'));
+        shown = linesFor(room, &m_cut, &m_breaksWord).join(QLatin1Char('\n'));
+        m_drawFont = fontFor(room);
+        m_shrunk = m_drawFont != font();
+        if (m_shrunk)
+            update();
     } else {
         shown = fontMetrics().elidedText(m_full, Qt::ElideRight, room);
         m_cut = shown != m_full;
@@ -146,6 +218,20 @@ void ElidedLabel::relayout()
         setText(shown);
     // Cut short (not only wrapped), the whole text is the tool tip.
     setToolTip(m_cut ? m_full : QString());
+}
+
+void ElidedLabel::paintEvent(QPaintEvent* event)
+{
+    if (!m_shrunk) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // QLabel draws in its own font; the lines were broken for the smaller one.
+    QPainter painter(this);
+    painter.setFont(m_drawFont);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    const int m = margin();
+    painter.drawText(contentsRect().adjusted(m, m, -m, -m), int(alignment()), text());
 }
 
 }  // namespace orvo

@@ -43,6 +43,8 @@ BulkMessageCampaignView::BulkMessageCampaignView(BulkMessageState* state, QWidge
     column->addWidget(bulkui::caption(tr2(QStringLiteral("c2.campaign")), this));
     m_campaign = new BulkChoiceBox(this);
     m_campaign->setObjectName(QStringLiteral("campaignCombo"));
+    // Its first entry is ours ("create a new campaign"); a campaign's name wraps as well.
+    m_campaign->setElides(false);
     column->addWidget(m_campaign);
     connect(m_campaign, &BulkChoiceBox::chosen, m_state, &BulkMessageState::chooseCampaign);
 
@@ -77,6 +79,7 @@ BulkMessageCampaignView::BulkMessageCampaignView(BulkMessageState* state, QWidge
 
     m_scope = new BulkChoiceBox(this);
     m_scope->setObjectName(QStringLiteral("excludeScope"));
+    m_scope->setElides(false);
     column->addWidget(m_scope);
     connect(m_scope, &BulkChoiceBox::chosen, m_state, &BulkMessageState::setExcludeScope);
 

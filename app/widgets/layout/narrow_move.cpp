@@ -5,6 +5,8 @@
 #include <QScopedValueRollback>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace orvo {
 
 namespace {
@@ -39,17 +41,46 @@ NarrowMove::NarrowMove(QWidget* row, QWidget* moved, QBoxLayout* narrowPlace, in
     row->installEventFilter(this);
 }
 
+void NarrowMove::setTextRoom(int textRoom)
+{
+    if (textRoom == m_textRoom)
+        return;
+    // The wide form's least width stays what it was measured; only the texts' share changes.
+    if (m_wideNeed > 0)
+        m_wideNeed += textRoom - m_textRoom;
+    m_textRoom = textRoom;
+    reconsider();
+}
+
+void NarrowMove::joinGroup(NarrowMoveGroup* group)
+{
+    m_group = group;
+    if (group)
+        group->join(this);
+}
+
 bool NarrowMove::eventFilter(QObject* watched, QEvent* event)
 {
     // Moving the widget can resize the row again: that resize waits for the move to end.
     if (watched == m_row && event->type() == QEvent::Resize && m_wide && m_moved && !m_placing) {
+        const int groupNeed = m_group ? m_group->need() : 0;
         if (!m_narrow)
             m_wideNeed = m_row->layout()->minimumSize().width() + m_textRoom;
-        const bool narrow = m_row->width() < m_wideNeed;
-        if (narrow != m_narrow)
-            place(narrow);
+        reconsider();
+        if (m_group && m_wideNeed > groupNeed)
+            m_group->needGrew(this);
     }
     return QObject::eventFilter(watched, event);
+}
+
+void NarrowMove::reconsider()
+{
+    if (!m_wide || !m_moved || m_placing)
+        return;
+    const int need = std::max(m_wideNeed, m_group ? m_group->need() : 0);
+    const bool narrow = m_row->width() < need;
+    if (narrow != m_narrow)
+        place(narrow);
 }
 
 void NarrowMove::place(bool narrow)
@@ -61,6 +92,40 @@ void NarrowMove::place(bool narrow)
         m_narrowPlace->insertWidget(m_narrowIndex, m_moved, 0, Qt::AlignLeft);
     else
         m_wide->insertWidget(m_wideIndex, m_moved, m_wideStretch, m_wideAlignment);
+}
+
+NarrowMoveGroup* NarrowMoveGroup::of(QWidget* list)
+{
+    static const QString name = QStringLiteral("narrowMoveGroup");
+    if (auto* group = list->findChild<NarrowMoveGroup*>(name, Qt::FindDirectChildrenOnly))
+        return group;
+    auto* group = new NarrowMoveGroup(list);
+    group->setObjectName(name);
+    return group;
+}
+
+void NarrowMoveGroup::join(NarrowMove* member)
+{
+    m_members.removeAll(nullptr);
+    m_members.append(member);
+}
+
+int NarrowMoveGroup::need() const
+{
+    int need = 0;
+    for (const QPointer<NarrowMove>& member : m_members) {
+        if (member)
+            need = std::max(need, member->wideNeed());
+    }
+    return need;
+}
+
+void NarrowMoveGroup::needGrew(const NarrowMove* grown)
+{
+    for (const QPointer<NarrowMove>& member : std::as_const(m_members)) {
+        if (member && member != grown)
+            member->reconsider();
+    }
 }
 
 }  // namespace orvo

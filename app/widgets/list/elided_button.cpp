@@ -1,15 +1,13 @@
 #include "widgets/list/elided_button.h"
 
 #include "widgets/ui_helpers.h"
+#include "widgets/views/wrap_button.h"
+
+#include <QStyleOptionButton>
 
 #include <algorithm>
 
 namespace orvo {
-
-namespace {
-// The padding on both sides and the gap after the icon.
-constexpr int kCaptionInset = 2 * 22 + 8;
-}  // namespace
 
 ElidedButton::ElidedButton(QWidget* parent) : QPushButton(parent)
 {
@@ -21,10 +19,23 @@ void ElidedButton::setCaption(const QString& caption)
 {
     m_caption = caption;
     elide();
+    updateGeometry();
+}
+
+void ElidedButton::setCuts(bool cuts)
+{
+    if (cuts == m_cuts)
+        return;
+    m_cuts = cuts;
+    setSizePolicy(cuts ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Fixed);
+    ui::markElidesText(this, cuts);
+    updateGeometry();
 }
 
 QSize ElidedButton::minimumSizeHint() const
 {
+    if (!m_cuts)
+        return sizeHint();
     return {80, QPushButton::minimumSizeHint().height()};
 }
 
@@ -32,8 +43,18 @@ QSize ElidedButton::sizeHint() const
 {
     QSize hint = QPushButton::sizeHint();
     // The room elide() leaves for the caption, so that at this width nothing is cut.
-    hint.setWidth(std::max(hint.width(), fontMetrics().horizontalAdvance(m_caption) + kCaptionInset + iconSize().width() + 1));
+    hint.setWidth(std::max(hint.width(), fontMetrics().horizontalAdvance(m_caption) + overhead() + 1));
     return hint;
+}
+
+int ElidedButton::overhead() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int frame = labelPadding(this, option);
+    // The icon and the gap the style leaves after it.
+    const int iconPart = icon().isNull() ? 0 : iconSize().width() + 4;
+    return frame + iconPart;
 }
 
 void ElidedButton::resizeEvent(QResizeEvent* event)
@@ -44,8 +65,7 @@ void ElidedButton::resizeEvent(QResizeEvent* event)
 
 void ElidedButton::elide()
 {
-    // Room for the padding, the icon and its gap.
-    const int room = std::max(20, width() - kCaptionInset - iconSize().width());
+    const int room = std::max(20, width() - overhead());
     const QString shown = fontMetrics().elidedText(m_caption, Qt::ElideRight, room);
     setText(QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&")));
     // Cut short, the caption shows whole in the tool tip.

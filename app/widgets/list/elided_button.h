@@ -11,6 +11,10 @@ public:
     explicit ElidedButton(QWidget* parent = nullptr);
     void setCaption(const QString& caption);
     QString caption() const { return m_caption; }
+    // Whether the caption may be cut (the default, for outside text such as a picked name). A
+    // button told no asks for its whole caption as its least width, for captions that are the
+    // program's own words (a field's name, a date it wrote): the layout must find the room.
+    void setCuts(bool cuts);
     QSize minimumSizeHint() const override;
     // As wide as the whole caption needs (a flow of buttons gives it that much when it can).
     QSize sizeHint() const override;
@@ -20,7 +24,10 @@ protected:
 
 private:
     void elide();
+    // The width around the caption: the style's padding and frame, and the icon with its gap.
+    int overhead() const;
     QString m_caption;
+    bool m_cuts = true;
 };
 
 }  // namespace orvo

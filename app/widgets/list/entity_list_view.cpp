@@ -148,7 +148,7 @@ void EntityListView::buildTitleRow(QVBoxLayout* column)
     m_title = new ElidedLabel(QString(), titleBox);
     m_title->setObjectName(QStringLiteral("pageTitle"));
     m_title->setProperty("textStyle", QStringLiteral("appBarTitle"));
-    m_title->setMaxLines(ElidedLabel::kTitleLines);
+    m_title->setTitleWrap();
     m_count = plainLabel(QString(), titleBox, "count");
     m_count->setProperty("tone", QStringLiteral("muted"));
     QFont countFont = m_count->font();

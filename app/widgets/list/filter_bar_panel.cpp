@@ -6,6 +6,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/layout/field_row_layout.h"
 #include "widgets/list/elided_button.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
@@ -144,8 +145,8 @@ QWidget* FilterPanel::buildField(const FilterFieldDef& field)
     }
     case FilterType::dateRange: {
         layout->addWidget(caption(field.label, box));
-        auto* row = new QHBoxLayout;
-        row->setSpacing(10);
+        // Side by side while both ends' captions fit whole, else one under the other.
+        auto* row = new FieldRowLayout(nullptr, 10);
         const QString key2 = field.key2.value_or(QString());
         const QList<std::pair<QString, QString>> ends = {{key, field.label},
                                                          {key2, i18n::tr(QStringLiteral("filter.to"))}};
@@ -155,6 +156,7 @@ QWidget* FilterPanel::buildField(const FilterFieldDef& field)
             button->setProperty("variant", QStringLiteral("outlined"));
             button->setIcon(icons::icon(QStringLiteral("calendar_today"), Token::muted));
             button->setIconSize(QSize(18, 18));
+            button->setCuts(false);
             button->setEnabled(!endKey.isEmpty());
             if (!m_firstEditor)
                 m_firstEditor = button;

@@ -49,8 +49,9 @@ public:
         setText(m_label);
         setAccessibleName(m_label);
         setToolTip(m_label);
-        ui::markElidesText(this);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
         m_labelFont = ui::sizedFont(font(), 12.5, QFont::DemiBold);
         m_countFont = ui::sizedFont(font(), 11);
         if (m_group.variations.size() > 1)
@@ -62,11 +63,19 @@ public:
     {
         return {chrome() + QFontMetrics(m_labelFont).horizontalAdvance(m_label), 8 + std::max(kChipIcon + 2, QFontMetrics(m_labelFont).height()) + 8};
     }
-    // Narrower than its label, it cuts the label with an ellipsis (whole in its tool tip).
+    // The label is the program's own name of the template and is read whole: narrower than its
+    // one line, the chip wraps it onto more and grows in height, down to its longest word.
     QSize minimumSizeHint() const override
     {
-        const int least = chrome() + QFontMetrics(m_labelFont).horizontalAdvance(QStringLiteral("Www\u2026"));
-        return {std::min(least, sizeHint().width()), sizeHint().height()};
+        int word = 0;
+        for (const QString& part : m_label.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            word = std::max(word, QFontMetrics(m_labelFont).horizontalAdvance(part));
+        return {std::min(chrome() + word + 1, sizeHint().width()), sizeHint().height()};
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        return 8 + std::max(kChipIcon + 2, labelLines(width).height()) + 8;
     }
 
 protected:
@@ -92,11 +101,10 @@ protected:
         x += kChipIcon + 7;
         p.setPen(T::text());
         p.setFont(m_labelFont);
-        const QString shown = QFontMetrics(m_labelFont).elidedText(m_label, Qt::ElideRight, width() - (chrome() - kChipIcon - 17) - x);
-        const int labelWidth = QFontMetrics(m_labelFont).horizontalAdvance(shown);
-        p.drawText(QRect(x, 0, labelWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
+        const QRect lines = labelLines(width());
+        p.drawText(QRect(x, 0, lines.width() + 1, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, m_label);
         if (!m_count.isEmpty()) {
-            x += labelWidth + 6;
+            x += lines.width() + 6;
             p.setPen(T::muted());
             p.setFont(m_countFont);
             p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, m_count);
@@ -104,6 +112,11 @@ protected:
     }
 
 private:
+    // The label's lines in a chip `width` wide.
+    QRect labelLines(int width) const
+    {
+        return QFontMetrics(m_labelFont).boundingRect(QRect(0, 0, std::max(1, width - chrome()), 1 << 20), Qt::TextWordWrap, m_label);
+    }
     // The room around the label: the paddings, the icon and the count.
     int chrome() const
     {

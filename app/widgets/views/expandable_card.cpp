@@ -36,12 +36,13 @@ ExpandableCard::ExpandableCard(const QString& title, QWidget* body, QWidget* par
     auto* texts = new QVBoxLayout;
     m_texts = texts;
     texts->setSpacing(2);
-    // Long titles and subtitles wrap in a narrow card (a word longer than the card is broken, a
-    // title's fourth line and a subtitle's third cut with an ellipsis).
+    // Long titles and subtitles wrap in a narrow card (a title's word longer than the card is
+    // drawn a little smaller, a longer one broken; a title's fourth line and a subtitle's third
+    // cut with an ellipsis).
     m_title = new ElidedLabel(title, header);
     m_title->setObjectName(QStringLiteral("expandableTitle"));
     m_title->setFont(ui::sizedFont(m_title->font(), 14.5, QFont::DemiBold));
-    m_title->setMaxLines(4);
+    m_title->setTitleWrap(4);
     texts->addWidget(m_title);
     m_subtitle = new ElidedLabel(QString(), header);
     m_subtitle->setObjectName(QStringLiteral("expandableSubtitle"));

@@ -37,7 +37,7 @@ PageFrame buildPageFrame(QWidget* page, const QString& spinnerName)
     // that line is cut (whole in the tool tip). A page that shows a record's name there sets it
     // back to one line.
     f.title = makePageTitle(page);
-    f.title->setMaxLines(ElidedLabel::kTitleLines);
+    f.title->setTitleWrap();
     f.bar->addWidget(f.title, 1);
     f.refresh = makeRefreshButton(page);
     f.bar->addWidget(f.refresh);

@@ -7,6 +7,15 @@
 
 namespace orvo {
 
+int labelPadding(const QPushButton* button, QStyleOptionButton option)
+{
+    option.text.clear();
+    option.icon = QIcon();
+    constexpr int kProbe = 400;
+    const QSize probe(kProbe, button->fontMetrics().height());
+    return std::max(0, button->style()->sizeFromContents(QStyle::CT_PushButton, &option, probe, button).width() - kProbe);
+}
+
 WrapButton::WrapButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -30,7 +39,9 @@ int WrapButton::iconRoom() const
 
 QRect WrapButton::labelRect(int width) const
 {
-    const int padding = around(QSize(0, 0)).width() + iconRoom();
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int padding = labelPadding(this, option) + iconRoom();
     const int room = std::max(1, width - padding);
     return fontMetrics().boundingRect(QRect(0, 0, room, 1 << 20), Qt::AlignHCenter | Qt::TextWordWrap, measuredLabel());
 }
@@ -76,8 +87,11 @@ void WrapButton::paintEvent(QPaintEvent* event)
         const int left = contents.left() + (contents.width() - lines.width() - iconRoom()) / 2;
         const QRect iconBox(left, contents.top() + (contents.height() - iconSize().height()) / 2, iconSize().width(), iconSize().height());
         glyph.paint(&painter, iconBox, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        // A little wider than the lines measured: a painter on a device of another pixel ratio
+        // may shape them a hair wider, and would then break them once more.
+        const int right = contents.right();
         contents.setLeft(left + iconRoom());
-        contents.setWidth(lines.width() + 1);
+        contents.setRight(std::min(right, contents.left() + lines.width() + fontMetrics().averageCharWidth()));
     }
     painter.setPen(option.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(contents, Qt::AlignCenter | Qt::TextWordWrap, label);

@@ -9,11 +9,14 @@
 
 #include "api/api_exception.h"
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "screens/website/media_ai_dialog.h"
 #include "screens/website/media_upload_dialog.h"
 #include "screens/website/media_upload_state.h"
 #include "utils/spawn.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/views/busy_button.h"
+#include "widgets/views/card_grid.h"
 
 #include <QComboBox>
 #include <QCoroSignal>
@@ -260,6 +263,47 @@ private Q_SLOTS:
         fail = false;
         QVERIFY(test::runTask(state.generate(QStringLiteral(" gold tones "))));
         QCOMPARE(bodies.last().value("additionalPrompt").toString(), QStringLiteral("gold tones"));
+    }
+
+    // The styles' names and descriptions are the program's own words, long in Armenian: the grid
+    // takes as many columns as let every word stand whole on its tile, in a narrow dialog as in a
+    // wide one.
+    void aiStyleTilesKeepTheirWordsWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        for (const char* language : {"hy", "ru", "en"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 narrow").arg(QLatin1String(language)))) << QString::fromLatin1(language) << 280;
+            QTest::newRow(qPrintable(QStringLiteral("%1 wide").arg(QLatin1String(language)))) << QString::fromLatin1(language) << 720;
+        }
+    }
+    void aiStyleTilesKeepTheirWordsWhole()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        test::runTask(i18n::L10n::instance().setLanguage(language));
+        MediaAiImageDialog dialog;
+        dialog.resize(width, 900);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        CardGrid* grid = dialog.styleGrid();
+        QTRY_VERIFY(grid->cardSize().width() > 0);
+        QVERIFY(grid->columnCount() >= 1);
+        int labels = 0;
+        for (int i = 0; i < grid->count(); ++i) {
+            QWidget* tile = grid->cardView(i);
+            if (!tile)
+                continue;
+            for (const ElidedLabel* label : tile->findChildren<ElidedLabel*>()) {
+                ++labels;
+                QTRY_VERIFY2(!label->isCut(), qPrintable(label->fullText()));
+                // Broken only between words.
+                QCOMPARE(label->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), label->fullText());
+            }
+        }
+        QVERIFY(labels >= 2);
+        if (width >= 720 && language == QLatin1String("en"))
+            QCOMPARE(grid->columnCount(), 4);
     }
 };
 

@@ -384,8 +384,9 @@ private Q_SLOTS:
         QCOMPARE(withFooter.findChild<QLabel*>(QStringLiteral("dialogShellTitle"))->textFormat(), Qt::PlainText);
     }
 
-    // A title too long for the header's line takes a second one; what goes past that ends in "…"
-    // (whole in the tool tip). A title kept to one line (a record's name) is cut on it.
+    // A title too long for the header's line takes a second one; what goes past that, even in the
+    // smaller font a title may take, ends in "…" (whole in the tool tip). A title kept to one line
+    // (a record's name) is cut on it.
     void dialogShellTitleWrapsThenEndsInEllipsis_data()
     {
         QTest::addColumn<QString>("title");
@@ -395,8 +396,9 @@ private Q_SLOTS:
         const QString medium = QStringLiteral("Cancel the subscription of the company");
         QTest::newRow("short") << "Edit order" << 2 << 1 << false;
         QTest::newRow("wraps") << medium << 2 << 2 << false;
-        QTest::newRow("long") << "Edit the order of a customer whose name is much longer than any header could hold" << 2
-                              << 2 << true;
+        QTest::newRow("long") << "Edit the order of a customer whose name is much longer than any header could hold, "
+                                 "even with its words drawn in the smaller font that a long title is given"
+                              << 2 << 2 << true;
         QTest::newRow("kept to one line") << medium << 1 << 1 << true;
     }
     void dialogShellTitleWrapsThenEndsInEllipsis()
@@ -418,9 +420,10 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), lines);
         QCOMPARE(label->isCut(), cut);
         QCOMPARE(shown.last().endsWith(QStringLiteral("…")), cut);
+        const QFontMetrics drawn(label->drawnFont());
         for (const QString& line : shown)
-            QVERIFY(label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width());
-        QVERIFY(label->height() >= lines * label->fontMetrics().lineSpacing());
+            QVERIFY(drawn.horizontalAdvance(line) <= label->contentsRect().width());
+        QVERIFY(label->height() >= lines * drawn.lineSpacing());
         QCOMPARE(label->toolTip(), cut ? title : QString());
         const QString joined = shown.join(QLatin1Char(' '));
         if (cut)

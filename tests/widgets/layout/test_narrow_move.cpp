@@ -1,5 +1,6 @@
 // A row's pill moves under its texts while the row is narrower than its wide form needs, and
-// back when it is wide again; in either form the row fits its width.
+// back when it is wide again; in either form the row fits its width. The rows of one list move
+// their pills together.
 
 #include "app_fixture.h"
 
@@ -69,6 +70,58 @@ private Q_SLOTS:
         QTRY_COMPARE(move->isNarrow(), !narrow);
         QCOMPARE(line->indexOf(pill) >= 0, narrow);
         QCOMPARE(line->indexOf(pill), narrow ? 2 : -1);
+    }
+
+    // A list whose rows need different widths (a short and a long status) is ragged when each row
+    // decides alone at a width between the two; in a group all of them move while the widest
+    // does, and go back together.
+    void rowsOfAListMoveTogether_data()
+    {
+        QTest::addColumn<bool>("grouped");
+        QTest::newRow("alone") << false;
+        QTest::newRow("grouped") << true;
+    }
+    void rowsOfAListMoveTogether()
+    {
+        QFETCH(bool, grouped);
+        QWidget list;
+        auto* column = new QVBoxLayout(&list);
+        column->setContentsMargins(0, 0, 0, 0);
+        QList<NarrowMove*> moves;
+        QList<int> needs;
+        for (const QString& status : {QStringLiteral("Paid"), QStringLiteral("Waiting for the second payment")}) {
+            auto* row = new QWidget(&list);
+            column->addWidget(row);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(8);
+            auto* texts = new QVBoxLayout;
+            auto* title = new QLabel(QStringLiteral("ORD-2025-00081"), row);
+            title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            texts->addWidget(title);
+            line->addLayout(texts, 1);
+            auto* pill = new Pill(status, Token::accent, true, row);
+            line->addWidget(pill, 0, Qt::AlignVCenter);
+            needs << 8 + pill->sizeHint().width() + NarrowMove::kTextRoom;
+            auto* move = new NarrowMove(row, pill, texts, texts->count());
+            if (grouped)
+                move->joinGroup(NarrowMoveGroup::of(&list));
+            moves << move;
+        }
+        QVERIFY(needs.at(0) + 20 < needs.at(1));
+        // Wide enough for the short status's row, not for the long one's.
+        const int between = (needs.at(0) + needs.at(1)) / 2;
+        list.resize(between, 300);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QTRY_VERIFY(moves.at(1)->isNarrow());
+        QCOMPARE(moves.at(0)->isNarrow(), grouped);
+        list.resize(needs.at(1) + 40, 300);
+        QTRY_VERIFY(!moves.at(1)->isNarrow());
+        QVERIFY(!moves.at(0)->isNarrow());
+        list.resize(between, 300);
+        QTRY_VERIFY(moves.at(1)->isNarrow());
+        QCOMPARE(moves.at(0)->isNarrow(), grouped);
     }
 };
 

@@ -128,8 +128,9 @@ private Q_SLOTS:
         QSignalSpy started(&state, &PickerSearch::changed);
         QVERIFY(started.wait(3000));
         QVERIFY(state.loading());
-        // A pause timer may end up to 5 % early.
-        QVERIFY2(sinceLastKey.elapsed() >= 570, qPrintable(QString::number(sinceLastKey.elapsed())));
+        // A pause timer may end up to 5 % early (570 ms), and the two clocks are read whole
+        // milliseconds apart: a little more than that.
+        QVERIFY2(sinceLastKey.elapsed() >= 560, qPrintable(QString::number(sinceLastKey.elapsed())));
         QTRY_VERIFY(!state.loading());
         const QList<QJsonObject> sent = test::requestsTo(m_server, kContacts);
         QCOMPARE(sent.size(), 1);

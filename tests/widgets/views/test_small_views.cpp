@@ -6,9 +6,11 @@
 
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
+#include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/list/elided_button.h"
 #include "widgets/views/badge.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/chip.h"
@@ -25,6 +27,7 @@
 #include "widgets/views/segmented_switch.h"
 #include "widgets/views/stat_cards_row.h"
 #include "widgets/views/status_pills.h"
+#include "widgets/views/wrap_button.h"
 #include "widgets/views/wrap_check_box.h"
 #include "widgets/plain_text.h"
 #include "widgets/ui_helpers.h"
@@ -931,6 +934,96 @@ private Q_SLOTS:
         QVERIFY(frame.title->height() < (lines + 1) * lineHeight);
         for (const QString& line : frame.title->text().split(QLatin1Char('\n')))
             QVERIFY(frame.title->fontMetrics().horizontalAdvance(line) <= frame.title->contentsRect().width());
+    }
+
+    // A title of the program's own whose words do not fit its two lines at the label's font (a
+    // word wider than the line, or three long words) is drawn a little smaller, every word whole
+    // on its line; only past the least size is it cut, whole in its tool tip.
+    void titleDrawnSmallerRatherThanBrokenOrCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("room");  // the label's width, as a share of `measure`'s width
+        QTest::addColumn<QString>("measure");
+        QTest::addColumn<bool>("smaller");
+        QTest::addColumn<bool>("cut");
+        const QString twoWords = QStringLiteral("Չեղարկել բաժանորդագրությունը");
+        const QString longWord = QStringLiteral("բաժանորդագրությունը");
+        const QString threeWords = QStringLiteral("Генерация изображения с помощью AI");
+        QTest::newRow("fits its lines") << twoWords << 1.05 << longWord << false << false;
+        QTest::newRow("one word wider than the line") << twoWords << 0.92 << longWord << true << false;
+        QTest::newRow("three lines of words") << threeWords << 0.56 << threeWords << true << false;
+        QTest::newRow("past the least size") << twoWords << 0.5 << longWord << true << true;
+    }
+    void titleDrawnSmallerRatherThanBrokenOrCut()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, room);
+        QFETCH(QString, measure);
+        QFETCH(bool, smaller);
+        QFETCH(bool, cut);
+        ElidedLabel label(text);
+        label.setFont(ui::sizedFont(label.font(), 16, QFont::Bold));
+        label.setTitleWrap();
+        const int width = int(QFontMetrics(label.font()).horizontalAdvance(measure) * room);
+        label.resize(width, label.heightForWidth(width));
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        QTRY_COMPARE(label.isCut(), cut);
+        QCOMPARE(label.drawnFont().pointSizeF() < label.font().pointSizeF(), smaller);
+        QVERIFY(label.drawnFont().pointSizeF() >= label.font().pointSizeF() * 0.75);
+        const QStringList lines = label.text().split(QLatin1Char('\n'));
+        QVERIFY(lines.size() <= ElidedLabel::kTitleLines);
+        QCOMPARE(label.toolTip(), cut ? text : QString());
+        if (cut)
+            return;
+        // Broken only between words, and every line within the width in the font it is drawn in.
+        QCOMPARE(lines.join(QLatin1Char(' ')), text);
+        const QStringList words = text.split(QLatin1Char(' '));
+        for (const QString& line : lines) {
+            for (const QString& word : line.split(QLatin1Char(' ')))
+                QVERIFY2(words.contains(word), qPrintable(line));
+            QVERIFY(QFontMetrics(label.drawnFont()).horizontalAdvance(line) <= label.contentsRect().width());
+        }
+        // Its height is that of its lines in the font they are drawn in.
+        QCOMPARE(label.heightForWidth(width), int(lines.size()) * QFontMetrics(label.drawnFont()).lineSpacing());
+    }
+
+    // A button sizes its label by what the theme really puts around it: a least width the theme
+    // gives buttons is not padding. A wrapping label takes one line where it fits one; a cut
+    // caption is whole at the width that fits it, and one of the program's own is never cut.
+    void buttonsMeasureTheThemesPadding()
+    {
+        QWidget holder;
+        auto* column = new QVBoxLayout(&holder);
+        const QString label = QStringLiteral("Կրկին ուղարկել արշավը");
+        auto* wrap = new WrapButton(label, &holder);
+        wrap->setStyleSheet(QStringLiteral("padding: 4px 6px; min-width: 260px;"));
+        column->addWidget(wrap);
+        auto* caption = new ElidedButton;
+        caption->setStyleSheet(QStringLiteral("padding: 4px 6px;"));
+        caption->setIcon(icons::icon(QStringLiteral("calendar_today"), Token::muted));
+        caption->setIconSize(QSize(18, 18));
+        caption->setCaption(label);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        const int textWidth = wrap->fontMetrics().horizontalAdvance(label);
+        // Wide enough for the label and its 2 x 6 px of padding, and for the least width.
+        const int oneLine = std::max(300, textWidth + 40);
+        const int lineHeight = wrap->fontMetrics().height();
+        QVERIFY(wrap->heightForWidth(oneLine) < 2 * lineHeight);
+        QVERIFY(wrap->heightForWidth(oneLine) >= lineHeight);
+        caption->show();
+        caption->resize(textWidth + 12 + 18 + 4 + 8, caption->sizeHint().height());
+        QCOMPARE(caption->text(), label);
+        QCOMPARE(caption->toolTip(), QString());
+        caption->resize(textWidth / 2, caption->sizeHint().height());
+        QVERIFY(caption->text().endsWith(QStringLiteral("…")));
+        QCOMPARE(caption->toolTip(), label);
+        caption->setCuts(false);
+        QCOMPARE(caption->minimumSizeHint().width(), caption->sizeHint().width());
+        QVERIFY(caption->sizeHint().width() >= textWidth + 12 + 18 + 4);
+        QVERIFY(!ui::elidesText(caption));
+        delete caption;
     }
 
     void expandableCardTogglesItsBody()
