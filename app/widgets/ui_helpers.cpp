@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -39,6 +40,22 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     return label;
+}
+
+int widestWord(const QFontMetrics& metrics, const QString& text)
+{
+    int widest = 0;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool space = i == text.size() || text.at(i).isSpace();
+        if (space && start >= 0) {
+            widest = std::max(widest, metrics.horizontalAdvance(text.mid(start, i - start)));
+            start = -1;
+        } else if (!space && start < 0) {
+            start = i;
+        }
+    }
+    return widest;
 }
 
 QFrame* horizontalDivider(QWidget* parent)

@@ -9,6 +9,7 @@
 #include <QString>
 
 class QBoxLayout;
+class QFontMetrics;
 class QStackedLayout;
 class QFrame;
 class QLabel;
@@ -26,6 +27,10 @@ QFont monoFont(const QFont& base, qreal px);
 
 // A label that shows `text` literally (never as rich text).
 QLabel* plainLabel(const QString& text, QWidget* parent);
+
+// The advance of the widest word of `text` (words part at white space): the least width on which
+// the text wraps without breaking a word.
+int widestWord(const QFontMetrics& metrics, const QString& text);
 
 // A one-pixel line in the border colour.
 QFrame* horizontalDivider(QWidget* parent);

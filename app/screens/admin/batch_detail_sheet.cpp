@@ -20,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -191,13 +190,7 @@ protected:
 
 private:
     static int keyWidth(int width) { return std::min(kKeyWidth, width * 2 / 5); }
-    static int longestWord(const QLabel* label)
-    {
-        int longest = 0;
-        for (const QString& word : label->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-            longest = std::max(longest, label->fontMetrics().horizontalAdvance(word));
-        return longest;
-    }
+    static int longestWord(const QLabel* label) { return ui::widestWord(label->fontMetrics(), label->text()); }
     // Whether a word of the key or of the value is wider than its column at `width`.
     bool stacked(int width) const
     {

@@ -187,7 +187,7 @@ QWidget* ruleRow(const QJsonObject& rule, QWidget* parent, const Rights& rights,
     // the list alike.
     auto* move = new NarrowMove(row, pill, texts, texts->count());
     if (parent)
-        move->joinGroup(NarrowMoveGroup::of(parent));
+        move->joinList(parent);
     return row;
 }
 

@@ -304,7 +304,7 @@ QWidget* ContactsImportCsvScreen::buildResults()
         // Too narrow for the status beside the texts, it goes under them, in every row alike.
         auto* move = new NarrowMove(item, pill, texts, texts->count());
         if (parent)
-            move->joinGroup(NarrowMoveGroup::of(parent));
+            move->joinList(parent);
         return item;
     };
     m_table = new ResponsiveTable(std::move(options), card);

@@ -262,7 +262,7 @@ QWidget* ReportSchedulesSheet::entry(const QJsonObject& schedule, QWidget* paren
     // Too narrow beside the title, the state goes under it, in every schedule of the list alike.
     auto* move = new NarrowMove(box, pill, texts, 1);
     if (parent)
-        move->joinGroup(NarrowMoveGroup::of(parent));
+        move->joinList(parent);
     return box;
 }
 

@@ -327,7 +327,7 @@ QWidget* recordRow(RecordKind kind, const QJsonObject& record, QWidget* parent, 
     // its texts out; the rows of one list decide together.
     auto* move = new NarrowMove(row, pill, lines, 1);
     if (parent)
-        move->joinGroup(NarrowMoveGroup::of(parent));
+        move->joinList(parent);
     auto* menu = new QToolButton(row);
     menu->setObjectName(L("recordMenu"));
     menu->setIcon(icons::icon(L("more_vert"), Token::muted));

@@ -164,12 +164,8 @@ int MediaAiImageDialog::widestStyleWord() const
     const QFontMetrics name(styleNameFont(font()));
     const QFontMetrics description(styleDescriptionFont(font()));
     int widest = 0;
-    for (const AiImageStyleDef& def : aiImageStyles()) {
-        for (const QString& word : i18n::tr(def.labelKey).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            widest = std::max(widest, name.horizontalAdvance(word));
-        for (const QString& word : i18n::tr(def.descriptionKey).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            widest = std::max(widest, description.horizontalAdvance(word));
-    }
+    for (const AiImageStyleDef& def : aiImageStyles())
+        widest = std::max({widest, ui::widestWord(name, i18n::tr(def.labelKey)), ui::widestWord(description, i18n::tr(def.descriptionKey))});
     return widest;
 }
 

@@ -9,6 +9,7 @@
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/app_dialog.h"
+#include "widgets/ui_helpers.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QFontMetrics>
@@ -55,10 +56,7 @@ void fitMediaPageBar(const MediaPageFrame& frame)
     const QMargins margins = frame.bar->contentsMargins();
     const int room = frame.title->parentWidget()->width() - margins.left() - margins.right() -
                      buttons->sizeHint().width() - frame.bar->spacing();
-    int word = 0;
-    const QFontMetrics metrics = frame.title->fontMetrics();
-    for (const QString& part : frame.title->fullText().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        word = std::max(word, metrics.horizontalAdvance(part));
+    const int word = ui::widestWord(frame.title->fontMetrics(), frame.title->fullText());
     frame.bar->setDirection(word > room ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 

@@ -57,10 +57,7 @@ void DialogHeader::fitActions()
         return;
     // The title keeps at least the room of its longest word in the smallest font a title takes;
     // short of that beside the actions, they go under it.
-    int word = 0;
-    const QFontMetrics metrics(m_title->font());
-    for (const QString& part : m_title->fullText().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        word = std::max(word, metrics.horizontalAdvance(part));
+    const int word = ui::widestWord(QFontMetrics(m_title->font()), m_title->fullText());
     m_actionsMove->setTextRoom(int(word * ElidedLabel::kLeastScale) + 2);
 }
 

@@ -40,6 +40,8 @@ void ElidedLabel::setFullText(const QString& text)
 void ElidedLabel::setMaxLines(int lines)
 {
     m_maxLines = std::max(1, lines);
+    // The fitted font was found for the lines it had.
+    m_fitFor = {};
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(m_maxLines > 1);
     policy.setVerticalPolicy(m_maxLines > 1 ? QSizePolicy::Preferred : QSizePolicy::Fixed);

@@ -2,12 +2,31 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QList>
 #include <QScopedValueRollback>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace orvo {
+
+// The rows of one list that move their widget together (see NarrowMove::joinList). It is a
+// child of the list's widget and lives as long as it; rows come and go.
+class NarrowMoveGroup : public QObject {
+public:
+    // The group of the rows made in `list`, made on first use.
+    static NarrowMoveGroup* of(QWidget* list);
+
+    void join(NarrowMove* member);
+    // What the widest of its rows needs.
+    int need() const;
+    // A row's need grew: the others decide again.
+    void needGrew(const NarrowMove* grown);
+
+private:
+    using QObject::QObject;
+    QList<QPointer<NarrowMove>> m_members;
+};
 
 namespace {
 
@@ -52,11 +71,11 @@ void NarrowMove::setTextRoom(int textRoom)
     reconsider();
 }
 
-void NarrowMove::joinGroup(NarrowMoveGroup* group)
+void NarrowMove::joinList(QWidget* list)
 {
-    m_group = group;
-    if (group)
-        group->join(this);
+    m_group = list ? NarrowMoveGroup::of(list) : nullptr;
+    if (m_group)
+        m_group->join(this);
 }
 
 bool NarrowMove::eventFilter(QObject* watched, QEvent* event)
@@ -97,8 +116,9 @@ void NarrowMove::place(bool narrow)
 NarrowMoveGroup* NarrowMoveGroup::of(QWidget* list)
 {
     static const QString name = QStringLiteral("narrowMoveGroup");
-    if (auto* group = list->findChild<NarrowMoveGroup*>(name, Qt::FindDirectChildrenOnly))
-        return group;
+    // The class has no meta-object of its own: the name alone tells the group among the list's children.
+    if (auto* group = list->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return static_cast<NarrowMoveGroup*>(group);
     auto* group = new NarrowMoveGroup(list);
     group->setObjectName(name);
     return group;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -24,9 +23,9 @@ public:
     bool isNarrow() const { return m_narrow; }
     // The room the row's texts keep before the widget moves (its text changed).
     void setTextRoom(int textRoom);
-    // Decides with the other rows of `group` (the rows of one list): all of them move while the
-    // list is narrower than what the widest of them needs, so the list does not look ragged.
-    void joinGroup(NarrowMoveGroup* group);
+    // Decides with the other rows made in `list` that joined it: all of them move while the list
+    // is narrower than what the widest of them needs, so the list does not look ragged.
+    void joinList(QWidget* list);
     // Its own row's need, measured while wide (0 before).
     int wideNeed() const { return m_wideNeed; }
     // Places the widget again for the row's width and the group's need.
@@ -51,24 +50,6 @@ private:
     int m_wideNeed = 0;  // measured while the row was wide
     bool m_narrow = false;
     bool m_placing = false;
-};
-
-// The rows of one list that move their widget together (see NarrowMove::joinGroup). It is a
-// child of the list's widget and lives as long as it; rows come and go.
-class NarrowMoveGroup : public QObject {
-public:
-    // The group of the rows made in `list`, made on first use.
-    static NarrowMoveGroup* of(QWidget* list);
-
-    void join(NarrowMove* member);
-    // What the widest of its rows needs.
-    int need() const;
-    // A row's need grew: the others decide again.
-    void needGrew(const NarrowMove* grown);
-
-private:
-    using QObject::QObject;
-    QList<QPointer<NarrowMove>> m_members;
 };
 
 }  // namespace orvo

@@ -51,10 +51,7 @@ int ElidedButton::overhead() const
 {
     QStyleOptionButton option;
     initStyleOption(&option);
-    const int frame = labelPadding(this, option);
-    // The icon and the gap the style leaves after it.
-    const int iconPart = icon().isNull() ? 0 : iconSize().width() + 4;
-    return frame + iconPart;
+    return labelChrome(this, option);
 }
 
 void ElidedButton::resizeEvent(QResizeEvent* event)

@@ -67,9 +67,7 @@ public:
     // one line, the chip wraps it onto more and grows in height, down to its longest word.
     QSize minimumSizeHint() const override
     {
-        int word = 0;
-        for (const QString& part : m_label.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            word = std::max(word, QFontMetrics(m_labelFont).horizontalAdvance(part));
+        const int word = ui::widestWord(QFontMetrics(m_labelFont), m_label);
         return {std::min(chrome() + word + 1, sizeHint().width()), sizeHint().height()};
     }
     bool hasHeightForWidth() const override { return true; }

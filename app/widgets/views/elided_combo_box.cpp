@@ -72,16 +72,10 @@ QSize ElidedComboBox::minimumSizeHint() const
     initStyleOption(&option);
     if (!m_elides) {
         // The room of the longest word of its entries (and placeholder): the entry wraps.
-        const auto longestWord = [this](const QString& text) {
-            int word = 0;
-            for (const QString& part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                word = std::max(word, fontMetrics().horizontalAdvance(part));
-            return word;
-        };
-        int widest = longestWord(placeholderText());
+        int widest = ui::widestWord(fontMetrics(), placeholderText());
         bool icons = false;
         for (int i = 0; i < count(); ++i) {
-            widest = std::max(widest, longestWord(itemText(i)));
+            widest = std::max(widest, ui::widestWord(fontMetrics(), itemText(i)));
             icons = icons || !itemIcon(i).isNull();
         }
         if (icons)

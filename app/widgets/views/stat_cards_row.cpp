@@ -115,9 +115,8 @@ int StatCardsRow::leastCardWidth() const
         // The caption's longest word: it wraps between words, never inside one.
         int word = 0;
         if (const auto* label = view->findChild<QLabel*>(QStringLiteral("statLabel"))) {
-            const QFontMetrics metrics(label->font());
-            for (const QString& part : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                word = std::max(word, metrics.horizontalAdvance(part) + 2);
+            const int widest = ui::widestWord(QFontMetrics(label->font()), label->text());
+            word = widest > 0 ? widest + 2 : 0;
         }
         least = std::max(least, view->minimumSizeHint().width() + std::max(figure, word));
     }

@@ -1,5 +1,7 @@
 #include "widgets/views/wrap_button.h"
 
+#include "widgets/ui_helpers.h"
+
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -7,13 +9,21 @@
 
 namespace orvo {
 
-int labelPadding(const QPushButton* button, QStyleOptionButton option)
+namespace {
+
+// As QPushButton lays out an icon before its label.
+int iconWidth(const QPushButton* button) { return button->icon().isNull() ? 0 : button->iconSize().width() + 4; }
+
+}  // namespace
+
+int labelChrome(const QPushButton* button, QStyleOptionButton option)
 {
     option.text.clear();
     option.icon = QIcon();
     constexpr int kProbe = 400;
     const QSize probe(kProbe, button->fontMetrics().height());
-    return std::max(0, button->style()->sizeFromContents(QStyle::CT_PushButton, &option, probe, button).width() - kProbe);
+    const int padding = std::max(0, button->style()->sizeFromContents(QStyle::CT_PushButton, &option, probe, button).width() - kProbe);
+    return padding + iconWidth(button);
 }
 
 WrapButton::WrapButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
@@ -33,16 +43,14 @@ QSize WrapButton::around(QSize label) const
 
 int WrapButton::iconRoom() const
 {
-    // As QPushButton lays out an icon before its label.
-    return icon().isNull() ? 0 : iconSize().width() + 4;
+    return iconWidth(this);
 }
 
 QRect WrapButton::labelRect(int width) const
 {
     QStyleOptionButton option;
     initStyleOption(&option);
-    const int padding = labelPadding(this, option) + iconRoom();
-    const int room = std::max(1, width - padding);
+    const int room = std::max(1, width - labelChrome(this, option));
     return fontMetrics().boundingRect(QRect(0, 0, room, 1 << 20), Qt::AlignHCenter | Qt::TextWordWrap, measuredLabel());
 }
 
@@ -52,9 +60,7 @@ QSize WrapButton::minimumSizeHint() const
     if (label.isEmpty())
         return QPushButton::minimumSizeHint();
     // The longest word on a line of its own.
-    int word = 0;
-    for (const QString& part : label.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        word = std::max(word, fontMetrics().horizontalAdvance(part));
+    const int word = ui::widestWord(fontMetrics(), label);
     const int width = around(QSize(word + 1 + iconRoom(), fontMetrics().height())).width();
     return {width, heightForWidth(width)};
 }

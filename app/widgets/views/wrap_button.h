@@ -6,10 +6,11 @@ class QStyleOptionButton;
 
 namespace orvo {
 
-// The width a push button's style puts around its label (padding and frame, as the theme sets
-// them), for the button's own style option with its text and icon cleared. Measured around a
-// wide label, so that a least width the theme gives buttons does not count as padding.
-int labelPadding(const QPushButton* button, QStyleOptionButton option);
+// The width a push button takes beside its label: the padding and frame its style puts around it
+// (as the theme sets them, for the button's own style option), and its icon with the gap after
+// it. Measured around a wide label, so that a least width the theme gives buttons does not count
+// as padding.
+int labelChrome(const QPushButton* button, QStyleOptionButton option);
 
 // A push button whose label wraps at word boundaries onto further lines when the width runs short
 // (a long link-like action in a narrow window) rather than being cut; its height then follows

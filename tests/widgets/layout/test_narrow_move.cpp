@@ -105,7 +105,7 @@ private Q_SLOTS:
             needs << 8 + pill->sizeHint().width() + NarrowMove::kTextRoom;
             auto* move = new NarrowMove(row, pill, texts, texts->count());
             if (grouped)
-                move->joinGroup(NarrowMoveGroup::of(&list));
+                move->joinList(&list);
             moves << move;
         }
         QVERIFY(needs.at(0) + 20 < needs.at(1));
