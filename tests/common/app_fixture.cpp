@@ -277,6 +277,11 @@ bool giveFocus(QWidget* widget, Qt::FocusReason reason)
     if (!widget || !activate(widget))
         return false;
     QPointer<QWidget> wanted(widget);
+    // A widget just put into a shown layout is shown by a queued call: until it runs, the focus
+    // would go to a widget the user cannot see (and that reacts to it as hidden).
+    QCoreApplication::sendPostedEvents();
+    if (!wanted)
+        return false;
     wanted->setFocus(reason);
     return QTest::qWaitFor([&wanted] { return wanted && QApplication::focusWidget() == wanted && wanted->hasFocus(); }, 5000);
 }
