@@ -10,6 +10,7 @@
 #include "i18n/text_probe.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/list/elided_button.h"
+#include "widgets/ui_helpers.h"
 #include "widgets/views/pill.h"
 
 #include <QHBoxLayout>
@@ -124,9 +125,7 @@ private Q_SLOTS:
         label->setMaxLines(8);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(label);
-        int widest = 0;
-        for (const QString& word : text.split(QLatin1Char(' ')))
-            widest = std::max(widest, label->fontMetrics().horizontalAdvance(word));
+        const int widest = ui::widestWord(label->fontMetrics(), text);
         top->resize(widest * 2 / 3, 200);
         top->show();
         QCoreApplication::processEvents();

@@ -41,11 +41,6 @@ QSize WrapButton::around(QSize label) const
     return style()->sizeFromContents(QStyle::CT_PushButton, &option, label, this);
 }
 
-int WrapButton::iconRoom() const
-{
-    return iconWidth(this);
-}
-
 QRect WrapButton::labelRect(int width) const
 {
     QStyleOptionButton option;
@@ -61,14 +56,14 @@ QSize WrapButton::minimumSizeHint() const
         return QPushButton::minimumSizeHint();
     // The longest word on a line of its own.
     const int word = ui::widestWord(fontMetrics(), label);
-    const int width = around(QSize(word + 1 + iconRoom(), fontMetrics().height())).width();
+    const int width = around(QSize(word + 1 + iconWidth(this), fontMetrics().height())).width();
     return {width, heightForWidth(width)};
 }
 
 int WrapButton::heightForWidth(int width) const
 {
     const QRect lines = labelRect(width);
-    return std::max(QPushButton::sizeHint().height(), around(QSize(lines.width() + iconRoom(), lines.height())).height());
+    return std::max(QPushButton::sizeHint().height(), around(QSize(lines.width() + iconWidth(this), lines.height())).height());
 }
 
 void WrapButton::paintEvent(QPaintEvent* event)
@@ -90,13 +85,13 @@ void WrapButton::paintEvent(QPaintEvent* event)
     QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     if (!glyph.isNull()) {
         const QRect lines = labelRect(width());
-        const int left = contents.left() + (contents.width() - lines.width() - iconRoom()) / 2;
+        const int left = contents.left() + (contents.width() - lines.width() - iconWidth(this)) / 2;
         const QRect iconBox(left, contents.top() + (contents.height() - iconSize().height()) / 2, iconSize().width(), iconSize().height());
         glyph.paint(&painter, iconBox, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
         // A little wider than the lines measured: a painter on a device of another pixel ratio
         // may shape them a hair wider, and would then break them once more.
         const int right = contents.right();
-        contents.setLeft(left + iconRoom());
+        contents.setLeft(left + iconWidth(this));
         contents.setRight(std::min(right, contents.left() + lines.width() + fontMetrics().averageCharWidth()));
     }
     painter.setPen(option.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));

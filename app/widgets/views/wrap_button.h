@@ -33,8 +33,6 @@ protected:
 private:
     // The button's size around a label of `label` (the style's padding and frame).
     QSize around(QSize label) const;
-    // The width an icon takes before the label, with its gap.
-    int iconRoom() const;
     // The label's lines at the button width `width`.
     QRect labelRect(int width) const;
 };
