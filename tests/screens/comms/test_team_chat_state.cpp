@@ -521,12 +521,16 @@ private Q_SLOTS:
         QVERIFY(state->hasMore());
 
         // The next older page is on its way when another message comes in.
-        control("delay-next", {{"ms", 700}, {"path", test::messagesPath(test::kBigGroup)}});
+        // Held at the stand-in until released, so the live message surely lands first.
+        control("delay-next", {{"hold", true}, {"method", "GET"}, {"path", test::messagesPath(test::kBigGroup)}});
         scrollAt(*state, 0);
         state->onScroll();
         QVERIFY(state->loadingOlder());
+        QTRY_COMPARE(control("queued").value("data").toObject().value("held").toInt(), 1);
         test::postAs(m_server, ivan, test::messagesPath(test::kBigGroup), {{"body", "И ещё"}});
         QTRY_COMPARE(state->messages().size(), 102);
+        QVERIFY(state->loadingOlder());
+        QCOMPARE(control("release").value("data").toObject().value("released").toInt(), 1);
         QTRY_VERIFY(!state->loadingOlder());
         const QList<qint64> all = test::messageIds(*state);
         QCOMPARE(all.size(), 132);
@@ -573,12 +577,17 @@ private Q_SLOTS:
         auto state = started();
         open(*state, test::kIvanChat);
         scrollAt(*state, 5000 - fromEnd, 5000);
+        // Watched from before the post: the socket's own reload may take the new message in
+        // before ours does, or start after ours and stand in its place; either way the first
+        // reload to land after the post is the one that decides.
+        QSignalSpy replaced(state.get(), &TeamChatState::messagesReplaced);
         if (newMessage)
             test::postAs(m_server, test::tokenOf(m_server, "ivan"), test::messagesPath(test::kIvanChat), {{"body", "+1"}});
-        QSignalSpy replaced(state.get(), &TeamChatState::messagesReplaced);
         test::runTask(state->loadMessages(true));
-        QTRY_COMPARE(replaced.size(), 1);
+        QTRY_VERIFY(!replaced.isEmpty());
         QCOMPARE(replaced.first().first().toBool(), toEnd);
+        if (newMessage)
+            QCOMPARE(state->messages().last()->value("body").toString(), QString("+1"));
     }
 
     // The first load's failure shows until a silent load succeeds; silent failures show nothing.

@@ -1,4 +1,6 @@
-"""The test-control switches every area shares: a wait before every request."""
+"""The test-control switches every area shares: a wait before every request, a request held until
+released."""
+import asyncio
 import time
 
 from area_case import AreaTestCase
@@ -19,3 +21,30 @@ class DelayEveryTest(AreaTestCase):
             self.assertGreaterEqual(await self.timed_get(headers), 0.3)
         await self.client.post("/__control/delay-every", json={"ms": 0})
         self.assertLess(await self.timed_get(headers), 0.3)
+
+
+class HoldTest(AreaTestCase):
+    async def held_count(self):
+        answer = await self.client.post("/__control/queued")
+        return (await answer.json())["data"]["held"]
+
+    async def test_a_held_request_waits_for_release_and_other_methods_pass(self):
+        headers = await self.sign_in()
+        path = "/api/v1/customer-interactions/requests/stats"
+        await self.client.post("/__control/delay-next", json={"hold": True, "method": "GET", "path": "/stats"})
+        held = asyncio.ensure_future(self.call("GET", path, headers))
+        for _ in range(100):
+            if await self.held_count() == 1:
+                break
+            await asyncio.sleep(0.01)
+        self.assertEqual(await self.held_count(), 1)
+        self.assertFalse(held.done())
+        # Another method to the same path is not the one held: answered (refused) at once.
+        answer = await asyncio.wait_for(self.client.post(path, headers=headers, json={}), timeout=5)
+        self.assertEqual(answer.status, 405)
+        self.assertFalse(held.done())
+        answer = await self.client.post("/__control/release")
+        self.assertEqual((await answer.json())["data"]["released"], 1)
+        status, _ = await asyncio.wait_for(held, timeout=5)
+        self.assertEqual(status, 200)
+        self.assertEqual(await self.held_count(), 0)

@@ -1,5 +1,5 @@
-"""Test control, served only with --test-control: expire tokens, fail or delay the next requests (or
-every request), read and clear the request log, change the token lifetime. Areas add their own
+"""Test control, served only with --test-control: expire tokens, fail, delay or hold the next requests
+(or delay every request), read and clear the request log, change the token lifetime. Areas add their own
 switches beside their routes (`control_routes`)."""
 import time
 
@@ -33,11 +33,24 @@ async def fail_next(request):
 
 @control_routes.post("/__control/delay-next")
 async def delay_next(request):
-    """{"ms", "path" (a suffix), "count"}."""
+    """{"ms", "path" (a suffix), "method", "count"}; "hold": true keeps the request waiting until
+    `release` instead, so a test can act while it is surely on its way."""
     body = await read_json(request)
     for _ in range(int(body.get("count", 1))):
-        request.app["state"].next_delays.append({"ms": int(body.get("ms", 1000)), "path": body.get("path")})
+        request.app["state"].next_delays.append({"ms": int(body.get("ms", 1000)), "path": body.get("path"),
+                                                 "method": body.get("method"), "hold": bool(body.get("hold"))})
     return ok()
+
+
+@control_routes.post("/__control/release")
+async def release(request):
+    """Answers every held request now; the number released."""
+    state = request.app["state"]
+    held = list(state.held)
+    state.held.clear()
+    for event in held:
+        event.set()
+    return ok({"released": len(held)})
 
 
 @control_routes.post("/__control/delay-every")
@@ -52,7 +65,7 @@ async def delay_every(request):
 async def queued(request):
     """How many planted failures and delays the next requests have still to take."""
     state = request.app["state"]
-    return ok({"failures": len(state.next_failures), "delays": len(state.next_delays)})
+    return ok({"failures": len(state.next_failures), "delays": len(state.next_delays), "held": len(state.held)})
 
 
 @control_routes.post("/__control/requests")

@@ -40,7 +40,17 @@ async def envelope_middleware(request, handler):
         state.request_log.append(entry)
         del state.request_log[:-REQUEST_LOG_SIZE]
 
-        delay = _take(state.next_delays, path)
+        delay = _take(state.next_delays, path, request.method)
+        if delay and delay.get("hold"):
+            event = asyncio.Event()
+            state.held.append(event)
+            try:
+                # Bounded, so a test that forgets to release cannot hang the stand-in.
+                await asyncio.wait_for(event.wait(), timeout=60)
+            except asyncio.TimeoutError:
+                if event in state.held:
+                    state.held.remove(event)
+            delay = None
         waited = (delay["ms"] if delay else 0) + state.every_delay_ms
         if waited:
             await asyncio.sleep(waited / 1000.0)
@@ -53,9 +63,12 @@ async def envelope_middleware(request, handler):
         return fail(e.status, e.error, e.code)
 
 
-def _take(queue, path):
-    """The first queued item meant for `path` (no "path": any; else a suffix of it), removed."""
+def _take(queue, path, method=None):
+    """The first queued item meant for `path` (no "path": any; else a suffix of it) and, where it
+    names one, for `method`, removed."""
     for i, item in enumerate(queue):
+        if item.get("method") and method and item["method"].upper() != method.upper():
+            continue
         if not item.get("path") or path.endswith(item["path"]):
             return queue.pop(i)
     return None

@@ -18,7 +18,8 @@ class State:
         self.refresh_tokens = {}  # token -> user_id (one use)
         self.request_log = []     # {"method", "path", "query", "headers"[, "body" | "multipart"]}
         self.next_failures = []   # failures the next requests get: [{"status", "body" | "raw", "path"}]
-        self.next_delays = []     # waits before the next requests: [{"ms", "path"}]
+        self.next_delays = []     # waits before the next requests: [{"ms", "path", "method", "hold"}]
+        self.held = []            # requests kept waiting until test control releases them (events)
         self.every_delay_ms = 0   # a wait before every request (a slow line)
         self.stores = {}          # area data by name; see store()
 
