@@ -283,7 +283,12 @@ private Q_SLOTS:
         test::controlOk(m_server, "clear-requests");
         for (const int loaded : {100, 130}) {
             const qint64 oldest = chatRecordId(screen->pane()->messages().first());
-            wheelUp(list, [&] { return list->verticalScrollBar()->value() == 0; });
+            // Up until the older page is asked for: an answer quick enough to come in between two
+            // notches moves the top away, and wheeling on would ask for the page after it.
+            wheelUp(list, [&, had = screen->pane()->messages().size()] {
+                return list->verticalScrollBar()->value() == 0 || screen->state().loadingOlder()
+                       || screen->pane()->messages().size() != had;
+            });
             QTRY_COMPARE(screen->pane()->messages().size(), loaded);
             QTRY_VERIFY(!screen->state().loadingOlder());
             // However the older page came in, the reader sees messages, not empty space.
@@ -314,7 +319,10 @@ private Q_SLOTS:
         CardList* list = screen->pane()->messageList();
         // At the end once laid out: before, an empty range reads as the end too.
         QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0 && list->atEnd());
-        wheelUp(list, [&] { return list->verticalScrollBar()->value() == 0; });
+        wheelUp(list, [&] {
+            return list->verticalScrollBar()->value() == 0 || screen->state().loadingOlder()
+                   || screen->pane()->messages().size() != 50;
+        });
         QTRY_COMPARE(screen->pane()->messages().size(), 100);
         QTRY_VERIFY(!screen->state().loadingOlder());
         // Up a little into the older page, short of asking for the next one.
