@@ -192,7 +192,8 @@ private Q_SLOTS:
         QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("detailRetry")), Qt::LeftButton);
         QTRY_VERIFY(form->findChild<QPushButton*>(QStringLiteral("mainSave"))->isEnabled());
         QVERIFY(!problem->isVisibleTo(form));
-        QCOMPARE(tiles(form).size(), 3);
+        // Tiles put into a shown strip are shown by a queued call.
+        QTRY_COMPARE(tiles(form).size(), 3);
     }
 
     void picturesPickedInTheDialogAreUploadedOneByOne()
