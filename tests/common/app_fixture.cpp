@@ -14,6 +14,7 @@
 #include "widgets/plain_text.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QLocale>
 #include <QNetworkReply>
@@ -140,8 +141,23 @@ bool signInAt(DevServer& server, const QString& email, const QString& password)
     return state.status() == AuthStatus::signedIn;
 }
 
+namespace {
+
+// A request the last test left waiting out a planted delay takes a planted failure once its wait
+// ends: the next test plants its own only after that (bounded, as a held request may never end).
+void awaitNoDelayedRequests(DevServer& server)
+{
+    QDeadlineTimer deadline(10000);
+    while (server.control(QStringLiteral("queued")).value(QStringLiteral("data")).toObject().value(QStringLiteral("waiting")).toInt() > 0
+           && !deadline.hasExpired())
+        QTest::qWait(20);
+}
+
+}  // namespace
+
 bool resetAndSignIn(DevServer& server, const QString& email, const QString& password)
 {
+    awaitNoDelayedRequests(server);
     resetApp(server);
     const bool signedIn = signInAt(server, email, password);
     server.control(QStringLiteral("clear-requests"));

@@ -24,9 +24,9 @@ class DelayEveryTest(AreaTestCase):
 
 
 class HoldTest(AreaTestCase):
-    async def held_count(self):
+    async def held_count(self, key="held"):
         answer = await self.client.post("/__control/queued")
-        return (await answer.json())["data"]["held"]
+        return (await answer.json())["data"][key]
 
     async def test_a_held_request_waits_for_release_and_other_methods_pass(self):
         headers = await self.sign_in()
@@ -38,6 +38,7 @@ class HoldTest(AreaTestCase):
                 break
             await asyncio.sleep(0.01)
         self.assertEqual(await self.held_count(), 1)
+        self.assertEqual(await self.held_count("waiting"), 1)
         self.assertFalse(held.done())
         # Another method to the same path is not the one held: answered (refused) at once.
         answer = await asyncio.wait_for(self.client.post(path, headers=headers, json={}), timeout=5)
@@ -48,3 +49,4 @@ class HoldTest(AreaTestCase):
         status, _ = await asyncio.wait_for(held, timeout=5)
         self.assertEqual(status, 200)
         self.assertEqual(await self.held_count(), 0)
+        self.assertEqual(await self.held_count("waiting"), 0)

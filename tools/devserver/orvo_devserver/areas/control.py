@@ -63,9 +63,11 @@ async def delay_every(request):
 
 @control_routes.post("/__control/queued")
 async def queued(request):
-    """How many planted failures and delays the next requests have still to take."""
+    """How many planted failures and delays the next requests have still to take, and how many
+    requests are held or waiting out a delay now."""
     state = request.app["state"]
-    return ok({"failures": len(state.next_failures), "delays": len(state.next_delays), "held": len(state.held)})
+    return ok({"failures": len(state.next_failures), "delays": len(state.next_delays), "held": len(state.held),
+               "waiting": state.waiting})
 
 
 @control_routes.post("/__control/requests")

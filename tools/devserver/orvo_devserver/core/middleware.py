@@ -41,19 +41,15 @@ async def envelope_middleware(request, handler):
         del state.request_log[:-REQUEST_LOG_SIZE]
 
         delay = _take(state.next_delays, path, request.method)
-        if delay and delay.get("hold"):
-            event = asyncio.Event()
-            state.held.append(event)
+        waited = (delay["ms"] if delay and not delay.get("hold") else 0) + state.every_delay_ms
+        if delay and delay.get("hold") or waited:
+            # Counted while it waits: its planted failure is taken after the wait, so a test
+            # starting meanwhile waits for it (`waiting` in test control) before planting its own.
+            state.waiting += 1
             try:
-                # Bounded, so a test that forgets to release cannot hang the stand-in.
-                await asyncio.wait_for(event.wait(), timeout=60)
-            except asyncio.TimeoutError:
-                if event in state.held:
-                    state.held.remove(event)
-            delay = None
-        waited = (delay["ms"] if delay else 0) + state.every_delay_ms
-        if waited:
-            await asyncio.sleep(waited / 1000.0)
+                await _wait(state, delay, waited)
+            finally:
+                state.waiting -= 1
         failure = _take(state.next_failures, path)
         if failure:
             return _failure_response(failure)
@@ -61,6 +57,20 @@ async def envelope_middleware(request, handler):
         return await handler(request)
     except ApiError as e:
         return fail(e.status, e.error, e.code)
+
+
+async def _wait(state, delay, waited):
+    if delay and delay.get("hold"):
+        event = asyncio.Event()
+        state.held.append(event)
+        try:
+            # Bounded, so a test that forgets to release cannot hang the stand-in.
+            await asyncio.wait_for(event.wait(), timeout=60)
+        except asyncio.TimeoutError:
+            if event in state.held:
+                state.held.remove(event)
+    if waited:
+        await asyncio.sleep(waited / 1000.0)
 
 
 def _take(queue, path, method=None):

@@ -20,6 +20,7 @@ class State:
         self.next_failures = []   # failures the next requests get: [{"status", "body" | "raw", "path"}]
         self.next_delays = []     # waits before the next requests: [{"ms", "path", "method", "hold"}]
         self.held = []            # requests kept waiting until test control releases them (events)
+        self.waiting = 0          # requests in a queued delay or hold now
         self.every_delay_ms = 0   # a wait before every request (a slow line)
         self.stores = {}          # area data by name; see store()
 
