@@ -52,6 +52,15 @@ class SocialMessagesStateTest : public QObject {
         return state;
     }
 
+    // Opens a conversation, and lets the statistics read that opening sends once the messages
+    // are in arrive: a log cleared after it holds only what the test does next.
+    void openSettled(SocialMessagesState& state, const QString& id)
+    {
+        const qsizetype statsRead = test::requestsTo(m_server, kStats).size();
+        test::runTask(state.openConversation(conversation(state, id)));
+        QTRY_COMPARE(test::requestsTo(m_server, kStats).size(), statsRead + 1);
+    }
+
     static ChatRecord conversation(const SocialMessagesState& state, const QString& id)
     {
         for (const ChatRecord& c : state.conversations()) {
@@ -100,7 +109,7 @@ private Q_SLOTS:
     {
         test::FakeClock clock;
         std::unique_ptr<SocialMessagesState> state = started(&clock);
-        test::runTask(state->openConversation(conversation(*state, kShowcase)));
+        openSettled(*state, kShowcase);
         test::controlOk(m_server, "clear-requests");
         for (int i = 0; i < 5; ++i) {
             state->onStreamEvent({QStringLiteral("new_message"), {}});
@@ -217,7 +226,7 @@ private Q_SLOTS:
     void aReplyShowsPendingThenTheServersList()
     {
         std::unique_ptr<SocialMessagesState> state = started();
-        test::runTask(state->openConversation(conversation(*state, kOdd)));
+        openSettled(*state, kOdd);
         test::controlOk(m_server, "clear-requests");
         test::controlOk(m_server, "delay-next", {{"ms", 300}, {"path", "/send"}, {"count", 1}});
         state->setComposerText(QStringLiteral("  Այո, առաքում կա  "));
