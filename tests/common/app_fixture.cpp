@@ -14,7 +14,6 @@
 #include "widgets/plain_text.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QLocale>
 #include <QNetworkReply>
@@ -147,10 +146,9 @@ namespace {
 // ends: the next test plants its own only after that (bounded, as a held request may never end).
 void awaitNoDelayedRequests(DevServer& server)
 {
-    QDeadlineTimer deadline(10000);
-    while (server.control(QStringLiteral("queued")).value(QStringLiteral("data")).toObject().value(QStringLiteral("waiting")).toInt() > 0
-           && !deadline.hasExpired())
-        QTest::qWait(20);
+    (void)QTest::qWaitFor([&server] {
+        return server.control(QStringLiteral("queued")).value(QStringLiteral("data")).toObject().value(QStringLiteral("waiting")).toInt() == 0;
+    }, 10000);
 }
 
 }  // namespace

@@ -60,6 +60,8 @@ QFont ElidedLabel::fontFor(int width) const
 {
     if (!m_fitsWords || m_maxLines <= 1 || width <= 0)
         return font();
+    if (m_fitFor.first == width && m_fitFor.second == m_full)
+        return m_fitFont;
     // Whether the text at `f` takes no more than its lines, no word broken inside.
     const auto fits = [this, width](const QFont& f) {
         QTextLayout layout(QString(m_full).replace(QLatin1Char('\n'), QLatin1Char(' ')), f);
@@ -77,8 +79,6 @@ QFont ElidedLabel::fontFor(int width) const
         layout.endLayout();
         return !wide && lines <= m_maxLines;
     };
-    if (m_fitFor.first == width && m_fitFor.second == m_full)
-        return m_fitFont;
     QFont fitted = font();
     if (!fits(fitted)) {
         // A step smaller at a time, down to the least, until it fits.

@@ -24,7 +24,7 @@ class DelayEveryTest(AreaTestCase):
 
 
 class HoldTest(AreaTestCase):
-    async def held_count(self, key="held"):
+    async def queued(self, key):
         answer = await self.client.post("/__control/queued")
         return (await answer.json())["data"][key]
 
@@ -34,11 +34,11 @@ class HoldTest(AreaTestCase):
         await self.client.post("/__control/delay-next", json={"hold": True, "method": "GET", "path": "/stats"})
         held = asyncio.ensure_future(self.call("GET", path, headers))
         for _ in range(100):
-            if await self.held_count() == 1:
+            if await self.queued("held") == 1:
                 break
             await asyncio.sleep(0.01)
-        self.assertEqual(await self.held_count(), 1)
-        self.assertEqual(await self.held_count("waiting"), 1)
+        self.assertEqual(await self.queued("held"), 1)
+        self.assertEqual(await self.queued("waiting"), 1)
         self.assertFalse(held.done())
         # Another method to the same path is not the one held: answered (refused) at once.
         answer = await asyncio.wait_for(self.client.post(path, headers=headers, json={}), timeout=5)
@@ -48,5 +48,5 @@ class HoldTest(AreaTestCase):
         self.assertEqual((await answer.json())["data"]["released"], 1)
         status, _ = await asyncio.wait_for(held, timeout=5)
         self.assertEqual(status, 200)
-        self.assertEqual(await self.held_count(), 0)
-        self.assertEqual(await self.held_count("waiting"), 0)
+        self.assertEqual(await self.queued("held"), 0)
+        self.assertEqual(await self.queued("waiting"), 0)

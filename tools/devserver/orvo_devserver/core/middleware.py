@@ -40,14 +40,15 @@ async def envelope_middleware(request, handler):
         state.request_log.append(entry)
         del state.request_log[:-REQUEST_LOG_SIZE]
 
-        delay = _take(state.next_delays, path, request.method)
-        waited = (delay["ms"] if delay and not delay.get("hold") else 0) + state.every_delay_ms
-        if delay and delay.get("hold") or waited:
+        delay = _take(state.next_delays, path, request.method) or {}
+        hold = delay.get("hold", False)
+        waited = (0 if hold else delay.get("ms", 0)) + state.every_delay_ms
+        if hold or waited:
             # Counted while it waits: its planted failure is taken after the wait, so a test
             # starting meanwhile waits for it (`waiting` in test control) before planting its own.
             state.waiting += 1
             try:
-                await _wait(state, delay, waited)
+                await _wait(state, hold, waited)
             finally:
                 state.waiting -= 1
         failure = _take(state.next_failures, path)
@@ -59,8 +60,8 @@ async def envelope_middleware(request, handler):
         return fail(e.status, e.error, e.code)
 
 
-async def _wait(state, delay, waited):
-    if delay and delay.get("hold"):
+async def _wait(state, hold, waited):
+    if hold:
         event = asyncio.Event()
         state.held.append(event)
         try:
