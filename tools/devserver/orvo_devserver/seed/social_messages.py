@@ -27,6 +27,30 @@ def _ago(minutes):
     return local_iso(datetime.datetime.now().replace(microsecond=0) - datetime.timedelta(minutes=minutes))
 
 
+def _showcase_times(rows):
+    """The showcase's messages fall on two days, yesterday and today, whatever the hour: those
+    dated a day or more back are put at yesterday noon, five minutes apart as written, and today's,
+    when the earliest of them would fall before midnight, are spread over the part of today gone
+    by, in their order."""
+    now = datetime.datetime.now().replace(microsecond=0)
+    midnight = now.replace(hour=0, minute=0, second=0)
+    older = [m for _, _, m, _ in rows if m >= 24 * 60]
+    today = [m for _, _, m, _ in rows if m < 24 * 60]
+    first_older = max(older, default=0)
+    earliest = max(today, default=0)
+    since = (now - midnight).total_seconds()
+    times = []
+    for _, _, minutes, _ in rows:
+        if minutes >= 24 * 60:
+            moment = midnight - datetime.timedelta(hours=12) + datetime.timedelta(minutes=first_older - minutes)
+        elif earliest * 60 < since:
+            moment = now - datetime.timedelta(minutes=minutes)
+        else:
+            moment = midnight + datetime.timedelta(seconds=int(since * (1 - minutes / (earliest + 1))))
+        times.append(local_iso(moment))
+    return times
+
+
 def _contact(first, last, id_, email=None, mobile=None):
     return {"contact_id": id_, "contact_first_name": first, "contact_last_name": last,
             "contact_email": email, "contact_mobile": mobile}
@@ -133,9 +157,10 @@ def store():
         conversation.update(contact)
         conversations.append(conversation)
         kept = []
-        for direction, content, minutes, extra in rows:
+        times = _showcase_times(rows) if cid == SHOWCASE_ID else [_ago(m) for _, _, m, _ in rows]
+        for (direction, content, minutes, extra), created in zip(rows, times):
             message = {"id": next_id, "conversation_id": cid, "direction": direction, "content": content,
-                       "message_type": "text", "media_url": None, "created_at": _ago(minutes),
+                       "message_type": "text", "media_url": None, "created_at": created,
                        "is_read": direction == "outbound" or extra.get("is_read", True)}
             if direction == "outbound":
                 message["status"] = "sent"
