@@ -1,6 +1,7 @@
 #include "screens/admin/custom_field_settings_dialog.h"
 
 #include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "models/custom_field.h"
 #include "models/json_readers.h"
 #include "widgets/custom_fields/custom_field_changes.h"
@@ -74,9 +75,11 @@ CustomFieldSettingsDialog::CustomFieldSettingsDialog(const std::optional<QJsonOb
         column->addWidget(wrappingCaptionedField(i18n::tr(QStringLiteral("cf.fieldName")) + QStringLiteral(" *"), m_name, this));
         m_type = new ElidedComboBox(this);
         m_type->setObjectName(QStringLiteral("cfType"));
-        m_type->addItems(cfInlineKinds());
+        for (const QString& kind : cfInlineKinds())
+            m_type->addItem(cfKindName(i18n::L10n::instance().lang(), kind), kind);
         m_type->setCurrentIndex(int(cfInlineKinds().indexOf(m_entry.type)));
-        connect(m_type, &QComboBox::currentTextChanged, this, [this](const QString& kind) {
+        connect(m_type, &QComboBox::currentIndexChanged, this, [this](int index) {
+            const QString kind = m_type->itemData(index).toString();
             m_entry.type = kind.isEmpty() ? QStringLiteral("text") : kind;
             showOptions();
         });

@@ -12,6 +12,7 @@
 #include "utils/spawn.h"
 #include "widgets/custom_fields/custom_field_columns.h"
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
+#include "widgets/custom_fields/custom_field_kind_names.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/table_columns.h"
 #include "widgets/dialogs/elided_label.h"
@@ -101,7 +102,8 @@ EntityListViewOptions CustomFieldSettingsScreen::look()
                            return cell;
                        }),
         columns::text(i18n::tr(QStringLiteral("cf.fieldName")), QStringLiteral("field_name"), columns::Tone::muted),
-        columns::text(i18n::tr(QStringLiteral("cf.fieldType")), QStringLiteral("field_type")),
+        columns::text(i18n::tr(QStringLiteral("cf.fieldType")),
+                      [](const QJsonObject& row) { return cfKindBadge(i18n::L10n::instance().lang(), rowText(row, "field_type")); }),
         cfColumn(i18n::tr(QStringLiteral("cf.showInList")), [](const QJsonObject& row) { return cfFlagCell(rowFlag(row, "show_in_list")); }),
         cfColumn(i18n::tr(QStringLiteral("cf.required")), [](const QJsonObject& row) { return cfFlagCell(rowFlag(row, "is_required")); }),
         cfColumn(i18n::tr(QStringLiteral("cf.readonly")), [](const QJsonObject& row) { return cfReadonlyCell(rowFlag(row, "is_readonly")); }),
@@ -172,7 +174,7 @@ QWidget* CustomFieldSettingsScreen::card(const QJsonObject& row, QWidget* parent
     title->setWordWrap(true);
     texts->addWidget(title);
     QStringList parts{QStringLiteral("#") + QString::number(asInt(row.value(QStringLiteral("sort_order")))),
-                      rowText(row, "field_name"), rowText(row, "field_type")};
+                      rowText(row, "field_name"), cfKindBadge(i18n::L10n::instance().lang(), rowText(row, "field_type"))};
     if (rowFlag(row, "is_required"))
         parts.append(i18n::tr(QStringLiteral("cf.required")));
     if (rowFlag(row, "is_readonly"))

@@ -1,9 +1,11 @@
 #include "screens/automation/automation_record.h"
 
 #include "i18n/automation_table.h"
+#include "i18n/counts.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "theme/theme.h"
+#include "widgets/views/code_pills.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -117,6 +119,13 @@ QString autTriggerText(const QJsonObject& rule, const QString& scheduleLabel)
     return i18n::auto2::tr2(QStringLiteral("a2.schedule")) + QStringLiteral(": ") + scheduleLabel;
 }
 
+QString autTriggerTypeLabel(const QString& type) { return codeLabel(CodeKind::AutomationTrigger, type); }
+
+QString autRunCountText(const QJsonObject& rule)
+{
+    return i18n::trCount(QStringLiteral("a2.runCount"), asInt(rule.value(QStringLiteral("run_count"))));
+}
+
 // ----- Actions and runs --------------------------------------------------------------------------
 
 QString autActionKindLabel(const QString& type)
@@ -130,16 +139,7 @@ QString autActionKindLabel(const QString& type)
     return type;
 }
 
-QString autRunSourceLabel(const QString& source)
-{
-    if (source == QLatin1String("manual"))
-        return i18n::auto2::tr2(QStringLiteral("a2.trig.manual"));
-    if (source == QLatin1String("event"))
-        return i18n::auto2::tr2(QStringLiteral("a2.trig.event"));
-    if (source == QLatin1String("scheduler"))
-        return i18n::auto2::tr2(QStringLiteral("a2.trig.scheduler"));
-    return source;
-}
+QString autRunSourceLabel(const QString& source) { return codeLabel(CodeKind::AutomationRunSource, source); }
 
 QList<AutRunSourceChoice> autRunSourceChoices()
 {

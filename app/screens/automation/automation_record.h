@@ -74,12 +74,16 @@ QString autTriggerIcon(const QJsonObject& rule);
 // "Event: <event>" ("—" without one), or "Schedule: " + `scheduleLabel` (the schedule editor's
 // label of the rule).
 QString autTriggerText(const QJsonObject& rule, const QString& scheduleLabel);
+// "event" "Event", "schedule" "Schedule"; another trigger type as sent.
+QString autTriggerTypeLabel(const QString& type);
+// How many times the rule has run, with its noun in the language's plural form ("3 runs").
+QString autRunCountText(const QJsonObject& rule);
 
 // ----- Actions and runs --------------------------------------------------------------------------
 
 // "send_email" "Email", "send_sms" "SMS", "update_field" "Update field"; other kinds raw.
 QString autActionKindLabel(const QString& type);
-// "manual", "event", "scheduler" by their labels; other sources raw.
+// "manual", "event", "scheduler", "api" by their labels; other sources raw.
 QString autRunSourceLabel(const QString& source);
 
 // One choice of the execution log's source filter.

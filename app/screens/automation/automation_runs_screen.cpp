@@ -98,7 +98,8 @@ EntityListViewOptions look(QWidget* header, QList<QWidget*> actions)
     when.numeric = true;
     options.columns = {
         columns::text(i18n::tr(QStringLiteral("common.name")), ruleName, columns::Tone::bold),
-        columns::text(i18n::tr(QStringLiteral("common.type")), QStringLiteral("triggered_by")),
+        columns::text(i18n::tr(QStringLiteral("common.type")),
+                      [](const QJsonObject& run) { return autRunSourceLabel(asString(run.value(QStringLiteral("triggered_by")))); }),
         columns::text(i18n::tr(QStringLiteral("common.status")),
                       [](const QJsonObject& run) { return autRunLogStatus(autRunCounts(run)); }),
         when,

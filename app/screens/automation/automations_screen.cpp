@@ -57,11 +57,6 @@ QString nextRun(const QJsonObject& rule)
     return at ? QStringLiteral("→ ") + i18n::fmtShortDateTime(*at) : QString();
 }
 
-QString runCount(const QJsonObject& rule)
-{
-    return QString::number(asInt(rule.value(QStringLiteral("run_count")))) + QStringLiteral(" ×");
-}
-
 // The non-empty parts joined by " · ".
 QString joined(const QStringList& parts)
 {
@@ -74,7 +69,8 @@ QString joined(const QStringList& parts)
 
 QString triggerParts(const QJsonObject& rule)
 {
-    return joined({asString(rule.value(QStringLiteral("trigger_type"))), asString(rule.value(QStringLiteral("trigger_event")))});
+    return joined({autTriggerTypeLabel(asString(rule.value(QStringLiteral("trigger_type")))),
+                   asString(rule.value(QStringLiteral("trigger_event")))});
 }
 
 // A long text is cut with the kit's bold "…"; a tap on it shows the whole text in a dialog.
@@ -164,9 +160,7 @@ QWidget* ruleRow(const QJsonObject& rule, QWidget* parent, const Rights& rights,
     title->setObjectName(QStringLiteral("automationTitle"));
     title->setFont(ui::sizedFont(title->font(), 14, QFont::DemiBold));
     texts->addWidget(title);
-    auto* subtitle = new ElidedLabel(joined({asString(rule.value(QStringLiteral("trigger_type"))),
-                                             asString(rule.value(QStringLiteral("trigger_event"))), nextRun(rule),
-                                             runCount(rule)}),
+    auto* subtitle = new ElidedLabel(joined({triggerParts(rule), nextRun(rule), autRunCountText(rule)}),
                                      row);
     subtitle->setObjectName(QStringLiteral("automationSubtitle"));
     subtitle->setProperty("tone", QStringLiteral("muted"));
@@ -207,7 +201,7 @@ EntityListViewOptions look(QPointer<AutomationsScreen> screen, QList<QWidget*> h
         cell.pill = style.colour;
         return cell;
     };
-    TableColumnDef runs = columns::text(i18n::tr(QStringLiteral("nav.automation.runs")), runCount);
+    TableColumnDef runs = columns::text(i18n::tr(QStringLiteral("nav.automation.runs")), autRunCountText);
     runs.numeric = true;
     TableColumnDef name;
     name.label = i18n::tr(QStringLiteral("common.name"));

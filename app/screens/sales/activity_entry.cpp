@@ -4,6 +4,7 @@
 #include "models/json_readers.h"
 #include "theme/theme.h"
 #include "utils/record_format.h"
+#include "widgets/views/code_pills.h"
 
 #include <QStringList>
 
@@ -55,12 +56,7 @@ QString activityTypeLabel(const QJsonObject& entry)
     const QString type = text(entry, "activity_type");
     if (type.isEmpty())
         return L("—");
-    QStringList words = type.split(QLatin1Char('_'));
-    for (QString& word : words) {
-        if (!word.isEmpty())
-            word[0] = word[0].toUpper();
-    }
-    return words.join(QLatin1Char(' '));
+    return codeLabel(CodeKind::ActivityType, type);
 }
 
 QString activityDescription(const QJsonObject& entry)

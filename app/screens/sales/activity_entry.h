@@ -19,7 +19,8 @@ QString activityCategory(const QJsonObject& entry);
 // The category's colour: the theme's accent for requests, fixed colours for the others, grey
 // for status changes, "other" and anything unknown.
 QColor activityColor(const QString& category);
-// "order_status_changed" reads "Order Status Changed"; "—" without a type.
+// "order_status_changed" reads "Order status changed" in the current language; a type it does not
+// know as sent; "—" without a type.
 QString activityTypeLabel(const QJsonObject& entry);
 // "activity_description", else "description", else the type label.
 QString activityDescription(const QJsonObject& entry);

@@ -6,6 +6,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "utils/record_format.h"
+#include "widgets/layout/narrow_move.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/list/table_columns.h"
 #include "widgets/ui_helpers.h"
@@ -94,9 +95,12 @@ QWidget* activityRow(const QJsonObject& entry, bool timeline, QWidget* parent, s
                 open(entry);
         });
     }
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(14, 10, 12, 10);
+    auto* lines = new QVBoxLayout(row);
+    lines->setContentsMargins(14, 10, 12, 10);
+    lines->setSpacing(6);
+    auto* line = new QHBoxLayout;
     line->setSpacing(12);
+    lines->addLayout(line);
     auto* mark = new QLabel(row);
     mark->setObjectName(L("activityMark"));
     mark->setFixedSize(30, 30);
@@ -128,6 +132,11 @@ QWidget* activityRow(const QJsonObject& entry, bool timeline, QWidget* parent, s
     auto* pill = new Pill(activityTypePill(entry), row);
     pill->setObjectName(L("activityType"));
     line->addWidget(pill, 0, Qt::AlignVCenter);
+    // A type that takes the texts' room goes on a line of its own under them, in every row of the
+    // list alike.
+    auto* move = new NarrowMove(row, pill, lines, 1);
+    if (parent)
+        move->joinList(parent);
     if (linked) {
         line->addSpacing(4);
         auto* chevron = new QLabel(row);

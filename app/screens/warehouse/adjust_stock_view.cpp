@@ -3,6 +3,8 @@
 #include "i18n/i18n.h"
 #include "screens/warehouse/adjust_stock_state.h"
 #include "screens/warehouse/warehouse_fields.h"
+#include "widgets/layout/flow_layout.h"
+#include "widgets/views/code_pills.h"
 #include "widgets/views/elided_combo_box.h"
 
 #include <QComboBox>
@@ -28,7 +30,9 @@ AdjustStockView::AdjustStockView(AdjustStockState* state, QWidget* parent)
     productBox->setObjectName(L("product"));
     auto* typeBox = new ElidedComboBox(this);
     typeBox->setObjectName(L("movement_type"));
-    typeBox->addItems(AdjustStockState::manualTypes());
+    typeBox->setElides(false);
+    for (const QString& type : AdjustStockState::manualTypes())
+        typeBox->addItem(codeLabel(CodeKind::MovementType, type), type);
     QLineEdit* quantity = warehouse::lineField(L("quantity"), state->quantity, this);
     quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     quantity->setMaximumWidth(140);
@@ -41,25 +45,32 @@ AdjustStockView::AdjustStockView(AdjustStockState* state, QWidget* parent)
 
     warehouse::addField(column, i18n::tr(L("wh.warehouse")), warehouseBox);
     warehouse::addField(column, i18n::tr(L("wh.product")), productBox);
-    auto* pair = new QHBoxLayout;
-    pair->setSpacing(10);
-    auto* typeColumn = new QVBoxLayout;
+    // The type and the quantity side by side; in a narrow window the quantity goes under the type,
+    // whose words are never cut.
+    auto* pairBox = new QWidget(this);
+    auto* pair = new FlowLayout(pairBox, 10, 10);
+    pair->setContentsMargins(0, 0, 0, 0);
+    auto* typeField = new QWidget(pairBox);
+    auto* typeColumn = new QVBoxLayout(typeField);
+    typeColumn->setContentsMargins(0, 0, 0, 0);
     typeColumn->setSpacing(6);
     warehouse::addField(typeColumn, i18n::tr(L("wh.movementType")), typeBox);
     typeColumn->addStretch();
-    auto* quantityColumn = new QVBoxLayout;
+    auto* quantityField = new QWidget(pairBox);
+    auto* quantityColumn = new QVBoxLayout(quantityField);
+    quantityColumn->setContentsMargins(0, 0, 0, 0);
     quantityColumn->setSpacing(6);
     m_quantityError = warehouse::addCheckedField(quantityColumn, i18n::tr(L("wh.quantity")), quantity);
     quantityColumn->addStretch();
-    pair->addLayout(typeColumn, 1);
-    pair->addLayout(quantityColumn);
-    column->addLayout(pair);
+    pair->addWidget(typeField);
+    pair->addWidget(quantityField);
+    column->addWidget(pairBox);
     m_costError = warehouse::addCheckedField(column, i18n::tr(L("wh.costPrice")), cost);
     warehouse::addField(column, i18n::tr(L("wh.notes")), notes);
 
     connect(warehouseBox, &QComboBox::activated, this, [this](int i) { m_state->warehouseIndex = i; });
     connect(productBox, &QComboBox::activated, this, [this](int i) { m_state->productIndex = i; });
-    connect(typeBox, &QComboBox::activated, this, [this, typeBox](int i) { m_state->type = typeBox->itemText(i); });
+    connect(typeBox, &QComboBox::activated, this, [this, typeBox](int i) { m_state->type = typeBox->itemData(i).toString(); });
     connect(quantity, &QLineEdit::textEdited, this, [this](const QString& t) { m_state->quantity = t; });
     connect(cost, &QLineEdit::textEdited, this, [this](const QString& t) { m_state->costPrice = t; });
     connect(notes, &QPlainTextEdit::textChanged, this, [this, notes] { m_state->notes = notes->toPlainText(); });

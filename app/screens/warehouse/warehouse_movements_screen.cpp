@@ -12,6 +12,7 @@
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/table_columns.h"
 #include "widgets/pickers/date_picker.h"
+#include "widgets/views/code_pills.h"
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/flow_layout.h"
 
@@ -48,7 +49,7 @@ QList<TableColumnDef> movementColumns()
     beforeAfter.numeric = true;
     return {
         text(i18n::tr(L("wh.product")), [](const QJsonObject& m) { return warehouse::productLine(m); }),
-        text(i18n::tr(L("wh.movementType")), [](const QJsonObject& m) { return orDash(m, L("movement_type")); }),
+        text(i18n::tr(L("wh.movementType")), [](const QJsonObject& m) { return codeLabel(CodeKind::MovementType, orDash(m, L("movement_type"))); }),
         text(i18n::tr(L("wh.warehouse")), [](const QJsonObject& m) { return orDash(m, L("warehouse_name")); }),
         text(i18n::tr(L("wh.notes")), [](const QJsonObject& m) { return orDash(m, L("reference_number")); }),
         text(i18n::tr(L("common.date")),
@@ -116,7 +117,7 @@ WarehouseMovementsScreen::WarehouseMovementsScreen(QWidget* parent)
     m_type->setObjectName(L("typeFilter"));
     m_type->addItem(i18n::tr(L("common.all")));
     for (const QString& type : State::journalTypes())
-        m_type->addItem(type, type);
+        m_type->addItem(codeLabel(CodeKind::MovementType, type), type);
     m_warehouseField = warehouse::captioned(i18n::tr(L("wh.warehouse")), m_warehouse);
     m_typeField = warehouse::captioned(i18n::tr(L("wh.movementType")), m_type);
     flow->addWidget(m_warehouseField);

@@ -4,6 +4,7 @@
 #include "models/json_readers.h"
 #include "screens/warehouse/warehouse_api.h"
 #include "utils/record_format.h"
+#include "widgets/views/code_pills.h"
 
 #define L QStringLiteral
 
@@ -89,7 +90,7 @@ QString WarehouseMovementsState::performedAt(const QJsonObject& movement)
 
 QString WarehouseMovementsState::subtitle(const QJsonObject& movement)
 {
-    QStringList parts{asString(movement.value(L("movement_type"))), asString(movement.value(L("warehouse_name"))),
+    QStringList parts{codeLabel(CodeKind::MovementType, asString(movement.value(L("movement_type")))), asString(movement.value(L("warehouse_name"))),
                       asString(movement.value(L("reference_number"))), performedAt(movement),
                       fullName(movement, L("performer_first_name"), L("performer_last_name"), QString())};
     parts.removeAll(QString());

@@ -24,7 +24,7 @@ const KindNames kNames[] = {
     {"datetime",    {"Ամս+Ժամ", "Date+Time", "Дата+Время"},   {"Ամսաթիվ + Ժամ", "Date + Time", "Дата + Время"}},
     {"select",      {"Ընտրացանկ", "Select", "Список"},        {"Ընտրացանկ (մեկ)", "Select (single)", "Список (один)"}},
     {"multiselect", {"Բազմ.ընտ.", "Multi", "Мульти"},         {"Ընտրացանկ (բազմ.)", "Select (multiple)", "Список (несколько)"}},
-    {"checkbox",    {"Yes/No", "Yes/No", "Yes/No"},           {"Նշանակ (Yes/No)", "Checkbox (Yes/No)", "Флажок (Yes/No)"}},
+    {"checkbox",    {"Այո/Ոչ", "Yes/No", "Да/Нет"},           {"Նշանակ (այո/ոչ)", "Checkbox (Yes/No)", "Флажок (да/нет)"}},
     {"url",         {"URL", "URL", "URL"},                    {"Հղում (URL)", "URL", "Ссылка (URL)"}},
     {"email",       {"Էլ.փոստ", "Email", "Эл.почта"},         {"Էլ. փոստ", "Email", "Эл. почта"}},
     {"phone",       {"Հեռ.", "Phone", "Тел."},                {"Հեռախոս", "Phone", "Телефон"}},

@@ -100,7 +100,48 @@ const KindDef& kindDef(CodeKind kind)
                                  {"account", kNeutralRgb},
                                  {"general", kNeutralRgb},
                                  {"other", kNeutralRgb}}};
+    static const KindDef movement{"wh.mt.",
+                                  {{"receive", kNeutralRgb},
+                                   {"issue", kNeutralRgb},
+                                   {"adjustment", kNeutralRgb},
+                                   {"transfer_in", kNeutralRgb},
+                                   {"transfer_out", kNeutralRgb},
+                                   {"return", kNeutralRgb},
+                                   {"damage", kNeutralRgb}}};
+    static const KindDef activity{"actl.type.",
+                                  {{"request_created", kNeutralRgb},
+                                   {"request_updated", kNeutralRgb},
+                                   {"request_status_changed", kNeutralRgb},
+                                   {"request_converted", kNeutralRgb},
+                                   {"request_deleted", kNeutralRgb},
+                                   {"order_created", kNeutralRgb},
+                                   {"order_updated", kNeutralRgb},
+                                   {"order_status_changed", kNeutralRgb},
+                                   {"order_payment_received", kNeutralRgb},
+                                   {"order_reminder_sent", kNeutralRgb},
+                                   {"order_deleted", kNeutralRgb},
+                                   {"delivery_created", kNeutralRgb},
+                                   {"delivery_updated", kNeutralRgb},
+                                   {"delivery_scheduled", kNeutralRgb},
+                                   {"delivery_status_changed", kNeutralRgb},
+                                   {"delivery_deleted", kNeutralRgb},
+                                   {"transaction_created", kNeutralRgb},
+                                   {"transaction_updated", kNeutralRgb},
+                                   {"transaction_refunded", kNeutralRgb},
+                                   {"transaction_deleted", kNeutralRgb},
+                                   {"report_generated", kNeutralRgb}}};
+    static const KindDef trigger{"a2.", {{"event", kNeutralRgb}, {"schedule", kNeutralRgb}}};
+    static const KindDef runSource{"a2.trig.",
+                                   {{"manual", kNeutralRgb}, {"event", kNeutralRgb}, {"scheduler", kNeutralRgb}, {"api", kNeutralRgb}}};
     switch (kind) {
+    case CodeKind::AutomationTrigger:
+        return trigger;
+    case CodeKind::AutomationRunSource:
+        return runSource;
+    case CodeKind::MovementType:
+        return movement;
+    case CodeKind::ActivityType:
+        return activity;
     case CodeKind::TicketCategory:
         return ticket;
     case CodeKind::CampaignType:

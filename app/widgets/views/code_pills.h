@@ -30,6 +30,10 @@ enum class CodeKind {
     AudienceGender,     // a campaign audience's "gender"
     AudienceLanguage,   // a campaign audience's "language"
     AssistantEntity,    // the kind of record an assistant's change touches: its "entity_type"
+    MovementType,       // a stock movement's "movement_type"
+    ActivityType,       // a sales activity log entry's "activity_type"
+    AutomationTrigger,  // an automation rule's "trigger_type"
+    AutomationRunSource,  // what started an automation run: its "triggered_by"
 };
 
 // The text of `code` in the current language; the code itself when the kind does not know it.

@@ -5,6 +5,7 @@
 #include "app_fixture.h"
 #include "dialog_probe.h"
 #include "task_runner.h"
+#include "i18n/l10n.h"
 
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
@@ -107,6 +108,14 @@ private Q_SLOTS:
         const int row = int(rows.indexOf(shelfLife));
         QVERIFY(!model->cell(row, 1).muted);
         QCOMPARE(model->cell(row, 7).actions.first().icon, QStringLiteral("check_box"));
+        // The kind reads as the kind's word, not as its code.
+        const auto kindCell = [&](const char* kind) {
+            for (int i = 0; i < rows.size(); ++i)
+                if (rows[i].value(QStringLiteral("field_type")).toString() == QLatin1String(kind))
+                    return model->cell(i, 3).text;
+            return QString();
+        };
+        QCOMPARE(kindCell("decimal"), QStringLiteral("Տասնորդ"));
         spawn(screen->openDialog(shelfLife));
         QTRY_VERIFY(dialog());
         QVERIFY(inDialog<QCheckBox>("cfActive")->isChecked());
@@ -153,7 +162,8 @@ private Q_SLOTS:
         QTest::keyClicks(inDialog<QLineEdit>("cfName"), QStringLiteral("Birth Date"));
         auto* kind = inDialog<QComboBox>("cfType");
         QVERIFY(!inDialog<QLineEdit>("cfOptions")->isVisible());
-        kind->setCurrentIndex(kind->findText(QStringLiteral("select")));
+        QCOMPARE(kind->itemText(kind->findData(QStringLiteral("select"))), QStringLiteral("Ընտրացանկ (մեկ)"));
+        kind->setCurrentIndex(kind->findData(QStringLiteral("select")));
         QVERIFY(inDialog<QLineEdit>("cfOptions")->isVisible());
         QTest::keyClicks(inDialog<QLineEdit>("cfOptions"), QStringLiteral("A, B,,C "));
         inDialog<QLineEdit>("cfSort")->clear();
@@ -273,13 +283,14 @@ private Q_SLOTS:
 
     void cardsOfTheNarrowLayout()
     {
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("ru")));
         CustomFieldSettingsScreen* screen = open(600);
         QTRY_VERIFY(!screen->findChildren<QLabel*>(QStringLiteral("cfCardSubtitle")).isEmpty());
         QStringList subtitles;
         for (ElidedLabel* label : screen->findChildren<ElidedLabel*>(QStringLiteral("cfCardSubtitle")))
             subtitles.append(label->fullText());
-        QVERIFY(subtitles.contains(QStringLiteral("#2 · vip_level · select · ") + i18n::tr(QStringLiteral("cf.required"))));
-        QVERIFY(subtitles.contains(QStringLiteral("#22 · company_size · text · ") + i18n::tr(QStringLiteral("products.inactive"))));
+        QVERIFY(subtitles.contains(QStringLiteral("#2 · vip_level · Список · ") + i18n::tr(QStringLiteral("cf.required"))));
+        QVERIFY(subtitles.contains(QStringLiteral("#22 · company_size · Текст · ") + i18n::tr(QStringLiteral("products.inactive"))));
         QVERIFY(!screen->findChildren<QCheckBox*>(QStringLiteral("cfCardActive")).isEmpty());
     }
 };

@@ -139,12 +139,59 @@ private Q_SLOTS:
         QCOMPARE(autActionKindLabel(QStringLiteral("update_field")), QStringLiteral("Update field"));
         QCOMPARE(autActionKindLabel(QStringLiteral("webhook")), QStringLiteral("webhook"));
         QCOMPARE(autRunSourceLabel(QStringLiteral("scheduler")), QStringLiteral("Scheduler"));
-        QCOMPARE(autRunSourceLabel(QStringLiteral("api")), QStringLiteral("api"));
+        QCOMPARE(autRunSourceLabel(QStringLiteral("webhook")), QStringLiteral("webhook"));
         QStringList values;
         for (const AutRunSourceChoice& choice : autRunSourceChoices())
             values.append(choice.value + QLatin1Char('=') + choice.label);
         QCOMPARE(values, (QStringList{QStringLiteral("scheduler=Scheduler"), QStringLiteral("event=Event"),
                                       QStringLiteral("manual=Manual")}));
+    }
+
+    // The codes the list and the logs show, in the page's language; a code the program does not
+    // know as sent.
+    void codesInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("event, ru") << "ru" << "trigger" << "event" << QStringLiteral("Событие");
+        QTest::newRow("schedule, hy") << "hy" << "trigger" << "schedule" << QStringLiteral("Ժամանակացույց");
+        QTest::newRow("unknown trigger") << "ru" << "trigger" << "webhook" << "webhook";
+        QTest::newRow("scheduler, ru") << "ru" << "source" << "scheduler" << QStringLiteral("Планировщик");
+        QTest::newRow("manual, hy") << "hy" << "source" << "manual" << QStringLiteral("Ձեռքով");
+        QTest::newRow("api, en") << "en" << "source" << "api" << "API";
+        QTest::newRow("unknown source") << "hy" << "source" << "import" << "import";
+    }
+    void codesInTheLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, kind);
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        test::runTask(i18n::L10n::instance().setLanguage(lang));
+        QCOMPARE(kind == QLatin1String("trigger") ? autTriggerTypeLabel(code) : autRunSourceLabel(code), text);
+    }
+
+    void runCount_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ru one") << "ru" << "21" << QStringLiteral("21 запуск");
+        QTest::newRow("ru few") << "ru" << "22" << QStringLiteral("22 запуска");
+        QTest::newRow("ru many") << "ru" << "25" << QStringLiteral("25 запусков");
+        QTest::newRow("hy") << "hy" << "3" << QStringLiteral("3 գործարկում");
+        QTest::newRow("en, sent as text") << "en" << "\"1\"" << "1 run";
+        QTest::newRow("en, missing") << "en" << "null" << "0 runs";
+    }
+    void runCount()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, count);
+        QFETCH(QString, text);
+        test::runTask(i18n::L10n::instance().setLanguage(lang));
+        QCOMPARE(autRunCountText(object(QStringLiteral(R"({"run_count": %1})").arg(count).toUtf8().constData())), text);
     }
 
     void actionOutcome_data()

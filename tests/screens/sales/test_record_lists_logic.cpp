@@ -355,28 +355,35 @@ private Q_SLOTS:
 
     void activityReading_data()
     {
+        QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("description");
-        QTest::newRow("delivery by type") << "{'activity_type': 'delivery_scheduled'}" << "deliveries" << "Delivery Scheduled"
-                                          << "Delivery Scheduled";
-        QTest::newRow("status change") << "{'activity_type': 'order_status_changed', 'category': 'status_changes', 'description': 'Now done'}"
-                                       << "status_changes" << "Order Status Changed" << "Now done";
-        QTest::newRow("own description first") << "{'activity_type': 'request_created', 'activity_description': 'A', 'description': 'B'}"
-                                               << "requests" << "Request Created" << "A";
-        QTest::newRow("other") << "{'activity_type': 'report_generated'}" << "other" << "Report Generated" << "Report Generated";
-        QTest::newRow("no type") << "{}" << "other" << "—" << "—";
-        QTest::newRow("empty words") << "{'activity_type': 'transaction__refunded'}" << "transactions" << "Transaction  Refunded"
-                                     << "Transaction  Refunded";
+        QTest::newRow("delivery by type") << "en" << "{'activity_type': 'delivery_scheduled'}" << "deliveries" << "Delivery scheduled"
+                                          << "Delivery scheduled";
+        QTest::newRow("status change, ru")
+            << "ru" << "{'activity_type': 'order_status_changed', 'category': 'status_changes', 'description': 'Now done'}"
+            << "status_changes" << QStringLiteral("Статус заказа изменён") << "Now done";
+        QTest::newRow("own description first, hy")
+            << "hy" << "{'activity_type': 'request_created', 'activity_description': 'A', 'description': 'B'}" << "requests"
+            << QStringLiteral("Հայտը ստեղծվեց") << "A";
+        QTest::newRow("the service's own, ru") << "ru" << "{'activity_type': 'report_generated'}" << "other"
+                                              << QStringLiteral("Отчёт сформирован") << QStringLiteral("Отчёт сформирован");
+        QTest::newRow("no type") << "ru" << "{}" << "other" << "—" << "—";
+        // A type the program does not know is shown as the server sent it.
+        QTest::newRow("unknown type") << "ru" << "{'activity_type': 'transaction__refunded'}" << "transactions"
+                                      << "transaction__refunded" << "transaction__refunded";
     }
 
     void activityReading()
     {
+        QFETCH(QString, lang);
         QFETCH(QString, entry);
         QFETCH(QString, category);
         QFETCH(QString, type);
         QFETCH(QString, description);
+        test::runTask(i18n::L10n::instance().setLanguage(lang));
         const QJsonObject row = record(entry.toUtf8().constData());
         QCOMPARE(activityCategory(row), category);
         QCOMPARE(activityTypeLabel(row), type);

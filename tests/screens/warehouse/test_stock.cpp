@@ -193,6 +193,12 @@ private Q_SLOTS:
         const int last = productCount - 1;
         product->setCurrentIndex(last);
         Q_EMIT product->activated(last);
+        // The movement types read as words; the code goes out.
+        auto* type = layer->findChild<QComboBox*>("movement_type");
+        QCOMPARE(type->itemText(0), QStringLiteral("Receipt"));
+        QCOMPARE(type->itemText(4), QStringLiteral("Damage"));
+        type->setCurrentIndex(4);
+        Q_EMIT type->activated(4);
         auto* quantity = layer->findChild<QLineEdit*>("quantity");
         retype(quantity, QString());
         QTest::mouseClick(layer->findChild<QPushButton*>("save"), Qt::LeftButton);
@@ -215,7 +221,7 @@ private Q_SLOTS:
         const QJsonObject body = posts.last().value("body").toObject();
         QCOMPARE(body.value("product_id").toInt(), productCount);  // beyond the first 200
         QCOMPARE(body.value("quantity").toDouble(), -4.0);
-        QCOMPARE(body.value("movement_type").toString(), QStringLiteral("receive"));
+        QCOMPARE(body.value("movement_type").toString(), QStringLiteral("damage"));
         QVERIFY(!body.contains("cost_price") && !body.contains("notes"));
         QTRY_VERIFY(!test::requestsTo(m_server, kItems).isEmpty());  // the list reloaded
     }

@@ -118,12 +118,12 @@ private Q_SLOTS:
                                {"product_name", "Tea"},         {"variant_name", "Large"}};
         const QString at = WarehouseMovementsState::performedAt(full);
         QVERIFY(!at.isEmpty());
-        QCOMPARE(WarehouseMovementsState::subtitle(full), "issue · Main · SO-1 · " + at + " · Ani Hakobyan");
+        QCOMPARE(WarehouseMovementsState::subtitle(full), "Issue · Main · SO-1 · " + at + " · Ani Hakobyan");
         QCOMPARE(warehouse::productLine(full), QStringLiteral("Tea / Large"));
         // No time, no reference, no performer: only what is there.
         const QJsonObject bare{{"movement_type", "receive"}, {"warehouse_name", "Main"}, {"reference_number", ""},
                                {"performed_at", "not a time"}};
-        QCOMPARE(WarehouseMovementsState::subtitle(bare), QStringLiteral("receive · Main"));
+        QCOMPARE(WarehouseMovementsState::subtitle(bare), QStringLiteral("Receipt · Main"));
         QCOMPARE(warehouse::productLine(bare), QStringLiteral("—"));
     }
 

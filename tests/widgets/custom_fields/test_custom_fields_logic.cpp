@@ -276,6 +276,9 @@ private Q_SLOTS:
         QCOMPARE(cfKindBadge(QStringLiteral("ru"), QStringLiteral("color")), QStringLiteral("Цвет"));
         QCOMPARE(cfKindName(QStringLiteral("hy"), QStringLiteral("file")), QStringLiteral("Ֆայլ"));
         QCOMPARE(cfKindBadge(QStringLiteral("en"), QStringLiteral("signature")), QStringLiteral("signature"));
+        // a yes/no field says so in the page's language
+        QCOMPARE(cfKindBadge(QStringLiteral("ru"), QStringLiteral("checkbox")), QStringLiteral("Да/Нет"));
+        QCOMPARE(cfKindName(QStringLiteral("hy"), QStringLiteral("checkbox")), QStringLiteral("Նշանակ (այո/ոչ)"));
     }
 
     // ----- the settings page's dialog ------------------------------------------------------

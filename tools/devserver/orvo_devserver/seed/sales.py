@@ -5,7 +5,7 @@ from datetime import datetime, timedelta
 
 from .catalogue import products
 from .contacts import contacts
-from .common import BASE_TIME, NOTES, PRIORITIES, iso, money
+from .common import BASE_TIME, NOTES, iso, money
 from .session import workers
 
 _UNITS = ["pcs", "kg", "box", "pack"]
@@ -22,6 +22,11 @@ _ENTITY_STATUSES = {
     "delivery": [],
     "transaction": [],
 }
+
+
+# The request vocabulary the client's form offers; one planted request below keeps older codes.
+REQUEST_TYPES = ["product_inquiry", "product_inquiry", "service_request", "quote_request", "delivery_request", "other"]
+REQUEST_PRIORITIES = ["low", "normal", "normal", "high", "urgent"]
 
 
 def _references(contact_rows, product_rows):
@@ -107,8 +112,8 @@ def requests(count=80, seed=4, contact_rows=None, product_rows=None):
             "id": 7000 + i,
             "request_number": "REQ-2025-%05d" % (i + 1),
             **_contact_ref(rnd, contact_rows),
-            "request_type": rnd.choice(["product", "product", "service", "quote"]),
-            "priority": rnd.choice(PRIORITIES),
+            "request_type": rnd.choice(REQUEST_TYPES),
+            "priority": rnd.choice(REQUEST_PRIORITIES),
             "subject": rnd.choice(_REQUEST_SUBJECTS),
             "description": rnd.choice([None, "Please send the price list and delivery terms.",
                                        "Նշեք առաքման ժամկետները։", "Нужен счёт на предоплату."]),
