@@ -243,7 +243,47 @@ private:
     bool m_reported = false;
 };
 
+// The control a flow disabled while it had the keyboard (see ModalLayer::noteOpener).
+QPointer<QWidget>& notedOpener()
+{
+    static QPointer<QWidget> opener;
+    return opener;
+}
+
+// Gives `widget` the keyboard once it is enabled again, unless the keyboard has moved on from
+// where the closing dialog left it (the user went elsewhere meanwhile).
+class FocusWhenEnabled : public QObject {
+public:
+    FocusWhenEnabled(QWidget* widget, QWidget* leftAt) : QObject(widget), m_widget(widget), m_leftAt(leftAt)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_widget || event->type() != QEvent::EnabledChange || !m_widget->isEnabled())
+            return false;
+        QWidget* now = QApplication::focusWidget();
+        const bool untouched = !now || now == m_leftAt || now->window() != m_widget->window();
+        if (untouched && m_widget->isVisible() && !ModalLayer::topmost(m_widget->window()))
+            m_widget->setFocus(Qt::OtherFocusReason);
+        deleteLater();
+        m_widget->removeEventFilter(this);
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+    QPointer<QWidget> m_leftAt;
+};
+
 }  // namespace
+
+void ModalLayer::noteOpener(QWidget* opener)
+{
+    notedOpener() = opener;
+}
 
 ModalLayer::ModalLayer(QWidget* context) : QDialog(context ? context->window() : nullptr)
 {
@@ -429,8 +469,12 @@ void ModalLayer::done(int result)
     if (!self)
         return;
     m_focusGivenBack = true;
-    if (m_focusBefore && m_focusBefore->isVisible())
+    if (!m_focusBefore || !m_focusBefore->isVisible())
+        return;
+    if (m_focusBefore->isEnabled())
         m_focusBefore->setFocus(Qt::OtherFocusReason);
+    else  // still held by the flow that opened the dialog
+        new FocusWhenEnabled(m_focusBefore, QApplication::focusWidget());
 }
 
 bool ModalLayer::event(QEvent* event)
@@ -446,8 +490,13 @@ void ModalLayer::showEvent(QShowEvent* event)
     if (!m_openedAt)
         m_openedAt = PressClock::last();
     if (!m_focusBefore) {
+        // The control whose flow opened the dialog lost the keyboard to the next one when it was
+        // disabled: the keyboard goes back to it, not to where it fell.
+        const QPointer<QWidget> opener = std::exchange(notedOpener(), nullptr);
         QWidget* focused = QApplication::focusWidget();
-        if (focused && !isAncestorOf(focused))
+        if (opener && !opener->isEnabled() && opener->window() == window() && !isAncestorOf(opener))
+            m_focusBefore = opener;
+        else if (focused && !isAncestorOf(focused))
             m_focusBefore = focused;
     }
     raise();

@@ -97,6 +97,11 @@ public:
     // widget the rebuild threw away).
     static void focusAfterRebuild(QWidget* page, QWidget* widget, Qt::FocusReason reason = Qt::OtherFocusReason);
 
+    // `opener` had the keyboard and loses it because its action disables it until that action
+    // ends (a flow that waits for the server before its dialog opens): the dialog that opens over
+    // its window while it is still disabled gives the keyboard back to it, once it is enabled again.
+    static void noteOpener(QWidget* opener);
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

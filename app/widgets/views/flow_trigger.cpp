@@ -1,9 +1,11 @@
 #include "widgets/views/flow_trigger.h"
 
 #include "utils/flow_guard.h"
+#include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/busy_button.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -30,10 +32,14 @@ void disableFor(Trigger* trigger, bool running)
 void showRunning(QWidget* trigger, bool running)
 {
     // Disabling the trigger would also move the focus away from it; a busy button keeps it.
-    if (auto* busy = qobject_cast<BusyButton*>(trigger))
+    if (auto* busy = qobject_cast<BusyButton*>(trigger)) {
         busy->setBusy(running);
-    else
-        disableFor(trigger, running);
+        return;
+    }
+    // The dialog the flow opens hands the keyboard back to the trigger, not to where it fell.
+    if (running && trigger->isEnabled() && QApplication::focusWidget() == trigger)
+        ModalLayer::noteOpener(trigger);
+    disableFor(trigger, running);
 }
 
 }  // namespace

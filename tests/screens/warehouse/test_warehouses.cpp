@@ -201,6 +201,22 @@ private Q_SLOTS:
         QTRY_COMPARE(test::requestsTo(m_server, kDashboard).size(), 1);
     }
 
+    // Escape on the form gives the keyboard back to "Add", which its flow disabled meanwhile.
+    void escapeGivesTheKeyboardBackToAdd()
+    {
+        auto window = test::makeWindow();
+        auto* screen = loadedScreen(window.get());
+        auto* add = screen->findChild<QPushButton*>(QStringLiteral("addWarehouse"));
+        QVERIFY(test::giveFocus(add));
+        QTest::keyClick(add, Qt::Key_Space);
+        ModalLayer* layer = test::awaitDialog(window.get());
+        QVERIFY(layer);
+        TRY_FOCUS(layer->findChild<QWidget*>("name"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!ModalLayer::topmost(window.get()));
+        TRY_FOCUS(static_cast<QWidget*>(add));
+    }
+
     void cancellingSendsNothing()
     {
         auto window = test::makeWindow();

@@ -8,7 +8,9 @@
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/dialog_shell.h"
 #include "widgets/dialogs/modal_routes.h"
+#include "utils/flow_guard.h"
 #include "widgets/pickers/date_picker.h"
+#include "widgets/views/flow_trigger.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,6 +19,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <QCoroTimer>
+
+#include <chrono>
 
 using namespace orvo;
 
@@ -47,6 +53,39 @@ QWidget* makeForm(bool mainEnabled)
 }
 
 using Keys = QList<QKeyCombination>;
+
+// A page's "Add": a flow that waits for the server before its form opens (disabled meanwhile,
+// so the keyboard leaves it) and, with `reloadAfter`, once more after the form closed.
+class AddFlow : public QObject {
+public:
+    AddFlow(QWidget* window, QPushButton* add, bool reloadAfter) : m_window(window), m_reloadAfter(reloadAfter)
+    {
+        bindToFlow(&m_flows, QStringLiteral("form"), add);
+        connect(add, &QPushButton::clicked, this, [this] { m_run = run(); });
+    }
+    QCoro::Task<> m_run;
+
+private:
+    QCoro::Task<> run()
+    {
+        const FlowTicket flow = m_flows.begin(QStringLiteral("form"));
+        if (!flow)
+            co_return;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(30));
+        auto shown = openFormRoute<QString>(m_window, [](QWidget* host) {
+            QWidget* form = makeForm(true);
+            form->setParent(host);
+            return form;
+        });
+        co_await std::move(shown);
+        if (m_reloadAfter)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(30));
+    }
+
+    QWidget* m_window;
+    bool m_reloadAfter;
+    FlowGuard m_flows;
+};
 
 }  // namespace
 
@@ -127,6 +166,40 @@ private Q_SLOTS:
         QCOMPARE(result.value_or(QStringLiteral("-")), value);
         // The focus is back where it was before the dialog.
         TRY_FOCUS(static_cast<QWidget*>(opener));
+    }
+
+    // Escape on a form gives the keyboard back to the button that opened it, also when that button
+    // was disabled by its flow while the form was on its way (the keyboard then moved to the next
+    // control) and when the flow goes on a moment after the form closed.
+    void escapeGivesTheKeyboardBackToTheOpener_data()
+    {
+        QTest::addColumn<bool>("reloadAfter");
+        QTest::newRow("the flow ends with the form") << false;
+        QTest::newRow("the flow ends a moment later") << true;
+    }
+
+    void escapeGivesTheKeyboardBackToTheOpener()
+    {
+        QFETCH(bool, reloadAfter);
+        auto window = test::makeWindow();
+        auto* column = new QVBoxLayout(window.get());
+        auto* filter = new QLineEdit(window.get());
+        auto* add = new QPushButton(QStringLiteral("Add"), window.get());
+        auto* next = new QPushButton(QStringLiteral("Next"), window.get());
+        column->addWidget(filter);
+        column->addWidget(add);
+        column->addWidget(next);
+        AddFlow flow(window.get(), add, reloadAfter);
+        QVERIFY(test::giveFocus(add));
+        QTest::keyClick(add, Qt::Key_Space);
+        QVERIFY(!add->isEnabled());
+        QTRY_VERIFY(ModalLayer::topmost(window.get()));
+        ModalLayer* layer = ModalLayer::topmost(window.get());
+        TRY_FOCUS(layer->findChild<QWidget*>(QStringLiteral("name")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        test::runTask(std::move(flow.m_run));
+        QVERIFY(add->isEnabled());
+        TRY_FOCUS(static_cast<QWidget*>(add));
     }
 
     // A confirmation starts on Cancel: Enter answers no, never yes by surprise.
