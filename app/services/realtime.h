@@ -3,8 +3,8 @@
 // The live channels: server-sent event streams (SseConnection) and the team-chat socket
 // (TeamChatSocket). Both run on the GUI thread's event loop and never throw to their owners.
 
-#include "services/realtime_clock.h"
 #include "services/sse_parser.h"
+#include "utils/clock.h"
 
 #include <QByteArray>
 #include <QJsonObject>

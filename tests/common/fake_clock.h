@@ -4,7 +4,7 @@
 // logged with its purpose, so that reconnection delays and polling intervals can be read and run
 // through without waiting for them.
 
-#include "services/realtime_clock.h"
+#include "utils/clock.h"
 
 #include <QList>
 #include <QPair>

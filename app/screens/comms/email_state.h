@@ -3,8 +3,8 @@
 // counters, the mailboxes, the thread open in the two-pane layout, and the live refresh from the
 // server's e-mail event stream.
 #include "models/email.h"
-#include "services/realtime_clock.h"
 #include "services/sse_parser.h"
+#include "utils/clock.h"
 #include "utils/load_guard.h"
 
 #include <QCoroTask>

@@ -9,8 +9,8 @@
 // count, its contact) shows in the list row too until the next reload replaces the list.
 
 #include "screens/comms/team_chat_rules.h"
-#include "services/realtime_clock.h"
 #include "services/sse_parser.h"
+#include "utils/clock.h"
 #include "utils/flow_guard.h"
 #include "utils/load_guard.h"
 

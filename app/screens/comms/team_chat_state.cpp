@@ -10,8 +10,8 @@
 #include "platform/platform.h"
 #include "screens/comms/comms_api.h"
 #include "services/realtime.h"
-#include "services/realtime_clock.h"
 #include "state/app_state.h"
+#include "utils/clock.h"
 #include "utils/spawn.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/call_failure.h"
-#include "services/realtime_clock.h"
+#include "utils/clock.h"
 #include "utils/spawn.h"
 
 #include <exception>

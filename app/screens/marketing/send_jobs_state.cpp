@@ -5,8 +5,8 @@
 #include "i18n/i18n.h"
 #include "i18n/marketing_table.h"
 #include "models/json_readers.h"
-#include "services/realtime_clock.h"
 #include "state/app_state.h"
+#include "utils/clock.h"
 #include "utils/spawn.h"
 #include "widgets/list/list_totals.h"
 

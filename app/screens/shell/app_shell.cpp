@@ -14,8 +14,8 @@
 #include "screens/shell/title_bar.h"
 #include "screens/telephony/active_call_overlay.h"
 #include "services/desktop_integration.h"
-#include "services/realtime_clock.h"
 #include "state/app_state.h"
+#include "utils/clock.h"
 #include "utils/spawn.h"
 #include "widgets/views/snack_bar.h"
 

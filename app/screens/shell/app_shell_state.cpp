@@ -6,8 +6,8 @@
 #include "nav/app_nav.h"
 #include "services/desktop_integration.h"
 #include "services/realtime.h"
-#include "services/realtime_clock.h"
 #include "state/app_state.h"
+#include "utils/clock.h"
 #include "utils/spawn.h"
 
 #include <QPointer>

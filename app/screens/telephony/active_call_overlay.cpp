@@ -4,7 +4,7 @@
 #include "screens/sales/customer_detail_screen.h"
 #include "screens/telephony/active_call_card.h"
 #include "screens/telephony/active_call_overlay_state.h"
-#include "services/realtime_clock.h"
+#include "utils/clock.h"
 #include "utils/flow_guard.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"

@@ -3,7 +3,7 @@
 #include "api/api_client.h"
 #include "i18n/website_table.h"
 #include "models/json_readers.h"
-#include "services/realtime_clock.h"
+#include "utils/clock.h"
 #include "utils/flow_guard.h"
 #include "utils/ordered_json.h"
 #include "utils/spawn.h"

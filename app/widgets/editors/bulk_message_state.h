@@ -5,7 +5,7 @@
 // send job. A plain QObject, tested without widgets; BulkMessageSheet and its phase views draw it.
 
 #include "models/contacts.h"
-#include "services/realtime_clock.h"
+#include "utils/clock.h"
 #include "utils/load_guard.h"
 #include "widgets/editors/bulk_message_rules.h"
 

@@ -21,7 +21,7 @@
 //     o.debounceMs = 350;
 
 #include "api/api_client.h"
-#include "services/realtime_clock.h"
+#include "utils/clock.h"
 #include "utils/load_guard.h"
 
 #include <QCoroTask>

@@ -11,7 +11,7 @@
 #include "screens/shell/pushed_pages.h"
 #include "screens/telephony/active_call_overlay.h"
 #include "screens/telephony/pbx_accounts_screen.h"
-#include "services/realtime_clock.h"
+#include "utils/clock.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/back_button.h"
 

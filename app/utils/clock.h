@@ -1,5 +1,9 @@
 #pragma once
 
+// Time as the program waits for it: one-shot timers and a random source. The live channels, the
+// pages' debounces and polls and the kit's searches take a Clock from whoever makes them, so that
+// tests can drive every wait through a fake one.
+
 #include <QString>
 
 #include <functional>
@@ -7,8 +11,8 @@
 
 namespace orvo::realtime {
 
-// A one-shot timer of the live channels. Tests drive these through a fake clock, so that the
-// reconnection delays (up to a minute) can be checked without waiting for them.
+// A one-shot timer. Tests drive these through a fake clock, so that long waits (reconnection
+// delays of up to a minute, polls) can be checked without waiting for them.
 class Timer {
 public:
     virtual ~Timer() = default;
@@ -21,7 +25,7 @@ public:
     std::function<void()> onTimeout;
 };
 
-// Where the live channels take their time and randomness from.
+// Where timers and randomness come from.
 class Clock {
 public:
     virtual ~Clock() = default;

@@ -1,4 +1,4 @@
-#include "services/realtime_clock.h"
+#include "utils/clock.h"
 
 #include <QObject>
 #include <QRandomGenerator>
