@@ -29,9 +29,10 @@ public:
     // A plain request to the server outside the client (for checks of what the server saw).
     QJsonObject getJson(const QString& path, const QString& bearer = {});
     QJsonObject postJson(const QString& path, const QJsonObject& body, const QString& bearer = {});
+    // Any method ("PUT", "DELETE"); without `body`, none is sent.
+    QJsonObject send(const QByteArray& verb, const QString& path, const QJsonObject* body, const QString& bearer);
 
 private:
-    QJsonObject send(const QByteArray& verb, const QString& path, const QJsonObject* body, const QString& bearer);
 
     std::unique_ptr<QProcess> m_process;
     int m_port = 0;

@@ -183,6 +183,21 @@ void ChatPane::prependMessages(const ChatRecords& messages, int count)
         view->setDaySeparator(chatDaySeparator(m_messages.at(count - 1).get(), *m_messages.at(count)));
 }
 
+void ChatPane::replaceMessage(const ChatRecords& messages, int index)
+{
+    if (index < 0 || index >= messages.size() || messages.size() != m_messages.size()) {
+        setMessages(messages, false);
+        return;
+    }
+    m_messages = messages;
+    reindex();
+    const qint64 id = chatRecordId(m_messages.at(index));
+    for (int i = m_list->firstBuilt(); i < m_list->firstBuilt() + m_list->builtCount(); ++i) {
+        if (i == index || asInt(m_messages.at(i)->value(QStringLiteral("reply_to_id"))) == id)
+            m_list->rebuildRow(i);
+    }
+}
+
 void ChatPane::rebuildKeepingPlace()
 {
     if (m_messages.isEmpty())

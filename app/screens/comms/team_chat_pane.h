@@ -44,6 +44,9 @@ public:
     // `messages` now begins with `count` older ones: they come in above without moving what the
     // reader sees.
     void prependMessages(const ChatRecords& messages, int count);
+    // `messages` holds message `index` read again: its row, and the rows that quote it, show it
+    // anew; the rest of the list and the reader's place stay.
+    void replaceMessage(const ChatRecords& messages, int index);
     void setLoadingOlder(bool loading);
 
     const ChatRecords& messages() const { return m_messages; }

@@ -237,6 +237,7 @@ TeamChatScreen::TeamChatScreen(QWidget* parent, realtime::Clock* clock)
     });
     connect(m_state, &TeamChatState::messagesReplaced, m_pane, [this](bool toEnd) { m_pane->setMessages(m_state->messages(), toEnd); });
     connect(m_state, &TeamChatState::messagesPrepended, m_pane, [this](int count) { m_pane->prependMessages(m_state->messages(), count); });
+    connect(m_state, &TeamChatState::messageChanged, m_pane, [this](int index) { m_pane->replaceMessage(m_state->messages(), index); });
     connect(m_state, &TeamChatState::loadingOlderChanged, m_pane, [this] { m_pane->setLoadingOlder(m_state->loadingOlder()); });
     connect(m_state, &TeamChatState::composeChanged, this, &TeamChatScreen::showCompose);
     connect(m_state, &TeamChatState::composerChanged, m_pane, [this] { m_pane->composer()->setComposer(m_state->composer()); });

@@ -321,6 +321,8 @@ void TeamChatState::dropConversationWork()
     m_messagesLoading = false;
     m_olderLoads.invalidate();
     m_readMarks.invalidate();
+    m_messageReads.invalidate();
+    m_messageShown.clear();
     m_seenUpTo = 0;
     m_markedUpTo = 0;
     if (m_loadingOlder) {
@@ -384,6 +386,63 @@ QCoro::Task<> TeamChatState::loadMessages(bool silent)
     Q_EMIT messagesReplaced(!silent || (countChanged && atEnd));
     QCoro::Task<> marking = markRead();
     co_await std::move(marking);
+}
+
+int TeamChatState::messageIndex(qint64 id) const
+{
+    for (qsizetype i = m_messages.size() - 1; i >= 0; --i) {
+        if (chatRecordId(m_messages.at(i)) == id)
+            return int(i);
+    }
+    return -1;
+}
+
+QCoro::Task<> TeamChatState::showMessage(qint64 conversationId, qint64 messageId, std::optional<QJsonObject> record)
+{
+    if (!m_active || chatRecordId(m_active) != conversationId)
+        co_return;
+    if (messageIndex(messageId) < 0) {
+        QCoro::Task<> reload = loadMessages(true);
+        co_await std::move(reload);
+        co_return;
+    }
+    const quint64 read = ++m_messageReadCount;
+    std::optional<QJsonObject> held;
+    if (record && asInt(record->value(QStringLiteral("id"))) == messageId) {
+        held = std::move(record);
+    } else {
+        const LoadTicket ticket = m_messageReads.current();
+        std::optional<QJsonObject> answer;
+        try {
+            // The page before the next id ends with this message, while the server has it.
+            QCoro::Task<QJsonObject> call = comms_api::chatMessages(conversationId, messageId + 1);
+            answer = co_await std::move(call);
+        } catch (const ApiException&) {
+        }
+        if (!ticket || !answer)
+            co_return;
+        for (const ChatRecord& message : chatRecordsOf(*answer)) {
+            if (chatRecordId(message) == messageId)
+                held = *message;
+        }
+    }
+    // A read that began later has already shown the message as it stood then.
+    if (m_messageShown.value(messageId) > read)
+        co_return;
+    m_messageShown.insert(messageId, read);
+    const int at = messageIndex(messageId);
+    if (at < 0)
+        co_return;
+    if (!held) {
+        // Gone at the server.
+        m_messages.removeAt(at);
+        Q_EMIT messagesReplaced(false);
+        co_return;
+    }
+    if (*m_messages.at(at) == *held)
+        co_return;
+    m_messages[at] = makeChatRecord(std::move(*held));
+    Q_EMIT messageChanged(at);
 }
 
 void TeamChatState::setReading(std::function<bool()> reading)
@@ -501,8 +560,19 @@ void TeamChatState::onSocketEvent(const QString& name, const QJsonObject& payloa
 {
     const qint64 conversationId = asInt(payload.value(QStringLiteral("conversation_id")));
     if (messageEvents().contains(name)) {
-        if (m_active && chatRecordId(m_active) == conversationId)
-            spawn(loadMessages(true));
+        if (m_active && chatRecordId(m_active) == conversationId) {
+            // An edit, a deletion or a reaction names its message, which may be on an older page
+            // than the newest one: that message is read again where it stands.
+            const QJsonObject carried = payload.value(QStringLiteral("message")).toObject();
+            const qint64 messageId = asInt(carried.isEmpty() ? payload.value(QStringLiteral("message_id")) : carried.value(QStringLiteral("id")));
+            std::optional<QJsonObject> record;
+            if (!carried.isEmpty())
+                record = carried;
+            if (name != QLatin1String("message:new") && messageId > 0 && messageIndex(messageId) >= 0)
+                spawn(showMessage(conversationId, messageId, std::move(record)));
+            else
+                spawn(loadMessages(true));
+        }
         refreshConversationsSoon();
     } else if (listEvents().contains(name)) {
         refreshConversationsSoon();
@@ -601,10 +671,13 @@ QCoro::Task<> TeamChatState::send()
     const ChatRecords attachments = m_pendingAttachments;
     const ChatRecords contacts = m_pendingContacts;
     bool sent = false;
+    std::optional<QJsonObject> edited;  // the message as the edit's answer gives it
     try {
         if (editing) {
             QCoro::Task<QJsonObject> call = comms_api::editChatMessage(chatRecordId(editing), text);
-            co_await std::move(call);
+            const QJsonObject answer = co_await std::move(call);
+            if (const QJsonValue data = answer.value(QStringLiteral("data")); data.isObject())
+                edited = data.toObject();
         } else {
             OrderedJsonObject body;
             body.insert(QStringLiteral("body"), text);
@@ -655,7 +728,9 @@ QCoro::Task<> TeamChatState::send()
                 m_pendingContacts.removeOne(contact);
         }
         Q_EMIT composeChanged();
-        QCoro::Task<> reload = loadMessages(true);
+        // An edited message shows where it stands (an older page's too); a new one comes with the
+        // newest page.
+        QCoro::Task<> reload = editing ? showMessage(conversation, chatRecordId(editing), std::move(edited)) : loadMessages(true);
         co_await std::move(reload);
         if (!alive.ownerAlive())
             co_return;
@@ -693,9 +768,12 @@ QCoro::Task<> TeamChatState::applyMenuChoice(ChatRecord message, QString choice)
         const QString body = asString(message->value(QStringLiteral("body")));
         setComposer({body, int(body.size()), int(body.size())});
     } else if (choice == QLatin1String("delete")) {
+        const qint64 conversation = chatRecordId(m_active);
         QCoro::Task<bool> call = accepted(comms_api::deleteChatMessage(chatRecordId(message)));
-        if (co_await std::move(call))
-            spawn(loadMessages(true));
+        if (!co_await std::move(call))
+            co_return;
+        QCoro::Task<> shown = showMessage(conversation, chatRecordId(message), std::nullopt);
+        co_await std::move(shown);
     }
 }
 
@@ -703,13 +781,17 @@ QCoro::Task<> TeamChatState::toggleReaction(ChatRecord message, QString emoji)
 {
     if (!message)
         co_return;
-    // A chip pressed twice before the list follows would take the reaction back at once.
+    // A chip pressed again before the message shows the first toggle would take the reaction
+    // back at once: the flow lasts until the message shows what the server now holds.
     const FlowTicket flow = m_flows.begin(FlowGuard::key(u"react", chatRecordId(message)));
     if (!flow)
         co_return;
+    const qint64 conversation = chatRecordId(m_active);
     QCoro::Task<bool> call = accepted(comms_api::toggleChatReaction(chatRecordId(message), emoji));
-    if (co_await std::move(call))
-        spawn(loadMessages(true));
+    if (!co_await std::move(call))
+        co_return;
+    QCoro::Task<> shown = showMessage(conversation, chatRecordId(message), std::nullopt);
+    co_await std::move(shown);
 }
 
 QCoro::Task<> TeamChatState::attachFiles()

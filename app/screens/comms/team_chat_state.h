@@ -13,6 +13,7 @@
 #include "utils/ordered_json.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QJsonObject>
 #include <QMap>
 #include <QObject>
@@ -129,7 +130,9 @@ public:
     void removeContact(const ChatRecord& contact);
 
     // ---- composing: every operation shows a refusal as message() and changes nothing the user
-    // prepared; nothing is shown before the server accepted it (the reload after it shows it).
+    // prepared; nothing is shown before the server accepted it (the read after it shows it: the
+    // newest page for a new message, the message itself, wherever it stands, for an edit, a
+    // deletion or a reaction).
     void setPrompts(TeamChatPrompts prompts);
     // Sends the composer's text with the reply target, the attachments and the contacts, or saves
     // the edit. Nothing without an open conversation, while a send runs, or with nothing to send.
@@ -140,6 +143,7 @@ public:
     [[nodiscard]] QCoro::Task<> messageMenu(ChatRecord message);
     // A choice of the message menu: "react:" and an emoji, "reply", "edit" or "delete" (at once).
     [[nodiscard]] QCoro::Task<> applyMenuChoice(ChatRecord message, QString choice);
+    // Done once the message shows the reaction the server now holds; a press meanwhile is ignored.
     [[nodiscard]] QCoro::Task<> toggleReaction(ChatRecord message, QString emoji);
     // Picks files and uploads them one after the other; a refusal stops the rest of the batch.
     [[nodiscard]] QCoro::Task<> attachFiles();
@@ -202,6 +206,8 @@ Q_SIGNALS:
     void messagesReplaced(bool toEnd);
     // `count` older messages came in front.
     void messagesPrepended(int count);
+    // Message `index` was read again: its row (and the quotes of it) show what it holds now.
+    void messageChanged(int index);
     void loadingOlderChanged();
     // Sending, uploading, the reply or edit target or the pending items changed.
     void composeChanged();
@@ -213,6 +219,14 @@ Q_SIGNALS:
 
 private:
     void pollTick();
+    // After an action on message `messageId` of conversation `conversationId`, or an event about
+    // it: the message as the server holds it, wherever it stands among those loaded (an older
+    // page's too). `record` when the answer or the event carried the whole message, else the page
+    // that ends with it is read. One not loaded comes with the newest page. Nothing once another
+    // conversation is open. Never throws.
+    [[nodiscard]] QCoro::Task<> showMessage(qint64 conversationId, qint64 messageId, std::optional<QJsonObject> record);
+    // The position of message `id` among those loaded; -1 when it is not loaded.
+    int messageIndex(qint64 id) const;
     // The socket's link came or went: after it was lost, what was said meanwhile is read again.
     void onSocketConnection(bool connected);
     bool reading() const;
@@ -275,6 +289,11 @@ private:
     LoadGuard m_messageLoads{this};
     LoadGuard m_olderLoads{this};
     LoadGuard m_readMarks{this};
+    LoadGuard m_messageReads{this};  // reads of one message, dropped when another conversation opens
+    // Of each message read again: the latest read whose answer was shown, by message id. An
+    // answer to a read that began before one already shown is older than what shows.
+    QHash<qint64, quint64> m_messageShown;
+    quint64 m_messageReadCount = 0;
     LoadGuard m_lifetime{this};  // only ever asked whether the state still exists
     FlowGuard m_flows;  // a message's reaction
     std::unique_ptr<realtime::Timer> m_pollTimer;

@@ -6,6 +6,7 @@
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/key_ring.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -202,6 +203,27 @@ void CardList::rebuildViews()
             placeRing();
         });
     }
+    placeRing();
+}
+
+void CardList::rebuildRow(int index)
+{
+    QWidget* old = rowView(index);
+    if (!old)
+        return;  // made with what the row shows then, once the list reaches it
+    const bool focused = old->isAncestorOf(QApplication::focusWidget());
+    QWidget* view = makeView(index);
+    m_column->insertWidget(m_column->indexOf(old), view);
+    m_column->removeWidget(old);
+    old->hide();
+    // Deleted later: this may run inside a handler of the old view.
+    old->deleteLater();
+    m_entries[index - m_first].view = view;
+    if (m_anchor == old)
+        m_anchor = view;
+    // The keyboard was inside the old view: it stays in the list, on the same row.
+    if (focused)
+        setFocus(Qt::OtherFocusReason);
     placeRing();
 }
 

@@ -63,6 +63,9 @@ public:
     // The same rows' views made again by the builder (what they show changed), as many as
     // there were, with the scroll position and the keyboard's row kept.
     void rebuildViews();
+    // Row `index`'s view made again by the builder (what that row shows changed), when it has
+    // one; the other views, the scroll position and the keyboard's row stay.
+    void rebuildRow(int index);
     int rowCount() const { return m_count; }
     // How many row views exist (the rest are made on scrolling).
     int builtCount() const { return int(m_entries.size()); }

@@ -30,6 +30,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -266,6 +267,44 @@ private Q_SLOTS:
         f.pane->setMessages(records(R"([{"id":1,"body":"a"},{"id":2,"body":"b, edited"}])"), false);
         f.pane->messageList()->buildAll();
         QVERIFY(f.row(0) != first.data());
+    }
+
+    // One message read again: its row and the rows quoting it show it anew; the other rows, the
+    // place read and the keyboard's row stay.
+    void oneMessageReadAgain()
+    {
+        PaneFixture f;
+        QString text = QStringLiteral("[");
+        for (int id = 1; id <= 40; ++id)
+            text += QStringLiteral(R"({"id":%1,"sender_id":5,"body":"Message %1"%2},)").arg(id).arg(id == 12 ? R"(,"reply_to_id":3)" : "");
+        text.chop(1);
+        f.show(records(qPrintable(text + QLatin1Char(']'))));
+        CardList* list = f.pane->messageList();
+        list->showRowAt(2, 0);
+        QCoreApplication::processEvents();
+        const int scrolled = list->verticalScrollBar()->value();
+        list->setFocus();
+        list->setKeyRow(3);
+        QList<QPointer<TeamChatMessageView>> before;
+        for (int i = 0; i < 40; ++i)
+            before << f.row(i);
+        ChatRecords messages = f.pane->messages();
+        messages[2] = makeChatRecord({{"id", 3}, {"sender_id", 5}, {"body", "Message 3, edited"}, {"is_edited", true},
+                                      {"reactions", QJsonArray{QJsonObject{{"emoji", "👍"}, {"user_id", 7}}}}});
+        f.pane->replaceMessage(messages, 2);
+        QCOMPARE(f.row(2)->bodyText(), QString("Message 3, edited"));
+        QVERIFY(f.row(2) != before.at(2).data());
+        QCOMPARE(f.row(11)->quoteBody(), QString("Message 3, edited"));
+        QVERIFY(f.row(11) != before.at(11).data());
+        for (int i = 0; i < 40; ++i) {
+            if (i != 2 && i != 11)
+                QCOMPARE(f.row(i), before.at(i).data());
+        }
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(list->verticalScrollBar()->value(), scrolled);
+        QVERIFY(list->hasFocus());
+        QCOMPARE(list->keyRow(), 3);
     }
 
     void emojiInsertion_data()

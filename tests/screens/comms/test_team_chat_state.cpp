@@ -47,6 +47,16 @@ class TeamChatStateTest : public QObject {
         state.select(record);
         QTRY_COMPARE(replaced.size(), 2);  // emptied at once, then the page
     }
+    // The big group open with its second page loaded, and the reader between the two pages.
+    void readBack(TeamChatState& state)
+    {
+        open(state, test::kBigGroup);
+        scrollAt(state, 0);
+        state.onScroll();
+        QTRY_COMPARE(state.messages().size(), 100);
+        QTRY_VERIFY(!state.loadingOlder());
+        scrollAt(state, 1500, 9000);
+    }
     // A scroll position for the state to read: `offset` from the top of a list `maximum` long.
     static void scrollAt(TeamChatState& state, int offset, int maximum = 5000)
     {
@@ -503,13 +513,8 @@ private Q_SLOTS:
     void liveEventWhileReadingBack()
     {
         auto state = started();
-        open(*state, test::kBigGroup);
-        scrollAt(*state, 0);
-        state->onScroll();
-        QTRY_COMPARE(state->messages().size(), 100);
-        QTRY_VERIFY(!state->loadingOlder());
+        readBack(*state);
         const QList<qint64> read = test::messageIds(*state);
-        scrollAt(*state, 1500, 9000);
         QSignalSpy replaced(state.get(), &TeamChatState::messagesReplaced);
         const QString ivan = test::tokenOf(m_server, QStringLiteral("ivan"));
         test::postAs(m_server, ivan, test::messagesPath(test::kBigGroup), {{"body", "Ещё одно"}});
@@ -538,6 +543,93 @@ private Q_SLOTS:
         QCOMPARE(QSet<qint64>(all.begin(), all.end()).size(), 132);
         QCOMPARE(state->messages().last()->value("body").toString(), QString("И ещё"));
         QVERIFY(!state->hasMore());
+    }
+
+    // A change to a message of an older page shows in that message where it stands, whether the
+    // user made it (done once it shows) or a colleague did (their live event): the older pages
+    // stay loaded and the message holds what the server holds.
+    void olderPageMessageFollowsTheServer_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("reaction") << "react";
+        QTest::newRow("edit") << "edit";
+        QTest::newRow("delete") << "delete";
+        QTest::newRow("colleague's reaction") << "their react";
+        QTest::newRow("colleague's edit") << "their edit";
+        QTest::newRow("colleague's delete") << "their delete";
+    }
+    void olderPageMessageFollowsTheServer()
+    {
+        QFETCH(QString, change);
+        auto state = started();
+        readBack(*state);
+        // A message of the older page: the user's own, or Ivan's.
+        const bool theirs = change.startsWith("their ");
+        const qint64 sender = theirs ? 801 : TeamChatState::ownUserId();
+        int at = -1;
+        for (int i = 0; i < TeamChatState::kPageSize && at < 0; ++i) {
+            const ChatRecord& m = state->messages().at(i);
+            if (asInt(m->value("sender_id")) == sender && !asBool(m->value("is_deleted")))
+                at = i;
+        }
+        QVERIFY(at >= 0);
+        const ChatRecord target = state->messages().at(at);
+        const qint64 id = chatRecordId(target);
+        const QJsonObject before = *target;
+        const QList<qint64> ids = test::messageIds(*state);
+        const QString path = "/api/v1/team-chat/messages/" + QString::number(id);
+        const QString ivan = test::tokenOf(m_server, QStringLiteral("ivan"));
+        const QString what = theirs ? change.mid(6) : change;
+        const QJsonObject react{{"emoji", "👍"}};
+        const QJsonObject edit{{"body", "Исправлено"}};
+        if (!theirs && what == "react") {
+            test::runTask(state->toggleReaction(target, QStringLiteral("👍")));
+        } else if (!theirs && what == "edit") {
+            test::runTask(state->applyMenuChoice(target, QStringLiteral("edit")));
+            state->setComposer({"Исправлено", 10, 10});
+            test::runTask(state->send());
+        } else if (!theirs) {
+            test::runTask(state->applyMenuChoice(target, QStringLiteral("delete")));
+        } else if (what == "react") {
+            m_server.send("POST", path + "/react", &react, ivan);
+        } else if (what == "edit") {
+            m_server.send("PUT", path, &edit, ivan);
+        } else {
+            m_server.send("DELETE", path, nullptr, ivan);
+        }
+        const QJsonObject held = serverMessage(test::kBigGroup, id);
+        QVERIFY(held != before);
+        // The user's own change is shown once its operation is done; a colleague's with the event.
+        if (theirs)
+            QTRY_COMPARE(*state->messages().at(at), held);
+        else
+            QCOMPARE(*state->messages().at(at), held);
+        QCOMPARE(test::messageIds(*state), ids);
+        QVERIFY(state->hasMore());
+    }
+
+    // The reaction's flow lasts until the message shows it: a press while the read that shows
+    // it runs would take the reaction back.
+    void reactionPressedAgainBeforeItShows()
+    {
+        auto state = started();
+        open(*state, test::kBigGroup);
+        const ChatRecord message = state->messages().first();
+        const QString react = "/team-chat/messages/" + QString::number(chatRecordId(message)) + "/react";
+        control("clear-requests");
+        // Held: the read after the toggle, and the one its live event asks for.
+        control("delay-next", {{"hold", true}, {"method", "GET"}, {"path", test::messagesPath(test::kBigGroup)}, {"count", 2}});
+        QCoro::Task<> first = state->toggleReaction(message, QStringLiteral("🚀"));
+        QTRY_COMPARE(control("queued").value("data").toObject().value("held").toInt(), 2);
+        QCOMPARE(test::countSent(m_server, "POST", react), 1);
+        QCoro::Task<> second = state->toggleReaction(message, QStringLiteral("🚀"));
+        QVERIFY2(second.isReady(), "the second press ends at once");
+        QCOMPARE(control("release").value("data").toObject().value("released").toInt(), 2);
+        test::runTask(std::move(first));
+        test::settleRequests(m_server);
+        QCOMPARE(test::countSent(m_server, "POST", react), 1);
+        QCOMPARE(aggregateChatReactions(*state->messages().first(), TeamChatState::ownUserId()).last(),
+                 (ChatReaction{QStringLiteral("🚀"), 1, true}));
     }
 
     // Opening another conversation while an older page loads: the new one pages back at once,
@@ -628,6 +720,14 @@ private Q_SLOTS:
 
 private:
     QJsonObject fetchPage(qint64 conversation) { return test::runTask(ApiClient::instance().get(test::messagesPath(conversation))); }
+    // Message `id` of `conversation` as the server holds it now (empty when it has none).
+    QJsonObject serverMessage(qint64 conversation, qint64 id)
+    {
+        const QJsonObject page = test::runTask(
+            ApiClient::instance().get(test::messagesPath(conversation), QueryMap{{"before_id", QString::number(id + 1)}}));
+        const QJsonArray rows = page.value("data").toArray();
+        return !rows.isEmpty() && asInt(rows.last().toObject().value("id")) == id ? rows.last().toObject() : QJsonObject();
+    }
     // The newest message the user's last read mark of `conversation` reached (0: none sent).
     qint64 readUpTo(qint64 conversation)
     {
