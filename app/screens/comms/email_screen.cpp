@@ -213,7 +213,11 @@ QWidget* EmailScreen::buildListPane()
     empty->addWidget(m_noThreadsText);
     empty->addStretch(1);
     m_listStack->addWidget(m_noThreads);
+    m_listFailure = new LoadStateView(pane);
+    m_listFailure->setObjectName(L("threadListError"));
+    m_listStack->addWidget(m_listFailure);
     column->addLayout(m_listStack, 1);
+    connect(m_listFailure, &LoadStateView::retryClicked, m_state, [this] { spawn(m_state->load()); });
 
     // textChanged: the clear button empties the search too.
     connect(m_search, &QLineEdit::textChanged, m_state, &EmailState::setSearchText);
@@ -342,6 +346,13 @@ void EmailScreen::openFilterMenu()
 
 void EmailScreen::renderRows(bool force)
 {
+    if (const std::optional<QString>& failure = m_state->listError()) {
+        m_listFailure->showError(*failure);
+        m_listStack->setCurrentWidget(m_listFailure);
+        // The rows behind it are made anew once a load succeeds.
+        m_shownRows.reset();
+        return;
+    }
     const bool wide = isWide();
     ShownRows shown{m_state->threads(), wide ? m_state->selectedThreadId() : std::nullopt,
                     !m_state->accountFilter().has_value(), wide};

@@ -97,6 +97,7 @@ private:
     CardList* m_rows = nullptr;
     QWidget* m_noThreads = nullptr;
     QLabel* m_noThreadsText = nullptr;
+    LoadStateView* m_listFailure = nullptr;  // in place of the rows: a load for another query failed
     QWidget* m_detail = nullptr;
     QStackedLayout* m_detailStack = nullptr;
     QWidget* m_emptyDetail = nullptr;

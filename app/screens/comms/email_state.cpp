@@ -83,11 +83,11 @@ QCoro::Task<> EmailState::load()
     m_loading = !m_shown;
     m_error.reset();
     Q_EMIT listChanged();
-    QueryMap query = email_api::threadsQuery(m_search, m_accountFilter);
+    const QueryMap query = email_api::threadsQuery(m_search, m_accountFilter);
     std::optional<QList<EmailThread>> rows;
     std::optional<QString> failure;
     try {
-        QCoro::Task<QList<EmailThread>> call = email_api::threads(std::move(query));
+        QCoro::Task<QList<EmailThread>> call = email_api::threads(query);
         rows = co_await std::move(call);
     } catch (const ApiException& e) {
         failure = e.error();
@@ -97,17 +97,26 @@ QCoro::Task<> EmailState::load()
     }
     if (!ticket)
         co_return;
+    m_loading = false;
     if (rows) {
         m_threads = std::move(*rows);
         m_shown = true;
-    }
-    m_loading = false;
-    if (failure && m_shown) {
+        m_shownQuery = query;
+        m_listError.reset();
+    } else if (failure && m_shown && query == m_shownQuery && !m_listError) {
+        // The rows shown answer this very query: they stay, and the snack bar says why they
+        // were not read again.
         Q_EMIT listChanged();
         Q_EMIT refreshFailed(*failure);
         co_return;
+    } else if (failure && m_shown) {
+        // The rows shown answer another search or mailbox: under this one they would mislead.
+        m_threads.clear();
+        m_shownQuery = query;
+        m_listError = failure;
+    } else {
+        m_error = failure;
     }
-    m_error = failure;
     Q_EMIT listChanged();
 }
 

@@ -10,6 +10,7 @@
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -35,6 +36,9 @@ public:
 
     bool loading() const { return m_loading; }
     const std::optional<QString>& error() const { return m_error; }
+    // The failure of a load for another search or mailbox than the rows shown before it: the
+    // list shows it (with Retry) in place of the rows, which are gone; the page stays.
+    const std::optional<QString>& listError() const { return m_listError; }
     const QList<EmailThread>& threads() const { return m_threads; }
     const QList<EmailAccount>& accounts() const { return m_accounts; }
     const QJsonObject& stats() const { return m_stats; }
@@ -56,7 +60,9 @@ public:
     std::optional<EmailThread> selectedThread() const;
 
     // The thread list: only the answer of the latest request is applied. A reload of a filled
-    // list keeps its rows on screen; a failure shows its text in place of the page.
+    // list keeps its rows on screen. A failure of the first load shows its text in place of the
+    // page; a later one keeps the rows when they answer the same query (refreshFailed), else it
+    // takes their place in the list (listError).
     [[nodiscard]] QCoro::Task<> load();
     // The counters and the mailboxes; a failure keeps what was shown.
     [[nodiscard]] QCoro::Task<> loadStats();
@@ -89,6 +95,8 @@ private:
     std::optional<QString> m_error;
     // A list was shown: later loads run behind it, without the page spinner or error page.
     bool m_shown = false;
+    std::optional<QString> m_listError;
+    QMap<QString, QString> m_shownQuery;  // the query the rows shown (or listError) answer
     QList<EmailThread> m_threads;
     QList<EmailAccount> m_accounts;
     QJsonObject m_stats;

@@ -25,6 +25,7 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/views/busy_button.h"
+#include "widgets/views/load_state_view.h"
 #include "widgets/views/stat_cards_row.h"
 
 #include <QApplication>
@@ -482,6 +483,30 @@ private Q_SLOTS:
         QCOMPARE(screen->threadList()->rowCount(), rows);
         QCOMPARE(screen->openThreadView(), view);
         QVERIFY(view->isVisible());
+    }
+
+    // A search that is refused shows its failure in the list, not the rows of the search before;
+    // the search field keeps its text and the keys, and Retry in the list reads the search again.
+    void aRefusedSearchShowsInTheList()
+    {
+        EmailScreen* screen = openScreen();
+        QTRY_VERIFY(screen->threadList()->rowCount() > 0);
+        auto* search = screen->findChild<QLineEdit*>("emailSearch");
+        search->setFocus();
+        test::plantAnswer(m_server, kThreads, {{"success", false}, {"error", "Mail store offline"}}, 503);
+        QTest::keyClicks(search, QStringLiteral("Invoice"));
+        auto* failure = screen->findChild<LoadStateView*>("threadListError");
+        QTRY_VERIFY(failure->isVisible());
+        QCOMPARE(failure->text(), QStringLiteral("Mail store offline"));
+        QVERIFY(!screen->threadList()->isVisible());
+        QVERIFY(search->isVisible() && search->hasFocus());
+        QCOMPARE(search->text(), QStringLiteral("Invoice"));
+        QVERIFY(test::snackText(m_window.get()).isEmpty());
+        QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY(screen->threadList()->isVisible());
+        QVERIFY(!failure->isVisible());
+        QCOMPARE(screen->threadList()->rowCount(), screen->state()->threads().size());
+        QCOMPARE(screen->state()->searchText(), QStringLiteral("Invoice"));
     }
 
     void emptyAndFailedLists()

@@ -241,6 +241,47 @@ private Q_SLOTS:
         QCOMPARE(test::requestsTo(m_server, kThreads).constFirst().value("query").toObject(), (QJsonObject{{"account_id", "1"}}));
     }
 
+    // A refused load for another mailbox or search does not leave the rows of the query before
+    // under it: its failure takes their place in the list (the page stays, nothing else tells
+    // it twice), and a successful retry brings that query's rows.
+    void aFailedLoadForAnotherQueryTakesTheRowsPlace_data()
+    {
+        QTest::addColumn<bool>("search");
+        QTest::newRow("another mailbox") << false;
+        QTest::newRow("another search") << true;
+    }
+    void aFailedLoadForAnotherQueryTakesTheRowsPlace()
+    {
+        QFETCH(bool, search);
+        test::FakeClock clock;
+        std::unique_ptr<EmailState> state = started(&clock);
+        QCOMPARE(state->threads().size(), 25);
+        state->selectThread(state->threads().constFirst().threadId);
+        QSignalSpy failed(state.get(), &EmailState::refreshFailed);
+        test::plantAnswer(m_server, kThreads, {{"success", false}, {"error", "Mail store offline"}}, 503);
+        if (search) {
+            state->setSearchText(QStringLiteral("Invoice"));
+            clock.advance(EmailState::kSearchDelayMs);
+        } else {
+            state->setAccountFilter(1);
+        }
+        QTRY_COMPARE(state->listError(), std::optional<QString>("Mail store offline"));
+        QVERIFY(state->threads().isEmpty());
+        QVERIFY(!state->selectedThread());
+        QVERIFY(!state->error());
+        QVERIFY(!state->loading());
+        QCOMPARE(failed.size(), 0);
+        // Refused again: still in the list, with the newer text, still no snack bar.
+        test::plantAnswer(m_server, kThreads, {{"success", false}, {"error", "Still offline"}}, 503);
+        test::runTask(state->load());
+        QCOMPARE(state->listError(), std::optional<QString>("Still offline"));
+        QCOMPARE(failed.size(), 0);
+        test::runTask(state->load());
+        QCOMPARE(state->listError(), std::nullopt);
+        QVERIFY(!state->threads().isEmpty());
+        QVERIFY(state->threads().size() < 25);
+    }
+
     // A search without results leaves no rows; the next keys' load runs behind the search field
     // without the page spinner, so what is typed meanwhile stays in the field.
     void aSearchWithoutResultsBringsNoSpinnerBack()

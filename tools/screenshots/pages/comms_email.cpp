@@ -1,6 +1,7 @@
 // The e-mail inbox over the stand-in's mail: wide with a thread open beside the list (its AI box,
 // attachments and an outbound reply), the narrowest window with its list and with a thread pushed
-// as a page, the compose and reply sheets, and the empty and failed lists.
+// as a page, the compose and reply sheets, and the empty and failed lists (at the first load,
+// and for a search after it).
 
 #include "screens.h"
 
@@ -126,6 +127,16 @@ ORVO_SCREEN_PAGE("email-inbox-empty", [](const QString& dir, const QString& file
 ORVO_SCREEN_PAGE("email-inbox-error", [](const QString& dir, const QString& file) {
     screens::failNext(QStringLiteral("/email/threads"), 1, QStringLiteral("Cannot reach the mail store"));
     const bool ok = shootInbox(dir, file, kNarrow);
+    screens::dropPlantedFailures(QStringLiteral("/email/threads"));
+    return ok;
+});
+
+// A search refused after the list was shown: its failure in the list, the search row kept.
+ORVO_SCREEN_PAGE("email-inbox-search-error", [](const QString& dir, const QString& file) {
+    const bool ok = shootInbox(dir, file, kNarrow, [](EmailScreen* page) {
+        screens::failNext(QStringLiteral("/email/threads"), 1, QStringLiteral("Cannot reach the mail store"));
+        page->findChild<QLineEdit*>(QStringLiteral("emailSearch"))->setText(QStringLiteral("Invoice"));
+    });
     screens::dropPlantedFailures(QStringLiteral("/email/threads"));
     return ok;
 });
