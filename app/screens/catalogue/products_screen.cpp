@@ -209,8 +209,8 @@ bool ProductsScreen::isWide() const
 
 void ProductsScreen::relabel()
 {
-    // Titled like every page, with the menu text that names it.
-    m_title->setFullText(i18n::tr(L("nav.products.all")));
+    // Titled with the catalogue's name, the menu group the page opens.
+    m_title->setFullText(i18n::tr(L("nav.products")));
     // On a narrow page the two buttons keep their icons only, so that the title stays readable.
     const bool compact = width() < kCompactWidth;
     for (const auto& [button, key] : {std::pair<QPushButton*, QString>{m_export, L("common.export")},

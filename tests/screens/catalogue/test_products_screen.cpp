@@ -9,6 +9,7 @@
 #include "screens/catalogue/product_detail_sheet.h"
 #include "screens/catalogue/product_thumbnail.h"
 #include "screens/catalogue/products_screen.h"
+#include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/list/entity_list_state.h"
 #include "widgets/list/load_more_row.h"
@@ -86,6 +87,8 @@ private Q_SLOTS:
         page.resize(width, 900);
         page.show();
         waitLoaded(page);
+        // The catalogue's name, not the menu entry's.
+        QCOMPARE(page.findChild<ElidedLabel*>(QStringLiteral("pageTitle"))->fullText(), QStringLiteral("Products"));
         QCOMPARE(page.isWide(), width >= 760);
         auto* more = page.findChild<BusyButton*>(QStringLiteral("loadMoreButton"));
         QTRY_COMPARE(more->isVisible(), loadMoreButton);

@@ -1,5 +1,7 @@
 // The navigation tree, who may open which page, and the page table's screens and identities.
 
+#include "page_titles.h"
+
 #include "i18n/i18n.h"
 #include "models/session.h"
 #include "nav/app_nav.h"
@@ -259,12 +261,7 @@ private Q_SLOTS:
             const std::unique_ptr<QWidget> screen(buildPage(key, std::nullopt, &author).create());
             auto* title = screen->findChild<QLabel*>(QStringLiteral("pageTitle"));
             QVERIFY2(title, qPrintable(key));
-            // The message template pages name their area before the channel ("Templates · SMS").
-            const QString named = i18n::tr(routeTitleKey(key));
-            const QString expected = key.startsWith(QLatin1String("templates-"))
-                                         ? i18n::tr(QStringLiteral("nav.marketing.templates")) + QStringLiteral(" · ") + named
-                                         : named;
-            QCOMPARE(title->text(), expected);
+            QCOMPARE(title->text(), test::expectedPageTitle(key, routeTitleKey(key)));
             QCOMPARE(title->textFormat(), Qt::PlainText);
         }
     }

@@ -2,6 +2,7 @@
 // sidebar by mouse and keyboard, pages kept or started afresh, the new-message snack bar, pushed
 // pages under the overlays, sign-out, and the notice.
 
+#include "page_titles.h"
 #include "shell_fixture.h"
 
 #include "nav/app_nav.h"
@@ -93,12 +94,7 @@ void visitAll(AppShell* shell, const QList<NavEntry>& entries, int& visited)
         QVERIFY2(title, qPrintable(e.pageId));
         // An eliding title shows its text once it is on screen; its whole text is there at once.
         const auto* elided = qobject_cast<ElidedLabel*>(title);
-        // The message template pages name their area before the channel ("Templates · SMS").
-        const QString named = i18n::tr(e.labelKey);
-        const QString expected = e.pageId.startsWith(QLatin1String("templates-"))
-                                     ? i18n::tr(QStringLiteral("nav.marketing.templates")) + QStringLiteral(" · ") + named
-                                     : named;
-        QCOMPARE(elided ? elided->fullText() : title->text(), expected);
+        QCOMPARE(elided ? elided->fullText() : title->text(), test::expectedPageTitle(e.pageId, e.labelKey));
         ++visited;
     }
 }
