@@ -85,21 +85,28 @@ const CallTile::Layout& CallTile::layoutAt(int width) const
     const int right = width - kPadX - (endWidth > 0 ? endWidth + kGap : 0);
     const int room = std::max(1, right - left);
 
+    // The caller's name comes first: the badge stands beside it while both fit, else on a line of
+    // its own under it.
     const QSize badgeSize = m_badge ? Pill::sizeFor(m_badge->label, m_badge->dot, font()) : QSize();
-    const int titleRoom = std::max(1, room - (m_badge ? badgeSize.width() + kBadgeGap : 0));
-    out.titleText = titleMetrics.elidedText(m_title, Qt::ElideRight, titleRoom);
+    const bool badgeBeside = m_badge && titleMetrics.horizontalAdvance(m_title) + kBadgeGap + badgeSize.width() <= room;
+    out.titleText = titleMetrics.elidedText(m_title, Qt::ElideRight, room);
     const int titleWidth = titleMetrics.horizontalAdvance(out.titleText);
-    const int titleHeight = std::max(titleMetrics.height(), badgeSize.height());
+    const int titleHeight = std::max(titleMetrics.height(), badgeBeside ? badgeSize.height() : 0);
     out.title = QRect(left, kPadY, titleWidth, titleHeight);
-    if (m_badge)
+    int textsEnd = kPadY + titleHeight;
+    if (badgeBeside) {
         out.badge = QRect(QPoint(left + titleWidth + kBadgeGap, kPadY + (titleHeight - badgeSize.height()) / 2), badgeSize);
+    } else if (m_badge) {
+        out.badge = QRect(QPoint(left, textsEnd + 2), badgeSize);
+        textsEnd = out.badge.bottom() + 1;
+    }
 
     out.subtitleText = m_subtitle.isEmpty() ? QString() : elideToLines(m_subtitle, m_subtitleFont, room, 2);
     const int lines = out.subtitleText.isEmpty() ? 0 : int(out.subtitleText.count(QLatin1Char('\n'))) + 1;
-    out.subtitle = QRect(left, kPadY + titleHeight + 2, room, lines * subtitleMetrics.lineSpacing());
+    out.subtitle = QRect(left, textsEnd + 2, room, lines * subtitleMetrics.lineSpacing());
 
     const int endHeight = (m_start.isEmpty() ? 0 : startMetrics.height()) + (m_recording ? 4 + kRecordingIcon : 0);
-    out.height = kPadY * 2 + std::max({titleHeight + 2 + out.subtitle.height(), endHeight, kIcon});
+    out.height = kPadY * 2 + std::max({textsEnd - kPadY + 2 + out.subtitle.height(), endHeight, kIcon});
     out.icon = QRect(kPadX, (out.height - kIcon) / 2, kIcon, kIcon);
     if (!m_start.isEmpty())
         out.start = QRect(width - kPadX - endWidth, kPadY, endWidth, startMetrics.height());
@@ -112,6 +119,21 @@ const CallTile::Layout& CallTile::layoutAt(int width) const
 QString CallTile::shownSubtitle() const
 {
     return layoutAt(width()).subtitleText;
+}
+
+QString CallTile::shownTitle() const
+{
+    return layoutAt(width()).titleText;
+}
+
+QRect CallTile::badgeRect() const
+{
+    return layoutAt(width()).badge;
+}
+
+QRect CallTile::titleRect() const
+{
+    return layoutAt(width()).title;
 }
 
 int CallTile::heightForWidth(int width) const

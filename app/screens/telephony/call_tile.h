@@ -34,6 +34,11 @@ public:
     bool showsRecording() const { return m_recording; }
     // The subtitle as painted at the tile's width: at most two lines, the last cut with "…".
     QString shownSubtitle() const;
+    // The title as painted at the tile's width (cut with "…" only when it is wider than the
+    // tile), where it stands, and where the badge stands (empty without one).
+    QString shownTitle() const;
+    QRect titleRect() const;
+    QRect badgeRect() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -165,6 +165,28 @@ private Q_SLOTS:
         QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
         QVERIFY(tile.height() > oneLine);
 
+        // The caller's name comes first: narrowed, the tile moves the badge under the name before
+        // it cuts the name, and cuts it only where the name alone is wider than the room.
+        CallTile named(CallItem::fromJson(callRow(9, {{"first_name", "Алексей"}, {"last_name", "Иванович Петросян"},
+                                                      {"ai_analysis_status", "done"}})),
+                       false);
+        const auto beside = [&named] { return named.badgeRect().top() < named.titleRect().bottom(); };
+        named.resize(2000, named.heightForWidth(2000));
+        QVERIFY(beside());
+        QCOMPARE(named.shownTitle(), named.title());
+        int width = 2000;
+        while (width > 200 && beside()) {
+            width -= 2;
+            named.resize(width, named.heightForWidth(width));
+        }
+        QVERIFY2(!beside(), "the badge goes under the name");
+        QCOMPARE(named.shownTitle(), named.title());
+        QVERIFY(named.badgeRect().top() >= named.titleRect().bottom());
+        QVERIFY(named.height() > named.heightForWidth(2000));
+        named.resize(200, named.heightForWidth(200));
+        QVERIFY(named.shownTitle().endsWith(QChar(0x2026)));
+        QVERIFY(!beside());
+
         CallTile plain(CallItem::fromJson(callRow(8, {})), true);
         QCOMPARE(plain.title(), L("+37491000000"));
         QVERIFY(!plain.badge());
