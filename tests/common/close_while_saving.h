@@ -1,8 +1,8 @@
 #pragma once
 
-// A form in a dialog whose save is held back by the stand-in: while the save runs neither its ×
-// nor Escape closes the dialog; once the save went through the dialog closes with true, and the
-// write was sent once.
+// A form in a dialog whose save is held back by the stand-in: while the save runs its × is
+// disabled and neither it nor Escape closes the dialog; once the save went through the dialog
+// closes with true, and the write was sent once.
 
 #include "app_fixture.h"
 #include "task_runner.h"
@@ -27,6 +27,7 @@ inline void checkNoCloseWhileSaving(DevServer& server, QWidget* window, QWidget*
     auto* close = layer->findChild<QWidget*>(QStringLiteral("dialogShellClose"));
     QVERIFY(close);
     QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY2(!close->isEnabled(), "the × stays enabled while the save runs");
     QTest::mouseClick(close, Qt::LeftButton);
     QTest::keyClick(layer, Qt::Key_Escape);
     QCoreApplication::processEvents();

@@ -30,6 +30,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #define L QStringLiteral
@@ -237,6 +238,8 @@ void RoleFormScreen::render()
     const RoleFormState& s = *m_state;
     m_save->setBusy(s.saving());
     m_save->setEnabled(s.canSave());
+    // A running save keeps the editor open: its close button says so.
+    m_shell->closeButton()->setEnabled(!s.saving());
     if (s.loading()) {
         m_loadState->showLoading();
         m_loadState->show();

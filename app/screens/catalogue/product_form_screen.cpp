@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #define L QStringLiteral
@@ -313,6 +314,7 @@ void ProductFormScreen::render()
         button->setEnabled(s.canSave());
     }
     m_cancel->setEnabled(!s.saving());
+    m_shell->closeButton()->setEnabled(!s.saving());
 }
 
 void ProductFormScreen::orderFocus()

@@ -349,6 +349,8 @@ void ContactFormScreen::render()
 
     m_saveAction->setBusy(s.saving());
     m_mainButton->setBusy(s.saving());
+    // A running save keeps the form open: its close button says so.
+    m_shell->closeButton()->setEnabled(!s.saving());
 }
 
 QCoro::Task<> ContactFormScreen::pickDateOfBirth()

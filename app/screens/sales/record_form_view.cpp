@@ -7,6 +7,7 @@
 #include "widgets/views/snack_bar.h"
 
 #include <QCloseEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace orvo {
@@ -77,6 +78,8 @@ void RecordFormView::renderShared()
     const RecordFormState& s = *m_state;
     m_shell->setTitle(s.title());
     m_save->setBusy(s.saving());
+    // A running save keeps the form open: its close button says so.
+    m_shell->closeButton()->setEnabled(!s.saving());
     if (m_customer)
         m_customer->setName(s.customerName());
     if (m_status)

@@ -104,6 +104,8 @@ void DialogShell::setTitle(const QString& title)
 
 QString DialogShell::title() const { return m_header->title(); }
 
+QToolButton* DialogShell::closeButton() const { return m_header->closeButton(); }
+
 void DialogShell::setTitleLines(int lines) { m_header->setTitleLines(lines); }
 
 void DialogShell::setBody(QWidget* body)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QScrollArea;
+class QToolButton;
 class QVBoxLayout;
 
 namespace orvo {
@@ -36,6 +37,9 @@ public:
     QWidget* footer() const { return m_footer; }
     void addAction(QWidget* action);
     void setBodyInset(const QMargins& inset);
+    // The header's close button ("dialogShellClose"): a screen disables it while it would refuse
+    // to close anyway (a save runs).
+    QToolButton* closeButton() const;
 
 Q_SIGNALS:
     // The header's close button was pressed (after the close was asked for).
