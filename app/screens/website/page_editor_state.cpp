@@ -118,9 +118,13 @@ QCoro::Task<> PageEditorState::init()
     const LoadTicket ticket = m_loads.begin();
     m_loading = true;
     Q_EMIT changed();
-    // All three go out before any is awaited.
+    // All three go out before any is awaited: none needs another's answer.
     QCoro::Task<QJsonObject> styleCall = ApiClient::instance().get(website::stylePath());
     QCoro::Task<QJsonObject> categoriesCall = ApiClient::instance().get(website::productCategoriesPath());
+    const std::optional<qint64> pageId = m_pageId;
+    std::optional<QCoro::Task<QJsonObject>> pageCall;
+    if (pageId)
+        pageCall.emplace(ApiClient::instance().get(website::pagePath(*pageId)));
     std::optional<QJsonObject> style;
     std::optional<QString> styleFailure;
     QList<QJsonObject> categories;
@@ -138,21 +142,28 @@ QCoro::Task<> PageEditorState::init()
         }
     } catch (const ApiException&) {
     }
+    QJsonObject page;
+    std::optional<QString> pageFailure;
+    if (pageCall) {
+        try {
+            const QJsonObject answer = co_await std::move(*pageCall);
+            page = website::dataObject(answer);
+        } catch (const ApiException& e) {
+            pageFailure = e.error();
+        }
+    }
     if (!ticket)
         co_return;
     applyStyle(style, styleFailure);
     m_categories = categories;
-    QCoro::Task<> page = reloadPage();
-    co_await std::move(page);
+    showPageRead(pageId.has_value(), page, pageFailure);
 }
 
 QCoro::Task<> PageEditorState::reloadPage()
 {
     const LoadTicket ticket = m_loads.begin();
     if (!m_pageId) {
-        m_savedPage = pageFields();
-        m_loading = false;
-        Q_EMIT changed();
+        showPageRead(false, {}, std::nullopt);
         co_return;
     }
     m_loading = true;
@@ -171,6 +182,18 @@ QCoro::Task<> PageEditorState::reloadPage()
     }
     if (!ticket)
         co_return;
+    showPageRead(true, page, failure);
+}
+
+void PageEditorState::showPageRead(bool read, const QJsonObject& page, const std::optional<QString>& failure)
+{
+    if (!read) {
+        // A new page: the fields as they stand count as saved.
+        m_savedPage = pageFields();
+        m_loading = false;
+        Q_EMIT changed();
+        return;
+    }
     m_loadError = failure;
     if (!failure)
         applyPage(page);

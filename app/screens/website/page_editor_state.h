@@ -150,6 +150,9 @@ private:
     QStringList globalStyleFields() const;
     // The style answer's fields into the editor's, or the failure kept.
     void applyStyle(const std::optional<QJsonObject>& style, const std::optional<QString>& failure);
+    // The end of the page's read (`read` false: a new page, nothing to read): the page, or the
+    // failure that blocks every write, then its previous version.
+    void showPageRead(bool read, const QJsonObject& page, const std::optional<QString>& failure);
 
     PageMedia m_media;
     std::optional<qint64> m_pageId;

@@ -452,6 +452,25 @@ private Q_SLOTS:
         QVERIFY(!state.saving());
     }
 
+    // The opening reads go out together: the page's read waits for neither the style's answer
+    // nor the categories'.
+    void openingReadsGoOutTogether()
+    {
+        QVERIFY(signIn());
+        test::controlOk(m_server, QStringLiteral("delay-next"),
+                        {{"hold", true}, {"method", "GET"}, {"path", "/website/style"}});
+        auto* editor = test::showInWindow<PageEditorScreen>(m_window, QSize(1300, 860), std::optional<qint64>(1));
+        QTRY_COMPARE(test::controlOk(m_server, QStringLiteral("queued")).value("data").toObject().value("held").toInt(), 1);
+        QTRY_COMPARE(test::sent(m_server, QStringLiteral("GET"), kPages + QStringLiteral("/1")).size(), 1);
+        QCOMPARE(test::sent(m_server, QStringLiteral("GET"), QStringLiteral("/products/categories")).size(), 1);
+        QVERIFY(editor->state()->loading());
+        test::controlOk(m_server, QStringLiteral("release"));
+        QTRY_VERIFY(!editor->state()->loading());
+        QVERIFY(!editor->state()->loadError());
+        QCOMPARE(editor->titleText(), QStringLiteral("Home"));
+        QCOMPARE(test::sent(m_server, QStringLiteral("GET"), kPages + QStringLiteral("/1")).size(), 1);
+    }
+
     void failedReadBlocksWrites()
     {
         QVERIFY(signIn());
