@@ -4,6 +4,7 @@
 //   orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--group NAME ...] [--layout] [page ...]
 //   orvo_screens --check [--group NAME ...] [--lang CODE ...] [page ...] [QtTest options]
 //   orvo_screens --double-press [--group NAME ...] [page ...] [QtTest options]
+//   orvo_screens --help
 //
 // No page: all of them. --group (repeatable) keeps the pages of pages/NAME.cpp, and of the pages
 // named, those in the groups given. With --theme (repeatable) every page is rendered once per theme, into
@@ -332,14 +333,21 @@ int main(int argc, char* argv[])
         orvo::platform::Registry::reset();
         return result;
     }
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--group NAME ...] [--layout] [page ...]\n"
-                             "       orvo_screens --check [--group NAME ...] [--lang CODE ...] [page ...]\n"
-                             "       orvo_screens --double-press [--group NAME ...] [page ...]\n");
+    const QString first = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const bool help = first == QLatin1String("--help") || first == QLatin1String("-h");
+    if (argc < 2 || help) {
+        std::fprintf(help ? stdout : stderr,
+                     "usage: orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--group NAME ...] [--layout] [page ...]\n"
+                     "       orvo_screens --check [--group NAME ...] [--lang CODE ...] [page ...]\n"
+                     "       orvo_screens --double-press [--group NAME ...] [page ...]\n");
+        return help ? 0 : 2;
+    }
+    // An option where the folder goes is a mistyped command, not a folder to fill.
+    if (first.startsWith(QLatin1Char('-'))) {
+        std::fprintf(stderr, "unknown option: %s (see orvo_screens --help)\n", qPrintable(first));
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
+    const QString out = first;
     QStringList wanted;
     QStringList groups;
     QStringList themes;
@@ -386,10 +394,14 @@ int main(int argc, char* argv[])
             } else {
                 screens::userSlot() = value;
             }
+        } else if (arg.startsWith(QLatin1Char('-'))) {
+            std::fprintf(stderr, "unknown option: %s (see orvo_screens --help)\n", qPrintable(arg));
+            return 2;
         } else {
             wanted << arg;
         }
     }
+    QDir().mkpath(out);
 
     // Counted after the platform's own noise is dropped.
     screens::nextHandler() = qInstallMessageHandler(screens::countWarnings);
