@@ -2,6 +2,7 @@
 
 #include "config/prefs.h"
 #include "config/server_config.h"
+#include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "platform/platform.h"
 #include "utils/safe_file_name.h"
@@ -73,17 +74,27 @@ bool isConnectionFailure(QNetworkReply::NetworkError e)
     }
 }
 
+// The failure texts are the user's language: a failure is shown as it is made. `detail` fills
+// "{detail}", `status` "{status}".
+QString failureText(const char* key, const QString& detail = QString(), std::optional<int> status = std::nullopt)
+{
+    QString text = i18n::tr(QString::fromLatin1(key));
+    text.replace(QStringLiteral("{detail}"), detail);
+    text.replace(QStringLiteral("{status}"), QString::number(status.value_or(0)));
+    return text;
+}
+
 QString connectionMessage(QNetworkReply::NetworkError e)
 {
     switch (e) {
-    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("Connection refused");
-    case QNetworkReply::RemoteHostClosedError: return QStringLiteral("Connection closed by the server");
-    case QNetworkReply::HostNotFoundError: return QStringLiteral("Server not found");
-    case QNetworkReply::TimeoutError: return QStringLiteral("Connection timed out");
+    case QNetworkReply::ConnectionRefusedError: return failureText("api.connRefused");
+    case QNetworkReply::RemoteHostClosedError: return failureText("api.connClosed");
+    case QNetworkReply::HostNotFoundError: return failureText("api.hostNotFound");
+    case QNetworkReply::TimeoutError: return failureText("api.connTimedOut");
     case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError: return QStringLiteral("Network is unavailable");
-    case QNetworkReply::UnknownNetworkError: return QStringLiteral("Network unreachable");
-    default: return QStringLiteral("Proxy connection failed");
+    case QNetworkReply::NetworkSessionFailedError: return failureText("api.networkUnavailable");
+    case QNetworkReply::UnknownNetworkError: return failureText("api.networkUnreachable");
+    default: return failureText("api.proxyFailed");
     }
 }
 
@@ -118,7 +129,7 @@ bool brokeOff(QNetworkReply::NetworkError e)
 
 ApiException cancelled()
 {
-    return ApiException(ApiFailure::cancelled, QStringLiteral("Network error: Request cancelled"));
+    return ApiException(ApiFailure::cancelled, failureText("api.networkError", failureText("api.cancelled")));
 }
 
 // The failure of a reply that brought no whole HTTP answer.
@@ -127,12 +138,12 @@ ApiException transportFailure(QNetworkReply* reply)
     const auto e = reply->error();
     if (e == QNetworkReply::OperationCanceledError) {
         if (reply->property(kTimedOut).toBool())
-            return ApiException(ApiFailure::timeout, QStringLiteral("Network error: No answer from the server in time"));
+            return ApiException(ApiFailure::timeout, failureText("api.networkError", failureText("api.noAnswerInTime")));
         return cancelled();
     }
     if (isConnectionFailure(e))
-        return ApiException(ApiFailure::transport, QStringLiteral("Cannot reach server: ") + connectionMessage(e));
-    return ApiException(ApiFailure::transport, QStringLiteral("Network error: ") + scrubbed(reply->errorString()));
+        return ApiException(ApiFailure::transport, failureText("api.cannotReach", connectionMessage(e)));
+    return ApiException(ApiFailure::transport, failureText("api.networkError", scrubbed(reply->errorString())));
 }
 
 // What a finished reply brought. The reply is freed; a reply that brought no whole HTTP answer
@@ -171,7 +182,11 @@ QString errorText(const QJsonObject& envelope, const QString& fallback)
         return d == double(qint64(d)) ? QString::number(qint64(d)) : QString::number(d);
     }
     case QJsonValue::Bool: return e.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(e.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object: {
+        // A refusal told as an object carries its words under "message".
+        const QJsonValue message = e.toObject().value(QStringLiteral("message"));
+        return message.isString() && !message.toString().trimmed().isEmpty() ? message.toString() : fallback;
+    }
     case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(e.toArray()).toJson(QJsonDocument::Compact));
     default: return fallback;
     }
@@ -210,7 +225,7 @@ QJsonObject decodeEnvelope(const QByteArray& body, std::optional<int> status)
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject())
-        throw ApiException(ApiFailure::server, QStringLiteral("Unexpected server response (HTTP %1)").arg(status.value_or(0)), status);
+        throw ApiException(ApiFailure::server, failureText("api.unexpectedAnswer", QString(), status), status);
     return doc.object();
 }
 
@@ -345,7 +360,7 @@ QCoro::Task<ApiAnswer> ApiClient::sendKeepingBody(QString method, QString path, 
     const bool withBody = method == QLatin1String("POST") || method == QLatin1String("PUT") || method == QLatin1String("PATCH");
     const bool known = withBody || method == QLatin1String("GET") || method == QLatin1String("DELETE");
     if (!known || (method == QLatin1String("PATCH") && mayRefresh))
-        throw ApiException(ApiFailure::transport, QStringLiteral("Network error: Unsupported method ") + method);
+        throw ApiException(ApiFailure::transport, failureText("api.networkError", failureText("api.unsupportedMethod", method)));
 
     const std::optional<QueryMap> query = method == QLatin1String("PATCH") ? std::nullopt : options.query;
     QNetworkRequest request(uri(path, query, options.apiRoot));
@@ -373,7 +388,7 @@ QCoro::Task<ApiAnswer> ApiClient::sendKeepingBody(QString method, QString path, 
         co_return ApiAnswer{envelope, answer.body};
     }
 
-    const QString error = errorText(envelope, QStringLiteral("Request failed"));
+    const QString error = errorText(envelope, failureText("api.requestFailed"));
     if (mayRefresh && status == 401 && !options.retried && m_refreshToken && error.toLower().contains(QLatin1String("expired"))) {
         QCoro::Task<bool> refreshedCall = tryRefresh(tokenUsed);
         const bool refreshed = co_await std::move(refreshedCall);
@@ -573,7 +588,8 @@ bool appendFilePart(QHttpMultiPart* multipart, const QString& field, const QStri
 
 ApiException unreadableFile(const QString& localPath)
 {
-    return ApiException(ApiFailure::transport, QStringLiteral("Network error: Cannot read the file ") + QFileInfo(localPath).fileName());
+    return ApiException(ApiFailure::transport,
+                        failureText("api.networkError", failureText("api.fileUnreadable", QFileInfo(localPath).fileName())));
 }
 
 }  // namespace
@@ -606,7 +622,7 @@ QCoro::Task<QJsonObject> ApiClient::postForm(QString path, FormFields fields, QL
     }
     QNetworkRequest request(uri(path, std::nullopt, false));
     applyHeaders(request, false);
-    QCoro::Task<QJsonObject> runUploadCall = runUpload(request, multipart, QStringLiteral("Request failed"));
+    QCoro::Task<QJsonObject> runUploadCall = runUpload(request, multipart, failureText("api.requestFailed"));
     co_return co_await std::move(runUploadCall);
 }
 
@@ -667,7 +683,7 @@ QCoro::Task<RawDownload> ApiClient::download(QNetworkRequest request, bool fromA
     const Answer answer = takeAnswer(reply);
     const int status = *answer.status;
     if (status < 200 || status > 299) {
-        QString message = QStringLiteral("Download failed (HTTP %1)").arg(status);
+        QString message = failureText("api.downloadFailed", QString(), status);
         if (fromApi) {
             const QJsonDocument doc = QJsonDocument::fromJson(answer.body);
             const QJsonValue error = doc.object().value(QStringLiteral("error"));
@@ -704,7 +720,7 @@ QCoro::Task<RawDownload> ApiClient::getPublicBytes(QString path)
     // The headers of the JSON calls go with it, the token included (attachments and recordings
     // may be protected), so the address must stay on the server's own origin whatever the path.
     if (!url.isValid() || !isOwnOrigin(url))
-        throw ApiException(ApiFailure::refused, QStringLiteral("Download failed"));
+        throw ApiException(ApiFailure::refused, failureText("api.downloadRefused"));
     QNetworkRequest request(url);
     applyHeaders(request, true);
     QCoro::Task<RawDownload> downloadCall = download(request, false);

@@ -47,6 +47,8 @@ private Q_SLOTS:
     {
         m_fakes = test::resetApp(m_server);
         test::runTask(api().init());
+        // The texts the client makes itself are compared in English unless a test picks another.
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
         m_server.control(QStringLiteral("clear-requests"));
     }
 
@@ -68,6 +70,11 @@ private Q_SLOTS:
         QTest::newRow("html") << 502 << "<html>bad gateway</html>" << false << "Unexpected server response (HTTP 502)" << 502 << "" << ApiFailure::server;
         QTest::newRow("list") << 200 << "[1,2]" << false << "Unexpected server response (HTTP 200)" << 200 << "" << ApiFailure::server;
         QTest::newRow("empty") << 204 << "" << false << "Unexpected server response (HTTP 204)" << 204 << "" << ApiFailure::server;
+        // A refusal told as an object is read for its message.
+        QTest::newRow("object error") << 422 << R"({"success":false,"error":{"message":"Email taken","field":"email"}})" << false
+                                      << "Email taken" << 422 << "" << ApiFailure::refused;
+        QTest::newRow("object error without a message")
+            << 422 << R"({"success":false,"error":{"field":"email"}})" << false << "Request failed" << 422 << "" << ApiFailure::refused;
     }
     void envelopeRules()
     {
@@ -89,6 +96,38 @@ private Q_SLOTS:
             QCOMPARE(e.status(), std::optional<int>(errorStatus));
             QCOMPARE(e.code().value_or(QString()), code);
             QCOMPARE(e.kind(), kind);
+        }
+    }
+
+    // The texts the client makes of a failure are in the user's language; the status stays.
+    void failureTextsInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no message, hy") << "hy" << 400 << R"({"success":false})" << QStringLiteral("Հարցումը չհաջողվեց");
+        QTest::newRow("object without a message, hy")
+            << "hy" << 409 << R"({"success":false,"error":{"field":"email"}})" << QStringLiteral("Հարցումը չհաջողվեց");
+        QTest::newRow("not JSON, hy") << "hy" << 502 << "<html>bad gateway</html>"
+                                      << QStringLiteral("Սերվերի անսպասելի պատասխան (HTTP 502)");
+        QTest::newRow("not JSON, ru") << "ru" << 504 << "" << QStringLiteral("Неожиданный ответ сервера (HTTP 504)");
+        QTest::newRow("the server's own words stay") << "hy" << 400 << R"({"success":false,"error":"Bad phone"})" << "Bad phone";
+    }
+    void failureTextsInTheLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(int, status);
+        QFETCH(QString, raw);
+        QFETCH(QString, error);
+        test::runTask(i18n::L10n::instance().setLanguage(lang));
+        failNext({{"status", status}, {"raw", raw}, {"content_type", "application/json"}});
+        try {
+            test::runTask(api().get(QStringLiteral("/app/ping")));
+            QFAIL("no failure");
+        } catch (const ApiException& e) {
+            QCOMPARE(e.error(), error);
+            QCOMPARE(e.status(), std::optional<int>(status));
         }
     }
 
@@ -114,6 +153,13 @@ private Q_SLOTS:
                 QVERIFY(!e.status());
                 QCOMPARE(e.kind(), ApiFailure::transport);
             }
+        }
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("hy")));
+        try {
+            test::runTask(api().get(QStringLiteral("/app/ping")));
+            QFAIL("no failure");
+        } catch (const ApiException& e) {
+            QCOMPARE(e.error(), QStringLiteral("Սերվերին հնարավոր չէ միանալ՝ միացումը մերժվեց"));
         }
     }
 
@@ -167,7 +213,7 @@ private Q_SLOTS:
         test::runTask(api().get(QStringLiteral("/app/bootstrap")));
         const QJsonObject headers = test::requestLog(m_server).first().value("headers").toObject();
         QCOMPARE(headers.value("Content-Type").toString(), QStringLiteral("application/json"));
-        QCOMPARE(headers.value("X-Language").toString(), QStringLiteral("hy"));
+        QCOMPARE(headers.value("X-Language").toString(), QStringLiteral("en"));
         QCOMPARE(headers.value("Authorization").toString(), QStringLiteral("Bearer ") + *api().token());
     }
 

@@ -199,7 +199,7 @@ private Q_SLOTS:
             test::runTask(ApiClient::instance().postForm(QStringLiteral("/customer-interactions/communications"), fields, files));
             QFAIL("the refusal was taken for a success");
         } catch (const ApiException& e) {
-            QCOMPARE(e.error(), QStringLiteral("Request failed"));
+            QCOMPARE(e.error(), QStringLiteral("Հարցումը չհաջողվեց"));
             QCOMPARE(e.status(), std::optional<int>(500));
             QCOMPARE(e.kind(), ApiFailure::refused);
         }
@@ -211,7 +211,7 @@ private Q_SLOTS:
         state.addFiles({file(QStringLiteral("b.txt"), "b")});
         test::runTask(state.save());
         QCOMPARE(failed.size(), 1);
-        QCOMPARE(failed.first().first().toString(), QStringLiteral("Request failed"));
+        QCOMPARE(failed.first().first().toString(), QStringLiteral("Հարցումը չհաջողվեց"));
         QVERIFY(!state.saving());
         QCOMPARE(state.details(), QStringLiteral("Kept"));
         QCOMPARE(state.files().size(), 1);
