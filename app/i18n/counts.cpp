@@ -52,6 +52,16 @@ QString withUnit(const icu::MeasureUnit& unit, double value, UNumberUnitWidth wi
     return formatted(formatter, value);
 }
 
+// Bytes in the short unit every size of the language's files uses ("512 B", "512 Б"): ICU spells
+// the English one out ("512 byte") beside "240 kB".
+QString inBytes(double value, int decimals = -1)
+{
+    const auto formatter = icu::number::NumberFormatter::withLocale(currentLocale()).precision(precisionOf(decimals));
+    QString text = tr(QStringLiteral("units.bytes"));
+    text.replace(QStringLiteral("{n}"), formatted(formatter, value));
+    return text;
+}
+
 }  // namespace
 
 QString trCount(const QString& key, qint64 count)
@@ -99,14 +109,14 @@ QString fmtBytes(qint64 bytes)
         return withUnit(icu::MeasureUnit::getMegabyte(), value / (kStep * kStep));
     if (value >= kStep)
         return withUnit(icu::MeasureUnit::getKilobyte(), value / kStep);
-    return withUnit(icu::MeasureUnit::getByte(), value);
+    return inBytes(value);
 }
 
 QString fmtDataSize(double value, DataUnit unit, int decimals)
 {
     switch (unit) {
     case DataUnit::Byte:
-        return withUnit(icu::MeasureUnit::getByte(), value, UNUM_UNIT_WIDTH_SHORT, decimals);
+        return inBytes(value, decimals);
     case DataUnit::Kilobyte:
         return withUnit(icu::MeasureUnit::getKilobyte(), value, UNUM_UNIT_WIDTH_SHORT, decimals);
     case DataUnit::Megabyte:

@@ -63,9 +63,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kilobytes");
         QTest::addColumn<QString>("megabytes");
         QTest::addColumn<QString>("compact");
-        QTest::newRow("en") << "en" << "459s" << "240 kB" << "1.5 MB" << "3M";
-        QTest::newRow("ru") << "ru" << "459 с" << "240 кБ" << "1,5 МБ" << "3 млн";
-        QTest::newRow("hy") << "hy" << "459 վ" << "240 կԲ" << "1,5 ՄԲ" << "3 մլն";
+        QTest::addColumn<QString>("bytes");
+        QTest::newRow("en") << "en" << "459s" << "240 kB" << "1.5 MB" << "3M" << "512 B";
+        QTest::newRow("ru") << "ru" << "459 с" << "240 кБ" << "1,5 МБ" << "3 млн" << "512 Б";
+        QTest::newRow("hy") << "hy" << "459 վ" << "240 կԲ" << "1,5 ՄԲ" << "3 մլն" << "512 Բ";
     }
     void units()
     {
@@ -74,6 +75,7 @@ private Q_SLOTS:
         QFETCH(QString, kilobytes);
         QFETCH(QString, megabytes);
         QFETCH(QString, compact);
+        QFETCH(QString, bytes);
         test::runTask(L10n::instance().setLanguage(lang));
         // ICU writes a no-break space between a number and its unit in some languages.
         const auto plain = [](QString s) { return s.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' ')); };
@@ -81,6 +83,8 @@ private Q_SLOTS:
         QCOMPARE(plain(fmtBytes(240 * 1024)), kilobytes);
         QCOMPARE(plain(fmtBytes(1536 * 1024)), megabytes);
         QCOMPARE(plain(fmtCompact(3000000)), compact);
+        QCOMPARE(plain(fmtBytes(512)), bytes);
+        QCOMPARE(plain(fmtDataSize(512, DataUnit::Byte, 0)), bytes);
     }
 };
 

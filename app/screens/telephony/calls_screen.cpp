@@ -1,5 +1,6 @@
 #include "screens/telephony/calls_screen.h"
 
+#include "i18n/counts.h"
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "models/json_readers.h"
@@ -265,7 +266,7 @@ void CallsScreen::renderStats()
     m_stats->setCards({{i18n::tr(L("calls.total")), QString::number(stats->total), L("phone"), T::accent()},
                        {i18n::tr(L("calls.missed")), QString::number(stats->missed), L("call_missed"), QColor(kErrorRgb)},
                        {i18n::tr(L("calls.completed")), QString::number(stats->completed), L("check_circle"), QColor(kSuccessRgb)},
-                       {i18n::tr(L("calls.avg")), QString::number(stats->avgSeconds) + QLatin1Char('s'), L("timer"),
+                       {i18n::tr(L("calls.avg")), i18n::fmtSeconds(stats->avgSeconds), L("timer"),
                         QColor(kSecondaryRgb)}});
 }
 

@@ -1,6 +1,7 @@
 #include "screens/website/page_ai_generation.h"
 
 #include "api/api_client.h"
+#include "i18n/counts.h"
 #include "i18n/website_table.h"
 #include "models/json_readers.h"
 #include "utils/clock.h"
@@ -274,8 +275,8 @@ QCoro::Task<> PageAiGeneration::pollOnce()
         finish(std::nullopt);
         co_return;
     }
-    setStatus(i18n::trW(L("wp.assistantWorking")) + L(" (") + QString::number(elapsedSeconds(answer.value(L("elapsed_seconds"))))
-              + L("s)"));
+    setStatus(i18n::trW(L("wp.assistantWorking")) + L(" (") + i18n::fmtSeconds(elapsedSeconds(answer.value(L("elapsed_seconds"))))
+              + L(")"));
     armPoll();
 }
 

@@ -42,8 +42,9 @@ private Q_SLOTS:
         QTest::newRow("zero") << QByteArray(R"({"file_size": 0})") << QStringLiteral("—");
         QTest::newRow("missing") << QByteArray(R"({})") << QStringLiteral("—");
         QTest::newRow("not a number") << QByteArray(R"({"file_size": "lots"})") << QStringLiteral("—");
-        QTest::newRow("one byte") << QByteArray(R"({"file_size": 1})") << QStringLiteral("1 byte");
-        QTest::newRow("1023") << QByteArray(R"({"file_size": 1023})") << QStringLiteral("1,023 byte");
+        QTest::newRow("one byte") << QByteArray(R"({"file_size": 1})") << QStringLiteral("1 B");
+        QTest::newRow("1023") << QByteArray(R"({"file_size": 1023})") << QStringLiteral("1,023 B");
+        QTest::newRow("bytes, ru") << QByteArray(R"({"file_size": 512})") << QStringLiteral("ru|512 Б");
         QTest::newRow("1024") << QByteArray(R"({"file_size": 1024})") << QStringLiteral("1 kB");
         QTest::newRow("2047 rounds down") << QByteArray(R"({"file_size": 2047})") << QStringLiteral("2 kB");
         QTest::newRow("2560 half rounds up") << QByteArray(R"({"file_size": 2560})") << QStringLiteral("3 kB");

@@ -11,6 +11,8 @@
 
 #include "api/api_client.h"
 #include "screens/website/page_ai_generation.h"
+#include "i18n/l10n.h"
+#include "i18n/website_table.h"
 
 #include <QCoroSignal>
 #include <QJsonArray>
@@ -158,8 +160,11 @@ private Q_SLOTS:
         QCOMPARE(editor.run->status(), kWorking + " (7s)");
         QVERIFY(editor.step());
         QCOMPARE(editor.run->status(), kWorking + " (7s)");
+        // The seconds in the page's language's unit.
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("ru")));
         QVERIFY(editor.step());
-        QCOMPARE(editor.run->status(), kWorking + " (0s)");
+        QCOMPARE(QString(editor.run->status()).replace(QChar(0x00A0), QLatin1Char(' ')), i18n::trW(QStringLiteral("wp.assistantWorking")) + " (0 с)");
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
         QCOMPARE(polls(id).size(), 3);
 
         editor.clock.advance(PageAiGeneration::kPollMs);
