@@ -564,7 +564,8 @@ void TeamChatState::onSocketEvent(const QString& name, const QJsonObject& payloa
             // An edit, a deletion or a reaction names its message, which may be on an older page
             // than the newest one: that message is read again where it stands.
             const QJsonObject carried = payload.value(QStringLiteral("message")).toObject();
-            const qint64 messageId = asInt(carried.isEmpty() ? payload.value(QStringLiteral("message_id")) : carried.value(QStringLiteral("id")));
+            const QJsonValue named = carried.isEmpty() ? payload.value(QStringLiteral("message_id")) : carried.value(QStringLiteral("id"));
+            const qint64 messageId = asInt(named);
             std::optional<QJsonObject> record;
             if (!carried.isEmpty())
                 record = carried;
