@@ -17,6 +17,12 @@ QString failureText(const std::exception_ptr& failure)
     return i18n::tr(QStringLiteral("common.error"));
 }
 
+QString unreadableAnswer(const char* what, const std::exception& reason)
+{
+    qWarning("orvo: %s unreadable: %s", what, reason.what());
+    return i18n::tr(QStringLiteral("common.loadFailed"));
+}
+
 QCoro::Task<CallOutcome> outcomeOf(QCoro::Task<QJsonObject> call)
 {
     CallOutcome out;

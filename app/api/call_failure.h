@@ -17,6 +17,11 @@ namespace orvo {
 // The message of a refused or failed call (an ApiException), else the text of "common.error".
 QString failureText(const std::exception_ptr& failure);
 
+// The text a load shows when the server's answer cannot be read (a list that is no list, rows
+// that are no records): the load failed, never an empty success. The reason goes to the log as
+// "<what> unreadable".
+QString unreadableAnswer(const char* what, const std::exception& reason);
+
 // What a call ended with: its envelope, or the text of its failure (of any kind: none escapes).
 struct CallOutcome {
     QJsonObject envelope;

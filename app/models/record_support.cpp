@@ -90,6 +90,20 @@ QJsonArray optionalList(const QJsonValue& value, const char* what)
     return value.toArray();
 }
 
+QList<QJsonObject> objectRows(const QJsonValue& value, const char* what)
+{
+    const QJsonArray list = optionalList(value, what);
+    QList<QJsonObject> rows;
+    rows.reserve(list.size());
+    for (const QJsonValue& element : list) {
+        if (element.isObject())
+            rows.append(element.toObject());
+    }
+    if (rows.isEmpty() && !list.isEmpty())
+        typeFailure(what, "a list of objects");
+    return rows;
+}
+
 QJsonObject optionalObject(const QJsonValue& value, const char* what)
 {
     if (isAbsent(value))

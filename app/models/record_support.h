@@ -36,6 +36,10 @@ QStringList asStringList(const QJsonValue& value);
 QJsonObject requireObject(const QJsonValue& value, const char* what);
 // Absent or null gives an empty list; anything else that is not a list is a type failure.
 QJsonArray optionalList(const QJsonValue& value, const char* what);
+// The objects of a list of records: absent or null gives none, the elements that are not objects
+// are skipped; a value that is no list, or a list of which no element is an object (a list of
+// junk), is a type failure.
+QList<QJsonObject> objectRows(const QJsonValue& value, const char* what);
 // Absent or null gives an empty object; anything else that is not an object is a type failure.
 QJsonObject optionalObject(const QJsonValue& value, const char* what);
 

@@ -4,8 +4,13 @@
 #include "task_runner.h"
 
 #include "api/api_client.h"
+#include "api/list_answer.h"
 #include "config/server_config.h"
+#include "i18n/i18n.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace orvo;
@@ -24,6 +29,41 @@ class ApiClientUnitsTest : public QObject {
 
 private Q_SLOTS:
     void init() { m_fakes = test::resetApp(); }
+
+    // The rows of a list answer: a missing list is empty and junk among records is skipped, but
+    // a list that is no list, or holds nothing but junk, is a failed load and never "nothing here".
+    void listAnswerRows_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("rows");  // -1: unreadable
+        QTest::newRow("no data") << QByteArray(R"({"success":true})") << 0;
+        QTest::newRow("null data") << QByteArray(R"({"data":null})") << 0;
+        QTest::newRow("an empty list") << QByteArray(R"({"data":[]})") << 0;
+        QTest::newRow("records") << QByteArray(R"({"data":[{"id":1},{"id":2}]})") << 2;
+        QTest::newRow("junk among records is skipped") << QByteArray(R"({"data":[{"id":1},7,"x",{"id":2}]})") << 2;
+        QTest::newRow("a list of junk") << QByteArray(R"({"data":[1,"x",null,true]})") << -1;
+        QTest::newRow("a text") << QByteArray(R"({"data":"rows"})") << -1;
+        QTest::newRow("an object") << QByteArray(R"({"data":{"id":1}})") << -1;
+    }
+
+    void listAnswerRows()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, rows);
+        const QJsonObject envelope = QJsonDocument::fromJson(answer).object();
+        if (rows >= 0) {
+            QCOMPARE(answerRows(envelope).size(), rows);
+            return;
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("list answer unreadable")));
+        try {
+            (void)answerRows(envelope);
+            QFAIL("an unreadable list was read");
+        } catch (const ApiException& e) {
+            QCOMPARE(e.kind(), ApiFailure::server);
+            QCOMPARE(e.error(), i18n::tr(QStringLiteral("common.loadFailed")));
+        }
+    }
 
     void mediaTypes_data()
     {

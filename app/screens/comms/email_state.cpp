@@ -1,6 +1,7 @@
 #include "screens/comms/email_state.h"
 
 #include "api/api_exception.h"
+#include "api/call_failure.h"
 #include "screens/comms/email_api.h"
 #include "screens/comms/email_text.h"
 #include "services/realtime.h"
@@ -92,8 +93,7 @@ QCoro::Task<> EmailState::load()
     } catch (const ApiException& e) {
         failure = e.error();
     } catch (const std::exception& e) {
-        // An answer of another shape changes nothing but the spinner.
-        qWarning("orvo: e-mail thread list unreadable: %s", e.what());
+        failure = unreadableAnswer("e-mail thread list", e);
     }
     if (!ticket)
         co_return;

@@ -1,6 +1,7 @@
 #include "screens/comms/mailbox_list_load.h"
 
 #include "api/api_exception.h"
+#include "i18n/i18n.h"
 
 namespace orvo {
 
@@ -20,6 +21,9 @@ QCoro::Task<> loadMailboxList(LoadGuard* guard, MailboxList* list, MailboxListCa
     }
     if (!ticket)
         co_return;
+    // An answer of another shape is a failed load, not an empty list.
+    if (!rows && !failure)
+        failure = i18n::tr(QStringLiteral("common.loadFailed"));
     list->error = failure;
     if (rows)
         list->rows = std::move(*rows);

@@ -21,7 +21,8 @@ struct MailboxList {
     std::optional<QString> error;
 };
 
-// The rows of one load; nothing when the answer had another shape (the rows before stay).
+// The rows of one load; nothing when the answer had another shape (the load failed; the rows
+// before stay).
 using MailboxListCall = std::function<QCoro::Task<std::optional<QList<QJsonObject>>>()>;
 
 // Loads `list` anew from `call`, telling `changed` as it starts and as it ends; only the latest of

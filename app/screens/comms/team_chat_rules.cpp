@@ -1,5 +1,6 @@
 #include "screens/comms/team_chat_rules.h"
 
+#include "api/list_answer.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "theme/theme.h"
@@ -39,7 +40,7 @@ qint64 chatRecordId(const ChatRecord& record)
 ChatRecords chatRecordsOf(const QJsonObject& envelope)
 {
     ChatRecords rows;
-    for (const QJsonObject& item : chatObjectsOf(envelope.value(QStringLiteral("data"))))
+    for (const QJsonObject& item : answerRows(envelope))
         rows.append(makeChatRecord(item));
     return rows;
 }

@@ -26,8 +26,8 @@ using ChatRecords = QList<ChatRecord>;
 ChatRecord makeChatRecord(QJsonObject json);
 // A record's "id" (read as asInt); 0 for no record.
 qint64 chatRecordId(const ChatRecord& record);
-// The map items of the answer's "data" (a missing or null "data" gives none; other items are
-// dropped).
+// The records of a list answer's "data" (a missing or null "data" gives none; other items are
+// dropped). A "data" that is no list, or a list of junk, cannot be read (answerRows).
 ChatRecords chatRecordsOf(const QJsonObject& envelope);
 // The map items of a list value (a message's "attachments", "shares", "reactions").
 QList<QJsonObject> chatObjectsOf(const QJsonValue& list);

@@ -233,18 +233,19 @@ QCoro::Task<> TeamChatState::loadConversations(bool silent)
         Q_EMIT loadStateChanged();
     }
     const LoadTicket ticket = m_conversationLoads.begin();
-    std::optional<QJsonObject> answer;
+    std::optional<ChatRecords> read;
     std::optional<QString> failure;
     try {
         QCoro::Task<QJsonObject> call = comms_api::chatConversations();
-        answer = co_await std::move(call);
+        const QJsonObject answer = co_await std::move(call);
+        read = chatRecordsOf(answer);
     } catch (const ApiException& e) {
         failure = e.error();
     }
     // A newer load answers for the list, its spinner and its error.
     if (!ticket)
         co_return;
-    if (!answer) {
+    if (!read) {
         // A silent load shows nothing, unless the page has nothing else to show yet.
         if (!silent || m_loading) {
             m_error = failure;
@@ -253,7 +254,7 @@ QCoro::Task<> TeamChatState::loadConversations(bool silent)
         }
         co_return;
     }
-    m_conversations = chatRecordsOf(*answer);
+    m_conversations = std::move(*read);
     if (m_active) {
         const qint64 open = chatRecordId(m_active);
         for (const ChatRecord& record : std::as_const(m_conversations)) {
@@ -279,16 +280,17 @@ QCoro::Task<> TeamChatState::loadConversations(bool silent)
 QCoro::Task<> TeamChatState::loadUsers()
 {
     const LoadTicket ticket = m_userLoads.begin();
-    QJsonObject answer;
+    ChatRecords users;
     try {
         QCoro::Task<QJsonObject> call = comms_api::chatUsers();
-        answer = co_await std::move(call);
+        const QJsonObject answer = co_await std::move(call);
+        users = chatRecordsOf(answer);
     } catch (const ApiException&) {
         co_return;  // the people stay as they were
     }
     if (!ticket)
         co_return;
-    m_users = chatRecordsOf(answer);
+    m_users = std::move(users);
     Q_EMIT usersChanged();
 }
 
@@ -357,10 +359,11 @@ QCoro::Task<> TeamChatState::loadMessages(bool silent)
     const ChatRecord record = m_active;
     const LoadTicket ticket = m_messageLoads.begin();
     m_messagesLoading = true;
-    QJsonObject answer;
+    ChatRecords page;
     try {
         QCoro::Task<QJsonObject> call = comms_api::chatMessages(chatRecordId(record));
-        answer = co_await std::move(call);
+        const QJsonObject answer = co_await std::move(call);
+        page = chatRecordsOf(answer);
     } catch (const ApiException&) {
         if (ticket)
             m_messagesLoading = false;
@@ -373,7 +376,6 @@ QCoro::Task<> TeamChatState::loadMessages(bool silent)
     // the one asked for: the answer is still this conversation's.
     if (!ticket || chatRecordId(m_active) != chatRecordId(record))
         co_return;
-    ChatRecords page = chatRecordsOf(answer);
     const bool atEnd = viewAtEnd();
     // A reload while the user reads back keeps the older pages in front of the newest one.
     std::optional<ChatRecords> merged = silent ? mergeNewestChatPage(m_messages, page, kPageSize) : std::nullopt;
@@ -514,10 +516,11 @@ QCoro::Task<> TeamChatState::loadOlder()
     const LoadTicket ticket = m_olderLoads.begin();
     m_loadingOlder = true;
     Q_EMIT loadingOlderChanged();
-    std::optional<QJsonObject> answer;
+    std::optional<ChatRecords> older;
     try {
         QCoro::Task<QJsonObject> call = comms_api::chatMessages(chatRecordId(record), before);
-        answer = co_await std::move(call);
+        const QJsonObject answer = co_await std::move(call);
+        older = chatRecordsOf(answer);
     } catch (const ApiException&) {
     }
     // Another conversation was opened meanwhile: its paging is its own.
@@ -525,11 +528,10 @@ QCoro::Task<> TeamChatState::loadOlder()
         co_return;
     // Put in front only of the message it was asked for: a reload that replaced the messages
     // meanwhile (more came in than a page holds) begins elsewhere, and this page does not join it.
-    if (answer && !m_messages.isEmpty() && chatRecordId(m_messages.first()) == before) {
-        ChatRecords older = chatRecordsOf(*answer);
-        const int count = int(older.size());
+    if (older && !m_messages.isEmpty() && chatRecordId(m_messages.first()) == before) {
+        const int count = int(older->size());
         m_hasMore = count >= kPageSize;
-        m_messages = older + m_messages;
+        m_messages = *older + m_messages;
         Q_EMIT messagesPrepended(count);
     }
     m_loadingOlder = false;

@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_exception.h"
+#include "api/list_answer.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "services/desktop_integration.h"
@@ -39,25 +40,18 @@ QString contactNameOf(const QJsonObject& json)
     return parts.join(QLatin1Char(' ')).trimmed();
 }
 
-// The "data" list of an answer as rows; a missing answer or a missing list gives none.
-QList<NotifRow> rowsOf(const std::optional<QJsonObject>& answer, NotifRow (*make)(const QJsonObject&))
-{
-    QList<NotifRow> rows;
-    if (!answer)
-        return rows;
-    for (const QJsonValue& item : answer->value(QStringLiteral("data")).toArray()) {
-        if (item.isObject())
-            rows.append(make(item.toObject()));
-    }
-    return rows;
-}
-
-[[nodiscard]] QCoro::Task<std::optional<QJsonObject>> answerOrNothing(QCoro::Task<QJsonObject> call)
+// The rows of one of the page's two lists; nothing when its request failed or its answer cannot
+// be read (the other one still fills the page).
+[[nodiscard]] QCoro::Task<std::optional<QList<NotifRow>>> rowsOrNothing(QCoro::Task<QJsonObject> call,
+                                                                       NotifRow (*make)(const QJsonObject&))
 {
     try {
-        co_return co_await std::move(call);
+        const QJsonObject answer = co_await std::move(call);
+        QList<NotifRow> rows;
+        for (const QJsonObject& item : answerRows(answer))
+            rows.append(make(item));
+        co_return rows;
     } catch (const std::exception&) {
-        // A failed request counts as a missing answer; the other one still fills the page.
         co_return std::nullopt;
     }
 }
@@ -238,18 +232,18 @@ QCoro::Task<> NotificationsState::load()
     QueryMap actionsQuery{{QStringLiteral("type"), QStringLiteral("scheduled_action")}};
     QueryMap notesQuery{{QStringLiteral("limit"), QStringLiteral("100")}};
     // Both requests run side by side: each call starts at once and is awaited afterwards.
-    QCoro::Task<std::optional<QJsonObject>> actionsCall = answerOrNothing(api.get(kActionsPath, actionsQuery));
-    QCoro::Task<std::optional<QJsonObject>> notesCall = answerOrNothing(api.get(kNotificationsPath, notesQuery));
-    const std::optional<QJsonObject> actions = co_await std::move(actionsCall);
-    const std::optional<QJsonObject> notes = co_await std::move(notesCall);
+    QCoro::Task<std::optional<QList<NotifRow>>> actionsCall = rowsOrNothing(api.get(kActionsPath, actionsQuery), &NotifRow::scheduled);
+    QCoro::Task<std::optional<QList<NotifRow>>> notesCall = rowsOrNothing(api.get(kNotificationsPath, notesQuery), &NotifRow::system);
+    const std::optional<QList<NotifRow>> actions = co_await std::move(actionsCall);
+    const std::optional<QList<NotifRow>> notes = co_await std::move(notesCall);
     if (!ticket)
         co_return;  // the page closed, or a newer load owns the rows now
 
     if (!actions && !notes) {
         m_error = i18n::tr(QStringLiteral("common.loadFailed"));
     } else {
-        QList<NotifRow> rows = rowsOf(actions, &NotifRow::scheduled);
-        rows.append(rowsOf(notes, &NotifRow::system));
+        QList<NotifRow> rows = actions.value_or(QList<NotifRow>());
+        rows.append(notes.value_or(QList<NotifRow>()));
         m_rows = std::move(rows);
     }
     m_loading = false;

@@ -3,6 +3,7 @@
 #include "i18n/i18n.h"
 #include "i18n/marketing_table.h"
 #include "models/json_readers.h"
+#include "models/record_support.h"
 #include "models/json_type_error.h"
 #include "theme/theme.h"
 
@@ -196,21 +197,19 @@ RowsAnswer readRows(const QJsonObject& answer, const QString& rowsKey)
 {
     RowsAnswer read;
     const QJsonValue data = answer.value(QLatin1String("data"));
-    QJsonArray rows;
+    QJsonValue rows;
     QJsonValue paging;
     if (data.isArray()) {
-        rows = data.toArray();
+        rows = data;
         paging = answer.value(QLatin1String("pagination"));
     } else if (data.isObject()) {
         const QJsonObject inner = data.toObject();
-        rows = inner.value(rowsKey).toArray();
+        rows = inner.value(rowsKey);
         paging = inner.value(QLatin1String("pagination"));
-    } else {
-        return read;
+    } else if (!isAbsent(data)) {
+        throw JsonTypeError("a list answer whose \"data\" is neither a list nor an object");
     }
-    for (const QJsonValue& row : std::as_const(rows))
-        if (row.isObject())
-            read.rows.append(row.toObject());
+    read.rows = records::objectRows(rows, "rows");
     if (paging.isObject())
         read.pagination = paging.toObject();
     return read;

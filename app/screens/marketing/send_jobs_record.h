@@ -51,8 +51,9 @@ QColor fillColour(const QString& status);
 // ---- answers ----
 
 // The rows and the paging object of a list answer: "data" as a list beside "pagination", or
-// "data" as an object holding `rowsKey` and its own "pagination". Anything else: no rows and no
-// paging; a paging that is not an object counts as none.
+// "data" as an object holding `rowsKey` and its own "pagination"; no "data" gives no rows, rows
+// that are not objects are skipped. Rows that are no list or only junk, or a "data" of another
+// kind, cannot be read: JsonTypeError. A paging that is not an object counts as none.
 struct RowsAnswer {
     QList<QJsonObject> rows;
     std::optional<QJsonObject> pagination;

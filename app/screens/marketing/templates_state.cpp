@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_exception.h"
+#include "api/list_answer.h"
 #include "models/json_readers.h"
 #include "screens/marketing/marketing_api.h"
 
@@ -130,12 +131,7 @@ QCoro::Task<> TemplatesState::load()
         const QJsonObject answer = co_await std::move(call);
         if (!ticket)
             co_return;
-        QList<QJsonObject> rows;
-        for (const QJsonValue& item : answer.value(L("data")).toArray()) {
-            if (item.isObject())
-                rows.append(item.toObject());
-        }
-        m_templates = std::move(rows);
+        m_templates = answerRows(answer);
         m_stats = computeStats(m_templates, m_channel, QDateTime::currentDateTimeUtc());
     } catch (const ApiException& e) {
         if (!ticket)

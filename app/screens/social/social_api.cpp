@@ -1,6 +1,7 @@
 #include "screens/social/social_api.h"
 
 #include "api/api_client.h"
+#include "api/list_answer.h"
 
 #include <QJsonArray>
 
@@ -25,11 +26,7 @@ QString rulePath(qint64 id)
 
 QList<QJsonObject> mapsOf(const QJsonObject& answer)
 {
-    QList<QJsonObject> maps;
-    for (const QJsonValue& v : answer.value(QStringLiteral("data")).toArray())
-        if (v.isObject())
-            maps.append(v.toObject());
-    return maps;
+    return answerRows(answer);
 }
 
 QCoro::Task<QJsonObject> accounts()

@@ -11,7 +11,8 @@
 
 namespace orvo::social_api {
 
-// The map entries of an answer's "data" list (none when it is missing; other entries dropped).
+// The map entries of an answer's "data" list (none when it is missing; other entries dropped); a
+// "data" that is no list, or a list of junk, cannot be read (answerRows).
 QList<QJsonObject> mapsOf(const QJsonObject& answer);
 
 [[nodiscard]] QCoro::Task<QJsonObject> accounts();

@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_exception.h"
+#include "api/list_answer.h"
 
 #include <QJsonArray>
 
@@ -24,10 +25,8 @@ QCoro::Task<QList<ScheduledAction>> scheduledActions()
     QCoro::Task<QJsonObject> call = ApiClient::instance().get(kActions, query);
     const QJsonObject answer = co_await std::move(call);
     QList<ScheduledAction> rows;
-    for (const QJsonValue& row : answer.value(QStringLiteral("data")).toArray()) {
-        if (row.isObject())
-            rows.append(ScheduledAction::fromJson(row.toObject()));
-    }
+    for (const QJsonObject& row : answerRows(answer))
+        rows.append(ScheduledAction::fromJson(row));
     co_return rows;
 }
 

@@ -29,15 +29,6 @@ QString rulePath(qint64 id) { return kRules + L("/") + QString::number(id); }
 
 }  // namespace
 
-QList<QJsonObject> objectItems(const QJsonObject& envelope)
-{
-    QList<QJsonObject> rows;
-    for (const QJsonValue& item : envelope.value(L("data")).toArray()) {
-        if (item.isObject())
-            rows.append(item.toObject());
-    }
-    return rows;
-}
 
 QJsonObject dataObject(const QJsonObject& envelope) { return envelope.value(L("data")).toObject(); }
 

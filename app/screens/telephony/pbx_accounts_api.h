@@ -16,8 +16,6 @@
 namespace orvo::pbx_api {
 
 
-// The items of the envelope's "data" list that are objects; empty when "data" is absent or no list.
-QList<QJsonObject> objectItems(const QJsonObject& envelope);
 // The envelope's "data" object; empty when absent.
 QJsonObject dataObject(const QJsonObject& envelope);
 

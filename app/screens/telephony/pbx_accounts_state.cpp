@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/call_failure.h"
+#include "api/list_answer.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "screens/telephony/pbx_accounts_api.h"
@@ -90,8 +91,14 @@ QCoro::Task<> PbxAccountsState::load()
         co_return;
     m_error = accountsOut.failure ? accountsOut.failure : rulesOut.failure;
     if (!m_error) {
-        m_accounts = pbx_api::objectItems(accountsOut.envelope);
-        m_rules = pbx_api::objectItems(rulesOut.envelope);
+        try {
+            QList<QJsonObject> accountRows = answerRows(accountsOut.envelope);
+            QList<QJsonObject> ruleRows = answerRows(rulesOut.envelope);
+            m_accounts = std::move(accountRows);
+            m_rules = std::move(ruleRows);
+        } catch (const ApiException& e) {
+            m_error = e.error();
+        }
     }
     m_loading = false;
     Q_EMIT changed();

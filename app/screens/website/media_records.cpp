@@ -1,6 +1,7 @@
 #include "screens/website/media_records.h"
 
 #include "api/api_client.h"
+#include "api/list_answer.h"
 #include "i18n/counts.h"
 #include "models/json_readers.h"
 
@@ -104,12 +105,7 @@ QString categoryName(const QJsonObject& category)
 
 QList<QJsonObject> objectsOf(const QJsonValue& list)
 {
-    QList<QJsonObject> out;
-    for (const QJsonValue& item : list.toArray()) {
-        if (item.isObject())
-            out.append(item.toObject());
-    }
-    return out;
+    return answerRowsOf(list);
 }
 
 MediaStats MediaStats::read(const QJsonValue& data)

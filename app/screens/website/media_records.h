@@ -42,7 +42,7 @@ QString typeText(const QJsonObject& record);
 
 // A category's name as the library shows it: "category_name", else "name", else empty.
 QString categoryName(const QJsonObject& category);
-// The objects of a "data" list (anything else dropped; a missing list is empty).
+// The rows of a "data" list (a missing list is empty); one that cannot be read fails as answerRowsOf.
 QList<QJsonObject> objectsOf(const QJsonValue& list);
 
 struct MediaStats {

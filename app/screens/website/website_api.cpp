@@ -52,19 +52,4 @@ QJsonObject dataObject(const QJsonObject& envelope)
     return data.toObject();
 }
 
-QList<QJsonObject> dataObjects(const QJsonObject& envelope)
-{
-    const QJsonValue data = envelope.value(L("data"));
-    if (data.isUndefined() || data.isNull())
-        return {};
-    if (!data.isArray())
-        throw ApiException(ApiFailure::server, i18n::tr(L("common.error")));
-    QList<QJsonObject> rows;
-    for (const QJsonValue& entry : data.toArray()) {
-        if (entry.isObject())
-            rows.append(entry.toObject());
-    }
-    return rows;
-}
-
 }  // namespace orvo::website

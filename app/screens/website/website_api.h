@@ -19,8 +19,5 @@ QString productCategoriesPath();
 // The "data" of an envelope as an object; throws ApiException (with the text of
 // "common.error") when it is absent or of another form.
 QJsonObject dataObject(const QJsonObject& envelope);
-// The object entries of the envelope's "data" list (others skipped; absent gives none); throws
-// ApiException when "data" is present but not a list.
-QList<QJsonObject> dataObjects(const QJsonObject& envelope);
 
 }  // namespace orvo::website

@@ -1,6 +1,7 @@
 #include "screens/website/website_pages_state.h"
 
 #include "api/api_client.h"
+#include "api/list_answer.h"
 #include "i18n/i18n.h"
 #include "i18n/website_table.h"
 #include "models/json_readers.h"
@@ -29,7 +30,7 @@ QCoro::Task<> WebsitePagesState::load()
     QJsonObject domainAnswer;
     try {
         const QJsonObject answer = co_await std::move(listCall);
-        pages = website::dataObjects(answer);
+        pages = answerRows(answer);
     } catch (const ApiException& e) {
         failure = e.error();
     }

@@ -1,5 +1,6 @@
 #include "screens/website/website_templates_records.h"
 
+#include "api/list_answer.h"
 #include "i18n/l10n.h"
 #include "models/json_readers.h"
 #include "models/json_type_error.h"
@@ -54,17 +55,7 @@ QColor hexColor(const QString& text)
 
 QList<QJsonObject> dataObjects(const QJsonObject& envelope)
 {
-    const QJsonValue data = envelope.value(L("data"));
-    if (data.isUndefined() || data.isNull())
-        return {};
-    if (!data.isArray())
-        throw JsonTypeError("The server's answer holds no list");
-    QList<QJsonObject> rows;
-    for (const QJsonValue& entry : data.toArray()) {
-        if (entry.isObject())
-            rows.append(entry.toObject());
-    }
-    return rows;
+    return answerRows(envelope);
 }
 
 QList<QJsonObject> visibleTemplates(const QList<QJsonObject>& templates, const QString& key)

@@ -29,8 +29,8 @@ QString localizedIn(const QJsonObject& record, const QString& baseKey, const QSt
 QColor hexColor(const QString& text);
 inline constexpr QRgb kFallbackBlue = 0xFF2563EB;
 
-// The object entries of a list answer's "data"; absent counts as empty. Throws JsonTypeError when
-// "data" is there and not a list.
+// The rows of a list answer's "data"; absent counts as empty. A "data" that is no list of objects
+// fails as answerRows does.
 QList<QJsonObject> dataObjects(const QJsonObject& envelope);
 
 // The templates of category `key` in the server's order (every template for kAllCategories).

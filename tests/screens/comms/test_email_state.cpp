@@ -7,6 +7,7 @@
 #include "fake_clock.h"
 #include "task_runner.h"
 
+#include "i18n/i18n.h"
 #include "screens/comms/email_state.h"
 #include "screens/comms/thread_view_state.h"
 #include "platform/platform.h"
@@ -14,6 +15,8 @@
 #include "utils/spawn.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
 
 #include <functional>
 #include <QSignalSpy>
@@ -211,6 +214,27 @@ private Q_SLOTS:
         QCOMPARE(state->stats().value("total").toInt(), 33);
         QCOMPARE(state->accounts().size(), 4);
         QVERIFY(!state->error());
+    }
+
+    // A thread list that cannot be read is a failed load, not an empty inbox.
+    void anUnreadableListIsAFailedLoad_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("data is text") << QByteArray(R"({"success":true,"data":"threads"})");
+        QTest::newRow("data is an object") << QByteArray(R"({"success":true,"data":{"thread_id":"a"}})");
+        QTest::newRow("a list of junk") << QByteArray(R"({"success":true,"data":[1,"x",null]})");
+    }
+
+    void anUnreadableListIsAFailedLoad()
+    {
+        QFETCH(QByteArray, answer);
+        test::plantAnswer(m_server, kThreads, QJsonDocument::fromJson(answer).object());
+        auto state = std::make_unique<EmailState>();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("e-mail thread list unreadable")));
+        test::runTask(state->load());
+        QVERIFY(!state->loading());
+        QVERIFY(state->threads().isEmpty());
+        QCOMPARE(state->error(), std::optional<QString>(i18n::tr(QStringLiteral("common.loadFailed"))));
     }
 
     // A later load that fails (a live refresh, another filter) keeps the list shown and the

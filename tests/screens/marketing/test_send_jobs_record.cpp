@@ -55,8 +55,7 @@ private Q_SLOTS:
             << true;
         QTest::newRow("paging that is no object")
             << object(R"({"data": [{"id": 1}], "pagination": "lots"})") << QList<qint64>{1} << qint64(1) << qint64(1) << false;
-        QTest::newRow("data of another kind") << object(R"({"data": "busy", "pagination": {"total": 3}})") << QList<qint64>{}
-                                              << qint64(0) << qint64(1) << false;
+        QTest::newRow("no data") << object(R"({"pagination": {"pages": 2}})") << QList<qint64>{} << qint64(0) << qint64(1) << false;
     }
 
     void jobPages()
@@ -77,6 +76,23 @@ private Q_SLOTS:
             read = false;
         }
         QCOMPARE(read, counted);
+    }
+
+    // An answer whose rows cannot be read is no page (its list then shows a failed load).
+    void unreadablePages_data()
+    {
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::newRow("data of another kind") << object(R"({"data": "busy", "pagination": {"total": 3}})");
+        QTest::newRow("jobs of which none is an object") << object(R"({"data": [7, null, "x"]})");
+        QTest::newRow("jobs inside data of junk") << object(R"({"data": {"jobs": [3, "x"], "recipients": [4]}})");
+        QTest::newRow("jobs inside data that are no list") << object(R"({"data": {"jobs": "none", "recipients": {}}})");
+    }
+
+    void unreadablePages()
+    {
+        QFETCH(QJsonObject, answer);
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, send_jobs::readJobPage(answer));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, send_jobs::readRecipientPage(answer));
     }
 
     void recipientPages_data()

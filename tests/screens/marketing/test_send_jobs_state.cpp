@@ -8,10 +8,14 @@
 #include "json_fixture.h"
 #include "task_runner.h"
 
+#include "i18n/i18n.h"
+
 #include "screens/marketing/send_jobs_state.h"
 #include "utils/spawn.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <memory>
@@ -146,6 +150,28 @@ private Q_SLOTS:
         QVERIFY(queries.contains(QVariantMap{{"limit", "1"}}));
         for (const char* status : {"pending", "processing", "completed", "failed"})
             QVERIFY2(queries.contains(QVariantMap({{"limit", "1"}, {"status", status}})), status);
+    }
+
+    // A job list that cannot be read is a failed load, not an empty list.
+    void anUnreadableListIsAFailedLoad_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("data is text") << QByteArray(R"({"success":true,"data":"jobs"})");
+        QTest::newRow("a list of junk") << QByteArray(R"({"success":true,"data":[1,"x",null]})");
+        QTest::newRow("jobs inside data are junk") << QByteArray(R"({"success":true,"data":{"jobs":[2,3]}})");
+        QTest::newRow("jobs inside data are no list") << QByteArray(R"({"success":true,"data":{"jobs":"none"}})");
+    }
+
+    void anUnreadableListIsAFailedLoad()
+    {
+        QFETCH(QByteArray, answer);
+        test::plantAnswer(m_server, pathOf(JobKind::email), QJsonDocument::fromJson(answer).object());
+        auto state = std::make_unique<CampaignJobsState>(JobKind::email, promptsFor(m_log), &m_clock);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("list load failed")));
+        state->list()->start();
+        QTRY_VERIFY(state->list()->started() && !state->list()->loading());
+        QVERIFY(state->list()->rows().isEmpty());
+        QCOMPARE(state->list()->error(), std::optional<QString>(i18n::tr(QStringLiteral("common.loadFailed"))));
     }
 
     // A counter whose answer has no paging is not read ("…"); the others are.

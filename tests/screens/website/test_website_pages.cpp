@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace orvo;
@@ -180,11 +181,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("state");  // LoadState
         QTest::newRow("no data is empty") << QByteArray(R"({"success":true})") << int(LoadState::empty);
         QTest::newRow("data not a list fails") << QByteArray(R"({"success":true,"data":{"id":1}})") << int(LoadState::error);
+        QTest::newRow("a list of junk fails") << QByteArray(R"({"success":true,"data":[1,"page",null,true]})") << int(LoadState::error);
     }
     void listAnswers()
     {
         QFETCH(QByteArray, answer);
         QFETCH(int, state);
+        if (state == int(LoadState::error))
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("list answer unreadable")));
         WebsitePagesScreen* page = openPage(test::kDemoEmail, test::kDemoPassword, [this, answer] {
             test::plantAnswer(m_server, QStringLiteral("/api/v1/website/pages"), QJsonDocument::fromJson(answer).object());
         });

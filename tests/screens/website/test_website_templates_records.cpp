@@ -10,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace orvo;
@@ -116,7 +117,10 @@ private Q_SLOTS:
     {
         QCOMPARE(dataObjects(json(R"({"data":[{"id":1},3,"x",null,{"id":2}]})")).size(), 2);
         QVERIFY(dataObjects(json(R"({"success":true})")).isEmpty());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("list answer unreadable")));
         QVERIFY_THROWS_EXCEPTION(std::exception, dataObjects(json(R"({"data":{"id":1}})")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("list answer unreadable")));
+        QVERIFY_THROWS_EXCEPTION(std::exception, dataObjects(json(R"({"data":[3,"x",null]})")));
     }
 
     void addressesEncodeTheKeys()
