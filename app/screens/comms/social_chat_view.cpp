@@ -14,6 +14,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/layout/flow_layout.h"
 #include "widgets/views/pill.h"
+#include "widgets/views/code_pills.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -130,7 +131,7 @@ void SocialChatView::renderHead()
         return;
     const QJsonObject& c = *open;
     m_title->setFullText(social::displayName(c));
-    m_subtitle->setFullText(asString(c.value(L("platform"))) + L(" · ") + asString(c.value(L("account_name"))));
+    m_subtitle->setFullText(codeLabel(CodeKind::Platform, asString(c.value(L("platform")))) + L(" · ") + asString(c.value(L("account_name"))));
     if (m_avatarSlot) {
         delete m_avatar;
         m_avatar = socialAvatar(c, m_avatarSlot);

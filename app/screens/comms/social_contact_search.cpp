@@ -13,6 +13,7 @@
 #include "widgets/views/initials_avatar.h"
 #include "widgets/views/search_results_view.h"
 #include "utils/spawn.h"
+#include "widgets/views/code_pills.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,7 +62,9 @@ QString searchContactName(const QJsonObject& contact)
 QString searchContactDetails(const QJsonObject& contact)
 {
     QStringList parts;
-    for (const char* key : {"contact_type", "email", "mobile"}) {
+    if (const QString type = asString(contact.value(L("contact_type"))); !type.isEmpty())
+        parts << codeLabel(CodeKind::ContactType, type);
+    for (const char* key : {"email", "mobile"}) {
         if (const QString value = asString(contact.value(QLatin1String(key))); !value.isEmpty())
             parts << value;
     }

@@ -11,6 +11,7 @@
 #include "widgets/views/badge.h"
 #include "widgets/views/initials_avatar.h"
 #include "widgets/views/network_image.h"
+#include "widgets/views/code_pills.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,10 +91,10 @@ SocialConversationRow::SocialConversationRow(ChatRecord conversation, bool selec
     head->addWidget(m_day);
     texts->addLayout(head);
     QStringList parts;
-    for (const char* key : {"platform", "last_message"}) {
-        if (const QString value = asString(c.value(QLatin1String(key))); !value.isEmpty())
-            parts << value;
-    }
+    if (const QString platform = asString(c.value(L("platform"))); !platform.isEmpty())
+        parts << codeLabel(CodeKind::Platform, platform);
+    if (const QString last = asString(c.value(L("last_message"))); !last.isEmpty())
+        parts << last;
     m_subtitle = new ElidedLabel(parts.join(L(" · ")), this);
     m_subtitle->setObjectName(L("socialConversationPreview"));
     m_subtitle->setProperty("tone", L("muted"));

@@ -49,7 +49,7 @@ std::optional<PillStyle> chatContactTypePill(const QString& type)
     if (type.isEmpty())
         return std::nullopt;
     const bool customer = type == QLatin1String("customer");
-    return PillStyle{i18n::tr(customer ? QStringLiteral("contacts.customers") : QStringLiteral("contacts.leads")),
+    return PillStyle{i18n::tr(customer ? QStringLiteral("contacts.customer") : QStringLiteral("contacts.lead")),
                      customer ? kCustomerInk : kLeadInk, false};
 }
 

@@ -7,6 +7,7 @@
 #include "models/json_readers.h"
 #include "state/app_state.h"
 #include "utils/spawn.h"
+#include "widgets/views/code_pills.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -72,16 +73,24 @@ QList<std::pair<QString, QString>> contactCustomValues(const QJsonObject& raw)
     if (!decoded || !decoded->isObject())
         return values;
     const QJsonObject object = decoded->toObject();
-    for (auto it = object.begin(); it != object.end(); ++it)
-        values.append({it.key(), isAbsent(it.value()) ? L("—") : asString(it.value())});
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        // A yes/no field answers in words.
+        if (it.value().isBool())
+            values.append({it.key(), i18n::tr(it.value().toBool() ? L("common.yes") : L("common.no"))});
+        else
+            values.append({it.key(), isAbsent(it.value()) ? L("—") : asString(it.value())});
+    }
     return values;
 }
 
 QString interactionTitle(const Interaction& interaction)
 {
-    for (const std::optional<QString>& candidate : {interaction.subject, interaction.typeName, interaction.channel}) {
+    if (filled(interaction.subject))
+        return *interaction.subject;
+    // The kind and the channel are codes: a known one reads as its word.
+    for (const std::optional<QString>& candidate : {interaction.typeName, interaction.channel}) {
         if (filled(candidate))
-            return *candidate;
+            return codeLabel(CodeKind::Platform, *candidate);
     }
     return L("—");
 }

@@ -4,6 +4,7 @@
 #include "models/json_readers.h"
 #include "utils/record_format.h"
 #include "widgets/editors/comm_log_state.h"
+#include "widgets/views/code_pills.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -209,7 +210,7 @@ TimelineCard timelineCard(const QJsonObject& entry, const QList<User>& users, bo
     card.inbound = actionType == L("inbound");
     card.channelIcon = commChannelIcon(channel);
     card.actionLabel = commActionTypeLabel(actionType);
-    const QString platform = textOf(entry, L("_platform"));
+    const QString platform = codeLabel(CodeKind::Platform, textOf(entry, L("_platform")));
     if (card.social && card.inbound) {
         QString sender = textOf(entry, L("user_first_name"));
         if (sender.isEmpty())

@@ -319,6 +319,8 @@ QWidget* SocialAccountsScreen::card(const QJsonObject& account, bool manage)
     sub->setObjectName(L("accountPlatform"));
     sub->setProperty("tone", L("muted"));
     sub->setFont(ui::sizedFont(sub->font(), 12));
+    // The network and who sees the account are the program's words: a narrow card wraps them.
+    sub->setMaxLines(4);
     names->addWidget(sub);
     top->addLayout(names, 1);
     const QString status = asString(account.value(L("connection_status")), L("pending"));

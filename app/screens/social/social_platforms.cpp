@@ -1,4 +1,5 @@
 #include "screens/social/social_platforms.h"
+#include "widgets/views/code_pills.h"
 
 #define L QStringLiteral
 
@@ -186,7 +187,7 @@ const PlatConfigDef& platformConfig(const QString& key)
 
 QString platformLabel(const QString& key)
 {
-    return isKnownPlatform(key) ? platformConfig(key).label : key;
+    return isKnownPlatform(key) ? platformConfig(key).label : codeLabel(CodeKind::Platform, key);
 }
 
 QString platformIcon(const QString& key)

@@ -9,6 +9,7 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/network_image.h"
+#include "widgets/views/code_pills.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -149,7 +150,7 @@ QWidget* mediaRow(const QJsonObject& record, const MediaActionsDef& actions, QWi
     name->setObjectName(L("mediaName"));
     name->setFont(ui::sizedFont(name->font(), 13.5, QFont::DemiBold));
     texts->addWidget(name);
-    QStringList parts{media::mediaType(record), media::fmtSize(record.value(L("file_size")))};
+    QStringList parts{codeLabel(CodeKind::MediaType, media::mediaType(record)), media::fmtSize(record.value(L("file_size")))};
     if (const std::optional<QDateTime> created = asDate(record.value(L("created_at"))))
         parts.append(i18n::fmtShortDate(*created));
     QLabel* details = mutedLine(parts.join(L(" · ")), row);

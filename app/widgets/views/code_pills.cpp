@@ -133,7 +133,41 @@ const KindDef& kindDef(CodeKind kind)
     static const KindDef trigger{"a2.", {{"event", kNeutralRgb}, {"schedule", kNeutralRgb}}};
     static const KindDef runSource{"a2.trig.",
                                    {{"manual", kNeutralRgb}, {"event", kNeutralRgb}, {"scheduler", kNeutralRgb}, {"api", kNeutralRgb}}};
+    // Networks keep their own names in every language; the channels of the service are words.
+    static const KindDef platform{"comm.ch.",
+                                  {{"facebook", kNeutralRgb},
+                                   {"instagram", kNeutralRgb},
+                                   {"messenger", kNeutralRgb},
+                                   {"whatsapp", kNeutralRgb},
+                                   {"telegram", kNeutralRgb},
+                                   {"viber", kNeutralRgb},
+                                   {"viber_business", kNeutralRgb},
+                                   {"twitter", kNeutralRgb},
+                                   {"linkedin", kNeutralRgb},
+                                   {"youtube", kNeutralRgb},
+                                   {"tiktok", kNeutralRgb},
+                                   {"pinterest", kNeutralRgb},
+                                   {"threads", kNeutralRgb},
+                                   {"discord", kNeutralRgb},
+                                   {"snapchat", kNeutralRgb},
+                                   {"website_chat", kNeutralRgb},
+                                   {"email", kNeutralRgb},
+                                   {"sms", kNeutralRgb},
+                                   {"phone", kNeutralRgb},
+                                   {"meeting", kNeutralRgb},
+                                   {"call", kNeutralRgb},
+                                   {"other", kNeutralRgb}}};
+    static const KindDef contactType{"contacts.", {{"lead", kNeutralRgb}, {"customer", kNeutralRgb}}};
+    static const KindDef mediaType{"m2.type.",
+                                   {{"image", kNeutralRgb}, {"video", kNeutralRgb}, {"document", kNeutralRgb}, {"audio", kNeutralRgb},
+                                    {"other", kNeutralRgb}}};
     switch (kind) {
+    case CodeKind::Platform:
+        return platform;
+    case CodeKind::ContactType:
+        return contactType;
+    case CodeKind::MediaType:
+        return mediaType;
     case CodeKind::AutomationTrigger:
         return trigger;
     case CodeKind::AutomationRunSource:

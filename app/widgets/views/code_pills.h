@@ -34,6 +34,9 @@ enum class CodeKind {
     ActivityType,       // a sales activity log entry's "activity_type"
     AutomationTrigger,  // an automation rule's "trigger_type"
     AutomationRunSource,  // what started an automation run: its "triggered_by"
+    Platform,           // a network or channel a message or account is on: its "platform"
+    ContactType,        // a contact's "contact_type"
+    MediaType,          // a media file's "media_type"
 };
 
 // The text of `code` in the current language; the code itself when the kind does not know it.

@@ -87,7 +87,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("object, null shows a dash") << object("{\"custom_fields\":{\"vip\":\"Gold\",\"limit\":5,\"note\":null}}")
                                                    << QStringList{"limit=5", "note=—", "vip=Gold"};
-        QTest::newRow("JSON text") << object("{\"custom_fields\":\"{\\\"vip\\\":true}\"}") << QStringList{"vip=true"};
+        QTest::newRow("JSON text") << object("{\"custom_fields\":\"{\\\"vip\\\":true}\"}") << QStringList{"vip=Yes"};
         QTest::newRow("empty object") << object("{\"custom_fields\":{}}") << QStringList{};
         QTest::newRow("broken text") << object("{\"custom_fields\":\"{vip\"}") << QStringList{};
         QTest::newRow("list") << object("{\"custom_fields\":[1]}") << QStringList{};
@@ -121,8 +121,8 @@ private Q_SLOTS:
         QTest::newRow("subject") << object("{\"subject\":\"Price\",\"type_name\":\"call\",\"summary\":\"S\",\"content\":\"C\"}")
                                  << QStringLiteral("Price") << QStringLiteral("S");
         QTest::newRow("type when the subject is empty") << object("{\"subject\":\"\",\"type_name\":\"call\",\"content\":\"C\"}")
-                                                        << QStringLiteral("call") << QStringLiteral("C");
-        QTest::newRow("channel") << object("{\"channel\":\"viber\"}") << QStringLiteral("viber") << QString();
+                                                        << QStringLiteral("Call") << QStringLiteral("C");
+        QTest::newRow("channel") << object("{\"channel\":\"viber\"}") << QStringLiteral("Viber") << QString();
         QTest::newRow("nothing") << object("{}") << QStringLiteral("—") << QString();
     }
 

@@ -237,10 +237,10 @@ private Q_SLOTS:
         QTest::newRow("social inbound without a sender") << "{'_source':'social','action_type':'inbound','channel':'telegram',"
                                                             "'_platform':'telegram','_account_name':'Shop',"
                                                             "'user_first_name':''}"
-                                                         << true << "Customer (telegram)" << "telegram | Shop" << 0 << false;
+                                                         << true << "Customer (Telegram)" << "Telegram | Shop" << 0 << false;
         QTest::newRow("social outbound") << "{'_source':'social','action_type':'outbound','channel':'messenger',"
                                             "'_platform':'facebook','_account_name':''}"
-                                         << true << "Outbound · facebook" << "facebook" << 0 << false;
+                                         << true << "Outbound · Facebook" << "Facebook" << 0 << false;
     }
 
     void cards()

@@ -185,7 +185,7 @@ private Q_SLOTS:
         const auto sub = [screen](qint64 id) { return cardOf(screen, id)->findChild<ElidedLabel*>("accountPlatform")->fullText(); };
         QCOMPARE(title(3), QStringLiteral("Telegram"));  // no name: the platform's label
         QCOMPARE(title(4), QString());                   // an empty name stays empty
-        QCOMPARE(sub(5), QStringLiteral("messenger · Company (visible to everyone)"));
+        QCOMPARE(sub(5), QStringLiteral("Messenger · Company (visible to everyone)"));
         QCOMPARE(sub(2), QStringLiteral("Instagram · Personal (only me)"));
         QCOMPARE(cardOf(screen, 3)->findChild<Pill*>("accountStatus")->label(), QStringLiteral("Pending"));
         QCOMPARE(cardOf(screen, 1)->findChild<Pill*>("accountStatus")->label(), QStringLiteral("Connected"));

@@ -99,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(page->rows()->count(), 24);
         QWidget* row = cardOf(page->rows(), 7);
         QVERIFY(row);
-        QVERIFY(row->findChild<QLabel*>(QStringLiteral("mediaDetails"))->text().startsWith(QStringLiteral("document · 1,024 kB · ")));
+        QVERIFY(row->findChild<QLabel*>(QStringLiteral("mediaDetails"))->text().startsWith(QStringLiteral("Document · 1,024 kB · ")));
     }
 
     // The file-type drop-down has a visible caption bound to it; pages without one show neither.

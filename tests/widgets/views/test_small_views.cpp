@@ -268,6 +268,21 @@ private Q_SLOTS:
         QTest::newRow("a call's sentiment, en") << "en" << int(CodeKind::CallSentiment) << "positive" << "Positive" << kSuccessRgb;
         QTest::newRow("an urgency only priorities know") << "en" << int(CodeKind::CallUrgency) << "urgent" << "urgent" << kNeutralRgb;
         QTest::newRow("a role of the company's own") << "hy" << int(CodeKind::AccountRole) << "operator" << "operator" << kNeutralRgb;
+        const int platform = int(CodeKind::Platform);
+        QTest::newRow("a network by its name, ru") << "ru" << platform << "facebook" << "Facebook" << kNeutralRgb;
+        QTest::newRow("a meeting, hy") << "hy" << platform << "meeting" << QStringLiteral("Հանդիպում") << kNeutralRgb;
+        QTest::newRow("the site's chat, ru") << "ru" << platform << "website_chat" << QStringLiteral("Чат на сайте") << kNeutralRgb;
+        QTest::newRow("a network the program does not know") << "ru" << platform << "icq" << "icq" << kNeutralRgb;
+        QTest::newRow("a lead, ru") << "ru" << int(CodeKind::ContactType) << "lead" << QStringLiteral("Лид") << kNeutralRgb;
+        QTest::newRow("a customer, hy") << "hy" << int(CodeKind::ContactType) << "customer" << QStringLiteral("Հաճախորդ") << kNeutralRgb;
+        QTest::newRow("an image, ru") << "ru" << int(CodeKind::MediaType) << "image" << QStringLiteral("Изображение") << kNeutralRgb;
+        QTest::newRow("a transfer in, ru") << "ru" << int(CodeKind::MovementType) << "transfer_in"
+                                           << QStringLiteral("Приход по перемещению") << kNeutralRgb;
+        QTest::newRow("a receipt, hy") << "hy" << int(CodeKind::MovementType) << "receive" << QStringLiteral("Մուտք") << kNeutralRgb;
+        QTest::newRow("a movement the program does not know") << "ru" << int(CodeKind::MovementType) << "write_off" << "write_off"
+                                                               << kNeutralRgb;
+        QTest::newRow("a refund in the log, ru") << "ru" << int(CodeKind::ActivityType) << "transaction_refunded"
+                                                 << QStringLiteral("Возврат по транзакции") << kNeutralRgb;
     }
     void codesReadThroughTheirKind()
     {
