@@ -42,6 +42,36 @@ private Q_SLOTS:
         QCOMPARE(trCount(QStringLiteral("chat.memberCount"), count), text);
     }
 
+    // The counts that once stood glued to a word or behind "×".
+    void countsOfTheirNoun_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("selected, ru one") << "ru" << "common.selected" << 21 << QStringLiteral("Выбран 21");
+        QTest::newRow("selected, ru few") << "ru" << "common.selected" << 3 << QStringLiteral("Выбрано 3");
+        QTest::newRow("selected, hy") << "hy" << "chat.selected" << 3 << QStringLiteral("Ընտրված է 3");
+        QTest::newRow("items, ru one") << "ru" << "common.itemCount" << 1 << QStringLiteral("1 позиция");
+        QTest::newRow("items, ru few") << "ru" << "common.itemCount" << 22 << QStringLiteral("22 позиции");
+        QTest::newRow("items, ru many") << "ru" << "common.itemCount" << 25 << QStringLiteral("25 позиций");
+        QTest::newRow("items, hy") << "hy" << "common.itemCount" << 5 << QStringLiteral("5 դիրք");
+        QTest::newRow("products, ru many") << "ru" << "common.productCount" << 14 << QStringLiteral("14 товаров");
+        QTest::newRow("products, hy") << "hy" << "common.productCount" << 14 << QStringLiteral("14 ապրանք");
+        QTest::newRow("stock kinds, ru few") << "ru" << "wh.skuCount" << 2 << QStringLiteral("2 артикула");
+        QTest::newRow("runs, ru one") << "ru" << "a2.runCount" << 1 << QStringLiteral("1 запуск");
+        QTest::newRow("runs, hy") << "hy" << "a2.runCount" << 42 << QStringLiteral("42 գործարկում");
+    }
+    void countsOfTheirNoun()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, key);
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        test::runTask(L10n::instance().setLanguage(lang));
+        QCOMPARE(trCount(key, count), text);
+    }
+
     void aLanguageSwitchChangesTheForm()
     {
         test::runTask(L10n::instance().setLanguage(QStringLiteral("ru")));

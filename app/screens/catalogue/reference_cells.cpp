@@ -4,6 +4,7 @@
 #include "models/json_readers.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "i18n/counts.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -48,7 +49,7 @@ QLabel* iconLabel(const QString& icon, const QColor& colour, QWidget* parent)
 
 QString countText(const QJsonObject& row, const QString& key)
 {
-    return QString::number(asInt(row.value(key))) + L(" x");
+    return i18n::trCount(L("common.productCount"), asInt(row.value(key)));
 }
 
 QString activityText(const QJsonObject& row)

@@ -1,6 +1,7 @@
 #include "screens/comms/team_chat_rules.h"
 
 #include "api/list_answer.h"
+#include "i18n/counts.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "theme/theme.h"
@@ -137,7 +138,7 @@ std::optional<QString> chatTypingText(const TypingMarks& marks)
     QStringList names;
     for (const auto& mark : marks)
         names << mark.second;
-    return names.join(QStringLiteral(", ")) + QLatin1Char(' ') + i18n::tr(QStringLiteral("chat.isTyping"));
+    return i18n::trCount(QStringLiteral("chat.isTyping"), names.size()).replace(QStringLiteral("{names}"), names.join(QStringLiteral(", ")));
 }
 
 QList<ChatReaction> aggregateChatReactions(const QJsonObject& message, qint64 myUserId)

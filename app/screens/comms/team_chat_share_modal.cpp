@@ -17,6 +17,7 @@
 #include "widgets/views/initials_avatar.h"
 #include "widgets/views/search_results_view.h"
 #include "widgets/views/pill.h"
+#include "i18n/counts.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -146,7 +147,7 @@ QWidget* ShareContactsModal::resultList() const
 
 void ShareContactsModal::showCount()
 {
-    m_count->setText(QString::number(m_state->picked().size()) + QLatin1Char(' ') + i18n::tr(QStringLiteral("chat.selected")));
+    m_count->setText(i18n::trCount(QStringLiteral("chat.selected"), m_state->picked().size()));
 }
 
 void ShareContactsModal::showResults()

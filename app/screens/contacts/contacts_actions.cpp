@@ -7,6 +7,7 @@
 #include "screens/contacts/contacts_state.h"
 #include "state/app_state.h"
 #include "widgets/list/entity_list_state.h"
+#include "i18n/counts.h"
 
 #include <QJsonArray>
 
@@ -69,7 +70,7 @@ bool ContactActions::showsSelectionBar() const
 
 QString ContactActions::selectionText() const
 {
-    return QString::number(m_state->list()->selectedIds().size()) + QLatin1Char(' ') + i18n::tr(L("common.selected"));
+    return i18n::trCount(L("common.selected"), m_state->list()->selectedIds().size());
 }
 
 void ContactActions::cancelSelection() { m_state->list()->clearSelection(); }

@@ -14,6 +14,7 @@
 #include "widgets/views/initials_avatar.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/status_pills.h"
+#include "i18n/counts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -149,7 +150,7 @@ RowParts rowParts(RecordKind kind, const QJsonObject& row, QWidget* parent)
     case RecordKind::orders:
         parts.leading = new InitialsAvatar(customerOf(row), parent);
         parts.title = recordNumberOf(kind, row);
-        parts.subtitle = {customerOf(row), QString::number(asInt(row.value(L("items_count")))) + L(" ×"),
+        parts.subtitle = {customerOf(row), i18n::trCount(L("common.itemCount"), asInt(row.value(L("items_count")))),
                           money(row.value(L("total_amount")), row.value(L("currency"))), codedOf(row, "recf.ps.", "payment_status"),
                           shortDateOf(row.value(L("created_at")))};
         break;

@@ -282,7 +282,7 @@ QWidget* CallDetailSheet::facts()
                          false, box));
     flow->addWidget(fact(i18n::tr(L("calls.phone")), call.otherParty(), true, box));
     flow->addWidget(fact(i18n::tr(L("calls.direction")),
-                         i18n::tr(call.direction == u"inbound" ? L("calls.inbound") : L("calls.outbound")), false, box));
+                         i18n::tr(call.direction == u"inbound" ? L("calls.inboundCall") : L("calls.outboundCall")), false, box));
     auto* status = new Pill(codePillStyle(CodeKind::CallStatus, call.callStatus));
     status->setObjectName(L("statusPill"));
     flow->addWidget(captioned(i18n::tr(L("common.status")), status, false, box));

@@ -46,7 +46,7 @@ TransferDetailView::TransferDetailView(const QJsonObject& detail, bool manage, Q
     for (const QJsonObject& item : State::itemsOf(detail)) {
         auto* line = new QHBoxLayout;
         line->addWidget(new ElidedLabel(asString(item.value(L("product_name")), L("—")), this), 1);
-        auto* quantity = ui::plainLabel(warehouse::quantityNumber(asDouble(item.value(L("quantity")))) + L(" ×"), this);
+        auto* quantity = ui::plainLabel(warehouse::piecesText(warehouse::quantityNumber(asDouble(item.value(L("quantity"))))), this);
         quantity->setObjectName(L("itemQuantity"));
         quantity->setFont(ui::sizedFont(quantity->font(), 13, QFont::DemiBold));
         line->addWidget(quantity);

@@ -109,7 +109,7 @@ void TransferFormView::renderLines()
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->addWidget(new ElidedLabel(lines[i].productName, row), 1);
-        auto* quantity = ui::plainLabel(warehouse::quantityNumber(lines[i].quantity) + L(" ×"), row);
+        auto* quantity = ui::plainLabel(warehouse::piecesText(warehouse::quantityNumber(lines[i].quantity)), row);
         quantity->setObjectName(L("lineQuantity"));
         quantity->setFont(ui::sizedFont(quantity->font(), 13, QFont::DemiBold));
         line->addWidget(quantity);

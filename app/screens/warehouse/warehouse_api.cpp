@@ -4,6 +4,8 @@
 #include "models/json_readers.h"
 #include "utils/record_format.h"
 #include "widgets/views/snack_bar.h"
+#include "i18n/counts.h"
+#include "i18n/i18n.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -142,8 +144,13 @@ QString nameLine(const QJsonObject& warehouse)
 
 QString quantityText(const QJsonObject& warehouse)
 {
-    return QString::number(asInt(warehouse.value(L("items_count")))) + L(" SKU · ") +
-           stockNumber(warehouse.value(L("total_quantity"))) + L(" ×");
+    return i18n::trCount(L("wh.skuCount"), asInt(warehouse.value(L("items_count")))) + L(" · ") +
+           piecesText(stockNumber(warehouse.value(L("total_quantity"))));
+}
+
+QString piecesText(const QString& quantity)
+{
+    return i18n::tr(L("wh.pieces")).replace(L("{n}"), quantity);
 }
 
 QString managerName(const QJsonObject& warehouse, const QString& fallback)

@@ -68,13 +68,15 @@ double quantityOf(const QJsonValue& value);
 std::optional<double> quantityOrNull(const QJsonValue& value);
 // quantityNumber of quantityOf: "2.5", "40".
 QString stockNumber(const QJsonValue& value);
+// A quantity already written as a number, in pieces: "40 pcs", "40 шт.".
+QString piecesText(const QString& quantity);
 
 // Shows `message` in the snack bar of `context`'s window; nothing once `context` is gone.
 void apiError(QWidget* context, const QString& message);
 
 // "Main (MAIN)"; the name alone when the code is empty.
 QString nameLine(const QJsonObject& warehouse);
-// "3 SKU · 40 ×": the warehouse's stock items and its total quantity.
+// "3 SKUs · 40 pcs": the warehouse's stock items and its total quantity.
 QString quantityText(const QJsonObject& warehouse);
 // The manager's full name, `fallback` without one.
 QString managerName(const QJsonObject& warehouse, const QString& fallback);

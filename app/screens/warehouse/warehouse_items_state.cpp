@@ -64,7 +64,7 @@ QString WarehouseItemsState::subtitle(const QJsonObject& item)
 
 QString WarehouseItemsState::quantityText(const QJsonObject& item)
 {
-    return warehouse::stockNumber(item.value(L("quantity"))) + L(" ×");
+    return warehouse::piecesText(warehouse::stockNumber(item.value(L("quantity"))));
 }
 
 QString WarehouseItemsState::availableText(const QJsonObject& item)

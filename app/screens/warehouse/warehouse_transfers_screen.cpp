@@ -21,6 +21,7 @@
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/status_pills.h"
+#include "i18n/counts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -66,7 +67,7 @@ QList<TableColumnDef> transferColumns()
 {
     using namespace columns;
     TableColumnDef count = text(i18n::tr(L("wh.quantity")), [](const QJsonObject& t) {
-        return QString::number(asInt(t.value(L("items_count")))) + L(" ×");
+        return i18n::trCount(L("common.itemCount"), asInt(t.value(L("items_count"))));
     });
     count.numeric = true;
     TableColumnDef status;

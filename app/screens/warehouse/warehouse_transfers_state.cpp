@@ -5,6 +5,7 @@
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "state/app_state.h"
+#include "i18n/counts.h"
 
 #include <QPointer>
 
@@ -68,7 +69,7 @@ QString WarehouseTransfersState::createdAt(const QJsonObject& transfer)
 QString WarehouseTransfersState::subtitle(const QJsonObject& transfer)
 {
     QStringList parts{asString(transfer.value(L("transfer_number"))),
-                      QString::number(asInt(transfer.value(L("items_count")))) + L(" ×"), createdAt(transfer)};
+                      i18n::trCount(L("common.itemCount"), asInt(transfer.value(L("items_count")))), createdAt(transfer)};
     parts.removeAll(QString());
     return parts.join(L(" · "));
 }

@@ -18,6 +18,7 @@
 #include "widgets/views/title_row_layout.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/follow_rights.h"
+#include "i18n/counts.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -556,7 +557,7 @@ void EntityListView::renderSelection()
     const SelectedIds& selected = m_state->selectedIds();
     const bool show = m_state->options().selectable && !selected.isEmpty();
     m_selectionBar->setVisible(show);
-    m_selectionCount->setText(QStringLiteral("%1 %2").arg(selected.size()).arg(i18n::tr(QStringLiteral("common.selected"))));
+    m_selectionCount->setText(i18n::trCount(QStringLiteral("common.selected"), selected.size()));
     if (m_bulkActions) {
         m_bulkSlot->removeWidget(m_bulkActions);
         m_bulkActions->hide();

@@ -177,12 +177,25 @@ private Q_SLOTS:
         QCOMPARE(filterChatConversations(c, search).first().get(), c.first().get());
     }
 
+    // One person types, two or more type: the verb agrees in every language.
+    void typingText_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("one");
+        QTest::addColumn<QString>("two");
+        QTest::newRow("en") << "en" << "Anna is typing…" << "Anna, Davit are typing…";
+        QTest::newRow("ru") << "ru" << QStringLiteral("Anna печатает…") << QStringLiteral("Anna, Davit печатают…");
+        QTest::newRow("hy") << "hy" << QStringLiteral("Anna գրում է…") << QStringLiteral("Anna, Davit գրում են…");
+    }
     void typingText()
     {
-        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
+        QFETCH(QString, lang);
+        QFETCH(QString, one);
+        QFETCH(QString, two);
+        test::runTask(i18n::L10n::instance().setLanguage(lang));
         QCOMPARE(chatTypingText({}), std::nullopt);
-        QCOMPARE(chatTypingText({{7, "Anna"}}), std::optional<QString>("Anna is typing…"));
-        QCOMPARE(chatTypingText({{7, "Anna"}, {3, "Davit"}}), std::optional<QString>("Anna, Davit is typing…"));
+        QCOMPARE(chatTypingText({{7, "Anna"}}), std::optional<QString>(one));
+        QCOMPARE(chatTypingText({{7, "Anna"}, {3, "Davit"}}), std::optional<QString>(two));
     }
 
     void composerInsertion_data()

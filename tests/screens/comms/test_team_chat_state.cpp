@@ -190,7 +190,7 @@ private Q_SLOTS:
         QCOMPARE(state->typingText(), std::optional<QString>("Ольга is typing…"));
         m_clock->advance(3000);
         type(803, "Emily", true);
-        QCOMPARE(state->typingText(), std::optional<QString>("Ольга, Emily is typing…"));
+        QCOMPARE(state->typingText(), std::optional<QString>("Ольга, Emily are typing…"));
         m_clock->advance(3999);
         QVERIFY(state->typingText().has_value());
         m_clock->advance(1);

@@ -8,6 +8,7 @@
 #include "fake_clock.h"
 #include "task_runner.h"
 
+#include "i18n/l10n.h"
 #include "platform/platform.h"
 #include "screens/telephony/calls_state.h"
 #include "services/realtime.h"
@@ -197,6 +198,10 @@ private Q_SLOTS:
         QVERIFY(total > 0);
         QVERIFY2(state.operatorLine().startsWith(L("Operator stats: Inbound ")), qPrintable(state.operatorLine()));
         QVERIFY(state.operatorLine().endsWith(L(" · Total ") + QString::number(total)));
+        // The line counts calls of each direction: the plural word in Russian.
+        test::runTask(i18n::L10n::instance().setLanguage(L("ru")));
+        QVERIFY2(state.operatorLine().contains(QStringLiteral(": Входящие ")), qPrintable(state.operatorLine()));
+        QVERIFY2(state.operatorLine().contains(QStringLiteral(" · Исходящие ")), qPrintable(state.operatorLine()));
     }
 
     // The server's name when it gives one; else "calls-" with today's date padded. The export

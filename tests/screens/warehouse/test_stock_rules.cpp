@@ -179,13 +179,13 @@ private Q_SLOTS:
         QStringList cells;
         for (int column = 4; column <= 7; ++column)
             cells << look.columns.at(column).cell(item).text;
-        QCOMPARE(cells, (QStringList{"2.5 ×", "0.5", "2", "1.5"}));
+        QCOMPARE(cells, (QStringList{"2.5 pcs", "0.5", "2", "1.5"}));
         QWidget host;
         QWidget* row = look.rowBuilder(item, &host);
         QStringList texts;
         for (const QLabel* label : row->findChildren<QLabel*>())
             texts << label->text();
-        QVERIFY2(texts.contains(QStringLiteral("2.5 ×")), qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains(QStringLiteral("2.5 pcs")), qPrintable(texts.join('|')));
         QVERIFY2(texts.contains(i18n::tr(QStringLiteral("wh.available")) + QStringLiteral(" 2")), qPrintable(texts.join('|')));
         QCOMPARE(WarehouseItemsState::subtitle(item), i18n::tr(QStringLiteral("wh.reserved")) + QStringLiteral(" 0.5"));
     }

@@ -101,7 +101,7 @@ private Q_SLOTS:
     {
         const QJsonObject bare{{"transfer_number", "TR-9"}, {"items_count", 2}};
         QCOMPARE(WarehouseTransfersState::route(bare), QStringLiteral("? → ?"));
-        QCOMPARE(WarehouseTransfersState::subtitle(bare), QStringLiteral("TR-9 · 2 ×"));
+        QCOMPARE(WarehouseTransfersState::subtitle(bare), QStringLiteral("TR-9 · 2 items"));
         QVERIFY(WarehouseTransfersState::createdAt(bare).isEmpty());
         const QJsonObject detail{{"items", QJsonArray{QJsonObject{{"product_name", "Tea"}}, 3, "x"}}};
         QCOMPARE(WarehouseTransfersState::itemsOf(detail).size(), 1);
@@ -206,7 +206,7 @@ private Q_SLOTS:
         QStringList quantities;
         for (QLabel* label : layer->findChildren<QLabel*>("itemQuantity"))
             quantities << label->text();
-        QCOMPARE(quantities, (QStringList{"2.5 ×", "3 ×"}));
+        QCOMPARE(quantities, (QStringList{"2.5 pcs", "3 pcs"}));
         QCOMPARE(layer->findChild<QPushButton*>("transferStep")->text(), i18n::tr(QStringLiteral("wh.receive")));
         layer->closeWithoutValue();
         QTRY_VERIFY(!ModalLayer::topmost(window.get()));
@@ -290,7 +290,7 @@ private Q_SLOTS:
         QTest::keyClicks(quantity, "2.5");
         QTest::mouseClick(add->findChild<QPushButton*>("add"), Qt::LeftButton);
         QTRY_COMPARE(ModalLayer::topmost(window.get()), form);
-        QTRY_COMPARE(shownQuantities(view), QStringList{"2.5 ×"});
+        QTRY_COMPARE(shownQuantities(view), QStringList{"2.5 pcs"});
 
         auto* notes = form->findChild<QPlainTextEdit*>("notes");
         QTest::keyClicks(notes, "Fragile");
@@ -298,7 +298,7 @@ private Q_SLOTS:
         QTest::mouseClick(form->findChild<QPushButton*>("save"), Qt::LeftButton);
         QTRY_COMPARE(form->findChild<QLabel*>("error")->text(), QStringLiteral("Stock is locked"));
         QCOMPARE(ModalLayer::topmost(window.get()), form);
-        QCOMPARE(shownQuantities(view), QStringList{"2.5 ×"});
+        QCOMPARE(shownQuantities(view), QStringList{"2.5 pcs"});
         QCOMPARE(notes->toPlainText(), QStringLiteral("Fragile"));
 
         const int before = int(screen->state()->list()->total());

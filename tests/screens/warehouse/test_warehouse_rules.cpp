@@ -2,6 +2,9 @@
 // sends for each way of filling it, the choices it offers, and the row menu a user's rights give.
 
 #include "app_fixture.h"
+#include "task_runner.h"
+
+#include "i18n/l10n.h"
 
 #include "screens/warehouse/warehouse_api.h"
 #include "screens/warehouse/warehouse_form_state.h"
@@ -40,7 +43,11 @@ QJsonObject storedBody()
 class WarehouseRulesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { test::resetApp(); }
+    void init()
+    {
+        test::resetApp();
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
+    }
 
     void rowTexts_data()
     {
@@ -49,13 +56,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("quantity");
         QTest::newRow("with code") << QJsonObject{{"warehouse_name", "Main"}, {"warehouse_code", "MAIN"}, {"items_count", 3},
                                                   {"total_quantity", 40}}
-                                   << "Main (MAIN)" << "3 SKU · 40 ×";
+                                   << "Main (MAIN)" << "3 SKUs · 40 pcs";
         QTest::newRow("empty code") << QJsonObject{{"warehouse_name", "Shelf"}, {"warehouse_code", ""}} << "Shelf"
-                                    << "0 SKU · 0 ×";
+                                    << "0 SKUs · 0 pcs";
         QTest::newRow("numbers as text") << QJsonObject{{"warehouse_name", "N"}, {"items_count", "2"}, {"total_quantity", "12"}}
-                                         << "N" << "2 SKU · 12 ×";
+                                         << "N" << "2 SKUs · 12 pcs";
         QTest::newRow("fractional total") << QJsonObject{{"warehouse_name", "N"}, {"items_count", 2}, {"total_quantity", 7.5}}
-                                          << "N" << "2 SKU · 7.5 ×";
+                                          << "N" << "2 SKUs · 7.5 pcs";
     }
     void rowTexts()
     {

@@ -6,6 +6,7 @@
 #include "fake_list_server.h"
 #include "task_runner.h"
 
+#include "i18n/counts.h"
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "models/json_readers.h"
@@ -234,7 +235,7 @@ private Q_SLOTS:
         QVERIFY(child<QPushButton>(view, "chip-0")->isChecked());
         QCOMPARE(child<QLabel>(view, "pageTitle")->text(), QStringLiteral("Заказы"));
         QVERIFY(child<QLabel>(view, "pageLabel")->text().startsWith(i18n::tr(QStringLiteral("common.page"))));
-        QVERIFY(child<QLabel>(view, "selectionCount")->text().endsWith(i18n::tr(QStringLiteral("common.selected"))));
+        QVERIFY(child<QLabel>(view, "selectionCount")->text().startsWith(QStringLiteral("Выбран")));
         QCOMPARE(child<QToolButton>(view, "refreshButton")->toolTip(), i18n::tr(QStringLiteral("common.refresh")));
         QCOMPARE(view->filterBar()->text(), i18n::tr(QStringLiteral("filter.title")));
         QCOMPARE(view->filterBar()->activeCount(), 1);
@@ -408,7 +409,7 @@ private Q_SLOTS:
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(2, 0)).center());
         QVERIFY(bar->isVisible());
-        QCOMPARE(child<QLabel>(view, "selectionCount")->text(), QStringLiteral("2 ") + i18n::tr(QStringLiteral("common.selected")));
+        QCOMPARE(child<QLabel>(view, "selectionCount")->text(), i18n::trCount(QStringLiteral("common.selected"), 2));
         QCOMPARE(bulkSaw.last(), (QList<qint64>{1, 3}));
 
         // Page 2: the head box adds the page; the count covers both pages.
@@ -416,7 +417,7 @@ private Q_SLOTS:
         TableHeader* head = table->tableHeader();
         QTest::mouseClick(head->viewport(), Qt::LeftButton, {}, QPoint(head->sectionSize(0) / 2, head->height() / 2));
         QCOMPARE(view->state()->selectedIds().size(), 27);
-        QCOMPARE(child<QLabel>(view, "selectionCount")->text(), QStringLiteral("27 ") + i18n::tr(QStringLiteral("common.selected")));
+        QCOMPARE(child<QLabel>(view, "selectionCount")->text(), i18n::trCount(QStringLiteral("common.selected"), 27));
         QTest::mouseClick(child<QToolButton>(view, "previousPage"), Qt::LeftButton);
         QCOMPARE(table->model()->data(table->model()->index(0, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
         QCOMPARE(table->model()->data(table->model()->index(1, 0), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
