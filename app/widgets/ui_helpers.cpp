@@ -1,6 +1,7 @@
 #include "widgets/ui_helpers.h"
 
 #include "theme/theme.h"
+#include "widgets/layout/floating_corner.h"
 #include "widgets/layout/flow_layout.h"
 
 #include <QBoxLayout>
@@ -10,9 +11,11 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 
@@ -203,7 +206,31 @@ QScrollArea* plainScrollArea(QWidget* content, QWidget* parent)
     // After setWidget, which turns the content's own background on.
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
+    floating_corner::keepEndClear(scroll);
     return scroll;
+}
+
+int lineEditTextRoom(const QLineEdit* edit)
+{
+    // As the line edit lays out its text when it paints.
+    QStyleOptionFrame panel;
+    panel.initFrom(edit);
+    panel.rect = edit->rect();
+    panel.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, edit) : 0;
+    panel.midLineWidth = 0;
+    panel.state |= QStyle::State_Sunken;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &panel, edit);
+    const QMargins margins = edit->textMargins();
+    // The line's own margin on each side.
+    constexpr int kLineMargin = 2;
+    int room = contents.width() - margins.left() - margins.right() - 2 * kLineMargin;
+    // The icons of its actions (a clear button, a leading search glass) stand inside it.
+    for (const QObject* child : edit->children()) {
+        const auto* icon = qobject_cast<const QWidget*>(child);
+        if (icon && !icon->isWindow() && icon->isVisibleTo(edit) && icon->inherits("QToolButton"))
+            room -= icon->width() + kLineMargin;
+    }
+    return std::max(0, room);
 }
 
 QColor tinted(QColor colour, qreal opacity)

@@ -13,6 +13,7 @@ class QFontMetrics;
 class QStackedLayout;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QWidget;
@@ -65,6 +66,10 @@ void replaceWidget(QBoxLayout* layout, QWidget*& slot, QWidget* next);
 // frame or background of its own: the surface under it shows through. It takes no keyboard focus
 // itself (its content does).
 QScrollArea* plainScrollArea(QWidget* content, QWidget* parent);
+
+// The width a line edit has for its text (and its placeholder) at its current size: inside its
+// frame, its text margins and the icons of its actions.
+int lineEditTextRoom(const QLineEdit* edit);
 
 // `colour` at `opacity` (0..1) of its own alpha.
 QColor tinted(QColor colour, qreal opacity);

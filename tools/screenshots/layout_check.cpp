@@ -17,6 +17,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QCoreApplication>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
@@ -32,6 +37,12 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QGraphicsTextItem>
+#include <QBarCategoryAxis>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QToolButton>
 
 #include <algorithm>
@@ -234,8 +245,10 @@ std::optional<Cut> textCut(const QWidget* w)
     }
     if (const auto* combo = qobject_cast<const orvo::ElidedComboBox*>(w); combo && !combo->elides()) {
         // One of the program's own words wraps its entry: cut only when short of its lines.
-        if (combo->isCut())
+        if (combo->minimumSizeHint().width() > combo->width() + kSlack)
             return Cut{combo->minimumSizeHint().width(), combo->width()};
+        if (combo->isCut())
+            return Cut{combo->heightForWidth(combo->width()), combo->height(), "high"};
         return std::nullopt;
     }
     if (const auto* combo = qobject_cast<const QComboBox*>(w))
@@ -333,6 +346,47 @@ void noteText(Walk& walk, const QWidget* w)
     }
 }
 
+// The labels a chart draws on its axes, as they stand in its scene: none may run past the
+// chart's edge, and none of the program's own (a figure, a month) may be shortened by the chart.
+void noteChart(Walk& walk, const QChartView* view)
+{
+    const QChart* chart = view->chart();
+    if (!chart || !view->scene())
+        return;
+    // What the axes were given, as it reads.
+    QStringList labels;
+    for (QAbstractAxis* axis : chart->axes()) {
+        QStringList given;
+        if (auto* category = qobject_cast<QCategoryAxis*>(axis))
+            given = category->categoriesLabels();
+        else if (auto* bars = qobject_cast<QBarCategoryAxis*>(axis))
+            given = bars->categories();
+        for (const QString& label : std::as_const(given))
+            labels << QTextDocumentFragment::fromHtml(label).toPlainText().remove(QChar(0x200B));
+    }
+    const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+    const QLatin1String shortened("...");
+    for (const QGraphicsItem* item : view->scene()->items()) {
+        const auto* label = qgraphicsitem_cast<const QGraphicsTextItem*>(item);
+        if (!label || !label->isVisible() || label->toPlainText().trimmed().isEmpty())
+            continue;
+        const QString text = label->toPlainText().remove(QChar(0x200B));
+        const qreal margin = label->document()->documentMargin();
+        const QRectF glyphs = label->mapRectToScene(label->boundingRect().adjusted(margin, margin, -margin, -margin));
+        const bool past = glyphs.left() < shown.left() - kSlack || glyphs.right() > shown.right() + kSlack;
+        QString whole = text;
+        if (text.endsWith(shortened)) {
+            const QString stem = text.chopped(shortened.size());
+            const auto found = std::find_if(labels.cbegin(), labels.cend(), [&stem](const QString& l) { return l.startsWith(stem); });
+            whole = found == labels.cend() ? stem : *found;
+        }
+        const bool cutOwn = walk.appTextsWhole && whole != text && orvo::i18n::probe::isAppText(whole);
+        if ((past || cutOwn) && walk.cutCount++ < kListed)
+            walk.cut << QStringLiteral("%1: its axis label \"%2\" is %3").arg(describe(view), shortText(whole),
+                                                                               past ? QStringLiteral("cut at the chart's edge") : QStringLiteral("shortened"));
+    }
+}
+
 // Visits `w` and what it holds inside the visible part `clip`. The outermost widgets that stick
 // out of it are the faults: the widget that does not fit in what holds it.
 void visit(Walk& walk, QWidget* w, const Clip& clip, bool sideways)
@@ -356,6 +410,8 @@ void visit(Walk& walk, QWidget* w, const Clip& clip, bool sideways)
         }
     }
     noteText(walk, w);
+    if (const auto* chart = qobject_cast<const QChartView*>(w))
+        noteChart(walk, chart);
     // An item view scrolls its cells itself and its header draws its own labels; a text editor's
     // parts are its own.
     if (qobject_cast<QAbstractItemView*>(w) || (qobject_cast<QAbstractScrollArea*>(w) && !qobject_cast<QScrollArea*>(w)))
@@ -530,6 +586,86 @@ void checkActions(const QList<QAction*>& actions, const QString& owner, QStringL
     }
 }
 
+// The part of the page that takes the keyboard and the mouse: a dialog, or the shell's open
+// drawer, keeps them among its own widgets.
+QWidget* inputScope(QWidget* top)
+{
+    QWidget* scope = orvo::ModalLayer::topmost(top);
+    if (auto* drawer = top->findChild<orvo::Drawer*>(); !scope && drawer && drawer->isVisible())
+        scope = drawer;
+    return scope ? scope : top;
+}
+
+// What a user clicks: buttons, fields, boxes, tabs and the like (not a label, not a pane).
+bool isControl(const QWidget* w)
+{
+    if (w->isWindow() || w->testAttribute(Qt::WA_TransparentForMouseEvents))
+        return false;
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)
+           || qobject_cast<const QTabBar*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+           || (qobject_cast<const QAbstractSlider*>(w) && !qobject_cast<const QScrollBar*>(w));
+}
+
+void settleLayouts()
+{
+    for (int round = 0; round < 12; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+bool inLayout(const QLayout* layout, const QWidget* w)
+{
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w || (item->layout() && inLayout(item->layout(), w)))
+            return true;
+    }
+    return false;
+}
+
+// The control that floats over `w` where `hit` takes its click: the first widget from `hit` up
+// that no layout places (a launcher, a page's floating button), when that is a control. A panel
+// that floats there (a dialog, a drawer, a pushed page, an open assistant) covers the page on
+// purpose while it is open: nothing then.
+const QWidget* floatingControl(const QWidget* hit, const QWidget* w)
+{
+    for (const QWidget* p = hit; p && !p->isAncestorOf(w); p = p->parentWidget()) {
+        const QWidget* parent = p->parentWidget();
+        if (!parent)
+            break;
+        if (!inLayout(parent->layout(), p))
+            return isControl(p) ? p : nullptr;
+    }
+    return nullptr;
+}
+
+// The list a control scrolls with: the nearest scroll area that scrolls up and down.
+const QAbstractScrollArea* scrollingList(const QWidget* w)
+{
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+        if (area && area->viewport() == p && area->verticalScrollBar()->maximum() > 0)
+            return area;
+    }
+    return nullptr;
+}
+
+// Where `point` of `w` shows on `top` once `list` (which holds it, or null) has been scrolled
+// `shift` pixels on; nothing when it is then out of sight, outside a widget that holds it.
+std::optional<QPoint> placeInSight(const QWidget* w, QPoint point, const QWidget* top, const QAbstractScrollArea* list, int shift)
+{
+    QPoint at = point;
+    for (const QWidget* p = w; p && p != top; p = p->parentWidget()) {
+        if (list && p == list->viewport())
+            at.ry() -= shift;
+        if (!p->rect().contains(at))
+            return std::nullopt;
+        at = p->mapToParent(at);
+    }
+    return at;
+}
+
 }  // namespace
 
 QString describe(const QWidget* w)
@@ -629,15 +765,96 @@ QByteArray layoutShape(QWidget* top)
     return hash.result();
 }
 
+QStringList coveredFaults(QWidget* top)
+{
+    QStringList faults;
+    int count = 0;
+    const auto note = [&](const QWidget* w, const QWidget* over, const QString& when) {
+        if (count++ < kListed)
+            faults << QStringLiteral("%1 lies under %2%3: a click at its centre goes there").arg(describe(w), describe(over), when);
+    };
+    for (QWidget* w : inputScope(top)->findChildren<QWidget*>()) {
+        if (!isControl(w) || !w->isEnabled() || !w->isVisible())
+            continue;
+        const QPoint centre = w->rect().center();
+        const QAbstractScrollArea* list = scrollingList(w);
+        // As it stands: a control its list can bring out from under what covers it is in reach.
+        if (const std::optional<QPoint> at = placeInSight(w, centre, top, list, 0)) {
+            const QWidget* hit = top->childAt(*at);
+            // A control's own parts take its clicks; a control masked at its centre is its own affair.
+            const QWidget* over = hit && hit != w && !w->isAncestorOf(hit) && !hit->isAncestorOf(w) ? floatingControl(hit, w) : nullptr;
+            if (over) {
+                const QScrollBar* bar = list ? list->verticalScrollBar() : nullptr;
+                const int coverTop = list ? list->viewport()->mapFromGlobal(over->mapToGlobal(QPoint(0, 0))).y() : 0;
+                const int rise = list ? w->mapTo(list->viewport(), centre).y() - coverTop : 0;
+                if (!bar || list->isAncestorOf(over) || bar->maximum() - bar->value() <= rise)
+                    note(w, over, QString());
+            }
+        }
+        // With its list scrolled to the end, where the last rows show, nothing floats over it.
+        if (!list)
+            continue;
+        const QScrollBar* bar = list->verticalScrollBar();
+        if (bar->value() == bar->maximum())
+            continue;
+        if (const std::optional<QPoint> at = placeInSight(w, centre, top, list, bar->maximum() - bar->value())) {
+            const QWidget* hit = top->childAt(*at);
+            if (hit && hit != list && !list->isAncestorOf(hit) && !hit->isAncestorOf(list)) {
+                if (const QWidget* over = floatingControl(hit, w))
+                    note(w, over, QStringLiteral(" once its list is scrolled to the end"));
+            }
+        }
+    }
+    if (count > kListed)
+        faults << QStringLiteral("... and %1 more controls under others").arg(count - kListed);
+    return faults;
+}
+
+QStringList pickFaults(QWidget* top)
+{
+    QStringList faults;
+    QList<QPointer<orvo::ElidedComboBox>> boxes;
+    for (orvo::ElidedComboBox* box : inputScope(top)->findChildren<orvo::ElidedComboBox*>())
+        boxes << box;
+    for (const QPointer<orvo::ElidedComboBox>& box : boxes) {
+        if (!box || box->elides() || box->isEditable() || !box->isVisible() || !box->isEnabled())
+            continue;
+        // The entry that wants the most height at the box's width.
+        int tallest = -1;
+        int most = box->height();
+        const int was = box->currentIndex();
+        for (int i = 0; i < box->count(); ++i) {
+            const QSignalBlocker quiet(box.data());
+            box->setCurrentIndex(i);
+            if (const int height = box->heightForWidth(box->width()); height > most) {
+                most = height;
+                tallest = i;
+            }
+        }
+        {
+            const QSignalBlocker quiet(box.data());
+            box->setCurrentIndex(was);
+        }
+        if (tallest < 0)
+            continue;
+        box->setCurrentIndex(tallest);
+        // What a pick leads to: the layouts it asks for, one level of the tree a round (each
+        // posts to the one above), and no fresh layout of the page.
+        settleLayouts();
+        if (!box)
+            continue;
+        if (box->isCut())
+            faults << QStringLiteral("%1: picked, its entry \"%2\" needs %3 px high, has %4").arg(describe(box), shortText(box->currentText())).arg(most).arg(box->height());
+        box->setCurrentIndex(was);
+        settleLayouts();
+    }
+    return faults;
+}
+
 QStringList tabFaults(QWidget* top)
 {
     QStringList faults;
-    // A dialog, or the shell's open drawer, keeps Tab among its own widgets.
-    QWidget* scope = orvo::ModalLayer::topmost(top);
-    if (auto* drawer = top->findChild<orvo::Drawer*>(); !scope && drawer && drawer->isVisible())
-        scope = drawer;
-    if (!scope)
-        scope = top;
+    QWidget* scope = inputScope(top);
     const QList<QWidget*> stops = orvo::ui::tabStops(scope);
     if (stops.isEmpty())
         return faults;

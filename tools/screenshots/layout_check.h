@@ -23,6 +23,16 @@ QString describe(const QWidget* widget);
 // the app's is what the lookups returned while the page was built, see i18n/text_probe.h).
 QStringList fitFaults(QWidget* top, int width, bool appTextsWhole = true);
 
+// Enabled controls that a click at their centre does not reach because another widget floats
+// over them there (the assistant's launcher, a page's floating button, a card over the page). Of
+// the dialog on top, or of the shell's open drawer, when one is shown.
+QStringList coveredFaults(QWidget* top);
+
+// Boxes of the program's own words that wrap their entry and do not grow when a longer entry is
+// picked: each is given, as a user would pick it, the entry that needs the most lines at its
+// width, looked at as the page then stands (not laid out afresh), and given its entry back.
+QStringList pickFaults(QWidget* top);
+
 // A fingerprint of the layout's shape (which widgets show, the directions of box layouts,
 // buttons with or without their text) that changes when a breakpoint is crossed.
 QByteArray layoutShape(QWidget* top);

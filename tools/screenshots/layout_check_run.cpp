@@ -205,6 +205,10 @@ bool LayoutCheck::inspect(QWidget* widget, QSize size)
         if (!m_fitFaults.contains(fault))
             m_fitFaults << fault;
     }
+    // As the page opened, before any fresh layout: a part that did not ask for room after a
+    // change shows here only.
+    for (const QString& fault : check::fitFaults(widget, size.width(), m_appTextsWhole))
+        m_fitFaults << QStringLiteral("as it opened: %1").arg(fault);
     for (const int width : widthsFor(widget, size)) {
         resizeTo(widget, width, size.height());
         if (qEnvironmentVariableIsSet("ORVO_CHECK_DUMP") && width == kLeastWidth) {
@@ -220,7 +224,11 @@ bool LayoutCheck::inspect(QWidget* widget, QSize size)
             };
             dump(widget, 0);
         }
-        for (const QString& fault : check::fitFaults(widget, width, m_appTextsWhole)) {
+        QStringList faults = check::fitFaults(widget, width, m_appTextsWhole) + check::coveredFaults(widget);
+        // A longer entry picked, at the narrowest width and at the picture's.
+        if (width == kLeastWidth || width == size.width())
+            faults << check::pickFaults(widget);
+        for (const QString& fault : std::as_const(faults)) {
             const QString line = QStringLiteral("at %1 px: %2").arg(width).arg(fault);
             if (!m_fitFaults.contains(line))
                 m_fitFaults << line;

@@ -13,7 +13,15 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/pill.h"
 
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsLayout>
 #include <QHBoxLayout>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace orvo;
@@ -139,6 +147,112 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(!label->breaksWord());
         QVERIFY(screens::check::fitFaults(top.get(), top->width()).isEmpty());
+    }
+
+    // A control is out of reach where a widget floating over the page (the assistant's launcher,
+    // a page's own floating button) takes the click at its centre, unless its list can scroll it
+    // out from under; a list's last rows must come clear of it at the end.
+    void controlsUnderFloatingOnes_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("endRoom");
+        QTest::addColumn<int>("floatingX");
+        QTest::addColumn<bool>("fault");
+        QTest::addColumn<QString>("when");
+        QTest::newRow("over a button of a row") << 1 << 0 << 150 << true << QString();
+        QTest::newRow("beside it") << 1 << 0 << 20 << false << QString();
+        QTest::newRow("over a row of a list with room at its end") << 30 << 60 << 150 << false << QString();
+        QTest::newRow("over the last row at the list's end") << 30 << 0 << 150 << true << QStringLiteral("scrolled to the end");
+    }
+    void controlsUnderFloatingOnes()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, endRoom);
+        QFETCH(int, floatingX);
+        QFETCH(bool, fault);
+        QFETCH(QString, when);
+        // A page of 200 x 200: a list of rows, each with a button at its right end, and a button
+        // floating over the page (over the first row, or over the lower part of a long list).
+        QWidget top;
+        auto* column = new QVBoxLayout(&top);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* content = new QWidget;
+        auto* lines = new QVBoxLayout(content);
+        lines->setContentsMargins(0, 0, 0, endRoom);
+        lines->setSpacing(0);
+        for (int i = 0; i < rows; ++i) {
+            auto* row = new QWidget;
+            row->setFixedHeight(40);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 10, 0);
+            line->addStretch(1);
+            auto* button = new QPushButton(QStringLiteral("%1").arg(i), row);
+            button->setObjectName(QStringLiteral("rowButton%1").arg(i));
+            button->setFixedSize(30, 30);
+            line->addWidget(button);
+            lines->addWidget(row);
+        }
+        lines->addStretch(1);
+        // A bare scroll area: the kit's lists keep room at their end themselves.
+        auto* list = new QScrollArea;
+        list->setWidgetResizable(true);
+        list->setWidget(content);
+        column->addWidget(list);
+        auto* floating = new QPushButton(QStringLiteral("+"), &top);
+        floating->setObjectName(QStringLiteral("floating"));
+        floating->setGeometry(floatingX, rows == 1 ? 5 : 200 - 40 - 5, 40, 40);
+        top.resize(200, 200);
+        top.show();
+        QCoreApplication::processEvents();
+        const QStringList faults = screens::check::coveredFaults(&top);
+        const bool flagged = std::any_of(faults.begin(), faults.end(), [&when](const QString& f) {
+            return f.contains(QLatin1String("lies under QPushButton#floating")) && f.contains(when);
+        });
+        QVERIFY2(flagged == fault && (fault || faults.isEmpty()), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // A chart's value labels stand left of its plot: a plot placed too near the edge for the
+    // longest of them cuts it (a figure cut reads as another figure).
+    void chartLabelsNeedTheirRoom_data()
+    {
+        QTest::addColumn<int>("plotLeft");
+        QTest::addColumn<bool>("fault");
+        QTest::newRow("no room") << 20 << true;
+        QTest::newRow("room for the longest") << 120 << false;
+    }
+    void chartLabelsNeedTheirRoom()
+    {
+        QFETCH(int, plotLeft);
+        QFETCH(bool, fault);
+        auto* chart = new QChart;
+        chart->legend()->hide();
+        chart->setMargins(QMargins());
+        auto* series = new QLineSeries(chart);
+        series->append(0, 0);
+        series->append(1, 500000);
+        chart->addSeries(series);
+        auto* left = new QCategoryAxis(chart);
+        left->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        left->append(QStringLiteral("0"), 0);
+        left->append(QStringLiteral("500 000,0"), 500000);
+        left->setRange(0, 500000);
+        chart->addAxis(left, Qt::AlignLeft);
+        series->attachAxis(left);
+        QWidget top;
+        auto* column = new QVBoxLayout(&top);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* view = new QChartView(chart, &top);
+        column->addWidget(view);
+        top.resize(300, 200);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        chart->setPlotArea(QRectF(plotLeft, 10, 150, 150));
+        chart->layout()->invalidate();
+        chart->layout()->activate();
+        QCoreApplication::processEvents();
+        const QStringList faults = screens::check::fitFaults(&top, top.width());
+        const bool flagged = std::any_of(faults.begin(), faults.end(), [](const QString& f) { return f.contains(QLatin1String("axis label \"500 000,0\"")); });
+        QVERIFY2(flagged == fault && (fault || faults.isEmpty()), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void appTextsAreTheBuildsOwn()

@@ -18,6 +18,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/back_button.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/layout/floating_corner.h"
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/load_state_view.h"
@@ -552,7 +553,9 @@ void EmailScreen::resizeEvent(QResizeEvent* event)
 
 void EmailScreen::placeComposeButton()
 {
-    m_compose->move(width() - m_compose->width() - kComposeMargin, height() - m_compose->height() - kComposeMargin);
+    // Above the assistant's launcher when the page ends in the window's corner.
+    const int bottom = std::max(kComposeMargin, floating_corner::bottomClearance(this));
+    m_compose->move(width() - m_compose->width() - kComposeMargin, height() - m_compose->height() - bottom);
     m_compose->raise();
 }
 

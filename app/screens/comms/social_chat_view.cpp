@@ -12,6 +12,7 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/layout/floating_corner.h"
 #include "widgets/layout/flow_layout.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/code_pills.h"
@@ -104,6 +105,7 @@ SocialChatView::SocialChatView(SocialMessagesState* state, bool narrow, QWidget*
     m_send->setAutoDefault(false);
     composerRow->addWidget(m_send);
     column->addLayout(composerRow);
+    floating_corner::keepRowClear(this, composerRow, m_composer);
 
     connect(m_composer, &QLineEdit::textChanged, m_state, &SocialMessagesState::setComposerText);
     connect(m_composer, &QLineEdit::returnPressed, m_state, [this] { spawn(m_state->send()); });

@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -155,7 +154,6 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent)
     column->addWidget(m_contacts);
 
     auto* row = new QHBoxLayout;
-    m_row = row;
     row->setSpacing(2);
     m_attach = composerButton(QStringLiteral("attach_file"), "chatAttach", this);
     connect(m_attach, &QToolButton::clicked, this, [this] {
@@ -196,9 +194,10 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent)
     });
     row->addSpacing(6);
     row->addWidget(m_send);
-    m_cornerSpace = new QSpacerItem(0, 0, QSizePolicy::Preferred, QSizePolicy::Minimum);
-    row->addSpacerItem(m_cornerSpace);
     column->addLayout(row);
+    // The send button keeps clear of the assistant's launcher when the composer ends in the
+    // window's corner.
+    floating_corner::keepRowClear(this, row, m_field);
 
     connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, [this] {
         relabel();
@@ -206,27 +205,6 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent)
     });
     relabel();
     refreshButtons();
-}
-
-void ChatComposer::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    keepCornerFree();
-}
-
-void ChatComposer::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    keepCornerFree();
-}
-
-void ChatComposer::keepCornerFree()
-{
-    const int clearance = floating_corner::rightClearance(this);
-    if (m_cornerSpace->sizeHint().width() == clearance)
-        return;
-    m_cornerSpace->changeSize(clearance, 0, QSizePolicy::Preferred, QSizePolicy::Minimum);
-    m_row->invalidate();
 }
 
 void ChatComposer::setActions(ChatPaneActions actions)

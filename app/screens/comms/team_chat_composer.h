@@ -15,7 +15,6 @@
 class QAbstractButton;
 class QLabel;
 class QHBoxLayout;
-class QSpacerItem;
 class QLineEdit;
 class QToolButton;
 
@@ -58,13 +57,8 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    // The send button keeps clear of the assistant's launcher when the composer ends in the
-    // window's corner.
-    void keepCornerFree();
     void relabel();
     void refreshButtons();
     void fillChips(QWidget* row, const ChatRecords& items, bool contacts);
@@ -92,9 +86,6 @@ private:
     QToolButton* m_share;
     QLineEdit* m_field;
     SendButton* m_send;
-    QHBoxLayout* m_row;
-    // The room kept for the launcher; it gives way before the field does in a narrow window.
-    QSpacerItem* m_cornerSpace;
 };
 
 }  // namespace orvo

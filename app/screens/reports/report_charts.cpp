@@ -33,8 +33,12 @@ namespace {
 constexpr int kAnimationMs = 150;
 constexpr int kCartesianHeight = 220;
 constexpr int kPieHeight = 190;
-// The bands of the axes: the value axis's labels on the left, the label axis's below.
+// The bands of the axes: the value axis's labels on the left (at least this wide, and as wide as
+// its longest label needs), the label axis's below.
 constexpr int kLeftBand = 44;
+// What a value label takes beside its text: the margins of the item Qt Charts draws it in and
+// the gap to the plot.
+constexpr int kLabelRoom = 12;
 constexpr int kBottomBand = 26;
 // Room above and right of the plot, so that the topmost and last labels are not cut.
 constexpr int kTopRoom = 8;
@@ -326,8 +330,13 @@ void CartesianChart::buildAxes()
     const QList<double> ticks = valueTicks(low, high);
     m_left->setStartValue(ticks.first());
     used.clear();
-    for (double tick : ticks)
-        m_left->append(distinct(compactNum(tick).toHtmlEscaped(), used), tick);
+    const QFontMetrics metrics(chartFont(10));
+    m_leftBand = kLeftBand;
+    for (double tick : ticks) {
+        const QString label = compactNum(tick);
+        m_leftBand = std::max(m_leftBand, metrics.horizontalAdvance(label) + kLabelRoom);
+        m_left->append(distinct(label.toHtmlEscaped(), used), tick);
+    }
     m_left->setRange(ticks.first(), ticks.last());
     m_left->setLineVisible(false);
     m_left->setLabelsFont(chartFont(10));
@@ -438,7 +447,7 @@ void CartesianChart::applyTheme()
 
 QRectF CartesianChart::plotAreaFor(QSize size) const
 {
-    return QRectF(kLeftBand, kTopRoom, std::max(1, size.width() - kLeftBand - kRightRoom),
+    return QRectF(m_leftBand, kTopRoom, std::max(1, size.width() - m_leftBand - kRightRoom),
                   std::max(1, size.height() - kTopRoom - kBottomBand));
 }
 

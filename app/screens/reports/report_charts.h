@@ -139,6 +139,7 @@ private:
     QList<QLineSeries*> m_lines;
     QList<QAreaSeries*> m_areas;
     QStringList m_bottomLabels;
+    int m_leftBand = 0;
     std::optional<int> m_hoveredBar;  // series of the bar under the pointer
 };
 

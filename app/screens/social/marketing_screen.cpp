@@ -21,6 +21,8 @@
 #include "widgets/layout/floating_corner.h"
 #include "widgets/list/entity_list_state.h"
 #include "widgets/list/entity_list_view.h"
+#include "widgets/list/responsive_table.h"
+#include "widgets/list/responsive_table_cards.h"
 #include "widgets/list/table_columns.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/ai_generate_modal.h"
@@ -154,6 +156,9 @@ MarketingScreen::MarketingScreen(QWidget* parent) : QWidget(parent), m_state(new
     m_fab->setAutoDefault(false);
     connect(m_fab, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
     bindToFlow(m_state->flows(), FlowGuard::key(u"edit"), m_fab);
+    // The last card scrolls out from under the button.
+    if (ResponsiveTable* table = m_list->table())
+        floating_corner::keepEndClear(table->cards(), m_fab);
 
     connect(m_state, &PostsState::countsChanged, this, &MarketingScreen::renderCounts);
     connect(m_state, &PostsState::typeFilterChanged, this, &MarketingScreen::renderTypes);

@@ -3,6 +3,7 @@
 #include "i18n/i18n.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "widgets/layout/floating_corner.h"
 #include "widgets/list/entity_list_state.h"
 #include "widgets/ui_helpers.h"
 
@@ -38,6 +39,7 @@ MediaPageBar::MediaPageBar(EntityListState* list, QWidget* parent) : QWidget(par
     m_previous = button(L("chevron_left"), L("previousPage"));
     m_next = button(L("chevron_right"), L("nextPage"));
     m_last = button(L("last_page"), L("lastPage"));
+    floating_corner::keepRowClear(this, row);
     connect(m_first, &QToolButton::clicked, list, &EntityListState::firstPage);
     connect(m_previous, &QToolButton::clicked, list, &EntityListState::previousPage);
     connect(m_next, &QToolButton::clicked, list, &EntityListState::nextPage);

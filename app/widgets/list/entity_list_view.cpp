@@ -5,6 +5,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/elided_label.h"
+#include "widgets/layout/floating_corner.h"
 #include "widgets/list/accent_band.h"
 #include "widgets/list/card_corner_mask.h"
 #include "widgets/list/chip_strip.h"
@@ -314,6 +315,7 @@ void EntityListView::buildCard(QVBoxLayout* column)
     connect(m_nextPage, &QToolButton::clicked, m_state, &EntityListState::nextPage);
     connect(m_lastPage, &QToolButton::clicked, m_state, &EntityListState::lastPage);
     pageColumn->addLayout(pageRow);
+    floating_corner::keepRowClear(m_pageBar, pageRow);
     m_contentColumn->addWidget(m_pageBar);
     m_body->addWidget(m_content);
 

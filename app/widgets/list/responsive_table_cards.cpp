@@ -1,5 +1,6 @@
 #include "widgets/list/responsive_table_cards.h"
 
+#include "widgets/layout/floating_corner.h"
 #include "widgets/list/group_header_band.h"
 #include "widgets/list/row_keys.h"
 #include "widgets/ui_helpers.h"
@@ -57,6 +58,7 @@ CardList::CardList(QWidget* parent) : QScrollArea(parent), m_content(new RowColu
     // The list lies on a card: let the card's colour through.
     viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
+    floating_corner::keepEndClear(this);
     verticalScrollBar()->setSingleStep(24);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (m_restoring)

@@ -1,5 +1,6 @@
 #include "widgets/views/card_grid.h"
 
+#include "widgets/layout/floating_corner.h"
 #include "widgets/views/key_ring.h"
 
 #include <QApplication>
@@ -208,7 +209,9 @@ void CardGrid::relayout(bool place)
     m_cardWidth = std::max(1, (inner - (m_columns - 1) * spacing) / m_columns);
     measureHeight();
     const int rows = rowCount();
-    const int height = rows == 0 ? 0 : margins.top() + margins.bottom() + rows * m_cardHeight + (rows - 1) * spacing;
+    const int cards = rows == 0 ? 0 : margins.top() + margins.bottom() + rows * m_cardHeight + (rows - 1) * spacing;
+    // Room under the last row for the assistant's launcher when the grid ends in the window's corner.
+    const int height = cards + (m_options.fitHeight || rows == 0 ? 0 : floating_corner::endRoom(this, cards));
     m_content->resize(width, height);
     if (m_options.fitHeight && this->height() != height)
         setFixedHeight(height);

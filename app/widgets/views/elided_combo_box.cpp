@@ -12,6 +12,18 @@ namespace orvo {
 ElidedComboBox::ElidedComboBox(QWidget* parent) : QComboBox(parent)
 {
     ui::markElidesText(this);
+    // Wrapping, its height follows the entry shown, and its least width the longest word of all
+    // of them: the layout is asked again whenever either changes.
+    const auto changed = [this] {
+        if (!m_elides)
+            updateGeometry();
+    };
+    connect(this, &QComboBox::currentIndexChanged, this, changed);
+    connect(this, &QComboBox::currentTextChanged, this, changed);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, changed);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(model(), &QAbstractItemModel::dataChanged, this, changed);
+    connect(model(), &QAbstractItemModel::modelReset, this, changed);
 }
 
 void ElidedComboBox::setElides(bool elides)
@@ -136,6 +148,13 @@ void ElidedComboBox::paintEvent(QPaintEvent* event)
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     if (currentIndex() < 0 && !placeholderText().isEmpty())
         option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+    // An entry put in with the box's signals blocked (a view filling itself from its state) is
+    // met here: the layout is asked again for it.
+    if (!m_elides && wholeText() != m_painted) {
+        if (!m_painted.isNull())
+            updateGeometry();
+        m_painted = wholeText();
+    }
     if (wraps()) {
         // The entry on its lines in the box's field, after its icon.
         QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);

@@ -45,6 +45,8 @@ private:
     bool wraps() const;
 
     bool m_elides = true;
+    // The entry (or placeholder) last painted.
+    QString m_painted;
 };
 
 }  // namespace orvo

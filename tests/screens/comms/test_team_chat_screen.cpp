@@ -14,6 +14,7 @@
 #include "widgets/dialogs/back_button.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/layout/floating_corner.h"
+#include "widgets/ui_helpers.h"
 #include "widgets/views/clickable_row.h"
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/views/load_state_view.h"
@@ -164,9 +165,10 @@ private Q_SLOTS:
         const int reserved = floating_corner::kReserved;
         const QRect corner(window->width() - reserved, window->height() - reserved, reserved, reserved);
         QTRY_VERIFY(!QRect(send->mapTo(window.get(), QPoint(0, 0)), send->size()).intersects(corner));
-        // The field still takes the room left.
-        const int fieldWidth = screen->pane()->composer()->field()->width();
-        QVERIFY2(fieldWidth >= 80, qPrintable(QString::number(fieldWidth)));
+        // The room for the launcher gives way before the field: it still shows its placeholder.
+        QLineEdit* field = screen->pane()->composer()->field();
+        const int need = field->fontMetrics().horizontalAdvance(field->placeholderText());
+        QVERIFY2(ui::lineEditTextRoom(field) >= need, qPrintable(QStringLiteral("%1 < %2").arg(ui::lineEditTextRoom(field)).arg(need)));
     }
 
     // One search text filters both tabs and stays when the tab changes.

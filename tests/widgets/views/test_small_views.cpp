@@ -790,6 +790,44 @@ private Q_SLOTS:
         QVERIFY(!combo.isCut());
     }
 
+    // A box of the program's own words in a layout grows with the entry picked: a longer one
+    // wraps onto more lines, a shorter one gives the height back; the entries a model adds or
+    // renames later count as well.
+    void comboBoxOfOwnWordsGrowsAfterAPick()
+    {
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        auto* combo = new ElidedComboBox(&page);
+        combo->setElides(false);
+        combo->addItems({QStringLiteral("Low"), QStringLiteral("Planned action")});
+        column->addWidget(combo);
+        column->addStretch(1);
+        const int longer = combo->fontMetrics().horizontalAdvance(QStringLiteral("Planned action"));
+        // Room for "Planned" but not for both words.
+        page.resize(combo->minimumSizeHint().width() + longer / 4 + column->contentsMargins().left() * 2, 300);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const int oneLine = combo->height();
+        combo->setCurrentIndex(1);
+        QTRY_VERIFY(combo->height() > oneLine);
+        QVERIFY(!combo->isCut());
+        combo->setCurrentIndex(0);
+        QTRY_COMPARE(combo->height(), oneLine);
+        // The model renames the entry shown.
+        combo->setItemText(0, QStringLiteral("Planned action"));
+        QTRY_VERIFY(combo->height() > oneLine);
+        QVERIFY(!combo->isCut());
+        // A view that fills the box from its state blocks its signals: the box still grows.
+        combo->setItemText(0, QStringLiteral("Low"));
+        QTRY_COMPARE(combo->height(), oneLine);
+        {
+            const QSignalBlocker quiet(combo);
+            combo->setCurrentIndex(1);
+        }
+        QTRY_VERIFY(combo->height() > oneLine);
+        QVERIFY(!combo->isCut());
+    }
+
     // Whoever sets a tool tip, it shows its text as it is; only a tip marked as the program's own
     // markup is drawn as such.
     void toolTipsShowTheirTextLiterally_data()
