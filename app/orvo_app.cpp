@@ -6,6 +6,7 @@
 #include "state/app_state.h"
 #include "theme/theme.h"
 #include "utils/spawn.h"
+#include "widgets/layout/focus_keeper.h"
 #include "widgets/layout/focus_order.h"
 #include "widgets/plain_text.h"
 #include "widgets/views/spinner.h"
@@ -37,6 +38,7 @@ OrvoApp::OrvoApp(AppState& state, QWidget* parent)
     setWindowTitle(QStringLiteral("ORVO"));
     setAutoFillBackground(true);
     ui::installReadingTabOrder();
+    ui::installFocusKeeper();
     ui::installPlainToolTips();
     // A language change does not come here: the page on show (the sign-in form, the shell)
     // relabels itself in place, so it keeps what the user typed.

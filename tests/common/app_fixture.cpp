@@ -300,4 +300,15 @@ bool giveFocus(QWidget* widget, Qt::FocusReason reason)
     return QTest::qWaitFor([&wanted] { return wanted && QApplication::focusWidget() == wanted && wanted->hasFocus(); }, 5000);
 }
 
+bool pressOnFocus(const QList<Qt::Key>& keys)
+{
+    for (const Qt::Key key : keys) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            return false;
+        QTest::keyClick(target, key);
+    }
+    return true;
+}
+
 }  // namespace orvo::test

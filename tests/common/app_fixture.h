@@ -101,6 +101,9 @@ std::unique_ptr<QWidget> makeWindow(QSize size = {900, 700});
 [[nodiscard]] bool activate(QWidget* widget);
 // Gives `widget` the keyboard focus, its window made active first, and waits until it has it.
 [[nodiscard]] bool giveFocus(QWidget* widget, Qt::FocusReason reason = Qt::OtherFocusReason);
+// Presses `keys` one after the other on the widget that has the keyboard at each press, as a
+// user who goes on typing while a request is under way; false when the keyboard went nowhere.
+[[nodiscard]] bool pressOnFocus(const QList<Qt::Key>& keys);
 
 }  // namespace orvo::test
 

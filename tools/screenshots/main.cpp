@@ -33,6 +33,7 @@
 #include "platform/platform.h"
 #include "state/app_state.h"
 #include "theme/theme.h"
+#include "widgets/layout/focus_keeper.h"
 #include "widgets/layout/focus_order.h"
 #include "widgets/plain_text.h"
 
@@ -317,6 +318,7 @@ void prepareRun()
     orvo::test::runTask(orvo::i18n::L10n::instance().init());
     // As the program's root view does: the pages here are drawn without one.
     orvo::ui::installReadingTabOrder();
+    orvo::ui::installFocusKeeper();
     orvo::ui::installPlainToolTips();
 }
 

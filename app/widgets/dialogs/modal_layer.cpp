@@ -2,6 +2,7 @@
 
 #include "theme/icons.h"
 #include "widgets/dialogs/dialog_header.h"
+#include "widgets/layout/focus_keeper.h"
 #include "widgets/layout/focus_order.h"
 #include "widgets/ui_helpers.h"
 
@@ -298,6 +299,7 @@ ModalLayer::ModalLayer(QWidget* context) : QDialog(context ? context->window() :
     if (m_window)
         m_window->installEventFilter(this);
     ShortcutGate::install();
+    ui::installFocusKeeper();
     // Keys a field would take for itself (Tab, Ctrl+Enter in a multi-line field) are seen first.
     if (qApp)
         qApp->installEventFilter(this);
@@ -697,6 +699,12 @@ bool ModalLayer::eventFilter(QObject* watched, QEvent* event)
 
 bool ModalLayer::focusNextPrevChild(bool next)
 {
+    // No Tab: the widget holding the keyboard was disabled or hidden under it (a busy button, a
+    // field waiting for an answer). The keyboard stays in its part of the dialog instead of falling on
+    // the next control, the close button as often as not, which the next Space would press.
+    QWidget* from = QApplication::focusWidget();
+    if (from && from != this && (!from->isVisible() || !from->isEnabled()) && ui::shelterFocus(from))
+        return true;
     // Tab moves among the dialog's own widgets only, in reading order.
     if (QWidget* to = ui::nextTabStop(this, QApplication::focusWidget(), next))
         to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);

@@ -8,6 +8,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/modal_routes.h"
+#include "widgets/layout/focus_keeper.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/dialog_form_parts.h"
 #include "widgets/views/flow_layout.h"
@@ -427,11 +428,11 @@ void AiGenerateView::render()
     m_generating->setVisible(busy);
     showRefusal(m_error, busy ? QString() : m_state->error());
     m_generate->setEnabled(m_state->canGenerate());
-    // Back from a failed request, the keyboard is on Generate again rather than nowhere (every
-    // control it could have stayed on was disabled meanwhile).
+    // Back from a failed request, the keyboard is on Generate again rather than nowhere or
+    // waiting where it was kept meanwhile (every control it could have stayed on was disabled).
     if (wasBusy && !busy && isVisible() && m_generate->isEnabled()) {
         QWidget* focused = QApplication::focusWidget();
-        if (!focused || !isAncestorOf(focused))
+        if (!focused || !isAncestorOf(focused) || ui::isFocusShelter(focused))
             m_generate->setFocus(Qt::OtherFocusReason);
     }
     // In a short window the error line pushes Generate below the visible part. The focus moving

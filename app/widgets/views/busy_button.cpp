@@ -1,5 +1,6 @@
 #include "widgets/views/busy_button.h"
 
+#include "widgets/layout/focus_keeper.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/spinner.h"
 #include "widgets/plain_text.h"
@@ -29,12 +30,15 @@ void BusyButton::setLabel(const QString& text)
 void BusyButton::setBusy(bool busy)
 {
     // Disabled, the button loses the keyboard focus; it takes it back when the work ends, so the
-    // keyboard user stays where they were.
+    // keyboard user stays where they were. Meanwhile the keyboard waits in the button's part of
+    // the form, not on the next button (a Cancel, a close), which a Space typed on would press.
     if (busy && !m_busy) {
         m_hadFocus = hasFocus();
         // The size of the label's button, kept while the ring stands in for the label (the
         // least size and the lines' height follow the label by themselves).
         m_busyHint = sizeHint();
+        if (m_hadFocus)
+            ui::shelterFocus(this);
     }
     const bool ended = m_busy && !busy;
     m_busy = busy;

@@ -14,7 +14,9 @@
 #include "widgets/views/ai_chat_sheet.h"
 #include "widgets/dialogs/modal_routes.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QtTest>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -207,6 +209,35 @@ private Q_SLOTS:
         QCOMPARE(blocks.size(), 9);
         QCOMPARE(blocks.at(1)->plan().body, reports::BlockBody::pie);
         QCOMPARE(sheet->findChildren<QWidget*>(QStringLiteral("reportRunPreview")).size(), 1);
+    }
+
+    // In its dialog, Enter sends and the field is disabled until the answer: the keys typed on
+    // meanwhile never close the sheet, and the field has the keyboard again when the answer is in.
+    void keysWhileTheAnswerIsHeldNeverCloseTheSheet()
+    {
+        auto shown = showAiChatSheet(m_window.get(), reportOptions(kReport));
+        ModalLayer* layer = ModalLayer::topmost(m_window.get());
+        QVERIFY(layer);
+        QPointer<AiChatSheet> sheet = layer->findChild<AiChatSheet*>();
+        waitUntilLoaded(sheet);
+        auto* field = sheet->findChild<QLineEdit*>(QStringLiteral("messageField"));
+        TRY_FOCUS(static_cast<QWidget*>(field));
+        test::controlOk(m_server, QStringLiteral("delay-next"), {{"path", "/reports/1/ai-update"}, {"hold", true}});
+        typeAndSend(sheet, QStringLiteral("Turn the first chart into a pie, please"));
+        QVERIFY(sheet->state()->busy());
+        QVERIFY(test::pressOnFocus({Qt::Key_A, Qt::Key_Space, Qt::Key_Return, Qt::Key_Space}));
+        QCoreApplication::processEvents();
+        QVERIFY(sheet);
+        QVERIFY(!layer->isFinished());
+
+        test::controlOk(m_server, QStringLiteral("release"));
+        QTRY_VERIFY(!sheet->state()->busy());
+        QCOMPARE(sheet->state()->turns().last().text, QStringLiteral("✓ Report updated"));
+        TRY_FOCUS(static_cast<QWidget*>(field));
+        QVERIFY(field->text().isEmpty());  // the keys typed while it waited went nowhere
+        QTRY_VERIFY(!sheet->state()->previewLoading());
+        layer->closeWithoutValue();
+        test::runTask(std::move(shown));
     }
 
     void ofOverlappingBuildsTheNewestWins()
