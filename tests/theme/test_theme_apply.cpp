@@ -3,6 +3,7 @@
 
 #include "app_fixture.h"
 
+#include "i18n/tables.h"
 #include "orvo_app.h"
 #include "state/app_state.h"
 #include "theme/icons.h"
@@ -10,6 +11,7 @@
 #include "widgets/views/spinner.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace orvo;
 
@@ -269,6 +273,37 @@ private Q_SLOTS:
         QCOMPARE(qAlpha(img.pixel(0, 0)), 0);  // the corner stays clear
         // Different glyphs differ.
         QVERIFY(icons::pixmap(QStringLiteral("close"), QColor(kErrorRgb), 24, 1.0).toImage() != img);
+    }
+
+    // Every character of every text, in every language, is drawn by one of the fonts the program
+    // asks for: a character none of them holds shows as an empty box.
+    void everyTextHasItsGlyphs()
+    {
+        loadAppFonts();
+        QList<QFontMetrics> fonts;
+        const QStringList installed = QFontDatabase::families();
+        for (const QString& family : QApplication::font().families()) {
+            if (installed.contains(family))
+                fonts.append(QFontMetrics(QFont(family)));
+        }
+        QVERIFY(!fonts.isEmpty());
+        QStringList missing;
+        for (const i18n::Table& table : i18n::Tables::instance().all()) {
+            for (int lang = 0; lang < i18n::kLanguageCount; ++lang) {
+                for (auto it = table.texts[lang].cbegin(); it != table.texts[lang].cend(); ++it) {
+                    for (const char32_t c : it.value().toUcs4()) {
+                        if (c < 0x20 || QChar::isSpace(c))
+                            continue;
+                        const bool drawn = std::any_of(fonts.cbegin(), fonts.cend(),
+                                                       [c](const QFontMetrics& m) { return m.inFontUcs4(c); });
+                        if (!drawn)
+                            missing.append(it.key() + QStringLiteral(" U+") + QString::number(c, 16).toUpper());
+                    }
+                }
+            }
+        }
+        missing.removeDuplicates();
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
     }
 
     // Drawn from the code-point list and the font file, an icon looks as the font draws it from

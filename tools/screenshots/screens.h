@@ -150,12 +150,12 @@ void setLanguage(const QString& code);
 bool shootDialog(const QString& dir, const QString& file, QSize size, const std::function<QCoro::Task<>(QWidget*)>& open,
                  const std::function<void(orvo::ModalLayer*)>& adjust = {});
 
-// Closes the dialog open over `page` (if any) and waits for `shown`, the task that opened it, to
-// end; what it ends with does not matter to a picture.
+// Closes the dialogs open over `page` (if any; one the dialog opened too) and waits for `shown`,
+// the task that opened the first, to end; what it ends with does not matter to a picture.
 template <typename T>
 void closeDialog(QWidget* page, QCoro::Task<T> shown)
 {
-    if (orvo::ModalLayer* layer = orvo::ModalLayer::topmost(page))
+    while (orvo::ModalLayer* layer = orvo::ModalLayer::topmost(page))
         layer->closeWithoutValue();
     try {
         orvo::test::runTask(std::move(shown), 3000);

@@ -214,6 +214,11 @@ QWidget* BulkMessageComposeView::makeHtmlToolbar()
     return bar;
 }
 
+QWidget* BulkMessageComposeView::messageField() const
+{
+    return m_state->isEmail() && m_state->htmlMode() ? static_cast<QWidget*>(m_html) : m_body;
+}
+
 void BulkMessageComposeView::render()
 {
     // Past the form the sheet shows another view; this one is on its way out.

@@ -28,6 +28,8 @@ public:
     explicit BulkMessageComposeView(BulkMessageState* state, QWidget* parent = nullptr);
 
     void render();
+    // The field of the message being written (its HTML source in HTML mode).
+    QWidget* messageField() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

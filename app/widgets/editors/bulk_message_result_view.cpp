@@ -4,6 +4,7 @@
 #include "i18n/contacts_table.h"
 #include "models/json_readers.h"
 #include "theme/icons.h"
+#include "utils/spawn.h"
 #include "widgets/editors/bulk_message_controls.h"
 #include "widgets/editors/bulk_message_state.h"
 #include "widgets/dialogs/elided_label.h"
@@ -101,12 +102,13 @@ QWidget* BulkMessageResultView::makeContent()
         auto* text = centred(*error, content);
         text->setObjectName(QStringLiteral("sendError"));
         column->addWidget(text);
-        // What was typed is still there: the message can be corrected and sent again.
+        // What was typed is still there: the message can be corrected and sent again (after a
+        // send that may have gone out, only once the user has been warned).
         auto* edit = new QPushButton(icons::icon(QStringLiteral("edit"), Token::text), i18n::tr(QStringLiteral("common.edit")), content);
         edit->setObjectName(QStringLiteral("editButton"));
         edit->setProperty("variant", QStringLiteral("outlined"));
         edit->setAutoDefault(false);
-        connect(edit, &QPushButton::clicked, m_state, &BulkMessageState::editAgain);
+        connect(edit, &QPushButton::clicked, m_state, [state = m_state] { spawn(state->editAgain()); });
         column->addWidget(edit);
     } else {
         const bulk::SendOutcome outcome = m_state->outcome();

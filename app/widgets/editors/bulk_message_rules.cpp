@@ -347,11 +347,10 @@ SendOutcome sendOutcome(const QJsonObject& sendResult, const std::optional<JobPr
         out.sent = isAbsent(queued) ? asInt(sendResult.value(QLatin1String("sent"))) : asInt(queued);
         out.failed = asInt(sendResult.value(QLatin1String("failed")));
         out.total = asInt(sendResult.value(QLatin1String("total")));
-        if (out.failed == 0 && out.sent > 0)
+        // A send the server took without a failure has started, whatever it counted: the
+        // messages may still be waiting in its queue.
+        if (out.failed == 0)
             headline = {"c2.sendStarted", Tone::success, "check_circle"};
-        else if (out.failed == 0 && out.total == 0)
-            // Nothing went out and nothing failed: an empty audience, not a started send.
-            headline = {"c2.noRecipientsChange", Tone::warning, "warning_amber"};
         else if (out.sent < 1)
             headline = {"c2.jobFailed", Tone::danger, "cancel"};
         else

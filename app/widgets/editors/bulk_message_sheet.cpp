@@ -6,6 +6,7 @@
 #include "widgets/editors/bulk_message_result_view.h"
 #include "widgets/editors/bulk_message_state.h"
 #include "widgets/dialogs/modal_routes.h"
+#include "widgets/views/app_prompts.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
 #include "widgets/ui_helpers.h"
@@ -62,6 +63,7 @@ void BulkMessageSheet::build()
     title->setContentsMargins(0, 0, 40, 0);
     m_column->addWidget(title);
 
+    m_state->setPrompts(appPrompts(this));
     connect(m_state, &BulkMessageState::changed, this, &BulkMessageSheet::render);
     connect(m_state, &BulkMessageState::message, this, [this](const QString& text) { showSnackBar(this, text); });
     render();
@@ -73,6 +75,7 @@ void BulkMessageSheet::render()
     const BulkPhase phase = m_state->phase();
     if (int(phase) == m_phaseShown)
         return;
+    const bool backToForm = phase == BulkPhase::compose && m_phaseShown >= 0;
     m_phaseShown = int(phase);
     QWidget* view = nullptr;
     switch (phase) {
@@ -96,6 +99,9 @@ void BulkMessageSheet::render()
     m_column->addWidget(view);
     if (auto* result = qobject_cast<BulkMessageResultView*>(view))
         result->closeButton()->setFocus();
+    // Back from a failed send: the message is there to be corrected.
+    if (auto* compose = qobject_cast<BulkMessageComposeView*>(view); compose && backToForm)
+        compose->messageField()->setFocus();
 }
 
 QCoro::Task<> openBulkMessageSheet(QWidget* context, QJsonObject filters, QList<Contact> selectedContacts)

@@ -499,6 +499,7 @@ QCoro::Task<> BulkMessageState::send()
         m_phase = BulkPhase::result;
         m_sendResult = result;
         m_sendError.reset();
+        m_sendMayHaveGone = false;
         m_failures = failures;
         const QJsonValue job = result.value(QLatin1String("job_id"));
         if (email && !isAbsent(job)) {
@@ -513,7 +514,11 @@ QCoro::Task<> BulkMessageState::send()
             co_return;
         m_phase = BulkPhase::result;
         m_sendResult = {};
-        m_sendError = e.error();
+        // Only a refusal says that nothing went out. Without an answer (the connection broke,
+        // no answer in time, one that is no answer of the server's) the messages may be on
+        // their way.
+        m_sendMayHaveGone = e.kind() != ApiFailure::refused;
+        m_sendError = m_sendMayHaveGone ? e.error() + QLatin1Char('\n') + tr2(QStringLiteral("c2.sendMayHaveGone")) : e.error();
         Q_EMIT changed();
     } catch (const std::exception& e) {
         // The server took the request but its answer cannot be read: the messages may be on
@@ -523,18 +528,36 @@ QCoro::Task<> BulkMessageState::send()
             co_return;
         m_phase = BulkPhase::result;
         m_sendResult = {};
+        m_sendMayHaveGone = true;
         m_sendError = tr2(QStringLiteral("c2.sendAnswerUnreadable"));
         Q_EMIT changed();
     }
 }
 
-void BulkMessageState::editAgain()
+QCoro::Task<> BulkMessageState::editAgain()
 {
     // Only a failure leads back: after a send that went out, the form would invite a second one.
-    if (m_phase != BulkPhase::result || !m_sendError)
-        return;
+    if (m_phase != BulkPhase::result || !m_sendError || m_askingToEdit)
+        co_return;
+    if (m_sendMayHaveGone) {
+        // Sent again, the messages may reach everyone twice: the user looks at the history first.
+        if (!m_prompts.confirm)
+            co_return;
+        QPointer<BulkMessageState> self(this);
+        m_askingToEdit = true;
+        QCoro::Task<bool> asking = m_prompts.confirm(i18n::tr(QStringLiteral("common.confirm")),
+                                                     tr2(QStringLiteral("c2.editAfterUncertain")),
+                                                     i18n::tr(QStringLiteral("common.edit")), ConfirmType::warning);
+        const bool yes = co_await std::move(asking);
+        if (!self)
+            co_return;
+        m_askingToEdit = false;
+        if (!yes || m_phase != BulkPhase::result || !m_sendError)
+            co_return;
+    }
     m_phase = BulkPhase::compose;
     m_sendError.reset();
+    m_sendMayHaveGone = false;
     m_sendResult = {};
     m_failures.clear();
     Q_EMIT changed();

@@ -8,6 +8,7 @@
 #include "utils/clock.h"
 #include "utils/load_guard.h"
 #include "widgets/editors/bulk_message_rules.h"
+#include "widgets/views/app_prompts.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -41,6 +42,9 @@ public:
     BulkMessageState(QJsonObject filters, QList<Contact> selectedContacts, realtime::Clock* clock = nullptr,
                      QObject* parent = nullptr);
     ~BulkMessageState() override;
+
+    // How the state asks the user (before going back to the form after an uncertain send).
+    void setPrompts(AppPrompts prompts) { m_prompts = std::move(prompts); }
 
     // Starts the channel load, the recipient count and the campaign load, none awaited. Once.
     void start();
@@ -82,6 +86,9 @@ public:
     // ---- result ----
     const QJsonObject& sendResult() const { return m_sendResult; }
     const std::optional<QString>& sendError() const { return m_sendError; }
+    // After a failed send: whether the messages may have gone out all the same (the request left
+    // but no answer came, or one that could not be read), so that sending again may send twice.
+    bool sendMayHaveGone() const { return m_sendMayHaveGone; }
     const QList<QJsonObject>& failures() const { return m_failures; }
     int pollCount() const { return m_pollCount; }
     std::optional<qint64> jobId() const { return m_jobId; }
@@ -135,8 +142,10 @@ public:
     // Checks, sends and ends in the result view; a failed check leaves the form as it was and
     // says why through message().
     [[nodiscard]] QCoro::Task<> send();
-    // After a failed send: back to the form, everything typed still in it.
-    void editAgain();
+    // After a failed send: back to the form, everything typed still in it. When the messages may
+    // have gone out, only once the user has been told to look at the history of bulk sends first
+    // and still wants to.
+    [[nodiscard]] QCoro::Task<> editAgain();
 
 Q_SIGNALS:
     // Anything shown changed.
@@ -188,6 +197,9 @@ private:
 
     QJsonObject m_sendResult;
     std::optional<QString> m_sendError;
+    bool m_sendMayHaveGone = false;
+    bool m_askingToEdit = false;
+    AppPrompts m_prompts;
     QList<QJsonObject> m_failures;
     std::unique_ptr<realtime::Timer> m_pollTimer;
     bool m_pollInFlight = false;

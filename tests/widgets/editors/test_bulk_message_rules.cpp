@@ -419,12 +419,17 @@ private Q_SLOTS:
                                     << "The sending process has started" << int(bulk::Tone::success) << "check_circle" << F{12, 0, 12} << false;
         QTest::newRow("sent instead of queued") << object(R"({"sent":4,"total":4})") << QString()
                                                 << "The sending process has started" << int(bulk::Tone::success) << "check_circle" << F{4, 0, 4} << false;
+        // Nothing failed: the send has started, whatever else was counted.
         QTest::newRow("nothing queued, nothing failed, nobody")
-            << object(R"({"queued":0,"failed":0,"total":0})") << QString() << "No recipients. Please change the filters."
-            << int(bulk::Tone::warning) << "warning_amber" << F{0, 0, 0} << false;
+            << object(R"({"queued":0,"failed":0,"total":0})") << QString() << "The sending process has started"
+            << int(bulk::Tone::success) << "check_circle" << F{0, 0, 0} << false;
         QTest::newRow("nothing queued, nothing failed, some recipients")
-            << object(R"({"queued":0,"failed":0,"total":7})") << QString() << "Delivery failed" << int(bulk::Tone::danger)
-            << "cancel" << F{0, 0, 7} << false;
+            << object(R"({"queued":0,"failed":0,"total":5})") << QString() << "The sending process has started"
+            << int(bulk::Tone::success) << "check_circle" << F{0, 0, 5} << false;
+        QTest::newRow("accepted without counts") << QJsonObject() << QString() << "The sending process has started"
+                                                 << int(bulk::Tone::success) << "check_circle" << F{0, 0, 0} << false;
+        QTest::newRow("only failures counted") << object(R"({"failed":2})") << QString() << "Delivery failed"
+                                               << int(bulk::Tone::danger) << "cancel" << F{0, 2, 0} << false;
         QTest::newRow("all failed") << object(R"({"queued":0,"failed":3,"total":3})") << QString() << "Delivery failed"
                                     << int(bulk::Tone::danger) << "cancel" << F{0, 3, 3} << false;
         QTest::newRow("quota text replaces the headline")

@@ -395,6 +395,70 @@ private Q_SLOTS:
         QTRY_VERIFY(!child<QWidget>(sheet, "bulkResult"));
         QCOMPARE(child<QPlainTextEdit>(sheet, "bodyField")->toPlainText(), QStringLiteral("Spring sale"));
         QVERIFY(child<QPushButton>(sheet, "sendButton")->isEnabled());
+        // Refused, nothing went out: no question, and the message is there to be corrected.
+        QCOMPARE(ModalLayer::topmost(m_window.get()), ModalLayer::enclosing(sheet));
+        TRY_FOCUS(child<QWidget>(sheet, "bodyField"));
+    }
+
+    // Send pressed from the keyboard with the answer held: the form gives way to the sending
+    // view, and the keys typed on meanwhile never close the sheet (its outcome would be lost).
+    void keysWhileSendingNeverCloseTheSheet()
+    {
+        m_server.control(QStringLiteral("delay-next"), {{"path", "/contacts/send-bulk-sms"}, {"hold", true}});
+        const QList<Contact> rows = {person(1000, "+37491729633")};
+        QPointer<BulkMessageSheet> sheet = openSheet(idsFilter(rows), rows);
+        ModalLayer* layer = ModalLayer::topmost(m_window.get());
+        QTRY_VERIFY(settled(sheet->state()));
+        QTest::keyClicks(child<QPlainTextEdit>(sheet, "bodyField"), QStringLiteral("Spring sale"));
+        auto* send = child<QPushButton>(sheet, "sendButton");
+        QVERIFY(test::giveFocus(send));
+        QTest::keyClick(send, Qt::Key_Space);
+        QTRY_VERIFY(child<QWidget>(sheet, "bulkSending"));
+        QVERIFY(test::pressOnFocus({Qt::Key_Space, Qt::Key_Return, Qt::Key_A, Qt::Key_Space}));
+        QCoreApplication::processEvents();
+        QVERIFY(sheet);
+        QVERIFY(!layer->isFinished());
+        QVERIFY(!layer->findChild<QWidget*>(QStringLiteral("modalCloseButton"))->hasFocus());
+
+        m_server.control(QStringLiteral("release"));
+        QTRY_VERIFY(child<QWidget>(sheet, "bulkResult"));
+        TRY_FOCUS(child<QWidget>(child<QWidget>(sheet, "bulkResult"), "closeButton"));
+        QCOMPARE(test::requestsTo(m_server, QStringLiteral("/api/v1/contacts/send-bulk-sms")).size(), 1);
+    }
+
+    // A send whose outcome is unknown (an answer that is none of the server's): Edit asks first,
+    // naming the history of sends; declined, the outcome stays; accepted, the message is back.
+    void uncertainSendAsksBeforeEditing()
+    {
+        m_server.control(QStringLiteral("fail-next"),
+                         {{"path", "/contacts/send-bulk-sms"}, {"status", 502}, {"raw", "<html>Bad gateway</html>"}});
+        const QList<Contact> rows = {person(1000, "+37491729633")};
+        BulkMessageSheet* sheet = openSheet(idsFilter(rows), rows);
+        ModalLayer* layer = ModalLayer::topmost(m_window.get());
+        QTRY_VERIFY(settled(sheet->state()));
+        QTest::keyClicks(child<QPlainTextEdit>(sheet, "bodyField"), QStringLiteral("Spring sale"));
+        QTest::mouseClick(child<QPushButton>(sheet, "sendButton"), Qt::LeftButton);
+        QTRY_VERIFY(child<QWidget>(sheet, "editButton"));
+        QCOMPARE(text(sheet, "sendError"), QStringLiteral("Unexpected server response (HTTP 502)\nThe messages may already have "
+                                                          "gone out. Check the history of bulk sends before sending again."));
+
+        for (const char* answer : {"cancelButton", "confirmButton"}) {
+            QTest::mouseClick(child<QPushButton>(sheet, "editButton"), Qt::LeftButton);
+            QTRY_VERIFY(ModalLayer::topmost(m_window.get()) != layer);
+            ModalLayer* question = ModalLayer::topmost(m_window.get());
+            QVERIFY(child<QWidget>(question, "confirmMessage")->accessibleName().contains(QStringLiteral("Check the history of bulk sends first.")));
+            QTest::mouseClick(child<QPushButton>(question, answer), Qt::LeftButton);
+            QTRY_COMPARE(ModalLayer::topmost(m_window.get()), layer);
+            if (QByteArray(answer) == "cancelButton") {
+                QCoreApplication::processEvents();
+                QVERIFY(child<QWidget>(sheet, "bulkResult"));
+            }
+        }
+        QTRY_VERIFY(!child<QWidget>(sheet, "bulkResult"));
+        auto* body = child<QPlainTextEdit>(sheet, "bodyField");
+        QCOMPARE(body->toPlainText(), QStringLiteral("Spring sale"));
+        TRY_FOCUS(static_cast<QWidget*>(body));
+        QCOMPARE(test::requestsTo(m_server, QStringLiteral("/api/v1/contacts/send-bulk-sms")).size(), 1);
     }
 
     void emailJobProgressIsShown()

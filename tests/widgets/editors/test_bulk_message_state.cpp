@@ -11,6 +11,7 @@
 #include "i18n/l10n.h"
 #include "models/json_readers.h"
 #include "widgets/editors/bulk_message_state.h"
+#include "widgets/views/app_prompts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,6 +27,8 @@ using namespace orvo;
 namespace {
 
 QJsonObject parse(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+
+QCoro::Task<bool> answerWith(bool yes) { co_return yes; }
 
 Contact person(qint64 id, const QString& mobile, const QString& email = QString())
 {
@@ -473,7 +476,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("failures");
         QTest::newRow("partial with failures") << "seeded" << "Delivery partially completed" << QList<qint64>{8, 2, 10} << 2;
         QTest::newRow("quota") << "quota" << "Daily SMS limit reached" << QList<qint64>{5, 2, 10} << 2;
-        QTest::newRow("nothing queued") << "nothing" << "No recipients. Please change the filters." << QList<qint64>{0, 0, 0} << 0;
+        QTest::newRow("nothing queued") << "nothing" << "The sending process has started" << QList<qint64>{0, 0, 0} << 0;
     }
 
     void sendOutcomes()
@@ -501,54 +504,98 @@ private Q_SLOTS:
         QVERIFY(!state->polling());
     }
 
+    // A failed send: refused (nothing went out, Edit goes straight back to the form), or with no
+    // word of whether the messages went out (no answer in time, an answer that is none of the
+    // server's, one that cannot be read), where Edit first asks and names the history of sends.
     void sendFailures_data()
     {
         QTest::addColumn<QString>("user");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QJsonObject>("answer");  // planted; empty: the stand-in's own
+        QTest::addColumn<QString>("failure");  // how the send fails ("": the stand-in's own refusal)
         QTest::addColumn<QString>("shown");
-        QTest::newRow("no right to send") << "manager@orvo.example" << 0 << QJsonObject() << "You do not have permission to do this";
-        QTest::newRow("server failure") << "" << 500 << parse(R"({"success":false,"error":"Queue is down"})") << "Queue is down";
-        QTest::newRow("data is a list") << "" << 200 << parse(R"({"success":true,"data":[1]})")
-                                        << "The server's answer to the send could not be read. Check the history of bulk sends before sending again.";
-        QTest::newRow("failures not a list") << "" << 200 << parse(R"({"success":true,"data":{"queued":1,"failures":"none"}})")
-                                             << "The server's answer to the send could not be read. Check the history of bulk sends before sending again.";
+        QTest::addColumn<bool>("mayHaveGone");
+        const QString unreadable =
+            QStringLiteral("The server's answer to the send could not be read. Check the history of bulk sends before sending again.");
+        const QString mayHaveGone = QStringLiteral("\nThe messages may already have gone out. Check the history of bulk sends before sending again.");
+        QTest::newRow("no right to send") << "manager@orvo.example" << "" << "You do not have permission to do this" << false;
+        QTest::newRow("refused by the server") << "" << "refused" << "Queue is down" << false;
+        QTest::newRow("data is a list") << "" << "list" << unreadable << true;
+        QTest::newRow("failures not a list") << "" << "failures" << unreadable << true;
+        QTest::newRow("an answer that is no answer") << "" << "html" << "Unexpected server response (HTTP 502)" + mayHaveGone << true;
+        QTest::newRow("no answer in time") << "" << "timeout" << "Network error: No answer from the server in time" + mayHaveGone
+                                           << true;
     }
 
     void sendFailures()
     {
         QFETCH(QString, user);
-        QFETCH(int, status);
-        QFETCH(QJsonObject, answer);
+        QFETCH(QString, failure);
         QFETCH(QString, shown);
+        QFETCH(bool, mayHaveGone);
         if (!user.isEmpty())
             QVERIFY(test::signInAt(m_server, user, QStringLiteral("manager1234")));
-        if (status == 200)
+        const QString path = QStringLiteral("/contacts/send-bulk-sms");
+        if (failure == QLatin1String("list") || failure == QLatin1String("failures"))
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^orvo: bulk send answer unreadable")));
-        if (!answer.isEmpty())
-            control(QStringLiteral("fail-next"), {{"path", "/contacts/send-bulk-sms"}, {"status", status}, {"body", answer}});
+        if (failure == QLatin1String("refused"))
+            control(QStringLiteral("fail-next"), {{"path", path}, {"status", 500}, {"body", parse(R"({"success":false,"error":"Queue is down"})")}});
+        else if (failure == QLatin1String("list"))
+            control(QStringLiteral("fail-next"), {{"path", path}, {"status", 200}, {"body", parse(R"({"success":true,"data":[1]})")}});
+        else if (failure == QLatin1String("failures"))
+            control(QStringLiteral("fail-next"),
+                    {{"path", path}, {"status", 200}, {"body", parse(R"({"success":true,"data":{"queued":1,"failures":"none"}})")}});
+        else if (failure == QLatin1String("html"))
+            control(QStringLiteral("fail-next"), {{"path", path}, {"status", 502}, {"raw", "<html>Bad gateway</html>"}});
+        else if (failure == QLatin1String("timeout")) {
+            control(QStringLiteral("delay-next"), {{"path", path}, {"hold", true}});
+            ApiClient::instance().setTransferTimeoutForTesting(300);
+        }
+        QStringList asked;
+        bool answer = false;
+        AppPrompts prompts;
+        prompts.confirm = [&asked, &answer](QString, QString message, QString confirmLabel, ConfirmType) {
+            asked << message + QStringLiteral(" [") + confirmLabel + QLatin1Char(']');
+            return answerWith(answer);
+        };
         const QList<Contact> rows = {person(1000, "+37491729633")};
         auto state = open(idsFilter(rows), rows);
+        state->setPrompts(prompts);
         state->setFieldText(BulkField::body, QStringLiteral("Hi"), -1, -1);
         test::runTask(state->send());
+        ApiClient::instance().setTransferTimeoutForTesting(60000);
+        if (failure == QLatin1String("timeout"))
+            m_server.control(QStringLiteral("release"));
         QCOMPARE(state->phase(), BulkPhase::result);
         QCOMPARE(state->sendError().value_or(QString()), shown);
+        QCOMPARE(state->sendMayHaveGone(), mayHaveGone);
         QVERIFY(state->sendResult().isEmpty());
         if (!user.isEmpty())
             QVERIFY(test::signInAt(m_server));
 
+        if (mayHaveGone) {
+            // Edit asks first; declined, the result stays and nothing is sent.
+            test::runTask(state->editAgain());
+            QCOMPARE(asked, QStringList({QStringLiteral("The messages may already have gone out, and sending again may reach "
+                                                         "everyone twice. Check the history of bulk sends first. Go back to the "
+                                                         "message? [Edit]")}));
+            QCOMPARE(state->phase(), BulkPhase::result);
+            QCOMPARE(state->sendError().value_or(QString()), shown);
+            answer = true;
+        }
         // Back to the form with the message as typed; sent again, it goes through.
-        state->editAgain();
+        test::runTask(state->editAgain());
+        QCOMPARE(asked.size(), mayHaveGone ? 2 : 0);
         QCOMPARE(state->phase(), BulkPhase::compose);
         QVERIFY(!state->sendError());
+        QVERIFY(!state->sendMayHaveGone());
         QCOMPARE(state->text(BulkField::body), QStringLiteral("Hi"));
         test::runTask(state->send());
         QCOMPARE(state->phase(), BulkPhase::result);
         QVERIFY(!state->sendError());
         QCOMPARE(state->outcome().headline, QStringLiteral("The sending process has started"));
         // After a send that went out there is no way back.
-        state->editAgain();
+        test::runTask(state->editAgain());
         QCOMPARE(state->phase(), BulkPhase::result);
+        QCOMPARE(asked.size(), mayHaveGone ? 2 : 0);
     }
 
     void emailJobIsFollowedToItsEnd()

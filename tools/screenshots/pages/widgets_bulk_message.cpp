@@ -1,9 +1,11 @@
 // The bulk message sheet over a contact list, with the stand-in's data: the SMS composer for a
 // selection (a shared number, two segments, a campaign), an e-mail in HTML mode for the list's
-// filters, an SMS send that partly failed, and an e-mail send job while it runs and once it ended.
+// filters, an SMS send that partly failed, one whose outcome is unknown (and the question its Edit
+// asks), and an e-mail send job while it runs and once it ended.
 
 #include "screens.h"
 
+#include "dev_server.h"
 #include "task_runner.h"
 
 #include "api/api_client.h"
@@ -192,6 +194,38 @@ ORVO_SCREEN_PAGE("bulk-message-sms-result", [](const QString& dir, const QString
         typeInto(sheet, "bodyField", QStringLiteral("Spring sale starts today: -15% on everything."));
         pressSend(sheet);
     });
+});
+
+namespace {
+
+// An SMS send whose answer is none of the server's: the messages may have gone out. With `ask`,
+// Edit has been pressed and the question before going back to the form is open.
+bool shootUncertainSend(const QString& dir, const QString& file, bool ask)
+{
+    if (!screens::signIn())
+        return false;
+    screens::server()->control(QStringLiteral("fail-next"), {{"path", "/contacts/send-bulk-sms"},
+                                                             {"status", 502},
+                                                             {"raw", "<html>Bad gateway</html>"}});
+    const QList<Contact> rows = contactsFromServer({1000, 1001, 1002});
+    return shoot(dir, file, idsFilter(rows), rows, [ask](BulkMessageSheet* sheet) {
+        typeInto(sheet, "bodyField", QStringLiteral("Spring sale starts today: -15% on everything."));
+        pressSend(sheet);
+        if (!ask)
+            return;
+        screens::settle(500);
+        if (auto* edit = sheet->findChild<QPushButton*>(QStringLiteral("editButton")))
+            edit->click();
+    });
+}
+
+}  // namespace
+
+ORVO_SCREEN_PAGE("bulk-message-sms-uncertain", [](const QString& dir, const QString& file) {
+    return shootUncertainSend(dir, file, false);
+});
+ORVO_SCREEN_PAGE("bulk-message-sms-uncertain-ask", [](const QString& dir, const QString& file) {
+    return shootUncertainSend(dir, file, true);
 });
 
 namespace {
