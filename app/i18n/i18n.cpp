@@ -39,6 +39,12 @@ QString fmtShortDate(const QDateTime& m) { return DateData::format(m, L10n::inst
 QString fmtDateTime(const QDateTime& m) { return joined(m, "yMMMd"); }
 QString fmtShortDateTime(const QDateTime& m) { return joined(m, "MMMd"); }
 
+QString fmtDay(const QDate& day)
+{
+    // Noon keeps the day in every zone the formatter may read it in.
+    return day.isValid() ? fmtDate(QDateTime(day, QTime(12, 0))) : QString();
+}
+
 QString fmtTime(const QTime& time)
 {
     // The pattern holds no date; early January is far from every zone's clock changes.

@@ -21,6 +21,8 @@ QString fmtDate(const QDateTime& moment);           // "Mar 5, 2025"
 QString fmtDateTime(const QDateTime& moment);       // "Mar 5, 2025 14:07"
 QString fmtShortDate(const QDateTime& moment);      // "Mar 5"
 QString fmtShortDateTime(const QDateTime& moment);  // "Mar 5 14:07"
+// A calendar day, as fmtDate writes it ("Mar 5, 2025"), whatever the zone.
+QString fmtDay(const QDate& day);
 // A time of day alone, as the formatters above write it ("14:07"; "9:05" in Armenian).
 QString fmtTime(const QTime& time);
 

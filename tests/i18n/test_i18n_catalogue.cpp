@@ -132,8 +132,8 @@ private Q_SLOTS:
             for (const auto& k : t.keys)
                 distinct.insert(k);
         }
-        QCOMPARE(entries, qsizetype(2396));
-        QCOMPARE(distinct.size(), qsizetype(2396));
+        QCOMPARE(entries, qsizetype(2412));
+        QCOMPARE(distinct.size(), qsizetype(2412));
     }
 
     void everyTableHoldsItsKeys_data()

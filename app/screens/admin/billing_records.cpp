@@ -59,7 +59,9 @@ Account Account::read(const QJsonObject& answer)
     for (const QJsonObject& c : objectsOf(answer.value(L("payment_methods")))) {
         Card card;
         card.id = asInt(c.value(L("id")));
-        card.title = asString(c.value(L("card_brand")), L("card")) + L(" •••• ") + asString(c.value(L("card_last4")));
+        const QString brand = asString(c.value(L("card_brand")));
+        const QString last4 = asString(c.value(L("card_last4")));
+        card.title = brand.isEmpty() ? i18n::tr(L("bill.cardEnding")).replace(L("{n}"), last4) : brand + L(" •••• ") + last4;
         const QString expiry = QString::number(asInt(c.value(L("card_exp_month")))) + L("/")
                                + QString::number(asInt(c.value(L("card_exp_year"))));
         card.subtitle = joined({asString(c.value(L("cardholder_name"))), expiry});

@@ -175,7 +175,7 @@ void AutomationRunsScreen::renderTotals() { m_cards->setCards(totalCards(m_state
 void AutomationRunsScreen::renderDay()
 {
     const std::optional<QDate>& day = m_state->day();
-    m_dayButton->setText(day ? autDayText(*day) : tr2(QStringLiteral("a2.dateFilter")));
+    m_dayButton->setText(day ? i18n::fmtDay(*day) : tr2(QStringLiteral("a2.dateFilter")));
     const QString clearText = tr2(QStringLiteral("a2.dateFilter")) + QStringLiteral(" ✕");
     m_clearDay->setToolTip(clearText);
     m_clearDay->setAccessibleName(clearText);

@@ -32,11 +32,11 @@ ReferenceLook categoriesLook(CategoryPictures* pictures)
     TableColumnDef count = text(i18n::tr(L("prod.stockQty")), [](const QJsonObject& row) { return countText(row, L("products_count")); });
     count.numeric = true;
     look.columns = {name, count, text(i18n::tr(L("common.description")), L("description"), Tone::muted),
-                    text(i18n::tr(L("common.status")), [](const QJsonObject& row) { return activityText(row); })};
+                    text(i18n::tr(L("common.status")), [](const QJsonObject& row) { return activityText(row, kCategoryWords); })};
     look.entryIcon = [pictures](const QJsonObject& row, QWidget* host) { return pictures->view(row, host); };
     look.entryTitle = [](const QJsonObject& row) { return asString(row.value(L("category_name"))); };
     look.entrySubtitle = [](const QJsonObject& row) {
-        return QStringList{countText(row, L("products_count")), asString(row.value(L("description"))), inactiveText(row)};
+        return QStringList{countText(row, L("products_count")), asString(row.value(L("description"))), inactiveText(row, kCategoryWords)};
     };
     look.deleteMessage = [](const QJsonObject& row) { return reference::categoryDeleteMessage(row); };
     return look;

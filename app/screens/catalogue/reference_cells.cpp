@@ -52,14 +52,14 @@ QString countText(const QJsonObject& row, const QString& key)
     return i18n::trCount(L("common.productCount"), asInt(row.value(key)));
 }
 
-QString activityText(const QJsonObject& row)
+QString activityText(const QJsonObject& row, const ActivityWords& words)
 {
-    return asBool(row.value(L("is_active"))) ? i18n::tr(L("prod.active")) : i18n::tr(L("products.inactive"));
+    return i18n::tr(QString::fromLatin1(asBool(row.value(L("is_active"))) ? words.active : words.inactive));
 }
 
-QString inactiveText(const QJsonObject& row)
+QString inactiveText(const QJsonObject& row, const ActivityWords& words)
 {
-    return asBool(row.value(L("is_active"))) ? QString() : i18n::tr(L("products.inactive"));
+    return asBool(row.value(L("is_active"))) ? QString() : i18n::tr(QString::fromLatin1(words.inactive));
 }
 
 }  // namespace orvo

@@ -21,11 +21,19 @@ void paintColourSquare(QPainter& painter, const QRect& rect, const QColor& colou
 TableCell checkCell();
 // `icon` in `colour`, 22 pixels, as the icon of a narrow entry.
 QLabel* iconLabel(const QString& icon, const QColor& colour, QWidget* parent);
-// A count followed by " x" ("12 x").
+// The number of products, with its noun in the language ("12 products").
 QString countText(const QJsonObject& row, const QString& key);
 // "Active" when "is_active" reads as true, else "inactive".
-QString activityText(const QJsonObject& row);
+// The words for active and inactive, in the gender of what they describe.
+struct ActivityWords {
+    const char* active;
+    const char* inactive;
+};
+inline constexpr ActivityWords kProductWords{"prod.active", "products.inactive"};
+inline constexpr ActivityWords kCategoryWords{"cat.active", "cat.inactive"};
+
+QString activityText(const QJsonObject& row, const ActivityWords& words = kProductWords);
 // "inactive" when "is_active" does not read as true, else nothing.
-QString inactiveText(const QJsonObject& row);
+QString inactiveText(const QJsonObject& row, const ActivityWords& words = kProductWords);
 
 }  // namespace orvo

@@ -49,7 +49,7 @@ EmailAccountFormSheet::EmailAccountFormSheet(std::optional<QJsonObject> account,
     saveState()->setCheck([this] { return mayCheck(); });
     saveState()->setSaveCall([this, send] { return send(m_form.body()); });
 
-    m_label = field(&m_form.label, L("accountLabel"), L("Support Inbox"));
+    m_label = field(&m_form.label, L("accountLabel"), i18n::tr(L("emailAcc.labelExample")));
     m_email = field(&m_form.email, L("accountEmail"), L("support@company.example"));
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     m_email->installEventFilter(this);

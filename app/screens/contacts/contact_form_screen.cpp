@@ -333,7 +333,7 @@ void ContactFormScreen::render()
     renderChoices(m_assignee, users, s.assignedTo());
 
     const std::optional<QDate>& dob = s.dateOfBirth();
-    m_dobText->setText(dob ? dob->toString(L("yyyy-MM-dd")) : QString());
+    m_dobText->setText(dob ? i18n::fmtDay(*dob) : QString());
     m_dobClear->setVisible(dob.has_value());
     m_dobBox->findChild<QLabel*>(L("dateOfBirthMark"))->setVisible(!dob.has_value());
 

@@ -306,7 +306,9 @@ DateField::DateField(const QString& caption, const QString& objectName, QWidget*
 void DateField::setText(const QString& text)
 {
     m_text = text;
-    m_value->setText(text.isEmpty() ? QStringLiteral("—") : text);
+    // The value is kept as the server writes it; it is shown as the language writes a date.
+    const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
+    m_value->setText(text.isEmpty() ? QStringLiteral("—") : day.isValid() ? i18n::fmtDay(day) : text);
     setStyleProperty(m_value, "tone", text.isEmpty() ? QStringLiteral("muted") : QString());
 }
 

@@ -39,8 +39,8 @@ QColor ruleCategoryColour(const QString& groupKey)
 QString ruleChipLabel(const RuleGroupDef& group)
 {
     if (group.variations.size() < 2)
-        return group.name;
-    return group.name + L(" (") + QString::number(group.variations.size()) + L(")");
+        return social::ruleGroupName(group);
+    return social::ruleGroupName(group) + L(" (") + QString::number(group.variations.size()) + L(")");
 }
 
 std::optional<std::pair<int, int>> placeholderSelection(const QString& instructions)

@@ -37,6 +37,8 @@ struct RuleGroupDef {
 namespace social {
 
 const QList<RuleGroupDef>& ruleGroups();
+// What a group does, in the interface's language (its instructions stay as they are written).
+QString ruleGroupName(const RuleGroupDef& group);
 const RuleGroupDef* ruleGroup(const QString& key);
 // The group's category colour (the accent read now for the reply groups).
 QColor ruleCategoryColour(const QString& groupKey);

@@ -3,6 +3,8 @@
 // user adapts, not interface texts.
 #include "screens/social/account_rules.h"
 
+#include "i18n/i18n.h"
+
 #define U QString::fromUtf8
 
 namespace orvo::social {
@@ -92,6 +94,13 @@ QList<RuleGroupDef> makeGroups()
 }
 
 }  // namespace
+
+QString ruleGroupName(const RuleGroupDef& group)
+{
+    const QString key = QStringLiteral("sar.g.") + group.key;
+    const QString name = i18n::tr(key);
+    return name == key ? group.name : name;
+}
 
 const QList<RuleGroupDef>& ruleGroups()
 {

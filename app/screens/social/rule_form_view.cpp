@@ -73,7 +73,7 @@ QWidget* variationPicker(const RuleGroupDef& group)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(8);
-    auto* header = new DialogHeader(group.name, box);
+    auto* header = new DialogHeader(social::ruleGroupName(group), box);
     header->setTitleLines(1);  // the group's own name
     column->addWidget(header);
     for (int i = 0; i < group.variations.size(); ++i) {

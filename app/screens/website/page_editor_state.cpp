@@ -109,7 +109,7 @@ QString PageEditorState::historyLabelOf(const QJsonObject& version)
             names.append(name);
     }
     const QString name = names.join(L(" "));
-    const QString date = website::dottedDate(version.value(L("saved_at")));
+    const QString date = website::dayText(version.value(L("saved_at")));
     return date.isEmpty() ? name : (date + L(" ") + name).trimmed();
 }
 

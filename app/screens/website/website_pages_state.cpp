@@ -113,8 +113,8 @@ QString WebsitePagesState::domainLine(const std::optional<QJsonObject>& record)
 
 QString WebsitePagesState::cardDate(const QJsonObject& page)
 {
-    const QString updated = website::dottedDate(page.value(L("updated_at")));
-    return updated.isEmpty() ? website::dottedDate(page.value(L("created_at"))) : updated;
+    const QString updated = website::dayText(page.value(L("updated_at")));
+    return updated.isEmpty() ? website::dayText(page.value(L("created_at"))) : updated;
 }
 
 int WebsitePagesState::columnsFor(int width)

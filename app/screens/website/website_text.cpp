@@ -1,5 +1,7 @@
 #include "screens/website/website_text.h"
 
+#include "i18n/i18n.h"
+
 #include "models/json_readers.h"
 #include "utils/html_text.h"
 
@@ -36,14 +38,14 @@ QString stripHtmlToText(const QString& html)
     return htmlToText(html, options);
 }
 
-QString dottedDate(const QJsonValue& value)
+QString dayText(const QJsonValue& value)
 {
     const std::optional<QDateTime> parsed = asDate(value);
     if (!parsed || !parsed->isValid())
         return {};
     // A zoned value reads as a UTC instant, an unzoned one as written: either way its own date.
     const QDate day = parsed->timeSpec() == Qt::LocalTime ? parsed->date() : parsed->toUTC().date();
-    return QString::asprintf("%04d.%02d.%02d", day.year(), day.month(), day.day());
+    return i18n::fmtDay(day);
 }
 
 }  // namespace orvo::website

@@ -21,8 +21,8 @@ bool slugValid(const QString& slug);
 // made two, trimmed. Never renders or runs anything.
 QString stripHtmlToText(const QString& html);
 
-// "2024.03.05": the calendar date of the timestamp as written (a zone or offset gives its UTC
+// "Mar 5, 2024" in the current language: the calendar date of the timestamp as written (a zone or offset gives its UTC
 // date, no conversion to local time); empty when the value is not a timestamp.
-QString dottedDate(const QJsonValue& value);
+QString dayText(const QJsonValue& value);
 
 }  // namespace orvo::website

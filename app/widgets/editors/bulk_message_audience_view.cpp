@@ -2,6 +2,7 @@
 
 #include "i18n/contacts_table.h"
 #include "i18n/counts.h"
+#include "i18n/i18n.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/editors/bulk_message_choice_box.h"
 #include "widgets/editors/bulk_message_controls.h"
@@ -29,10 +30,10 @@ const QStringList& channelValues()
     return values;
 }
 
-const QStringList& channelLabels()
+// Made anew for each use: the labels follow the language.
+QStringList channelLabels()
 {
-    static const QStringList labels = {QStringLiteral("SMS"), QStringLiteral("Email"), QStringLiteral("Viber")};
-    return labels;
+    return {QStringLiteral("SMS"), i18n::tr(QStringLiteral("common.emailChannel")), QStringLiteral("Viber")};
 }
 
 QString channelLabel(const QString& value)

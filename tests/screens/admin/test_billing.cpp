@@ -128,10 +128,10 @@ private Q_SLOTS:
         QCOMPARE(account.cards[0].title, QStringLiteral("Visa •••• 4242"));
         QCOMPARE(account.cards[0].subtitle, QStringLiteral("Anna · 7/2027"));
         QVERIFY(account.cards[0].isDefault);
-        QCOMPARE(account.cards[1].title, QStringLiteral("card •••• 1234"));
+        QCOMPARE(account.cards[1].title, QStringLiteral("Card •••• 1234"));
         QCOMPARE(account.cards[1].subtitle, QStringLiteral("3/2026"));
         QVERIFY(!account.cards[1].isDefault);
-        QCOMPARE(account.cards[2].title, QStringLiteral("card •••• "));
+        QCOMPARE(account.cards[2].title, QStringLiteral("Card •••• "));
     }
 
     void plansAreReadFromEitherKey_data()

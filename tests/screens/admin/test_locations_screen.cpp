@@ -107,7 +107,7 @@ private Q_SLOTS:
         QWidget* store = cardOf(screen, 2);
         for (const char* line : {"locationAddress", "locationPhones", "locationCoords", "locationDescription"})
             QVERIFY2(!store->findChild<QWidget*>(QString::fromLatin1(line)), line);
-        QCOMPARE(cardOf(screen, 3)->findChild<Pill*>("inactiveChip")->label(), QStringLiteral("inactive"));
+        QCOMPARE(cardOf(screen, 3)->findChild<Pill*>("inactiveChip")->label(), QStringLiteral("Inactive"));
         QVERIFY(!cardOf(screen, 4)->findChild<Pill*>("inactiveChip"));  // activity null: active
     }
 

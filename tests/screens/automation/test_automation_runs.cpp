@@ -6,6 +6,7 @@
 
 #include "automation_test_support.h"
 
+#include "i18n/i18n.h"
 #include "screens/automation/automation_record.h"
 #include "screens/automation/automation_runs_screen.h"
 #include "screens/automation/automation_runs_state.h"
@@ -213,7 +214,7 @@ private Q_SLOTS:
         QCOMPARE(day->text(), QStringLiteral("Date"));
         QVERIFY(!clear->isVisibleTo(screen));
         test::runTask(screen->state()->setDay(QDate(2025, 3, 3)));
-        QCOMPARE(day->text(), QStringLiteral("2025-03-03"));
+        QCOMPARE(day->text(), QStringLiteral("Mar 3, 2025"));
         QVERIFY(clear->isVisibleTo(screen));
         QTRY_VERIFY(cards->cards().first().value != QStringLiteral("34"));
         QTest::mouseClick(clear, Qt::LeftButton);
@@ -233,7 +234,7 @@ private Q_SLOTS:
         QTest::mouseClick(ModalLayer::topmost(window.get())->findChild<QPushButton*>(QStringLiteral("datePickerOk")),
                           Qt::LeftButton);
         const QString today = QDate::currentDate().toString(Qt::ISODate);
-        QTRY_COMPARE(day->text(), today);
+        QTRY_COMPARE(day->text(), i18n::fmtDay(QDate::currentDate()));
         QTRY_COMPARE(test::queryOf(test::requestsTo(m_server, kRunsPath).last()).value(QStringLiteral("date")), today);
     }
 

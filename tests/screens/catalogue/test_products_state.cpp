@@ -225,7 +225,7 @@ private Q_SLOTS:
         QCOMPARE(lines[1], QStringLiteral("\"Jazve \"\"Ararat\"\", copper\",\"ORV-1\",\"Equipment\",\"100.0\",\"80.0\",\"12\","
                                           "\"Active\",\"Yes\",\"AMD\""));
         // A leading "=" is neutralised with an apostrophe; negative numbers stay numbers.
-        QCOMPARE(lines[2], QStringLiteral("\"\x27=Equal parts blend\",\"\",\"\",\"1500.0\",\"\",\"0\",\"inactive\",\"No\",\"USD\""));
+        QCOMPARE(lines[2], QStringLiteral("\"\x27=Equal parts blend\",\"\",\"\",\"1500.0\",\"\",\"0\",\"Inactive\",\"No\",\"USD\""));
         QCOMPARE(lines[3], QStringLiteral("\"Refund line\",\"\",\"\",\"-12.5\",\"\",\"-3\",\"Active\",\"No\",\"AMD\""));
         QVERIFY(!bytes.contains(char(13)));
     }

@@ -6,6 +6,7 @@
 #include "dialog_probe.h"
 #include "task_runner.h"
 
+#include "i18n/l10n.h"
 #include "screens/social/account_rules.h"
 #include "screens/social/rule_form_view.h"
 #include "screens/social/rules_sheet.h"
@@ -83,22 +84,27 @@ private Q_SLOTS:
 
     void chipLabelsCountVariations_data()
     {
+        QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("group");
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("create_task") << "create_task" << " (3)";
-        QTest::newRow("create_request") << "create_request" << " (2)";
-        QTest::newRow("update_contact") << "update_contact" << " (2)";
-        QTest::newRow("send_reply") << "send_reply" << "";
-        QTest::newRow("set_ai_summary") << "set_ai_summary" << "";
+        QTest::addColumn<QString>("label");
+        QTest::newRow("create_task") << "en" << "create_task" << "Create a task (3)";
+        QTest::newRow("create_request, ru") << "ru" << "create_request" << QStringLiteral("Создать заявку (2)");
+        QTest::newRow("update_contact, hy") << "hy" << "update_contact" << QStringLiteral("Թարմացնել կոնտակտը (2)");
+        QTest::newRow("add_note, ru") << "ru" << "add_note" << QStringLiteral("Добавить заметку");
+        QTest::newRow("convert, hy") << "hy" << "convert_lead_to_customer" << QStringLiteral("Դարձնել հաճախորդ");
+        QTest::newRow("set_ai_summary") << "en" << "set_ai_summary" << "Emphasise in the summary";
     }
 
+    // The chips name what a group does in the interface's language and count its variations.
     void chipLabelsCountVariations()
     {
+        QFETCH(QString, lang);
         QFETCH(QString, group);
-        QFETCH(QString, suffix);
+        QFETCH(QString, label);
+        test::runTask(i18n::L10n::instance().setLanguage(lang));
         const RuleGroupDef* g = social::ruleGroup(group);
         QVERIFY(g);
-        QCOMPARE(social::ruleChipLabel(*g), g->name + suffix);
+        QCOMPARE(social::ruleChipLabel(*g), label);
     }
 
     void applyingSelectsTheFirstPlaceholder_data()

@@ -536,7 +536,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("showPrice");
         QTest::addColumn<QString>("category");  // the shown entry
         QTest::addColumn<QString>("history");
-        QTest::newRow("object") << qint64(1) << true << "carousel" << "8" << true << "Coffee" << "2024.03.05 Ani Petrosyan";
+        QTest::newRow("object") << qint64(1) << true << "carousel" << "8" << true << "Coffee" << "Mar 5, 2024 Ani Petrosyan";
         QTest::newRow("JSON text, show_price null") << qint64(2) << true << "list" << "24" << false << "All categories"
                                                     << "Ani";
         QTest::newRow("the text none") << qint64(3) << false << "grid" << "12" << true << "All categories" << "-";

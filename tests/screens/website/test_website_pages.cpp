@@ -87,11 +87,11 @@ private Q_SLOTS:
         QVERIFY(home->findChild<website::StatusBadge*>(QStringLiteral("homeBadge")));
         QVERIFY(home->findChild<website::StatusBadge*>(QStringLiteral("publishedBadge")));
         QCOMPARE(home->findChild<QLabel*>(QStringLiteral("pageSlug"))->text(), QStringLiteral("/home"));
-        QCOMPARE(home->findChild<QLabel*>(QStringLiteral("pageDate"))->text(), QStringLiteral("2024.03.05"));
+        QCOMPARE(home->findChild<QLabel*>(QStringLiteral("pageDate"))->text(), QStringLiteral("Mar 5, 2024"));
         QWidget* contacts = cardOf(page, 4);
         QVERIFY(contacts->findChild<website::StatusBadge*>(QStringLiteral("draftBadge")));
         QVERIFY(!contacts->findChild<QLabel*>(QStringLiteral("pageDate")));
-        QCOMPARE(cardOf(page, 5)->findChild<QLabel*>(QStringLiteral("pageDate"))->text(), QStringLiteral("2024.05.02"));
+        QCOMPARE(cardOf(page, 5)->findChild<QLabel*>(QStringLiteral("pageDate"))->text(), QStringLiteral("May 2, 2024"));
         QVERIFY(page->newPageButton()->isVisible());
         QVERIFY(page->domainButton()->isVisible());
         QVERIFY(page->templatesButton()->isVisible());

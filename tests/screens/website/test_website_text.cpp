@@ -4,6 +4,9 @@
 // grid's columns.
 
 #include "app_fixture.h"
+#include "task_runner.h"
+
+#include "i18n/l10n.h"
 
 #include "i18n/i18n.h"
 #include "i18n/website_table.h"
@@ -29,7 +32,11 @@ class WebsiteTextTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { test::resetApp(); }
+    void init()
+    {
+        test::resetApp();
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
+    }
 
     void slugify_data()
     {
@@ -99,11 +106,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QJsonValue>("value");
         QTest::addColumn<QString>("date");
-        QTest::newRow("UTC") << QJsonValue("2024-03-05T10:00:00Z") << "2024.03.05";
-        QTest::newRow("late UTC stays its day") << QJsonValue("2024-03-05T23:30:00Z") << "2024.03.05";
-        QTest::newRow("offset gives its UTC date") << QJsonValue("2024-03-06T01:00:00+04:00") << "2024.03.05";
-        QTest::newRow("no zone, as written") << QJsonValue("2024-03-05 23:59:00") << "2024.03.05";
-        QTest::newRow("date only") << QJsonValue("2024-12-01") << "2024.12.01";
+        QTest::newRow("UTC") << QJsonValue("2024-03-05T10:00:00Z") << "Mar 5, 2024";
+        QTest::newRow("late UTC stays its day") << QJsonValue("2024-03-05T23:30:00Z") << "Mar 5, 2024";
+        QTest::newRow("offset gives its UTC date") << QJsonValue("2024-03-06T01:00:00+04:00") << "Mar 5, 2024";
+        QTest::newRow("no zone, as written") << QJsonValue("2024-03-05 23:59:00") << "Mar 5, 2024";
+        QTest::newRow("date only") << QJsonValue("2024-12-01") << "Dec 1, 2024";
         QTest::newRow("not a date") << QJsonValue("not a date") << "";
         QTest::newRow("null") << QJsonValue() << "";
     }
@@ -111,17 +118,22 @@ private Q_SLOTS:
     {
         QFETCH(QJsonValue, value);
         QFETCH(QString, date);
-        QCOMPARE(website::dottedDate(value), date);
+        QCOMPARE(website::dayText(value), date);
     }
 
     void cardDate()
     {
         QCOMPARE(WebsitePagesState::cardDate(object(R"({"updated_at":"2024-03-05T10:00:00Z","created_at":"2023-01-01"})")),
-                 QStringLiteral("2024.03.05"));
+                 QStringLiteral("Mar 5, 2024"));
         QCOMPARE(WebsitePagesState::cardDate(object(R"({"updated_at":"bad","created_at":"2023-01-02"})")),
-                 QStringLiteral("2023.01.02"));
-        QCOMPARE(WebsitePagesState::cardDate(object(R"({"created_at":"2023-01-02T00:00:00Z"})")), QStringLiteral("2023.01.02"));
+                 QStringLiteral("Jan 2, 2023"));
+        QCOMPARE(WebsitePagesState::cardDate(object(R"({"created_at":"2023-01-02T00:00:00Z"})")), QStringLiteral("Jan 2, 2023"));
         QCOMPARE(WebsitePagesState::cardDate(object(R"({"title":"x"})")), QString());
+        // In the page's language, as every other date.
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("ru")));
+        QString russian = WebsitePagesState::cardDate(object(R"({"updated_at":"2024-03-05T10:00:00Z"})"));
+        russian.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
+        QCOMPARE(russian, QStringLiteral("5 мар. 2024 г."));
     }
 
     void productSettingsRead_data()
@@ -306,8 +318,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("version");
         QTest::addColumn<QString>("label");
         QTest::newRow("date and names") << QByteArray(R"({"saved_at":"2024-03-05T10:00:00Z","saved_by_first_name":"Ani","saved_by_last_name":"Petrosyan"})")
-                                        << "2024.03.05 Ani Petrosyan";
-        QTest::newRow("date, no name") << QByteArray(R"({"saved_at":"2024-03-05T10:00:00Z"})") << "2024.03.05";
+                                        << "Mar 5, 2024 Ani Petrosyan";
+        QTest::newRow("date, no name") << QByteArray(R"({"saved_at":"2024-03-05T10:00:00Z"})") << "Mar 5, 2024";
         QTest::newRow("no date") << QByteArray(R"({"saved_by_first_name":"Ani","saved_by_last_name":""})") << "Ani";
         QTest::newRow("last name only") << QByteArray(R"({"saved_at":"bad","saved_by_last_name":"Petrosyan"})") << "Petrosyan";
         QTest::newRow("nothing") << QByteArray("{}") << "";

@@ -150,9 +150,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<int>("presses");
         QTest::addColumn<QString>("label");
-        QTest::newRow("hy sms") << "hy" << 0 << QStringLiteral("Կուղարկվի SMS-ով");
-        QTest::newRow("hy email") << "hy" << 1 << QStringLiteral("Կուղարկվի Email-ով");
-        QTest::newRow("ru viber") << "ru" << 2 << QStringLiteral("Будет отправлено через Viber");
+        QTest::newRow("hy sms") << "hy" << 0 << QStringLiteral("Ուղարկման ալիքը՝ SMS");
+        QTest::newRow("hy email") << "hy" << 1 << QStringLiteral("Ուղարկման ալիքը՝ Էլ. փոստ");
+        QTest::newRow("ru email") << "ru" << 1 << QStringLiteral("Канал отправки: Эл. почта");
+        QTest::newRow("ru viber") << "ru" << 2 << QStringLiteral("Канал отправки: Viber");
         QTest::newRow("en sms") << "en" << 0 << QStringLiteral("Will be sent via SMS");
     }
     void uniqueRowNamesTheChannel()
