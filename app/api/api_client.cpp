@@ -260,6 +260,12 @@ ApiClient::ApiClient()
     m_network.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
+void ApiClient::countUnderWay(QNetworkReply* reply)
+{
+    ++m_underWay;
+    connect(reply, &QNetworkReply::finished, this, [this] { --m_underWay; });
+}
+
 QCoro::Task<> ApiClient::init()
 {
     QPointer<ApiClient> self(this);
@@ -376,6 +382,7 @@ QCoro::Task<ApiAnswer> ApiClient::sendKeepingBody(QString method, QString path, 
     QNetworkReply* reply = withBody ? m_network.sendCustomRequest(request, method.toLatin1(), payload)
                                     : m_network.sendCustomRequest(request, method.toLatin1());
     armTransferTimeout(reply, m_transferTimeoutMs);
+    countUnderWay(reply);
     co_await reply;
     const Answer answer = takeAnswer(reply);
     const std::optional<int> status = answer.status;
@@ -482,6 +489,7 @@ QCoro::Task<bool> ApiClient::refreshOnce()
     const QJsonObject payload{{QStringLiteral("refreshToken"), m_refreshToken.value_or(QString())}};
     QNetworkReply* reply = m_network.post(request, QJsonDocument(payload).toJson(QJsonDocument::Compact));
     armTransferTimeout(reply, m_transferTimeoutMs);
+    countUnderWay(reply);
     co_await reply;
     QByteArray body;
     try {
@@ -647,6 +655,7 @@ QCoro::Task<QJsonObject> ApiClient::runUpload(QNetworkRequest request, QHttpMult
     QNetworkReply* reply = m_network.post(request, multipart);
     multipart->setParent(reply);
     armTransferTimeout(reply, m_transferTimeoutMs);
+    countUnderWay(reply);
     co_await reply;
     const Answer answer = takeAnswer(reply);
     if (!self)
@@ -679,6 +688,7 @@ QCoro::Task<RawDownload> ApiClient::download(QNetworkRequest request, bool fromA
 {
     QNetworkReply* reply = m_network.get(request);
     armTransferTimeout(reply, m_transferTimeoutMs);
+    countUnderWay(reply);
     co_await reply;
     const Answer answer = takeAnswer(reply);
     const int status = *answer.status;

@@ -128,6 +128,10 @@ public:
     // The shared network manager (the event streams use it too).
     QNetworkAccessManager& network() { return m_network; }
 
+    // How many calls (JSON calls, uploads, downloads, refreshes) wait for their answer now: a
+    // check that looks at a page once its data has come waits for none to be left.
+    int callsUnderWay() const { return m_underWay; }
+
     // Tests: how long a JSON call may go without receiving anything.
     void setTransferTimeoutForTesting(int ms) { m_transferTimeoutMs = ms; }
 
@@ -151,6 +155,7 @@ private:
     [[nodiscard]] QCoro::Task<QJsonObject> runUpload(QNetworkRequest request, class QHttpMultiPart* multipart,
                                                      QString refusal = QStringLiteral("Upload failed"));
     [[nodiscard]] QCoro::Task<RawDownload> download(QNetworkRequest request, bool fromApi);
+    void countUnderWay(QNetworkReply* reply);
 
     QNetworkAccessManager m_network;
     QString m_baseUrl;
@@ -158,6 +163,7 @@ private:
     std::optional<QString> m_refreshToken;
     bool m_refreshing = false;
     int m_transferTimeoutMs = 60000;
+    int m_underWay = 0;
 };
 
 }  // namespace orvo

@@ -9,12 +9,14 @@
 // shows whole unless it elides on purpose; and, as the page opens, no text from outside is shown
 // as markup or loses an "&" to a shortcut (see layout_check.h). With --strict-texts, no text of
 // the app's own (from the translation tables) is cut with an ellipsis either.
-// tabOrder (page): from the focus the page opens with, Tab and Shift+Tab go round its controls
-// in reading order; the page is looked at in Armenian, in the same build as its fits row (a run
-// without Armenian skips it).
+// tabOrder (page): once the page's data has come, from the focus the page opens with, Tab and
+// Shift+Tab go round its controls in reading order, the layers floating over it (the assistant's
+// launcher) last, and every stop shows that it has the keyboard (tab_order_check.h); the page is
+// looked at in Armenian, in the same build as its fits row (a run without Armenian skips it).
 
 #include "layout_check.h"
 #include "screens.h"
+#include "tab_order_check.h"
 
 #include "i18n/text_probe.h"
 #include "state/app_state.h"
@@ -196,7 +198,10 @@ bool LayoutCheck::inspect(QWidget* widget, QSize size)
     // Tab is tried on the page as it opened, before anything else moves the focus.
     if (m_tabs && m_saves == 0) {
         awaitActivation(widget);
+        // A page's table, pager and cards come with its data: Tab is tried on the page loaded.
+        check::awaitLoaded(widget);
         m_tabFaults = check::tabFaults(widget);
+        m_tabFaults << check::loadedTabFaults(widget);
     }
     ++m_saves;
     if (!m_fit)

@@ -17,6 +17,7 @@
 #include "state/app_state.h"
 #include "utils/clock.h"
 #include "utils/spawn.h"
+#include "widgets/layout/focus_order.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QHBoxLayout>
@@ -77,6 +78,10 @@ AppShell::AppShell(AppState& app, QWidget* parent, realtime::Clock* clock)
     // The assistant's launcher has the bottom-right corner: the call card stands above it.
     m_callOverlay->setBottomClearance(AiChatOverlayState::kEdge + AiChatOverlayState::kLauncherSize
                                       + AiLauncher::kShadowMargin + 12);
+    // Both float over the page: the keyboard reaches them after the page's last control, however
+    // the page's widgets change.
+    ui::readLast(m_callOverlay);
+    ui::readLast(m_aiOverlay);
 
     connect(m_titleBar, &TitleBar::searchRequested, m_state, &AppShellState::globalSearch);
     connect(m_titleBar, &TitleBar::contactsRequested, this, [this] { m_state->open(QStringLiteral("contacts-all")); });

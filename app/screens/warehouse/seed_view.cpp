@@ -112,6 +112,8 @@ SeedView::SeedView(SeedState* state, const QString& warehouseName, QWidget* pare
     bar->addWidget(m_count);
     listColumn->addWidget(barBox);
     auto* scroll = new QScrollArea(list);
+    // The keyboard goes to what it holds: the area itself would be a stop that shows nothing.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::StyledPanel);

@@ -148,6 +148,8 @@ CustomFieldsInlineSection::CustomFieldsInlineSection(CustomFieldsInlineOptions o
     m_table->setRowTaps(false);
     m_scroll = new QScrollArea(m_body);
     m_scroll->setObjectName(QStringLiteral("cfInlineScroll"));
+    // The keyboard goes to what it holds: the area itself would be a stop that shows nothing.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -165,6 +165,8 @@ QWidget* BulkMessageResultView::makeFailures(QWidget* parent)
 {
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName(QStringLiteral("failureList"));
+    // A list to read: the area would be a stop that shows nothing.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setProperty("surface", QStringLiteral("field"));
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

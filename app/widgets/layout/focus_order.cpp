@@ -4,9 +4,11 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -18,6 +20,8 @@ namespace {
 
 // Children a few pixels into each other's height are still read one after the other.
 constexpr int kRowOverlap = 3;
+
+const char* const kReadLast = "orvoReadLast";
 
 // The shown children of `parent` in reading order.
 QList<QWidget*> readChildren(const QWidget* parent)
@@ -48,6 +52,8 @@ QList<QWidget*> readChildren(const QWidget* parent)
         ordered.append(row);
         start = end;
     }
+    // Layers that float over the page come after it, in the order they are stacked.
+    std::stable_partition(ordered.begin(), ordered.end(), [](const QWidget* w) { return !isReadLast(w); });
     return ordered;
 }
 
@@ -61,7 +67,20 @@ void collect(const QWidget* parent, QList<QWidget*>& stops)
     }
 }
 
-// Orders the chain of the window a Tab goes to before the key is handled.
+// A control the keyboard moved to is scrolled into sight in every scroll area around it (Qt does
+// it only for a move inside one scroll area, and a dialog's own Tab not at all).
+void bringIntoView(QWidget* widget, Qt::FocusReason reason)
+{
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
+        return;
+    for (QWidget* w = widget->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(w); scroll && scroll->widget() && scroll->widget()->isAncestorOf(widget))
+            scroll->ensureWidgetVisible(widget, 8, 8);
+    }
+}
+
+// Orders the chain of the window a Tab goes to before the key is handled, and brings the control
+// it went to into sight.
 class ReadingTabOrder : public QObject {
 public:
     using QObject::QObject;
@@ -69,6 +88,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+            bringIntoView(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -101,6 +122,16 @@ void installReadingTabOrder()
     auto* filter = new ReadingTabOrder(app);
     filter->setObjectName(name);
     app->installEventFilter(filter);
+}
+
+void readLast(QWidget* layer)
+{
+    layer->setProperty(kReadLast, true);
+}
+
+bool isReadLast(const QWidget* widget)
+{
+    return widget->property(kReadLast).toBool();
 }
 
 bool isTabStop(const QWidget* widget)

@@ -13,6 +13,11 @@ namespace orvo::ui {
 // other widget (a spin box hands it to its line, which is the stop).
 bool isTabStop(const QWidget* widget);
 
+// Marks `layer` as floating over the page beside it (the assistant's launcher, the call card): its
+// stops are read after every stop of its siblings, wherever it lies.
+void readLast(QWidget* layer);
+bool isReadLast(const QWidget* widget);
+
 // Whether `widget` is a field a form is filled in with: a text, number or date field, a list to
 // choose from, a picker's field box. A form opens with the focus on its first one.
 bool isFormField(const QWidget* widget);
@@ -35,7 +40,8 @@ void orderTabChain(QWidget* root);
 // From now on every Tab and Shift+Tab of the application moves in reading order: just before the
 // key is handled, the focus chain of its window is put in reading order, so pages that rebuild a
 // part keep the right order without looking after it. Widgets that take Tab themselves still get
-// it. Idempotent; the root view installs it (and the screenshot tool, which draws pages without one).
+// it. The control Tab goes to is scrolled into sight in every scroll area around it. Idempotent;
+// the root view installs it (and the screenshot tool, which draws pages without one).
 void installReadingTabOrder();
 
 }  // namespace orvo::ui

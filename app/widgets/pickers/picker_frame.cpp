@@ -59,6 +59,8 @@ PickerFrame::PickerFrame(ModalLayer& dialog, PickerSearch* search, const QString
     m_stack = new QStackedWidget(content);
     m_scroll = new QScrollArea(m_stack);
     m_scroll->setObjectName(QStringLiteral("pickerList"));
+    // The keyboard goes to what it holds: the area itself would be a stop that shows nothing.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -2,6 +2,7 @@
 
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "widgets/layout/focus_order.h"
 #include "widgets/ui_helpers.h"
 
 #include <QEvent>
@@ -54,6 +55,8 @@ SnackBarHost::SnackBarHost(QWidget* window) : QFrame(window), m_window(window)
 {
     setObjectName(QStringLiteral("snackBar"));
     setProperty("surface", QStringLiteral("snackbar"));
+    // It floats over the window: its action comes after the window's controls.
+    ui::readLast(this);
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(24);
     shadow->setOffset(0, 4);

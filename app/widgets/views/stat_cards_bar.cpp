@@ -28,6 +28,8 @@ StatCardsBar::StatCardsBar(StatCardsBarState* state, const QList<StatCardDef>& c
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_scroll = new QScrollArea(this);
+    // The keyboard goes to what it holds: the area itself would be a stop that shows nothing.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -25,6 +25,8 @@
 #include "screens/telephony/active_call_overlay.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/elided_label.h"
+#include "widgets/layout/focus_order.h"
+#include "widgets/ui_helpers.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QCloseEvent>
@@ -34,7 +36,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -347,18 +351,46 @@ private Q_SLOTS:
     }
 
     // Tab runs through the title bar, the sidebar, the page and the assistant's launcher, in that
-    // order, and round again.
+    // order, and round again: also when the page makes its controls after it was shown (a table
+    // and a pager that come with its data), and when the page's field lies out of sight in a
+    // scroll area, which Tab brings into sight.
+    void tabOrder_data()
+    {
+        QTest::addColumn<bool>("later");
+        QTest::newRow("made with the page") << false;
+        QTest::newRow("made when the data comes") << true;
+    }
+
     void tabOrder()
     {
-        registerPage(QStringLiteral("main"), [](const PageRequest&) {
+        QFETCH(bool, later);
+        ui::installReadingTabOrder();
+        registerPage(QStringLiteral("main"), [later](const PageRequest&) {
             auto* page = new QWidget;
-            auto* field = new QLineEdit(page);
-            field->setObjectName(QStringLiteral("pageField"));
+            auto* column = new QVBoxLayout(page);
+            auto* scroll = ui::plainScrollArea(new QWidget, page);
+            column->addWidget(scroll);
+            auto* inner = new QVBoxLayout(scroll->widget());
+            inner->addSpacing(3000);
+            const auto addField = [inner, column, page] {
+                auto* field = new QLineEdit;
+                field->setObjectName(QStringLiteral("pageField"));
+                inner->addWidget(field);
+                auto* pager = new QPushButton(QStringLiteral("Next page"), page);
+                pager->setObjectName(QStringLiteral("pageField"));
+                column->addWidget(pager);
+            };
+            if (later)
+                QTimer::singleShot(50, page, addField);
+            else
+                addField();
             return page;
         });
         makeShell();
+        QTRY_VERIFY(m_shell->currentScreen()->findChild<QPushButton*>(QStringLiteral("pageField")));
+        QTRY_VERIFY(m_shell->currentScreen()->findChild<QPushButton*>(QStringLiteral("pageField"))->isVisible());
         QWidget* first = m_shell->titleBar()->firstControl();
-        first->setFocus();
+        QVERIFY(test::giveFocus(first));
         QStringList zones;
         for (int i = 0; i < 40; ++i) {
             QWidget* w = QApplication::focusWidget();
@@ -373,6 +405,8 @@ private Q_SLOTS:
                 zone = QStringLiteral("page");
             else if (m_shell->aiChatOverlay()->isAncestorOf(w))
                 zone = QStringLiteral("assistant");
+            if (zone == QLatin1String("page") && qobject_cast<QLineEdit*>(w))
+                QVERIFY2(!w->visibleRegion().isEmpty(), "Tab left the page's field out of sight");
             if (zones.isEmpty() || zones.last() != zone)
                 zones << zone;
             QTest::keyClick(w, Qt::Key_Tab);
