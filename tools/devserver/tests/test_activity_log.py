@@ -40,7 +40,7 @@ class RecordsListsTest(AreaTestCase):
 
     async def test_list_filters_and_whitelisted_sorts(self):
         me = await self.sign_in()
-        cases = [("/requests", "priority", "urgent"), ("/requests", "request_type", "service"),
+        cases = [("/requests", "priority", "urgent"), ("/requests", "request_type", "service_request"),
                  ("/orders", "payment_status", "paid"), ("/deliveries", "delivery_type", "courier"),
                  ("/deliveries", "scheduled_date", "2025-03-07"), ("/transactions", "payment_method", "cash"),
                  ("/transactions", "transaction_type", "debit")]
