@@ -100,6 +100,8 @@ QString connectionMessage(QNetworkReply::NetworkError e)
 
 // Set on a reply that the transfer time-out ended, to tell it from one cancelled otherwise.
 const char* const kTimedOut = "orvoTimedOut";
+// Set on a reply whose request went out whole: the server may have acted on it.
+const char* const kSentWhole = "orvoSentWhole";
 
 // Ends a reply that moved no byte for `ms`, the way QNetworkRequest's transfer time-out does,
 // but marked, so that its failure reads as a time-out and not as a cancel.
@@ -260,6 +262,12 @@ ApiClient::ApiClient()
     m_network.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
+ApiException ApiClient::endOfSession(const QString& method, std::optional<int> status, std::optional<QString> code)
+{
+    Q_EMIT sessionEnded(method != QLatin1String("GET"));
+    return ApiException(ApiFailure::sessionEnded, failureText("api.sessionEnded"), status, std::move(code));
+}
+
 void ApiClient::countUnderWay(QNetworkReply* reply)
 {
     ++m_underWay;
@@ -383,8 +391,29 @@ QCoro::Task<ApiAnswer> ApiClient::sendKeepingBody(QString method, QString path, 
                                     : m_network.sendCustomRequest(request, method.toLatin1());
     armTransferTimeout(reply, m_transferTimeoutMs);
     countUnderWay(reply);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [reply](qint64 sent, qint64 total) {
+        if (total > 0 && sent == total)
+            reply->setProperty(kSentWhole, true);
+    });
     co_await reply;
-    const Answer answer = takeAnswer(reply);
+    const bool sentWhole = reply->property(kSentWhole).toBool();
+    Answer answer;
+    try {
+        answer = takeAnswer(reply);
+    } catch (ApiException& e) {
+        // A create that reached the server and then went unanswered may have been made: saying
+        // only that it failed invites sending it again, and a second record.
+        const bool unanswered = e.kind() == ApiFailure::timeout || e.kind() == ApiFailure::transport;
+        if (!self || method != QLatin1String("POST") || !sentWhole || !unanswered)
+            throw;
+        ApiException uncertain(e.kind(), failureText("api.mayHaveGoneThrough"), e.status());
+        uncertain.markChangeUncertain();
+        QString created = path.section(QLatin1Char('?'), 0, 0);
+        if (!created.startsWith(QLatin1Char('/')))
+            created.prepend(QLatin1Char('/'));
+        Q_EMIT changeUncertain(created);
+        throw uncertain;
+    }
     const std::optional<int> status = answer.status;
     if (!self)
         throw cancelled();
@@ -396,6 +425,11 @@ QCoro::Task<ApiAnswer> ApiClient::sendKeepingBody(QString method, QString path, 
     }
 
     const QString error = errorText(envelope, failureText("api.requestFailed"));
+    // Without a session the server's "Authentication required" tells the user nothing: the
+    // refusal says that the session has ended and where to sign in again.
+    const bool needsSession = status == 401 && !options.withoutSession;
+    if (needsSession && (!tokenUsed || tokenUsed->isEmpty()))
+        throw endOfSession(method, status, codeText(envelope));
     if (mayRefresh && status == 401 && !options.retried && m_refreshToken && error.toLower().contains(QLatin1String("expired"))) {
         QCoro::Task<bool> refreshedCall = tryRefresh(tokenUsed);
         const bool refreshed = co_await std::move(refreshedCall);
@@ -407,6 +441,8 @@ QCoro::Task<ApiAnswer> ApiClient::sendKeepingBody(QString method, QString path, 
             QCoro::Task<ApiAnswer> sendKeepingBodyCall = sendKeepingBody(method, path, again, mayRefresh);
             co_return co_await std::move(sendKeepingBodyCall);
         }
+        if (needsSession && !hasSession())
+            throw endOfSession(method, status, codeText(envelope));
     }
     throw ApiException(ApiFailure::refused, error, status, codeText(envelope));
 }
@@ -759,8 +795,10 @@ QCoro::Task<QString> ApiClient::ping()
 QCoro::Task<QJsonObject> ApiClient::login(QString email, QString password)
 {
     QPointer<ApiClient> self(this);
-    const QJsonObject body{{QStringLiteral("email"), email}, {QStringLiteral("password"), password}};
-    QCoro::Task<QJsonObject> envelopeCall = post(QStringLiteral("/auth/login"), QJsonValue(body));
+    RequestOptions options;
+    options.body = QJsonObject{{QStringLiteral("email"), email}, {QStringLiteral("password"), password}};
+    options.withoutSession = true;  // a wrong password is answered with 401
+    QCoro::Task<QJsonObject> envelopeCall = request(QStringLiteral("POST"), QStringLiteral("/auth/login"), std::move(options));
     QJsonObject envelope = co_await std::move(envelopeCall);
     if (!self)
         co_return envelope;
@@ -774,7 +812,10 @@ QCoro::Task<> ApiClient::logout()
 {
     QPointer<ApiClient> self(this);
     try {
-        QCoro::Task<QJsonObject> logoutCall = post(QStringLiteral("/auth/logout"));
+        // Signed out with the session already gone, the server's 401 is no news to anybody.
+        RequestOptions options;
+        options.withoutSession = true;
+        QCoro::Task<QJsonObject> logoutCall = request(QStringLiteral("POST"), QStringLiteral("/auth/logout"), std::move(options));
         co_await std::move(logoutCall);
     } catch (const ApiException&) {
         // Signing out locally must work with the server gone.

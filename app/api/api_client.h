@@ -38,6 +38,9 @@ struct RequestOptions {
     std::optional<QByteArray> jsonText;
     bool apiRoot = false;  // "/api" + path instead of "/api/v1" + path
     bool retried = false;
+    // A call made without a session (sign-in, registration, a password reset): a 401 is its own
+    // answer, not the end of a session.
+    bool withoutSession = false;
 };
 
 // A successful answer with its body as the server sent it, for readers that need what a
@@ -137,10 +140,17 @@ public:
 
 Q_SIGNALS:
     void refreshFinished(bool ok);
+    // A call was refused because the session has ended: the server refused to renew it, or a
+    // call that needs one met 401 while no token was held. Every such refusal says so again;
+    // `change` tells a refused change (anything but a GET) from a refused read.
+    void sessionEnded(bool change);
     // A JSON call got a successful answer: the server is reachable and working.
     void answered();
     // The access token changed (sign-in, refresh, sign-out).
     void tokenChanged();
+    // A create sent to `path` ("/tasks") got no answer, and the server may have made it: what
+    // shows that path's records reloads, so that the user sees it before sending it again.
+    void changeUncertain(const QString& path);
 
 private:
     ApiClient();
@@ -156,6 +166,8 @@ private:
                                                      QString refusal = QStringLiteral("Upload failed"));
     [[nodiscard]] QCoro::Task<RawDownload> download(QNetworkRequest request, bool fromApi);
     void countUnderWay(QNetworkReply* reply);
+    // The refusal of a call for want of a session, announced by sessionEnded().
+    ApiException endOfSession(const QString& method, std::optional<int> status, std::optional<QString> code);
 
     QNetworkAccessManager m_network;
     QString m_baseUrl;

@@ -17,6 +17,8 @@ enum class ApiFailure {
                 // request the client will not send for it (a download address off the server)
     cancelled,  // dropped on our side before the answer was read (the client went away)
     server,     // the server answered with something that is no answer of the interface
+    sessionEnded,  // refused for want of a session: its renewal was refused, or none is held; the
+                   // user signs in again (the shell offers it) and tries once more
 };
 
 // The one failure type of server calls. `error` is the text to show the user; it never holds a
@@ -40,6 +42,15 @@ public:
     }
 
     ApiFailure kind() const { return m_kind; }
+    // A create (POST) sent whole whose answer never came (a time-out, a connection broken off):
+    // the server may have made it, and the page should be looked at again before it is sent once
+    // more.
+    bool changeUncertain() const { return m_changeUncertain; }
+    ApiException& markChangeUncertain()
+    {
+        m_changeUncertain = true;
+        return *this;
+    }
     const QString& error() const { return m_error; }
     std::optional<int> status() const { return m_status; }
     const std::optional<QString>& code() const { return m_code; }
@@ -52,6 +63,7 @@ private:
     std::optional<int> m_status;
     std::optional<QString> m_code;
     QByteArray m_what;
+    bool m_changeUncertain = false;
 };
 
 }  // namespace orvo

@@ -24,6 +24,8 @@ namespace orvo {
 // One server-sent event stream of the server, e.g. "/email/stream", read by the screen that owns
 // it. Reconnects by itself after every failure or end of the stream, waiting 2, 4, 8, 16, 32 and
 // then 64 s; a successful connection starts the count again. Nothing is sent before connect().
+// Without a token it stays down; a new access token (a sign-in again) brings a stream that is
+// down back at once.
 class SseConnection : public QObject {
     Q_OBJECT
 public:
@@ -69,6 +71,7 @@ private:
     void fail(QNetworkReply* reply, const QString& why, bool abort = true);
     void setConnected(bool on);
     void scheduleReconnect();
+    void onTokenChanged();
 
     QString m_path;
     realtime::Clock* m_clock;
@@ -79,6 +82,7 @@ private:
     bool m_statusChecked = false;
     bool m_connected = false;
     bool m_disposed = false;
+    bool m_started = false;
     int m_attempt = 0;
     QString m_lastFailure;
 };

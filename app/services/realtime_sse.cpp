@@ -26,6 +26,7 @@ SseConnection::SseConnection(QString path, QObject* parent, realtime::Clock* clo
     , m_reconnectTimer(m_clock->createTimer(QStringLiteral("reconnect")))
 {
     m_reconnectTimer->onTimeout = [this] { run(); };
+    QObject::connect(&ApiClient::instance(), &ApiClient::tokenChanged, this, &SseConnection::onTokenChanged);
 }
 
 SseConnection::~SseConnection()
@@ -40,7 +41,19 @@ void SseConnection::connect()
 {
     if (m_disposed)
         return;
+    m_started = true;
     m_reconnectTimer->stop();
+    run();
+}
+
+void SseConnection::onTokenChanged()
+{
+    // A stream that is reading goes on with the token it was opened with.
+    const std::optional<QString> token = ApiClient::instance().token();
+    if (!m_started || m_disposed || m_reply || !token || token->isEmpty())
+        return;
+    m_reconnectTimer->stop();
+    m_attempt = 0;
     run();
 }
 

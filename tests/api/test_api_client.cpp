@@ -6,11 +6,13 @@
 
 #include "api/api_client.h"
 #include "config/server_config.h"
+#include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "platform/platform.h"
 
 #include <QJsonArray>
 #include <QNetworkReply>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -175,6 +177,62 @@ private Q_SLOTS:
             QVERIFY(!e.status());
             QCOMPARE(e.kind(), ApiFailure::timeout);
         }
+    }
+
+    // A create sent whole whose answer comes too late may have been made: it says so and names
+    // its path, for what shows that path's records to reload before the user sends it again. An
+    // edit that times out keeps its own text, and a create that never reached the server too.
+    void aLateCreateMayHaveGoneThrough_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("uncertain");
+        QTest::newRow("a create") << "POST" << "/tasks" << true;
+        QTest::newRow("an edit") << "PUT" << "/tasks/1" << false;
+    }
+
+    void aLateCreateMayHaveGoneThrough()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(bool, uncertain);
+        QVERIFY(test::signInAt(m_server));
+        api().setTransferTimeoutForTesting(300);
+        test::controlOk(m_server, QStringLiteral("delay-next"), {{"late", true}, {"ms", 1500}, {"method", method}, {"path", path}});
+        QSignalSpy uncertainPaths(&api(), &ApiClient::changeUncertain);
+        RequestOptions options;
+        options.body = QJsonObject{{"title", "Late one"}, {"priority", "medium"}, {"status", "pending"}};
+        try {
+            test::runTask(api().request(method, path, options));
+            QFAIL("no failure");
+        } catch (const ApiException& e) {
+            QCOMPARE(e.kind(), ApiFailure::timeout);
+            QCOMPARE(e.changeUncertain(), uncertain);
+            QCOMPARE(e.error(), uncertain ? i18n::tr(QStringLiteral("api.mayHaveGoneThrough"))
+                                          : QStringLiteral("Network error: No answer from the server in time"));
+        }
+        QCOMPARE(uncertainPaths.size(), uncertain ? 1 : 0);
+        if (uncertain)
+            QCOMPARE(uncertainPaths.first().first().toString(), path);
+    }
+
+    void aCreateThatNeverLeftIsNoUncertainty()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        config::setServerOriginForTesting(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        test::runTask(api().init());
+        QSignalSpy uncertainPaths(&api(), &ApiClient::changeUncertain);
+        try {
+            test::runTask(api().post(QStringLiteral("/tasks"), QJsonValue(QJsonObject{{"title", "x"}})));
+            QFAIL("no failure");
+        } catch (const ApiException& e) {
+            QCOMPARE(e.kind(), ApiFailure::transport);
+            QVERIFY(!e.changeUncertain());
+        }
+        QCOMPARE(uncertainPaths.size(), 0);
     }
 
     // A call whose reply is dropped before it is answered (what a reset does to the calls still

@@ -173,9 +173,8 @@ private Q_SLOTS:
         QVERIFY(!conn.connected());
         QVERIFY(m_clock->started.isEmpty());
         QVERIFY(!m_clock->pending("reconnect"));
-        // Signed in again, the owner's next connect starts the stream.
+        // Signed in again, the stream starts by itself with the new token.
         QVERIFY(test::signInAt(m_server));
-        conn.connect();
         QTRY_VERIFY(conn.connected());
         QCOMPARE(control("sse-requests").value("data").toArray().size(), 1);
     }

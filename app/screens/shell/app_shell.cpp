@@ -10,6 +10,7 @@
 #include "screens/shell/drawer.h"
 #include "screens/shell/pushed_pages.h"
 #include "screens/shell/sidebar.h"
+#include "screens/shell/sign_in_again_view.h"
 #include "screens/shell/sign_out.h"
 #include "screens/shell/title_bar.h"
 #include "screens/telephony/active_call_overlay.h"
@@ -104,6 +105,7 @@ AppShell::AppShell(AppState& app, QWidget* parent, realtime::Clock* clock)
     connect(&m_app, &AppState::changed, this, &AppShell::showPage);
     connect(m_state, &AppShellState::teamChatUnreadChanged, m_titleBar, &TitleBar::setTeamChatUnread);
     connect(m_state, &AppShellState::newMessage, this, &AppShell::showNewMessage);
+    connect(m_state, &AppShellState::signInAgainAsked, this, [this] { spawn(signInAgain()); });
 
     if (auto* wm = platform::Registry::windowManager())
         wm->setDragArea(m_titleBar);
@@ -167,6 +169,19 @@ void AppShell::showPage()
     m_screen = next;
     // A page is made after the assistant, which stays last in the Tab order all the same.
     m_aiOverlay->keepLastInTabOrder();
+}
+
+QCoro::Task<> AppShell::signInAgain()
+{
+    // One dialog at a time, however many calls are refused meanwhile.
+    if (m_signingIn)
+        co_return;
+    m_signingIn = true;
+    const QPointer<AppShell> self(this);
+    QCoro::Task<bool> shown = showSignInAgain(this, m_app, m_state->signInEmail());
+    co_await std::move(shown);
+    if (self)
+        m_signingIn = false;
 }
 
 void AppShell::menu()

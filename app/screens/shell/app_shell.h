@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -59,6 +60,8 @@ private:
     void showPage();
     void setWide(bool wide);
     void showNewMessage(const QString& text);
+    // The sign-in again dialog over whatever is open.
+    [[nodiscard]] QCoro::Task<> signInAgain();
     void connectSidebar(Sidebar* bar);
 
     AppState& m_app;
@@ -66,6 +69,7 @@ private:
     AppShellState* m_state;
     bool m_wide = true;
     bool m_shownOnce = false;
+    bool m_signingIn = false;
     TitleBar* m_titleBar;
     BootstrapNotice* m_notice;
     QWidget* m_workspace;

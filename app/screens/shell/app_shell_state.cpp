@@ -46,9 +46,13 @@ void AppShellState::start()
     connect(&desktop, &DesktopIntegration::pageRequestChanged, this, &AppShellState::onPageRequest);
     connect(&m_app, &AppState::changed, this, &AppShellState::onAppStateChanged);
     connect(&ApiClient::instance(), &ApiClient::answered, this, &AppShellState::onServerAnswered);
-    connect(&ApiClient::instance(), &ApiClient::refreshFinished, this, [this](bool ok) {
-        if (!ok)
-            setNotice(Notice::sessionEnded);
+    connect(&ApiClient::instance(), &ApiClient::tokenChanged, this, &AppShellState::onAppStateChanged);
+    connect(&ApiClient::instance(), &ApiClient::sessionEnded, this, [this](bool change) {
+        setNotice(Notice::sessionEnded);
+        // A change refused (a save, a send) asks for the sign-in at once, over whatever form is
+        // open, so that the user can send it again; a refused read only shows the notice.
+        if (change)
+            Q_EMIT signInAgainAsked();
     });
 
     auto& socket = TeamChatSocket::instance();
@@ -173,6 +177,9 @@ void AppShellState::setNotice(Notice notice)
 
 void AppShellState::onAppStateChanged()
 {
+    // Signed in again: the session is back, with its record.
+    if (m_notice == Notice::sessionEnded && ApiClient::instance().hasSession())
+        setNotice(m_app.bootstrap() ? Notice::none : Notice::noBootstrap);
     if (m_notice == Notice::noBootstrap && m_app.bootstrap())
         setNotice(Notice::none);
 }
@@ -205,7 +212,13 @@ QCoro::Task<> AppShellState::reloadBootstrap()
 
 void AppShellState::signInAgain()
 {
-    spawn(m_app.logout());
+    Q_EMIT signInAgainAsked();
+}
+
+QString AppShellState::signInEmail() const
+{
+    const auto& record = m_app.bootstrap();
+    return record ? record->user.email : QString();
 }
 
 QCoro::Task<> AppShellState::refreshTcUnread()

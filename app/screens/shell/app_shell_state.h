@@ -33,7 +33,7 @@ public:
     enum class Notice {
         none,
         noBootstrap,   // signed in without a bootstrap record (the server was away or failed)
-        sessionEnded,  // the server refused to renew the session
+        sessionEnded,  // the server refused to renew the session, or a call found none held
     };
 
     // `clock` (tests) must outlive the state; the system clock by default.
@@ -76,9 +76,13 @@ public:
     void toggleCollapsed();
     void toggleGroup(const QString& labelKey);
 
-    // The notice's actions: load the bootstrap again; sign out to sign in again.
+    // The notice's actions: load the bootstrap again; sign in again without leaving the page (the
+    // view opens the sign-in over it, see signInAgainAsked()). Signing out stays the title bar's
+    // and the sidebar's.
     void retryBootstrap();
     void signInAgain();
+    // The e-mail the sign-in again starts with: the signed-in user's; empty without a record.
+    QString signInEmail() const;
 
     // Team chat: an event of the socket, the delayed recount, the recount itself.
     void onTeamChatEvent(const QString& name, const QJsonObject& payload);
@@ -100,6 +104,9 @@ Q_SIGNALS:
     void noticeChanged();
     // Show the new-message snack bar with this text.
     void newMessage(const QString& text);
+    // Open the sign-in over the page on show: the notice's button was pressed, or a change was
+    // refused because the session has ended.
+    void signInAgainAsked();
 
 private:
     void onPageRequest();

@@ -28,11 +28,25 @@ OrderedJsonObject forgotPasswordBody(const ForgotPasswordDetails& details)
 
 namespace login_api {
 
+namespace {
+
+// The calls of the sign-in screen go without a session: a 401 is their own answer.
+[[nodiscard]] QCoro::Task<QJsonObject> postWithoutSession(QString path, OrderedJsonObject body)
+{
+    RequestOptions options;
+    options.jsonText = body.toJson();
+    options.withoutSession = true;
+    QCoro::Task<QJsonObject> call = ApiClient::instance().request(QStringLiteral("POST"), std::move(path), std::move(options));
+    co_return co_await std::move(call);
+}
+
+}  // namespace
+
 QCoro::Task<QJsonObject> forgotPassword(ForgotPasswordDetails details)
 {
     OrderedJsonObject body = forgotPasswordBody(details);
     QString path = QStringLiteral("/auth/forgot-password");
-    QCoro::Task<QJsonObject> call = ApiClient::instance().post(path, body);
+    QCoro::Task<QJsonObject> call = postWithoutSession(path, body);
     co_return co_await std::move(call);
 }
 
@@ -41,7 +55,7 @@ QCoro::Task<QJsonObject> sendOtp(RegistrationDetails details, QString channel)
     OrderedJsonObject body = registrationPayload(details);
     body.insert(QStringLiteral("channel"), channel);
     QString path = QStringLiteral("/register/send-otp");
-    QCoro::Task<QJsonObject> call = ApiClient::instance().post(path, body);
+    QCoro::Task<QJsonObject> call = postWithoutSession(path, body);
     co_return co_await std::move(call);
 }
 
@@ -51,7 +65,7 @@ QCoro::Task<QJsonObject> verify(RegistrationDetails details, qint64 verification
     body.insert(QStringLiteral("verificationId"), verificationId)
         .insert(QStringLiteral("otp"), code.trimmed());
     QString path = QStringLiteral("/register/verify");
-    QCoro::Task<QJsonObject> call = ApiClient::instance().post(path, body);
+    QCoro::Task<QJsonObject> call = postWithoutSession(path, body);
     co_return co_await std::move(call);
 }
 

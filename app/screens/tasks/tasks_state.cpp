@@ -64,6 +64,7 @@ TasksState::TasksState(TaskView view, QObject* parent) : QObject(parent), m_view
     connect(m_list, &EntityListState::changed, this, &TasksState::continueOverdue);
     connect(m_list, &EntityListState::changed, this, &TasksState::changed);
     connect(m_list, &EntityListState::rowsChanged, this, &TasksState::changed);
+    connect(m_list, &EntityListState::changedElsewhere, this, [this] { spawn(loadCounts()); });
 }
 
 QString TasksState::titleKey() const

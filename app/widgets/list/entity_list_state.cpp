@@ -1,5 +1,6 @@
 #include "widgets/list/entity_list_state.h"
 
+#include "api/api_client.h"
 #include "i18n/i18n.h"
 #include "utils/spawn.h"
 
@@ -35,6 +36,19 @@ EntityListState::EntityListState(EntityListStateOptions options, QObject* parent
     m_searchDebounce.setSingleShot(true);
     m_searchDebounce.setInterval(m_options.searchPauseMs);
     connect(&m_searchDebounce, &QTimer::timeout, this, &EntityListState::searchRested);
+    connect(&ApiClient::instance(), &ApiClient::changeUncertain, this, &EntityListState::onChangeUncertain);
+}
+
+void EntityListState::onChangeUncertain(const QString& path)
+{
+    QString endpoint = m_options.endpoint.section(QLatin1Char('?'), 0, 0);
+    if (!endpoint.startsWith(QLatin1Char('/')))
+        endpoint.prepend(QLatin1Char('/'));
+    if (!m_started || (path != endpoint && !path.startsWith(endpoint + QLatin1Char('/'))))
+        return;
+    // The record may be there now: the user sees it before sending it again.
+    Q_EMIT changedElsewhere();
+    spawn(reloadPage(LoadMode::quiet));
 }
 
 EntityListState::~EntityListState()

@@ -212,8 +212,12 @@ Q_SIGNALS:
     void filtersChanged();
     // A load (and those asked for while it ran) ended, whether it brought rows or failed.
     void loadsEnded();
+    // A create sent to this list's endpoint went unanswered and may have been made: the list
+    // reloads its page quietly by itself; a page with figures of its own reloads them.
+    void changedElsewhere();
 
 private:
+    void onChangeUncertain(const QString& path);
     std::shared_ptr<detail::LoadWaiters> requestLoad(qint64 page, LoadMode mode = LoadMode::shown);
     [[nodiscard]] QCoro::Task<> runLoads(qint64 page, std::shared_ptr<detail::LoadWaiters> waiters);
     [[nodiscard]] QCoro::Task<> fetchPage(qint64 page, bool quiet);

@@ -5,6 +5,7 @@
 #include "widgets/views/spinner.h"
 #include "widgets/plain_text.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 
 #include <utility>
@@ -47,7 +48,10 @@ void BusyButton::setBusy(bool busy)
     m_ring->setVisible(busy);
     placeRing();
     update();
-    if (ended && std::exchange(m_hadFocus, false) && isVisible())
+    // Unless the keyboard went on meanwhile (a dialog opened over the form takes it).
+    QWidget* now = QApplication::focusWidget();
+    const bool waiting = !now || ui::isFocusShelter(now);
+    if (ended && std::exchange(m_hadFocus, false) && isVisible() && waiting)
         setFocus(Qt::OtherFocusReason);
 }
 

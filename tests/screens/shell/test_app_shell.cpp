@@ -3,8 +3,10 @@
 // pages under the overlays, sign-out, and the notice.
 
 #include "page_titles.h"
+#include "dialog_probe.h"
 #include "shell_fixture.h"
 
+#include "api/api_client.h"
 #include "nav/app_nav.h"
 #include "i18n/i18n.h"
 #include "orvo_app.h"
@@ -25,8 +27,11 @@
 #include "screens/telephony/active_call_overlay.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/elided_label.h"
+#include "widgets/dialogs/modal_layer.h"
 #include "widgets/layout/focus_order.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/saving_form_state.h"
+#include "widgets/views/saving_form_view.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QCloseEvent>
@@ -620,6 +625,87 @@ private Q_SLOTS:
         QTest::mouseClick(confirm, Qt::LeftButton);
         QTRY_COMPARE(root.currentPageName(), QStringLiteral("login"));
         applyAppTheme(QStringLiteral("light"), false);
+    }
+
+    // The session ends while a form is open: its save is refused with the session's text, and
+    // the sign-in opens over it with the e-mail filled in; signed in again, the form is there with
+    // what was typed, the notice is gone, and its next save goes through with the new token.
+    void signInAgainKeepsTheOpenForm()
+    {
+        makeShell();
+        QPointer<QLineEdit> title;
+        ModalBuilder builder = [&title](ModalLayer&) -> QWidget* {
+            auto* save = new SavingFormState;
+            SavingFormOptions look;
+            look.title = QStringLiteral("New task");
+            auto* view = new SavingFormView(save, look);
+            title = new QLineEdit(view);
+            title->setObjectName(QStringLiteral("taskTitle"));
+            view->fields()->addWidget(title);
+            const QPointer<QLineEdit> field = title;
+            save->setSaveCall([field] {
+                const QJsonObject body{{"title", field ? field->text() : QString()}, {"priority", "medium"}, {"status", "pending"}};
+                return ApiClient::instance().post(QStringLiteral("/tasks"), QJsonValue(body));
+            });
+            return view;
+        };
+        QCoro::Task<std::optional<QJsonObject>> form = showSavingForm(m_shell.get(), std::move(builder));
+        ModalLayer* formLayer = test::awaitDialog(m_shell.get());
+        QVERIFY(formLayer && title);
+        QTest::keyClicks(title, QStringLiteral("Call back"));
+
+        m_server.control(QStringLiteral("expire-token"));
+        m_server.control(QStringLiteral("fail-next"), {{"status", 401}, {"path", "/auth/refresh-token"}});
+        QTest::mouseClick(formLayer->findChild<QPushButton*>(QStringLiteral("save")), Qt::LeftButton);
+        ModalLayer* signIn = test::awaitDialog(m_shell.get(), formLayer);
+        QVERIFY(signIn);
+        auto* email = signIn->findChild<QLineEdit*>(QStringLiteral("signInAgainEmail"));
+        auto* password = signIn->findChild<QLineEdit*>(QStringLiteral("signInAgainPassword"));
+        QCOMPARE(email->text(), test::kDemoEmail);
+        QVERIFY(email->isReadOnly());
+        TRY_FOCUS(static_cast<QWidget*>(password));
+        QCOMPARE(formLayer->findChild<QLabel*>(QStringLiteral("error"))->text(), i18n::tr(QStringLiteral("api.sessionEnded")));
+        QVERIFY(m_shell->notice()->isVisible());
+
+        QTest::keyClicks(password, test::kDemoPassword);
+        QTest::keyClick(password, Qt::Key_Return);
+        QTRY_COMPARE(ModalLayer::topmost(m_shell.get()), formLayer);
+        QCOMPARE(title->text(), QStringLiteral("Call back"));
+        QTRY_VERIFY(!m_shell->notice()->isVisible());
+        QCOMPARE(AppState::instance().status(), AuthStatus::signedIn);
+
+        test::controlOk(m_server, QStringLiteral("clear-requests"));
+        QTest::mouseClick(formLayer->findChild<QPushButton*>(QStringLiteral("save")), Qt::LeftButton);
+        const std::optional<QJsonObject> saved = test::runTask(std::move(form));
+        QVERIFY(saved);
+        const QList<QJsonObject> sent = test::sent(m_server, QStringLiteral("POST"), QStringLiteral("/tasks"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().value("body").toObject().value("title").toString(), QStringLiteral("Call back"));
+        QCOMPARE(sent.first().value("headers").toObject().value("Authorization").toString(),
+                 QStringLiteral("Bearer ") + ApiClient::instance().token().value_or(QString()));
+    }
+
+    // The notice's "Sign in again" opens the sign-in over the page; Cancel leaves the program
+    // signed in as it was, the shell and its notice in place, and signs nobody out.
+    void signInAgainCancelled()
+    {
+        makeShell();
+        QPointer<QWidget> page = m_shell->currentScreen();
+        m_server.control(QStringLiteral("expire-token"));
+        m_server.control(QStringLiteral("fail-next"), {{"status", 401}, {"path", "/auth/refresh-token"}});
+        QVERIFY_THROWS_EXCEPTION(ApiException, test::runTask(ApiClient::instance().get(QStringLiteral("/notifications"))));
+        BootstrapNotice* notice = m_shell->notice();
+        QTRY_VERIFY(notice->isVisible());
+        QCOMPARE(notice->action()->text(), i18n::tr(QStringLiteral("shell.signInAgain")));
+        QTest::mouseClick(notice->action(), Qt::LeftButton);
+        ModalLayer* signIn = test::awaitDialog(m_shell.get());
+        QVERIFY(signIn && signIn->findChild<QWidget*>(QStringLiteral("signInAgain")));
+        QTest::mouseClick(signIn->findChild<QPushButton*>(QStringLiteral("signInAgainCancel")), Qt::LeftButton);
+        QTRY_VERIFY(!ModalLayer::topmost(m_shell.get()));
+        QCOMPARE(AppState::instance().status(), AuthStatus::signedIn);
+        QCOMPARE(m_shell->currentScreen(), page.data());
+        QVERIFY(notice->isVisible());
+        QCOMPARE(test::requestsTo(m_server, QStringLiteral("/api/v1/auth/logout")).size(), 0);
     }
 
     void noticeRetry()

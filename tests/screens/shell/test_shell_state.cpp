@@ -4,6 +4,8 @@
 
 #include "shell_fixture.h"
 
+#include "api/api_client.h"
+#include "i18n/i18n.h"
 #include "nav/app_nav.h"
 #include "screens/shell/app_shell_state.h"
 
@@ -282,19 +284,68 @@ private Q_SLOTS:
         QVERIFY(AppState::instance().bootstrap());
     }
 
-    // The server refuses to renew the session: stay signed in, say so, offer to sign in again.
+    // The server refuses to renew the session: the program stays signed in and the notice says
+    // so; every call refused for that reason (the one the refresh was for, later ones sent with no
+    // token) tells one translated text instead of the server's words. A refused read only shows
+    // the notice, a refused change and the notice's button ask for the sign-in; a wrong password
+    // there is the server's own answer. Signed in again, the notice goes and the next save goes
+    // with the new token.
     void refusedRefreshEndsTheSession()
     {
         auto state = started();
         QTRY_COMPARE(test::requestsTo(m_server, kUnreadPath).size(), 1);
         m_server.control(QStringLiteral("expire-token"));
         m_server.control(QStringLiteral("fail-next"), {{"status", 401}, {"path", "/auth/refresh-token"}});
-        QVERIFY_THROWS_EXCEPTION(ApiException, test::runTask(ApiClient::instance().get(QStringLiteral("/notifications"))));
+        QSignalSpy asked(state.get(), &AppShellState::signInAgainAsked);
+        const auto refusal = [](QCoro::Task<QJsonObject> call) -> std::optional<ApiException> {
+            try {
+                test::runTask(std::move(call));
+            } catch (const ApiException& e) {
+                return e;
+            }
+            return std::nullopt;
+        };
+        for (const char* path : {"/notifications", "/tasks"}) {
+            const std::optional<ApiException> refused = refusal(ApiClient::instance().get(QString::fromLatin1(path)));
+            QVERIFY2(refused, path);
+            QCOMPARE(refused->kind(), ApiFailure::sessionEnded);
+            QCOMPARE(refused->error(), i18n::tr(QStringLiteral("api.sessionEnded")));
+            QCOMPARE(refused->status(), std::optional<int>(401));
+        }
+        QCOMPARE(test::requestsTo(m_server, QStringLiteral("/api/v1/auth/refresh-token")).size(), 1);
         QCOMPARE(state->notice(), AppShellState::Notice::sessionEnded);
         QCOMPARE(AppState::instance().status(), AuthStatus::signedIn);
+        QCOMPARE(asked.size(), 0);
 
+        const QJsonObject task{{"title", "Call back"}, {"priority", "medium"}, {"status", "pending"}};
+        const std::optional<ApiException> save = refusal(ApiClient::instance().post(QStringLiteral("/tasks"), QJsonValue(task)));
+        QVERIFY(save);
+        QCOMPARE(save->kind(), ApiFailure::sessionEnded);
+        QCOMPARE(asked.size(), 1);
         state->signInAgain();
-        QTRY_COMPARE(AppState::instance().status(), AuthStatus::signedOut);
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(state->signInEmail(), test::kDemoEmail);
+
+        QSignalSpy ended(&ApiClient::instance(), &ApiClient::sessionEnded);
+        try {
+            test::runTask(AppState::instance().login(test::kDemoEmail, QStringLiteral("wrong")));
+            QFAIL("a wrong password signed in");
+        } catch (const ApiException& e) {
+            QCOMPARE(e.kind(), ApiFailure::refused);
+            QCOMPARE(e.error(), QStringLiteral("Invalid email or password"));
+        }
+        QCOMPARE(ended.size(), 0);
+        QCOMPARE(state->notice(), AppShellState::Notice::sessionEnded);
+
+        test::runTask(AppState::instance().login(test::kDemoEmail, test::kDemoPassword));
+        QCOMPARE(state->notice(), AppShellState::Notice::none);
+        QCOMPARE(AppState::instance().status(), AuthStatus::signedIn);
+        test::controlOk(m_server, QStringLiteral("clear-requests"));
+        test::runTask(ApiClient::instance().post(QStringLiteral("/tasks"), QJsonValue(task)));
+        const QList<QJsonObject> sent = test::sent(m_server, QStringLiteral("POST"), QStringLiteral("/tasks"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().value("headers").toObject().value("Authorization").toString(),
+                 QStringLiteral("Bearer ") + ApiClient::instance().token().value_or(QString()));
     }
 };
 

@@ -3,10 +3,14 @@
 // a failed further page.
 
 #include "app_fixture.h"
+#include "dialog_probe.h"
 #include "tasks_fixture.h"
 #include "task_runner.h"
 
+#include "api/api_client.h"
+#include "i18n/i18n.h"
 #include "screens/tasks/tasks_screen.h"
+#include "widgets/dialogs/modal_layer.h"
 #include "widgets/list/entity_list_state.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/views/snack_bar.h"
@@ -15,6 +19,7 @@
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -86,6 +91,36 @@ private Q_SLOTS:
         // row at their end came into view).
         QCOMPARE(screen->state()->list()->rows().mid(0, before.size()), before);
         QTRY_COMPARE(screen->findChild<QCheckBox*>(QStringLiteral("taskCheck"))->isChecked(), ticked);
+    }
+
+    // A new task whose answer comes too late is no failure to send again: the form stays with
+    // what was typed and says it may have been saved, and the list and its counts reload behind
+    // it, showing the task that came, so a second Save makes no twin.
+    void aLateCreateKeepsTheFormAndShowsTheTask()
+    {
+        auto window = test::makeWindow({1200, 900});
+        TasksScreen* screen = shown(window.get(), TaskView::all);
+        QTRY_VERIFY(!screen->state()->list()->rows().isEmpty() && !screen->state()->list()->loading());
+        QTRY_VERIFY(screen->state()->counts().has_value());
+        const qint64 total = screen->state()->counts()->total;
+        ApiClient::instance().setTransferTimeoutForTesting(300);
+        test::controlOk(m_server, QStringLiteral("delay-next"), {{"late", true}, {"ms", 1500}, {"method", "POST"}, {"path", "/tasks"}});
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("newTaskButton")), Qt::LeftButton);
+        ModalLayer* form = test::awaitDialog(window.get());
+        QVERIFY(form);
+        auto* title = form->findChild<QLineEdit*>(QStringLiteral("taskTitleField"));
+        QTest::keyClicks(title, QStringLiteral("Late task"));
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("saveButton")), Qt::LeftButton);
+        QTRY_COMPARE(SnackBarHost::of(form)->text(), i18n::tr(QStringLiteral("api.mayHaveGoneThrough")));
+        QCOMPARE(ModalLayer::topmost(window.get()), form);
+        QCOMPARE(title->text(), QStringLiteral("Late task"));
+        const auto listed = [screen] {
+            const QList<QJsonObject>& rows = screen->state()->list()->rows();
+            return std::count_if(rows.begin(), rows.end(), [](const QJsonObject& r) { return r.value("title").toString() == QLatin1String("Late task"); });
+        };
+        QTRY_COMPARE(listed(), 1);
+        QTRY_COMPARE(screen->state()->counts()->total, total + 1);
+        QCOMPARE(test::sent(m_server, QStringLiteral("POST"), QStringLiteral("/tasks")).size(), 1);
     }
 
     void emptyAndFailedFurtherPage()

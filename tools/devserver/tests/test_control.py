@@ -50,3 +50,24 @@ class HoldTest(AreaTestCase):
         self.assertEqual(status, 200)
         self.assertEqual(await self.queued("held"), 0)
         self.assertEqual(await self.queued("waiting"), 0)
+
+
+class LateAnswerTest(AreaTestCase):
+    async def test_a_late_answer_comes_after_its_change_was_made(self):
+        headers = await self.sign_in()
+        await self.client.post("/__control/delay-next", json={"late": True, "ms": 400, "method": "POST", "path": "/tasks"})
+        started = time.monotonic()
+        posting = asyncio.ensure_future(self.call("POST", "/api/v1/tasks", headers, json={"title": "Late one"}))
+        # The task is there while its answer still waits.
+        found = False
+        for _ in range(30):
+            status, body = await self.call("GET", "/api/v1/tasks", headers)
+            if any(t.get("title") == "Late one" for t in body["data"]):
+                found = True
+                break
+            await asyncio.sleep(0.01)
+        self.assertTrue(found)
+        self.assertFalse(posting.done())
+        status, _ = await asyncio.wait_for(posting, timeout=5)
+        self.assertIn(status, (200, 201))
+        self.assertGreaterEqual(time.monotonic() - started, 0.4)

@@ -4,6 +4,7 @@
 
 #include "screens.h"
 
+#include "app_fixture.h"
 #include "dev_server.h"
 #include "task_runner.h"
 
@@ -150,6 +151,28 @@ QCoro::Task<> pushSample(QWidget* on)
     co_await std::move(shown);
 }
 
+// The session ended (its renewal refused) and the sign-in again over the page, with the notice
+// behind it; wide and at the narrowest window. The session comes back for the later pages.
+bool renderSignInAgain(const QString& dir, const QString& file, QSize size)
+{
+    if (!screens::signIn())
+        return false;
+    screens::server()->control(QStringLiteral("expire-token"));
+    screens::server()->control(QStringLiteral("fail-next"), {{QStringLiteral("status"), 401},
+                                                             {QStringLiteral("path"), QStringLiteral("/auth/refresh-token")}});
+    auto shell = shellOn(QStringLiteral("tasks"));
+    shell.root->resize(size);
+    shell.root->show();
+    screens::settle(600);
+    shell->state().signInAgain();
+    const bool ok = screens::save(shell.get(), dir, file, size);
+    shell.root.reset();
+    const bool back = test::signInAt(*screens::server(), screens::user() + QStringLiteral("@orvo.example"),
+                                     screens::user() + QStringLiteral("1234"));
+    screens::applyLanguage();
+    return ok && back;
+}
+
 }  // namespace
 
 ORVO_SCREEN_PAGE("shell-narrow-drawer", [](const QString& dir, const QString& file) {
@@ -232,4 +255,12 @@ ORVO_SCREEN_PAGE("shell-no-bootstrap", [](const QString& dir, const QString& fil
     // Later pages want the record back.
     test::runTask(AppState::instance().refreshBootstrap());
     return ok;
+});
+
+ORVO_SCREEN_PAGE("shell-sign-in-again", [](const QString& dir, const QString& file) {
+    return renderSignInAgain(dir, file, screens::kWindowSize);
+});
+
+ORVO_SCREEN_PAGE("shell-sign-in-again-narrow", [](const QString& dir, const QString& file) {
+    return renderSignInAgain(dir, file, QSize(360, 720));
 });

@@ -34,11 +34,13 @@ async def fail_next(request):
 @control_routes.post("/__control/delay-next")
 async def delay_next(request):
     """{"ms", "path" (a suffix), "method", "count"}; "hold": true keeps the request waiting until
-    `release` instead, so a test can act while it is surely on its way."""
+    `release` instead, so a test can act while it is surely on its way; "late": true handles the
+    request at once and holds back only its answer (a change that went through, answered late)."""
     body = await read_json(request)
     for _ in range(int(body.get("count", 1))):
         request.app["state"].next_delays.append({"ms": int(body.get("ms", 1000)), "path": body.get("path"),
-                                                 "method": body.get("method"), "hold": bool(body.get("hold"))})
+                                                 "method": body.get("method"), "hold": bool(body.get("hold")),
+                                                 "late": bool(body.get("late"))})
     return ok()
 
 

@@ -43,21 +43,35 @@ async def envelope_middleware(request, handler):
         delay = _take(state.next_delays, path, request.method) or {}
         hold = delay.get("hold", False)
         waited = (0 if hold else delay.get("ms", 0)) + state.every_delay_ms
+        if delay.get("late"):
+            # Handled at once, answered after the wait: a change that went through but whose
+            # answer came too late for the client.
+            response = await _handled(request, handler)
+            await _waiting(state, hold, waited)
+            return response
         if hold or waited:
             # Counted while it waits: its planted failure is taken after the wait, so a test
             # starting meanwhile waits for it (`waiting` in test control) before planting its own.
-            state.waiting += 1
-            try:
-                await _wait(state, hold, waited)
-            finally:
-                state.waiting -= 1
+            await _waiting(state, hold, waited)
         failure = _take(state.next_failures, path)
         if failure:
             return _failure_response(failure)
+    return await _handled(request, handler)
+
+
+async def _handled(request, handler):
     try:
         return await handler(request)
     except ApiError as e:
         return fail(e.status, e.error, e.code)
+
+
+async def _waiting(state, hold, waited):
+    state.waiting += 1
+    try:
+        await _wait(state, hold, waited)
+    finally:
+        state.waiting -= 1
 
 
 async def _wait(state, hold, waited):
