@@ -171,7 +171,7 @@ std::optional<QString> AccountFormState::problem() const
     for (const QList<social::PlatFieldDef>* list : {&cfg.credentialFields, &cfg.extraFields}) {
         for (const social::PlatFieldDef& f : *list) {
             if (f.required && fieldText(f.key).trimmed().isEmpty())
-                return i18n::tr(L("mkt2.sa.fieldRequired")).replace(L("{f}"), f.label);
+                return i18n::tr(L("mkt2.sa.fieldRequired")).replace(L("{f}"), f.label());
         }
     }
     // Only an empty count is sent as 0: any other text that is no whole number would overwrite

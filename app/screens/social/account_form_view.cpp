@@ -50,7 +50,7 @@ AccountFormView::AccountFormView(AccountFormState* state, QWidget* parent)
     m_platform = new ElidedComboBox(this);
     m_platform->setObjectName(L("platform"));
     for (const social::PlatConfigDef& p : social::platforms())
-        m_platform->addItem(p.label, p.key);
+        m_platform->addItem(p.label(), p.key);
     m_platform->setCurrentIndex(m_platform->findData(social::platformConfig(state->platform()).key));
     m_platform->setEnabled(!state->isEdit());
     connect(m_platform, &QComboBox::activated, this,
@@ -140,10 +140,10 @@ QLineEdit* AccountFormView::profileField(QString* value, const QString& name)
 
 void AccountFormView::renderPlatform()
 {
-    const social::PlatConfigDef& cfg = m_state->config();
-    m_instructions->setVisible(!cfg.instructions.isEmpty());
-    if (!cfg.instructions.isEmpty()) {
-        QLabel* text = ui::plainLabel(cfg.instructions, nullptr);
+    const QString instructions = m_state->config().instructions();
+    m_instructions->setVisible(!instructions.isEmpty());
+    if (!instructions.isEmpty()) {
+        QLabel* text = ui::plainLabel(instructions, nullptr);
         text->setObjectName(L("instructionsText"));
         text->setWordWrap(true);
         text->setProperty("tone", L("muted"));
@@ -187,14 +187,14 @@ void AccountFormView::renderFields()
         m_fieldRows->addWidget(sectionTitle(heading, m_fieldsHost));
         for (const social::PlatFieldDef& f : list) {
             QLineEdit* edit = dialogLineEdit(m_state->fieldText(f.key), L("field_") + f.key, m_fieldsHost);
-            edit->setPlaceholderText(f.hint);
+            edit->setPlaceholderText(f.hint());
             edit->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
             const QString key = f.key;
             connect(edit, &QLineEdit::textEdited, this, [this, key](const QString& text) { m_state->setFieldText(key, text); });
             if (f.secret)
-                social::makeSecret(edit, f.label, m_state->isRevealed(key),
+                social::makeSecret(edit, f.label(), m_state->isRevealed(key),
                                    [this, key](bool shown) { m_state->setRevealed(key, shown); });
-            m_fieldRows->addWidget(wrappingCaptionedField(f.required ? f.label + L(" *") : f.label, edit, m_fieldsHost));
+            m_fieldRows->addWidget(wrappingCaptionedField(f.required ? f.label() + L(" *") : f.label(), edit, m_fieldsHost));
         }
     };
     addSection(i18n::tr(L("mkt2.sa.credentials")), cfg.credentialFields);

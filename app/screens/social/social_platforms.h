@@ -1,28 +1,38 @@
 #pragma once
 // The channel platforms an account can be of, as data: each platform's label, whether a new
 // account's profile comes from the platform itself, the credential and additional fields the
-// account form asks for, and the setup instructions. The field labels, hints and instructions are
-// the same in every interface language (the platforms' own words).
+// account form asks for, and the setup instructions. Field labels, hints and instructions are
+// keys of the translation tables, read in the language of the moment they are shown; a sample
+// value (an App ID, an address) is the same in every language.
 #include <QList>
 #include <QString>
 
 namespace orvo::social {
 
 struct PlatFieldDef {
-    QString key;    // the JSON key the value is stored and sent under
-    QString label;
+    QString key;  // the JSON key the value is stored and sent under
+    QString labelKey;
     bool secret = false;
     bool required = false;
-    QString hint;
+    QString hintKey;  // empty: the hint is `sample` alone
+    QString sample;   // fills the hint's "{v}": a name or a sample value kept as it is
+
+    QString label() const;
+    // The text shown inside the empty field.
+    QString hint() const;
 };
 
 struct PlatConfigDef {
     QString key;
-    QString label;
+    QString name;  // the platform's own name; empty for "other", which is a word of the language
     bool profileFromPlatform = false;
     QList<PlatFieldDef> credentialFields;
     QList<PlatFieldDef> extraFields;
-    QString instructions;  // empty: none
+    QString instructionsKey;  // empty: none
+
+    QString label() const;
+    // The setup instructions, one step a line; empty: none.
+    QString instructions() const;
 };
 
 // The fifteen platforms, in the order the form lists them; the last is "other".

@@ -10,6 +10,8 @@
 #include "api/api_client.h"
 #include "screens/social/account_form_state.h"
 #include "screens/social/account_form_view.h"
+#include "screens/social/social_platforms.h"
+#include "i18n/l10n.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/busy_button.h"
@@ -20,6 +22,8 @@
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -267,6 +271,79 @@ private Q_SLOTS:
         view->state()->setPlatform(QStringLiteral("facebook"));
         QCOMPARE(view->state()->fieldText("api_key"), QString());
         QTRY_COMPARE(view->findChild<QLineEdit*>("field_api_key")->text(), QString());
+    }
+
+    // Every platform's form speaks the page's language: its name in the list, each field's caption
+    // and hint, and the setup steps (a console's menu names may stay inside a sentence, a sample
+    // value such as an address stands alone). In English the captions are the platforms' own.
+    void setupTextsInThePagesLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("ru") << "ru";
+        QTest::newRow("hy") << "hy";
+    }
+    void setupTextsInThePagesLanguage()
+    {
+        QFETCH(QString, language);
+        test::runTask(i18n::L10n::instance().setLanguage(language));
+        const QRegularExpression script(language == u"hy" ? QStringLiteral("[\\x{0531}-\\x{0587}]")
+                                                          : QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+        AccountFormView* view = openForm(std::nullopt);
+        QVERIFY(view);
+        auto* list = view->findChild<QComboBox*>("platform");
+        QStringList foreign;
+        const auto check = [&](const QString& where, const QString& text) {
+            for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                if (!script.match(line).hasMatch())
+                    foreign.append(where + QStringLiteral(": ") + line);
+            }
+        };
+        for (const social::PlatConfigDef& p : social::platforms()) {
+            view->state()->setPlatform(p.key);
+            QTRY_COMPARE(view->state()->platform(), p.key);
+            if (p.name.isEmpty())
+                check(p.key, list->itemText(list->findData(p.key)));
+            if (!p.instructionsKey.isEmpty()) {
+                auto* steps = view->findChild<QLabel*>("instructionsText");
+                QVERIFY(steps);
+                check(p.key, steps->text());
+            }
+            for (const QList<social::PlatFieldDef>* fields : {&p.credentialFields, &p.extraFields}) {
+                for (const social::PlatFieldDef& f : *fields) {
+                    QLineEdit* edit = nullptr;
+                    QTRY_VERIFY((edit = view->findChild<QLineEdit*>(QStringLiteral("field_") + f.key)) != nullptr);
+                    if (f.hintKey.isEmpty())
+                        QCOMPARE(edit->placeholderText(), f.sample);
+                    else
+                        check(p.key + QLatin1Char('.') + f.key, edit->placeholderText());
+                    // The caption stands in the field's row of the fields' box.
+                    QWidget* row = edit;
+                    while (row->parentWidget() && row->parentWidget()->objectName() != u"platformFields")
+                        row = row->parentWidget();
+                    auto* caption = row->findChild<QLabel*>();
+                    QVERIFY(caption);
+                    check(p.key + QLatin1Char('.') + f.key, caption->text());
+                }
+            }
+        }
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
+        QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join(QLatin1Char('\n'))));
+    }
+
+    void setupTextsInEnglish()
+    {
+        AccountFormView* view = openForm(std::nullopt);
+        QVERIFY(view);
+        QCOMPARE(view->findChild<QLineEdit*>("field_api_key")->placeholderText(), QStringLiteral("e.g. 1234567890123456"));
+        QCOMPARE(view->findChild<QLineEdit*>("field_api_secret")->placeholderText(), QStringLiteral("From Settings → Basic"));
+        QVERIFY(view->findChild<QLabel*>("instructionsText")->text().startsWith(
+            QStringLiteral("1. Go to developers.facebook.com/apps → Create App (Business type)\n2. Copy App ID")));
+        view->state()->setPlatform(QStringLiteral("viber"));
+        QTRY_VERIFY(view->findChild<QLabel*>("instructionsText")->text().startsWith(QStringLiteral("1. Sign in to partners.viber.com")));
+        QCOMPARE(view->findChild<QLineEdit*>("field_bot_token")->placeholderText(),
+                 QStringLiteral("Bot auth token from partners.viber.com"));
+        auto* list = view->findChild<QComboBox*>("platform");
+        QCOMPARE(list->itemText(list->findData(QStringLiteral("other"))), QStringLiteral("Other"));
     }
 
     // While the stored credentials are read, Save is off and a submit (Enter) neither sends nor

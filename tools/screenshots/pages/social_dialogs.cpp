@@ -6,6 +6,8 @@
 
 #include "utils/spawn.h"
 
+#include <QComboBox>
+
 using namespace social_pages;
 
 ORVO_SCREEN_PAGE("social-accounts-new-dialog", [](const QString& dir, const QString& file) {
@@ -23,4 +25,17 @@ ORVO_SCREEN_PAGE("social-accounts-edit-narrow-dialog", [](const QString& dir, co
 
 ORVO_SCREEN_PAGE("social-accounts-webhook-dialog", [](const QString& dir, const QString& file) {
     return shootAccounts(dir, file, screens::kWindowSize, [](SocialAccountsScreen* page) { spawn(page->showWebhookInfo(1)); });
+});
+
+// A new Viber Business account in the narrowest window: the longest instructions, open.
+ORVO_SCREEN_PAGE("social-accounts-new-viber-narrow-dialog", [](const QString& dir, const QString& file) {
+    return shootAccounts(dir, file, kNarrow, [](SocialAccountsScreen* page) {
+        spawn(page->openForm(std::nullopt));
+        screens::settle(300);
+        if (auto* platform = page->window()->findChild<QComboBox*>(QStringLiteral("platform"))) {
+            const int index = platform->findData(QStringLiteral("viber_business"));
+            platform->setCurrentIndex(index);
+            Q_EMIT platform->activated(index);
+        }
+    });
 });
