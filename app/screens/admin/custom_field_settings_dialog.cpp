@@ -56,7 +56,7 @@ std::optional<QJsonObject> CfSettingsEntry::request() const
 
 CustomFieldSettingsDialog::CustomFieldSettingsDialog(const std::optional<QJsonObject>& definition, QWidget* parent)
     : SavingFormView(new SavingFormState,
-                     definitionFormLook(i18n::tr(definition ? QStringLiteral("common.edit") : QStringLiteral("common.add")), 10),
+                     definitionFormLook(i18n::tr(definition ? QStringLiteral("cfx.editField") : QStringLiteral("cfx.addField")), 10),
                      parent),
       m_entry(CfSettingsEntry::fromDefinition(definition))
 {

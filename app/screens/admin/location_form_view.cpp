@@ -34,7 +34,7 @@ namespace {
 
 SavingFormOptions formLook(bool isNew)
 {
-    return recordFormLook(i18n::tr(isNew ? L("act.newLocation") : L("common.edit")), L("location"), 8);
+    return recordFormLook(i18n::tr(isNew ? L("act.newLocation") : L("act.editLocation")), L("location"), 8);
 }
 
 }  // namespace

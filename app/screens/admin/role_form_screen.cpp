@@ -204,7 +204,7 @@ RoleFormScreen::RoleFormScreen(std::optional<qint64> roleId, std::optional<qint6
     m_save->setObjectName(L("saveRole"));
     m_save->setProperty("variant", L("text"));
     connect(m_save, &QPushButton::clicked, m_state, [this] { spawn(m_state->save()); });
-    m_shell = new DialogShell(i18n::tr(m_state->isEdit() ? L("common.edit") : L("act.newRole")), body, {m_save}, nullptr, this);
+    m_shell = new DialogShell(i18n::tr(m_state->isEdit() ? L("act.editRole") : L("act.newRole")), body, {m_save}, nullptr, this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_shell);

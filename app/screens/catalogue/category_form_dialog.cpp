@@ -19,7 +19,7 @@ namespace orvo {
 
 CategoryFormDialog::CategoryFormDialog(std::optional<QJsonObject> item, const QList<QJsonObject>& parentOptions,
                                        RecordSaveState* save, QWidget* parent)
-    : SavingFormView(save, referenceFormLook(i18n::tr(item ? L("common.edit") : L("nav.products.categories"))), parent),
+    : SavingFormView(save, referenceFormLook(i18n::tr(item ? L("cat.edit") : L("cat.new"))), parent),
       m_form(reference::CategoryForm::read(item))
 {
     setObjectName(L("categoryForm"));

@@ -23,7 +23,7 @@ QPlainTextEdit* referenceTextBox(const QString& text, int lines, const QString& 
 }
 
 LeadSourceFormDialog::LeadSourceFormDialog(std::optional<QJsonObject> item, RecordSaveState* save, QWidget* parent)
-    : SavingFormView(save, referenceFormLook(i18n::tr(item ? L("common.edit") : L("contacts.leadSource"))), parent),
+    : SavingFormView(save, referenceFormLook(i18n::tr(item ? L("contacts.editLeadSource") : L("contacts.newLeadSource"))), parent),
       m_form(reference::LeadSourceForm::read(item))
 {
     setObjectName(L("leadSourceForm"));

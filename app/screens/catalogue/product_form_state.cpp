@@ -90,7 +90,7 @@ ProductFormState::~ProductFormState() = default;
 
 QString ProductFormState::title() const
 {
-    return i18n::tr(isEdit() ? L("common.edit") : L("act.newProduct"));
+    return i18n::tr(isEdit() ? L("act.editProduct") : L("act.newProduct"));
 }
 
 void ProductFormState::setText(ProductField field, const QString& text)

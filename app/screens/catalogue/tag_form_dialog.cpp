@@ -17,7 +17,7 @@
 namespace orvo {
 
 TagFormDialog::TagFormDialog(std::optional<QJsonObject> item, RecordSaveState* save, QWidget* parent)
-    : SavingFormView(save, referenceFormLook(i18n::tr(item ? L("common.edit") : L("nav.products.tags"))), parent),
+    : SavingFormView(save, referenceFormLook(i18n::tr(item ? L("tag.edit") : L("tag.new"))), parent),
       m_form(reference::TagForm::read(item))
 {
     setObjectName(L("tagForm"));

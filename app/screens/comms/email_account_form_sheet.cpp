@@ -37,7 +37,7 @@ constexpr int kPortDigits = 5;
 
 SavingFormOptions formLook(bool isEdit)
 {
-    return recordFormLook(i18n::tr(isEdit ? L("common.edit") : L("emailAcc.addAccount")), L("account"), 8);
+    return recordFormLook(i18n::tr(isEdit ? L("emailAcc.editAccount") : L("emailAcc.addAccount")), L("account"), 8);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ namespace {
 SavingFormOptions formLook(bool isNew)
 {
     SavingFormOptions look;
-    look.title = i18n::tr(isNew ? L("act.newCampaign") : L("common.edit"));
+    look.title = i18n::tr(isNew ? L("act.newCampaign") : L("act.editCampaign"));
     look.spacing = 8;
     return look;
 }

@@ -33,7 +33,7 @@ namespace {
 SavingFormOptions formLook(const TemplateFormState& state)
 {
     SavingFormOptions look;
-    look.title = i18n::tr(state.isNew() ? state.channel().newTitleKey() : L("common.edit"));
+    look.title = i18n::tr(state.isNew() ? state.channel().newTitleKey() : state.channel().editTitleKey());
     look.spacing = 8;
     return look;
 }

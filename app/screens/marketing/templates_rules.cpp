@@ -82,9 +82,19 @@ QString Channel::permPrefix() const { return mode + L("_templates"); }
 
 QString Channel::newTitleKey() const
 {
+    return L("tpl.new") + titleSuffix();
+}
+
+QString Channel::editTitleKey() const
+{
+    return L("tpl.edit") + titleSuffix();
+}
+
+QString Channel::titleSuffix() const
+{
     if (isEmail())
-        return L("tpl.newEmail");
-    return mode == QLatin1String("viber") ? L("tpl.newViber") : L("tpl.newSms");
+        return L("Email");
+    return mode == QLatin1String("viber") ? L("Viber") : L("Sms");
 }
 
 QString Channel::aiTitleKey() const

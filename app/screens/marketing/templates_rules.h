@@ -25,12 +25,18 @@ struct Channel {
     QString permPrefix() const;
     // The channel's name on the page title ("nav.templates.sms", …).
     QString modeLabelKey() const { return QStringLiteral("nav.templates.") + mode; }
-    // The title of a new template's editor ("tpl.newSms", "tpl.newViber", "tpl.newEmail").
+    // The title of a new template's editor ("tpl.newSms", "tpl.newViber", "tpl.newEmail") and of
+    // a stored one's ("tpl.editSms", …).
     QString newTitleKey() const;
+    QString editTitleKey() const;
     // The AI dialog's title ("mkt2.aiSmsTplTitle", …).
     QString aiTitleKey() const;
     // The text the length counts and the view shows: "body_text" for e-mail, else "content".
     QString bodyKey() const;
+
+private:
+    // "Email", "Sms" or "Viber": how the title keys end.
+    QString titleSuffix() const;
 };
 
 // What the signed-in user may do on a channel's page, read from the signed-in state now.

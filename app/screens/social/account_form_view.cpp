@@ -27,7 +27,7 @@ namespace {
 
 SavingFormOptions formLook(bool isEdit)
 {
-    return recordFormLook(i18n::tr(isEdit ? L("common.edit") : L("act.newAccount")), L("account"), 8);
+    return recordFormLook(i18n::tr(isEdit ? L("act.editAccount") : L("act.newAccount")), L("account"), 8);
 }
 
 QLabel* sectionTitle(const QString& text, QWidget* parent)

@@ -29,7 +29,7 @@ namespace {
 SavingFormOptions formLook(bool isNew)
 {
     SavingFormOptions look;
-    look.title = i18n::tr(isNew ? L("act.newPost") : L("common.edit"));
+    look.title = i18n::tr(isNew ? L("act.newPost") : L("mkt2.editPost"));
     look.spacing = 8;
     return look;
 }

@@ -17,7 +17,7 @@ namespace orvo {
 using warehouse::addField;
 
 WarehouseFormView::WarehouseFormView(WarehouseFormState* state, QWidget* parent)
-    : SavingFormView(state, warehouse::formLook(i18n::tr(state->isNew() ? L("act.newWarehouse") : L("common.edit"))), parent),
+    : SavingFormView(state, warehouse::formLook(i18n::tr(state->isNew() ? L("act.newWarehouse") : L("act.editWarehouse"))), parent),
       m_state(state)
 {
     setObjectName(L("warehouseForm"));

@@ -147,7 +147,7 @@ private Q_SLOTS:
     {
         const Product row = test::listRow(test::kGalleryProduct);
         ProductFormState state(row);
-        QCOMPARE(state.title(), QStringLiteral("Edit"));
+        QCOMPARE(state.title(), QStringLiteral("Edit product"));
         QCOMPARE(state.text(ProductField::price), decimalText(row.price));
         QVERIFY(state.text(ProductField::price).contains(QLatin1Char('.')));
         opened(state);

@@ -6,6 +6,7 @@
 #include "app_fixture.h"
 #include "task_runner.h"
 
+#include "i18n/i18n.h"
 #include "i18n/l10n.h"
 
 #include "screens/marketing/template_form_state.h"
@@ -223,6 +224,23 @@ private Q_SLOTS:
         QFETCH(QString, result);
         QFETCH(int, caret);
         QCOMPARE(TemplateFormState::insertInto(text, start, end, QStringLiteral("{first_name}")), (InsertedText{result, caret}));
+    }
+
+    // The editor's title names the channel's template, for a new one and a stored one alike.
+    void titlesNameTheTemplate_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("newTitle");
+        QTest::addColumn<QString>("editTitle");
+        QTest::newRow("sms") << "sms" << "New SMS template" << "Edit SMS template";
+        QTest::newRow("viber") << "viber" << "New Viber template" << "Edit Viber template";
+        QTest::newRow("email") << "email" << "New email template" << "Edit email template";
+    }
+    void titlesNameTheTemplate()
+    {
+        QFETCH(QString, mode);
+        QTEST(i18n::tr(Channel{mode}.newTitleKey()), "newTitle");
+        QTEST(i18n::tr(Channel{mode}.editTitleKey()), "editTitle");
     }
 
     void bodyKeyOrderPerChannel_data()
