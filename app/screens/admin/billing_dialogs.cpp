@@ -106,6 +106,8 @@ SavingFormOptions cancelLook()
     look.title = i18n::tr(L("billing.cancelSub"));
     look.buttons.mainText = i18n::tr(L("billing.cancelSub"));
     look.buttons.mainName = L("confirmCancel");
+    // "Cancel" beside "Cancel subscription" would read as the same act.
+    look.buttons.cancelText = i18n::tr(L("common.close"));
     look.buttons.wrap = true;
     look.refusal = RefusalPlace::snackBar;
     return look;

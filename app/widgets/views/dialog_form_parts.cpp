@@ -19,7 +19,8 @@ namespace orvo {
 DialogButtons addDialogButtons(QBoxLayout* column, QWidget* form, const DialogButtonsOptions& options)
 {
     DialogButtons buttons;
-    buttons.cancel = ui::textButton(i18n::tr(QStringLiteral("common.cancel")), options.cancelName, form);
+    const QString cancelText = options.cancelText.isEmpty() ? i18n::tr(QStringLiteral("common.cancel")) : options.cancelText;
+    buttons.cancel = ui::textButton(cancelText, options.cancelName, form);
     const QString mainText = options.mainText.isEmpty() ? i18n::tr(QStringLiteral("common.save")) : options.mainText;
     buttons.main = new BusyButton(mainText, 16, form);
     buttons.main->setObjectName(options.mainName);

@@ -27,6 +27,9 @@ struct DialogButtonsOptions {
     // The main button goes onto a line of its own, at the right, where the two do not fit side by
     // side (long labels in a narrow window).
     bool wrap = false;
+    // Empty: the text of "common.cancel". A form whose main button itself cancels something
+    // dismisses with another word.
+    QString cancelText = QString();
 };
 
 struct DialogButtons {

@@ -258,6 +258,24 @@ private Q_SLOTS:
         QCOMPARE(test::sent(m_server, "POST", "/subscription/cancel").first().value("body").toObject(), body);
     }
 
+    // The dialog whose main button cancels the subscription is dismissed with another word: a
+    // "Cancel" beside it would read as the same act. Dismissing sends nothing.
+    void cancellationDismissesWithClose()
+    {
+        BillingScreen* screen = openBilling();
+        spawn(screen->cancelSubscription());
+        ModalLayer* dialog = test::awaitDialog(m_window.get());
+        QVERIFY(dialog);
+        auto* dismiss = dialog->findChild<QPushButton*>("cancel");
+        QVERIFY(dismiss);
+        QCOMPARE(dismiss->text(), QStringLiteral("Close"));
+        QCOMPARE(dialog->findChild<QPushButton*>("confirmCancel")->text(), QStringLiteral("Cancel subscription"));
+        QTest::mouseClick(dismiss, Qt::LeftButton);
+        QTRY_VERIFY(!ModalLayer::topmost(m_window.get()));
+        test::runTask(ApiClient::instance().ping());  // marks the end of the log
+        QVERIFY(test::sent(m_server, "POST", "/subscription/cancel").isEmpty());
+    }
+
     // A refused cancellation keeps the dialog and its reason; nothing is loaded again.
     void refusedCancellationKeepsTheDialog()
     {
