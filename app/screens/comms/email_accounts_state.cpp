@@ -21,8 +21,9 @@ EmailAccountRights EmailAccountRights::current()
 
 PillStyle emailAccountStatus(const QJsonObject& account)
 {
+    // Switched off by choice: a resting state, not a fault.
     if (!asBool(account.value(L("is_active"))))
-        return {i18n::tr(L("emailAcc.stInactive")), QColor(kErrorRgb)};
+        return {i18n::tr(L("emailAcc.stInactive")), QColor(kNeutralRgb)};
     // A mailbox not yet tested has no status: it waits for its first connection.
     const QString status = asString(account.value(L("connection_status")), L("pending"));
     return codePillStyle(CodeKind::MailboxConnection, status.isEmpty() ? L("pending") : status);

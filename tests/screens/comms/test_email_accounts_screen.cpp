@@ -117,7 +117,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QRgb>("colour");
         QTest::newRow("inactive wins") << QJsonObject{{"is_active", false}, {"connection_status", "connected"}} << "Inactive"
-                                       << kErrorRgb;
+                                       << kNeutralRgb;
         QTest::newRow("connected") << QJsonObject{{"is_active", "1"}, {"connection_status", "connected"}} << "Connected"
                                    << kSuccessRgb;
         QTest::newRow("error") << QJsonObject{{"is_active", true}, {"connection_status", "error"}} << "Error" << kErrorRgb;
@@ -126,7 +126,7 @@ private Q_SLOTS:
         QTest::newRow("not yet tested") << QJsonObject{{"is_active", 1}} << "Pending" << kWarningRgb;
         QTest::newRow("an unknown code as itself") << QJsonObject{{"is_active", 1}, {"connection_status", "testing"}} << "testing"
                                                    << kNeutralRgb;
-        QTest::newRow("missing fields") << QJsonObject{} << "Inactive" << kErrorRgb;
+        QTest::newRow("missing fields") << QJsonObject{} << "Inactive" << kNeutralRgb;
     }
     void statusPill()
     {
