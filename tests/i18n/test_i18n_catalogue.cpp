@@ -132,8 +132,8 @@ private Q_SLOTS:
             for (const auto& k : t.keys)
                 distinct.insert(k);
         }
-        QCOMPARE(entries, qsizetype(2501));
-        QCOMPARE(distinct.size(), qsizetype(2501));
+        QCOMPARE(entries, qsizetype(2502));
+        QCOMPARE(distinct.size(), qsizetype(2502));
     }
 
     void everyTableHoldsItsKeys_data()

@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #define L QStringLiteral
 
 namespace orvo {
@@ -235,8 +237,9 @@ void CallDetailSheet::fitAnalysisRows()
     }
 }
 
-// A row of buttons keeps its labels while the widest of them fits the sheet; otherwise every
-// button of the row shows its icon alone, its label in its tool tip.
+// A row of buttons keeps its labels while the widest of them fits the sheet, else its short
+// labels (where its buttons have them) while those fit; otherwise every button of the row shows
+// its icon alone. The whole label is always the tool tip.
 void CallDetailSheet::fitButtons()
 {
     // The sheet's width less its insets and a scroll bar: the scroll area may not have been laid
@@ -247,19 +250,23 @@ void CallDetailSheet::fitButtons()
     for (QList<NamedButton>* row : {&m_recordingButtons, &m_transcriptButtons, &m_actionButtons}) {
         row->removeIf([](const NamedButton& b) { return b.button.isNull(); });
         const int rowRoom = row == &m_transcriptButtons ? room - besideHeading : room;
-        bool compact = false;
+        const auto shown = [](const NamedButton& b, bool brief) { return brief && !b.shortText.isEmpty() ? b.shortText : b.text; };
+        const auto allFit = [&](bool brief) {
+            return std::all_of(row->cbegin(), row->cend(), [&](const NamedButton& b) {
+                return b.button->fontMetrics().horizontalAdvance(shown(b, brief)) + b.button->iconSize().width() + 64 <= rowRoom;
+            });
+        };
+        const bool whole = allFit(false);
+        const bool brief = !whole && allFit(true);
         for (const NamedButton& b : *row) {
-            const int needed = b.button->fontMetrics().horizontalAdvance(b.text) + b.button->iconSize().width() + 64;
-            compact = compact || needed > rowRoom;
-        }
-        for (const NamedButton& b : *row) {
+            const QString label = whole || brief ? shown(b, brief) : QString();
             if (auto* busy = qobject_cast<BusyButton*>(b.button.data())) {
-                busy->setLabel(compact ? QString() : b.text);
-                busy->setToolTip(b.text);
-                busy->setAccessibleName(b.text);
+                busy->setLabel(label);
             } else {
-                ui::nameButton(b.button, b.text, compact);
+                b.button->setText(label);
             }
+            b.button->setToolTip(b.text);
+            b.button->setAccessibleName(b.text);
         }
     }
 }
@@ -314,14 +321,14 @@ QWidget* CallDetailSheet::recording()
     m_play->setProperty("tint", L("blue"));
     m_play->setIcon(icons::icon(L("play_arrow"), QColor(0x3B82F6)));
     flow->addWidget(m_play);
-    m_recordingButtons.append({m_play.data(), i18n::tr(L("calls.playRecording"))});
+    m_recordingButtons.append({m_play.data(), i18n::tr(L("calls.playRecording")), i18n::tr(L("calls.play"))});
     connect(m_play, &QPushButton::clicked, this, [this] { spawn(m_state->playRecording()); });
     if (can("calls.download")) {
         QPushButton* download = actionButton(L("downloadRecording"), L("download"), i18n::tr(L("calls.downloadRecording")), row);
         download->setProperty("tint", L("blue"));
         download->setIcon(icons::icon(L("download"), QColor(0x3B82F6)));
         flow->addWidget(download);
-        m_recordingButtons.append({download, i18n::tr(L("calls.downloadRecording"))});
+        m_recordingButtons.append({download, i18n::tr(L("calls.downloadRecording")), i18n::tr(L("common.download"))});
         connect(download, &QPushButton::clicked, this, [this] { spawn(m_state->downloadRecording()); });
     }
     QWidget* cell = captioned(i18n::tr(L("calls.recording")), row, true, nullptr);

@@ -44,6 +44,7 @@ private:
     struct NamedButton {
         QPointer<QPushButton> button;
         QString text;
+        QString shortText = QString();  // where `text` does not fit; empty: none
     };
     void fitButtons();
     void fitAnalysisRows();

@@ -8,12 +8,15 @@
 #include "dialog_probe.h"
 #include "task_runner.h"
 
+#include "i18n/i18n.h"
+#include "i18n/l10n.h"
 #include "platform/platform.h"
 #include "screens/telephony/call_detail_sheet.h"
 #include "screens/telephony/call_priority_box.h"
 #include "screens/telephony/call_task_form.h"
 #include "screens/telephony/calls_state.h"
 #include "screens/telephony/telephony_api.h"
+#include "theme/theme.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/busy_button.h"
@@ -352,6 +355,38 @@ private Q_SLOTS:
         QCOMPARE(form->findChild<QLineEdit*>(L("taskTitleField"))->text(), state.taskDraft().title);
         ModalLayer::topmost(window.get())->closeWithoutValue();
         QVERIFY(!test::runTask(std::move(shown)));
+    }
+
+    // The recording's buttons keep a word in the narrowest window in every language: the whole
+    // label where it fits, else the verb alone; the whole label stays their tool tip.
+    void recordingButtonsLabelledWhenNarrow_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("play");
+        QTest::addColumn<QString>("download");
+        QTest::newRow("en") << "en" << "Play recording" << "Download recording";
+        QTest::newRow("ru") << "ru" << "Воспроизвести" << "Скачать";
+        QTest::newRow("hy") << "hy" << "Նվագարկել" << "Ներբեռնել";
+    }
+    void recordingButtonsLabelledWhenNarrow()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, play);
+        QFETCH(QString, download);
+        test::runTask(i18n::L10n::instance().setLanguage(language));
+        applyAppTheme(L("light"), false);  // the program's fonts: the room the labels take
+        auto window = test::makeWindow({360, 780});
+        int changes = 0;
+        CallDetailSheet* sheet = openSheet(window.get(), 42, &changes);
+        QVERIFY(sheet);
+        auto* playButton = sheet->findChild<BusyButton*>(L("playRecording"));
+        auto* downloadButton = sheet->findChild<QPushButton*>(L("downloadRecording"));
+        QVERIFY(playButton && downloadButton);
+        QTRY_COMPARE(playButton->label(), play);
+        QCOMPARE(downloadButton->text(), download);
+        QCOMPARE(playButton->toolTip(), i18n::tr(L("calls.playRecording")));
+        QCOMPARE(downloadButton->toolTip(), i18n::tr(L("calls.downloadRecording")));
+        test::runTask(i18n::L10n::instance().setLanguage(L("en")));
     }
 
     // The transcript is sent as typed, then "Done" and the call log's refresh; a refusal says why
