@@ -1,8 +1,11 @@
 #include "screens/reports/report_block_format.h"
 
 #include "i18n/counts.h"
+#include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "theme/theme.h"
+
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -40,6 +43,21 @@ QString grouped(const QString& digits)
     return negative ? QLatin1Char('-') + out : out;
 }
 
+// A text that is an ISO date or date-time as a whole, as the language writes it. Only the
+// extended form counts: a figure such as "20240501" stays a figure.
+std::optional<QString> dateText(const QString& text)
+{
+    static const QRegularExpression iso(QStringLiteral(
+        R"(^\d{4}-\d{2}-\d{2}([T ]\d{2}:\d{2}(:\d{2}(\.\d+)?)?(Z|[+-]\d{2}(:?\d{2})?)?)?$)"));
+    const QString trimmed = text.trimmed();
+    if (!iso.match(trimmed).hasMatch())
+        return std::nullopt;
+    const std::optional<QDateTime> moment = parseIsoDateTime(trimmed);
+    if (!moment)
+        return std::nullopt;
+    return trimmed.size() == 10 ? i18n::fmtDay(moment->date()) : i18n::fmtDateTime(*moment);
+}
+
 }  // namespace
 
 bool isNumericVal(const QJsonValue& value)
@@ -54,7 +72,13 @@ double chartNumber(const QJsonValue& value)
 
 QString labelText(const QJsonValue& value)
 {
-    return isAbsent(value) ? QStringLiteral("—") : asString(value);
+    if (isAbsent(value))
+        return QStringLiteral("—");
+    if (value.isString()) {
+        if (const std::optional<QString> date = dateText(value.toString()))
+            return *date;
+    }
+    return asString(value);
 }
 
 QString fmtNum(double value)

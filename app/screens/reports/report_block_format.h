@@ -19,12 +19,14 @@ bool isNumericVal(const QJsonValue& value);
 // anything else.
 double chartNumber(const QJsonValue& value);
 
-// A value as a label: its text form, "—" for null or a missing value.
+// A value as a label: its text form, a text holding an ISO date or date-time ("2025-03-14",
+// "2025-03-14T10:30:00Z") as the language writes it (the moment in local time), "—" for null or a
+// missing value.
 QString labelText(const QJsonValue& value);
 
 // A value in cells, metrics, tool tips and legends: a whole number without decimals, any other
 // number with two, both with "," between groups of three digits ("-1,234.50"); "—" for null or a
-// missing value; a value that is not numeric shows its text form.
+// missing value; a value that is not numeric shows as labelText shows it.
 QString fmtNum(const QJsonValue& value);
 QString fmtNum(double value);
 

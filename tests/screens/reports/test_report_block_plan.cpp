@@ -8,7 +8,10 @@
 #include "screens/reports/report_block_plan.h"
 
 #include <QJsonArray>
+#include <QJsonValue>
 #include <QtTest>
+
+#include <ctime>
 
 using namespace orvo;
 using namespace orvo::reports;
@@ -37,6 +40,13 @@ class ReportBlockPlanTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // Moments are shown in local time: the dates of a table read alike on every machine.
+        qputenv("TZ", "UTC");
+        tzset();
+    }
+
     void fmtNumWritesValues_data()
     {
         QTest::addColumn<QJsonValue>("value");
@@ -66,6 +76,39 @@ private Q_SLOTS:
         QFETCH(QJsonValue, value);
         QFETCH(QString, expected);
         QCOMPARE(fmtNum(value), expected);
+    }
+
+    // A cell holding an ISO date or date-time reads as the page's language writes dates (the
+    // moment in local time, here UTC); other texts, numbers among them, stay as they are.
+    void datesInCells_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("expected");
+        const QJsonValue utc(QStringLiteral("2025-03-14T10:30:00.000Z"));
+        const QJsonValue local(QStringLiteral("2025-03-14 10:30:00"));
+        const QJsonValue day(QStringLiteral("2025-03-14"));
+        QTest::newRow("en: an instant") << "en" << utc << "Mar 14, 2025 10:30";
+        QTest::newRow("en: zone-less") << "en" << local << "Mar 14, 2025 10:30";
+        QTest::newRow("en: a day") << "en" << day << "Mar 14, 2025";
+        QTest::newRow("ru: an instant") << "ru" << utc << QStringLiteral("14 мар. 2025 г. 10:30");
+        QTest::newRow("ru: a day") << "ru" << day << QStringLiteral("14 мар. 2025 г.");
+        QTest::newRow("hy: an instant") << "hy" << utc << QStringLiteral("14 մրտ, 2025 թ. 10:30");
+        QTest::newRow("hy: a day") << "hy" << day << QStringLiteral("14 մրտ, 2025 թ.");
+        QTest::newRow("not a calendar day") << "ru" << QJsonValue(QStringLiteral("2025-13-40")) << "2025-13-40";
+        QTest::newRow("a date inside a text") << "ru" << QJsonValue(QStringLiteral("ORD-2025-03-14")) << "ORD-2025-03-14";
+        QTest::newRow("a figure of eight digits") << "ru" << QJsonValue(QStringLiteral("20250314")) << "20,250,314";
+    }
+    void datesInCells()
+    {
+        QFETCH(QString, language);
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, expected);
+        orvo::test::runTask(orvo::i18n::L10n::instance().setLanguage(language));
+        // Russian sets its year's abbreviation off with a narrow space.
+        const auto plain = [](QString text) { return text.replace(QChar(0x202F), QLatin1Char(' ')); };
+        QCOMPARE(plain(fmtNum(value)), expected);
+        QCOMPARE(plain(labelText(value)), value.toString() == u"20250314" ? value.toString() : expected);
     }
 
     void numericValues_data()
