@@ -13,6 +13,8 @@
 #include <unicode/unistr.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace orvo::i18n {
 
@@ -62,14 +64,10 @@ QString inBytes(double value, int decimals = -1)
     return text;
 }
 
-}  // namespace
-
-QString trCount(const QString& key, qint64 count)
+// `pattern` as an ICU message with `counts` as its named arguments; nothing when it cannot be
+// read or filled.
+std::optional<QString> formatMessage(const QString& pattern, const QList<std::pair<QString, qint64>>& counts)
 {
-    const QString pattern = tr(key);
-    // A text that is no plural message (a missing key, a table not yet moved) still shows its count.
-    if (!pattern.contains(QLatin1String("{count")))
-        return QString::number(count) + QLatin1Char(' ') + pattern;
     // A parsed message per language and text: counts are drawn on every row of a list.
     static QHash<QString, std::shared_ptr<icu::MessageFormat>> cache;
     const QString cacheKey = L10n::instance().lang() + QLatin1Char('\n') + pattern;
@@ -78,18 +76,47 @@ QString trCount(const QString& key, qint64 count)
         UErrorCode status = U_ZERO_ERROR;
         format = std::make_shared<icu::MessageFormat>(toIcu(pattern), currentLocale(), status);
         if (U_FAILURE(status))
-            return QString::number(count) + QLatin1Char(' ') + pattern;
+            return std::nullopt;
         cache.insert(cacheKey, format);
     }
-    const icu::UnicodeString names[] = {icu::UnicodeString(u"count")};
-    const icu::Formattable values[] = {icu::Formattable(static_cast<int64_t>(count))};
+    std::vector<icu::UnicodeString> names;
+    std::vector<icu::Formattable> values;
+    names.reserve(counts.size());
+    values.reserve(counts.size());
+    for (const auto& [name, count] : counts) {
+        names.push_back(toIcu(name));
+        values.emplace_back(static_cast<int64_t>(count));
+    }
     icu::UnicodeString out;
     UErrorCode status = U_ZERO_ERROR;
-    format->format(names, values, 1, out, status);
+    format->format(names.data(), values.data(), static_cast<int32_t>(names.size()), out, status);
     if (U_FAILURE(status))
-        return QString::number(count) + QLatin1Char(' ') + pattern;
+        return std::nullopt;
     QString text = fromIcu(out);
     probe::noted(text);
+    return text;
+}
+
+}  // namespace
+
+QString trCount(const QString& key, qint64 count)
+{
+    const QString pattern = tr(key);
+    // A text that is no plural message (a missing key, a table not yet moved) still shows its count.
+    if (!pattern.contains(QLatin1String("{count")))
+        return QString::number(count) + QLatin1Char(' ') + pattern;
+    const std::optional<QString> text = formatMessage(pattern, {{QStringLiteral("count"), count}});
+    return text ? *text : QString::number(count) + QLatin1Char(' ') + pattern;
+}
+
+QString trCounts(const QString& key, const QList<std::pair<QString, qint64>>& counts)
+{
+    const QString pattern = tr(key);
+    if (const std::optional<QString> text = formatMessage(pattern, counts))
+        return *text;
+    QString text = pattern;
+    for (const auto& [name, count] : counts)
+        text.replace(QLatin1Char('{') + name + QLatin1Char('}'), QString::number(count));
     return text;
 }
 

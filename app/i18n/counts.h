@@ -4,7 +4,10 @@
 // a word after a number takes the language's plural form (Armenian its singular, Russian one /
 // few / many), and seconds, byte sizes and chart axes read as the language writes them.
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace orvo::i18n {
 
@@ -12,6 +15,10 @@ namespace orvo::i18n {
 // ("{count, plural, one {# member} other {# members}}"), for `count`: "8 участников".
 // Other placeholders of the text ({name}) are left for the caller to fill.
 QString trCount(const QString& key, qint64 count);
+// The same with several named counts in one message ("{done, plural, …} of {total}"): each
+// `{name}` or plural argument of the text takes its count; a text that is no message has its
+// `{name}`s replaced by the numbers.
+QString trCounts(const QString& key, const QList<std::pair<QString, qint64>>& counts);
 
 // "459s", "459 с", "459 վ".
 QString fmtSeconds(qint64 seconds);

@@ -31,7 +31,7 @@ QList<KeyUse> literalKeys(const QString& source)
     const QString code = blankOut(source, false);
     const QString bareCode = blankOut(source, true);  // tells a call from text inside a literal
     static const QRegularExpression use(QStringLiteral(
-        "(?<![A-Za-z0-9_])(tr|tr2|trM|tr2v|trW)\\s*\\(\\s*"
+        "(?<![A-Za-z0-9_])(tr|tr2|trM|tr2v|trW|trCount|trCounts)\\s*\\(\\s*"
         "((?:QStringLiteral|QLatin1String|QLatin1StringView|QStringView|QString)\\s*\\(\\s*)?u?8?"
         "\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
     static const QRegularExpression wrapped(QStringLiteral("^\\s*\\)\\s*\\+"));

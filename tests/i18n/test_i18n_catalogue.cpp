@@ -60,17 +60,19 @@ QSet<QString> keptAsTheyAre(const QString& lang)
     return keys;
 }
 
-// The placeholders of a text; a plural message counts as its "{count}" (the words of its forms,
-// "one {file} other {files}", are no placeholders).
+// The distinct placeholders of a text; a plural message counts as its argument, "{count}" (the
+// words of its forms, "one {file} other {files}", are no placeholders, and a placeholder may stand
+// in some forms of a language and not in others).
 QStringList placeholders(const QString& text)
 {
     static const QRegularExpression re(QStringLiteral("(?<!zero |one |two |few |many |other )\\{[A-Za-z_][A-Za-z0-9_]*\\}"));
-    static const QRegularExpression plural(QStringLiteral("\\{count, plural,"));
+    static const QRegularExpression plural(QStringLiteral("\\{([A-Za-z_][A-Za-z0-9_]*), plural,"));
     QStringList found;
     for (auto it = re.globalMatch(text); it.hasNext();)
         found.append(it.next().captured());
-    if (text.contains(plural))
-        found.append(QStringLiteral("{count}"));
+    for (auto it = plural.globalMatch(text); it.hasNext();)
+        found.append(QLatin1Char('{') + it.next().captured(1) + QLatin1Char('}'));
+    found.removeDuplicates();
     found.sort();
     return found;
 }
@@ -132,8 +134,8 @@ private Q_SLOTS:
             for (const auto& k : t.keys)
                 distinct.insert(k);
         }
-        QCOMPARE(entries, qsizetype(2502));
-        QCOMPARE(distinct.size(), qsizetype(2502));
+        QCOMPARE(entries, qsizetype(2524));
+        QCOMPARE(distinct.size(), qsizetype(2524));
     }
 
     void everyTableHoldsItsKeys_data()

@@ -61,6 +61,19 @@ private Q_SLOTS:
         QTest::newRow("stock kinds, ru few") << "ru" << "wh.skuCount" << 2 << QStringLiteral("2 артикула");
         QTest::newRow("runs, ru one") << "ru" << "a2.runCount" << 1 << QStringLiteral("1 запуск");
         QTest::newRow("runs, hy") << "hy" << "a2.runCount" << 42 << QStringLiteral("42 գործարկում");
+        QTest::newRow("rows found, ru one") << "ru" << "importcsv.rowsFound" << 21 << QStringLiteral("Найдена 21 строка");
+        QTest::newRow("rows found, ru few") << "ru" << "importcsv.rowsFound" << 3 << QStringLiteral("Найдено 3 строки");
+        QTest::newRow("rows found, ru many") << "ru" << "importcsv.rowsFound" << 12 << QStringLiteral("Найдено 12 строк");
+        QTest::newRow("rows found, hy") << "hy" << "importcsv.rowsFound" << 12 << QStringLiteral("Գտնվել է 12 տող");
+        QTest::newRow("rows found, en one") << "en" << "importcsv.rowsFound" << 1 << QStringLiteral("1 row found");
+        QTest::newRow("marked, ru") << "ru" << "importcsv.markedForImport" << 1 << QStringLiteral("Отмечено для импорта: 1");
+        // Counts beside a state word: the word is a caption the count does not agree with.
+        QTest::newRow("batch items, ru") << "ru" << "chg.nSucceeded" << 3 << QStringLiteral("Успешно: 3");
+        QTest::newRow("batch items, hy") << "hy" << "chg.nTotal" << 5 << QStringLiteral("Ընդամենը՝ 5");
+        QTest::newRow("batch items, en") << "en" << "chg.nSkipped" << 1 << QStringLiteral("1 skipped");
+        QTest::newRow("run log, ru") << "ru" << "auto.matched" << 2 << QStringLiteral("Найдено: 2");
+        QTest::newRow("run log, hy") << "hy" << "auto.failed" << 3 << QStringLiteral("Ձախողված՝ 3");
+        QTest::newRow("run log, en") << "en" << "auto.executed" << 1 << QStringLiteral("1 executed");
     }
     void countsOfTheirNoun()
     {
@@ -78,6 +91,26 @@ private Q_SLOTS:
         QCOMPARE(trCount(QStringLiteral("chat.memberCount"), 5), QStringLiteral("5 участников"));
         test::runTask(L10n::instance().setLanguage(QStringLiteral("en")));
         QCOMPARE(trCount(QStringLiteral("chat.memberCount"), 5), QStringLiteral("5 members"));
+    }
+
+    // Several counts in one message, each formatted in the language.
+    void severalCounts_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en") << "en" << "ai.execSummary" << QStringLiteral("3 of 1,206 succeeded · 1 failed");
+        QTest::newRow("ru") << "ru" << "ai.execSummary" << QStringLiteral("Успешно: 3 из 1\u00a0206 · с ошибкой: 1");
+        QTest::newRow("hy") << "hy" << "ai.execSummary" << QStringLiteral("Հաջող՝ 3-ը 1\u00a0206-ից · ձախողված՝ 1");
+        QTest::newRow("missing key") << "en" << "no.such.key" << QStringLiteral("no.such.key");
+    }
+    void severalCounts()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        test::runTask(L10n::instance().setLanguage(lang));
+        QCOMPARE(trCounts(key, {{QStringLiteral("done"), 3}, {QStringLiteral("total"), 1206}, {QStringLiteral("failed"), 1}}), text);
     }
 
     void aTextThatIsNoPluralMessageStillShowsTheCount()

@@ -1,5 +1,6 @@
 #include "screens/admin/batch_detail_sheet.h"
 
+#include "i18n/counts.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "platform/clipboard_text.h"
@@ -331,9 +332,9 @@ QWidget* itemCard(const QJsonObject& item, QWidget* parent)
     return card;
 }
 
-QWidget* counter(const QString& label, qint64 count, const QColor& colour, QWidget* parent)
+QWidget* counter(const QString& key, qint64 count, const QColor& colour, QWidget* parent)
 {
-    auto* pill = new Pill(QString::number(count) + QLatin1Char(' ') + label, colour, false, parent);
+    auto* pill = new Pill(i18n::trCount(key, count), colour, false, parent);
     pill->setObjectName(QStringLiteral("batchCounter"));
     return pill;
 }
@@ -406,10 +407,10 @@ BatchDetailSheet::BatchDetailSheet(const QJsonObject& batch, const QList<QJsonOb
     auto* counters = new QWidget(this);
     auto* counterFlow = new FlowLayout(counters, 8, 6);
     counterFlow->setContentsMargins(0, 0, 0, 0);
-    counterFlow->addWidget(counter(i18n::tr(QStringLiteral("chg.total")), asInt(batch.value(QStringLiteral("total_items"))), T::accent(), counters));
-    counterFlow->addWidget(counter(i18n::tr(QStringLiteral("rec.success")), asInt(batch.value(QStringLiteral("success_items"))), QColor(kSuccessRgb), counters));
-    counterFlow->addWidget(counter(i18n::tr(QStringLiteral("rec.failed")), asInt(batch.value(QStringLiteral("failed_items"))), QColor(kErrorRgb), counters));
-    counterFlow->addWidget(counter(i18n::tr(QStringLiteral("rec.skipped")), asInt(batch.value(QStringLiteral("skipped_items"))), QColor(kWarningRgb), counters));
+    counterFlow->addWidget(counter(QStringLiteral("chg.nTotal"), asInt(batch.value(QStringLiteral("total_items"))), T::accent(), counters));
+    counterFlow->addWidget(counter(QStringLiteral("chg.nSucceeded"), asInt(batch.value(QStringLiteral("success_items"))), QColor(kSuccessRgb), counters));
+    counterFlow->addWidget(counter(QStringLiteral("chg.nFailed"), asInt(batch.value(QStringLiteral("failed_items"))), QColor(kErrorRgb), counters));
+    counterFlow->addWidget(counter(QStringLiteral("chg.nSkipped"), asInt(batch.value(QStringLiteral("skipped_items"))), QColor(kWarningRgb), counters));
     column->addWidget(counters);
 
     if (items.isEmpty()) {

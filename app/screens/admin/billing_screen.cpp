@@ -195,7 +195,7 @@ QWidget* BillingScreen::subscriptionCard(const billing::Account& account, QWidge
     head->setSpacing(10);
     head->addWidget(glyph(L("workspace_premium"), Token::accent, 28, frame), 0, Qt::AlignVCenter);
     head->addWidget(textLine(account.planName, L("planName"), 20, QFont::Bold, false, frame), 1);
-    Pill* status = statusPill(account.status, frame);
+    Pill* status = statusPill(account.status, statusLabelOf(L("plan.st."), account.status), frame);
     status->setObjectName(L("subscriptionStatus"));
     head->addWidget(status, 0, Qt::AlignVCenter);
     column->addLayout(head);

@@ -73,9 +73,9 @@ QList<StatCard> statCards(const QJsonObject& stats)
     const auto value = [&stats](const char* key) { return QString::number(asInt(stats.value(QLatin1String(key)))); };
     return {
         {i18n::tr(QStringLiteral("chg.total")), value("total_batches"), QStringLiteral("inbox"), T::accent()},
-        {i18n::tr(QStringLiteral("rec.completed")), value("completed_batches"), QStringLiteral("check_circle_outline"), QColor(kSuccessRgb)},
-        {i18n::tr(QStringLiteral("rec.partial")), value("partial_batches"), QStringLiteral("checklist"), QColor(kWarningRgb)},
-        {i18n::tr(QStringLiteral("rec.failed")), value("failed_batches"), QStringLiteral("error_outline"), QColor(kErrorRgb)},
+        {i18n::tr(QStringLiteral("stat.completed")), value("completed_batches"), QStringLiteral("check_circle_outline"), QColor(kSuccessRgb)},
+        {i18n::tr(QStringLiteral("stat.partial")), value("partial_batches"), QStringLiteral("checklist"), QColor(kWarningRgb)},
+        {i18n::tr(QStringLiteral("stat.withErrors")), value("failed_batches"), QStringLiteral("error_outline"), QColor(kErrorRgb)},
     };
 }
 

@@ -327,7 +327,8 @@ QWidget* CompanyProfileScreen::buildSubscriptionCard(QWidget* parent)
     column->addWidget(infoRow(i18n::tr(L("cmp.plan")),
                               valueLabel(textOr(profile, L("subscription_plan"), L("free")), L("companyPlan"), true),
                               L("companyPlanRow"), card));
-    Pill* status = statusPill(textOr(profile, L("subscription_status"), L("trial")));
+    const QString subscription = textOr(profile, L("subscription_status"), L("trial"));
+    Pill* status = statusPill(subscription, statusLabelOf(L("plan.st."), subscription), nullptr);
     status->setObjectName(L("companyStatus"));
     auto* statusBox = new QWidget;
     auto* statusLine = new QHBoxLayout(statusBox);

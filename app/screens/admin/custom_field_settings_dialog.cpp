@@ -1,5 +1,6 @@
 #include "screens/admin/custom_field_settings_dialog.h"
 
+#include "i18n/contacts_table.h"
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "models/custom_field.h"
@@ -104,7 +105,7 @@ CustomFieldSettingsDialog::CustomFieldSettingsDialog(const std::optional<QJsonOb
     for (QCheckBox* check : {m_required, m_unique, m_searchable, m_showInList, m_readonly})
         column->addWidget(check);
     if (!m_entry.isNew) {
-        m_active = dialogCheck(i18n::tr(QStringLiteral("prod.active")), m_entry.active, QStringLiteral("cfActive"), this);
+        m_active = dialogCheck(i18n::contacts2::tr2(QStringLiteral("c2.active")), m_entry.active, QStringLiteral("cfActive"), this);
         column->addWidget(m_active);
     }
     showOptions();

@@ -1,6 +1,7 @@
 #include "screens/assistant/ai_chat_changes.h"
 
 #include "api/api_exception.h"
+#include "i18n/counts.h"
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "screens/assistant/ai_chat_overlay_state.h"
@@ -26,13 +27,12 @@ QString execResultLine(const QJsonArray& results)
         failed += status == QLatin1String("failed");
         skipped += status == QLatin1String("skipped");
     }
-    QString line = i18n::tr(QStringLiteral("ai.execDoneHeader")) + QStringLiteral(" (") + QString::number(succeeded)
-                   + QLatin1Char(' ') + i18n::tr(QStringLiteral("ai.execSuccessN"));
+    QStringList counts{i18n::trCount(QStringLiteral("ai.execSuccessN"), succeeded)};
     if (failed > 0)
-        line += QStringLiteral(", ") + QString::number(failed) + QLatin1Char(' ') + i18n::tr(QStringLiteral("ai.execFailedN"));
+        counts.append(i18n::trCount(QStringLiteral("ai.execFailedN"), failed));
     if (skipped > 0)
-        line += QStringLiteral(", ") + QString::number(skipped) + QLatin1Char(' ') + i18n::tr(QStringLiteral("ai.execSkippedN"));
-    return line + QLatin1Char(')');
+        counts.append(i18n::trCount(QStringLiteral("ai.execSkippedN"), skipped));
+    return i18n::tr(QStringLiteral("ai.execDoneHeader")) + QStringLiteral(" (") + counts.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 }  // namespace assistant
@@ -119,8 +119,8 @@ QString assistant::execSummary(const QJsonArray& results)
         succeeded += status == QLatin1String("success");
         failed += status == QLatin1String("failed");
     }
-    return QString::number(results.size()) + QStringLiteral(" — ") + QString::number(succeeded) + QStringLiteral(" ✓  ")
-           + QString::number(failed) + QStringLiteral(" ✗");
+    return i18n::trCounts(QStringLiteral("ai.execSummary"),
+                          {{QStringLiteral("done"), succeeded}, {QStringLiteral("total"), results.size()}, {QStringLiteral("failed"), failed}});
 }
 
 QCoro::Task<> AiChatOverlayState::applyChanges()

@@ -225,10 +225,10 @@ QString autRunHistorySummary(const AutRunCounts& counts)
 
 QString autRunLogStatus(const AutRunCounts& counts)
 {
-    QStringList parts{QString::number(counts.contactsMatched) + QLatin1Char(' ') + i18n::tr(QStringLiteral("auto.matched")),
-                      QString::number(counts.actionsExecuted) + QLatin1Char(' ') + i18n::tr(QStringLiteral("auto.executed"))};
+    QStringList parts{i18n::trCount(QStringLiteral("auto.matched"), counts.contactsMatched),
+                      i18n::trCount(QStringLiteral("auto.executed"), counts.actionsExecuted)};
     if (counts.failed())
-        parts.append(QString::number(counts.actionsFailed) + QLatin1Char(' ') + i18n::tr(QStringLiteral("auto.failed")));
+        parts.append(i18n::trCount(QStringLiteral("auto.failed"), counts.actionsFailed));
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -45,7 +45,7 @@ CategoryFormDialog::CategoryFormDialog(std::optional<QJsonObject> item, const QL
     m_sort = dialogLineEdit(m_form.sort, L("catSort"), this);
     m_sort->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     fields()->addWidget(captionedField(i18n::tr(L("status.sortOrder")), m_sort, this));
-    m_active = dialogCheck(i18n::tr(L("prod.active")), m_form.isActive, L("catActive"), this);
+    m_active = dialogCheck(i18n::tr(L("cat.active")), m_form.isActive, L("catActive"), this);
     fields()->addWidget(m_active);
 
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) { m_form.name = t; });

@@ -76,7 +76,7 @@ EmailRuleFormSheet::EmailRuleFormSheet(EmailRulesState* rules, std::optional<QJs
     m_instructions->setMaximumHeight(line * 8 + 18);
     fields()->addWidget(captioned(L("emailAcc.instructions"), m_instructions, this));
 
-    m_active = dialogCheck(i18n::tr(L("emailAcc.active")), rule ? asBool(rule->value(L("is_active"))) : true,
+    m_active = dialogCheck(i18n::tr(L("rule.active")), rule ? asBool(rule->value(L("is_active"))) : true,
                            L("ruleActive"), this);
     fields()->addWidget(m_active);
     keepButtonsLast();

@@ -149,7 +149,7 @@ QWidget* EmailRulesSheet::ruleCard(const QJsonObject& rule)
     head->addWidget(title, 1);
     // Read as the form's switch reads it, so the card and the form never disagree.
     if (!asBool(rule.value(L("is_active")))) {
-        auto* off = new Pill(i18n::tr(L("emailAcc.disabled")), Token::muted, false, card);
+        auto* off = new Pill(i18n::tr(L("rule.disabled")), Token::muted, false, card);
         off->setObjectName(L("ruleDisabled"));
         head->addWidget(off, 0, Qt::AlignVCenter);
     }

@@ -1,5 +1,6 @@
 #include "screens/contacts/contacts_import_csv_screen.h"
 
+#include "i18n/counts.h"
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "models/json_readers.h"
@@ -357,11 +358,8 @@ void ContactsImportCsvScreen::render()
 
     m_banner->setVisible(m_state->encodingWarning());
     m_results->setVisible(!m_state->rows().isEmpty());
-    m_summary->setText(QStringLiteral("%1 %2 · %3 %4")
-                           .arg(m_state->rows().size())
-                           .arg(i18n::tr(L("importcsv.rowsFound")))
-                           .arg(m_state->selected().size())
-                           .arg(i18n::tr(L("importcsv.markedForImport"))));
+    m_summary->setText(i18n::trCount(L("importcsv.rowsFound"), m_state->rows().size()) + L(" · ")
+                       + i18n::trCount(L("importcsv.markedForImport"), m_state->selected().size()));
     m_import->setLabel(i18n::tr(L("importcsv.importSelected")));
     m_import->setBusy(m_state->importing());
     m_import->setEnabled(!m_state->selected().isEmpty() && !m_state->importing());

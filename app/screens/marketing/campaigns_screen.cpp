@@ -283,9 +283,9 @@ void CampaignsScreen::renderCounts()
 {
     const CampaignCounts& c = m_state->counts();
     m_cards->setCards({{i18n::tr(L("camp.total")), countText(c.total), L("campaign"), T::accent()},
-                       {i18n::tr(L("rec.active")), countText(c.active), L("play_arrow"), QColor(kSuccessRgb)},
-                       {i18n::tr(L("rec.scheduled")), countText(c.scheduled), L("schedule"), QColor(kWarningRgb)},
-                       {i18n::tr(L("rec.draft")), countText(c.draft), L("edit_note"), QColor(kNeutralRgb)}});
+                       {i18n::tr(L("stat.active")), countText(c.active), L("play_arrow"), QColor(kSuccessRgb)},
+                       {i18n::tr(L("stat.scheduled")), countText(c.scheduled), L("schedule"), QColor(kWarningRgb)},
+                       {i18n::tr(L("stat.drafts")), countText(c.draft), L("edit_note"), QColor(kNeutralRgb)}});
 }
 
 void CampaignsScreen::resizeEvent(QResizeEvent* event)

@@ -41,10 +41,10 @@ QList<StatCard> countCards(JobKind kind, const JobCounts& counts)
 {
     return {
         {i18n::tr(L("em.total")), countText(counts.all), send_jobs::icon(kind), T::accent()},
-        {i18n::tr(L("rec.pending")), countText(counts.pending), L("schedule"), QColor(kNeutralRgb)},
-        {i18n::tr(L("rec.processing")), countText(counts.processing), L("sync"), QColor(kWarningRgb)},
-        {i18n::tr(L("rec.completed")), countText(counts.completed), L("check_circle"), QColor(kSuccessRgb)},
-        {i18n::tr(L("rec.failed")), countText(counts.failed), L("error_outline"), QColor(kErrorRgb)},
+        {i18n::tr(L("stat.pending")), countText(counts.pending), L("schedule"), QColor(kNeutralRgb)},
+        {i18n::tr(L("stat.processing")), countText(counts.processing), L("sync"), QColor(kWarningRgb)},
+        {i18n::tr(L("stat.completed")), countText(counts.completed), L("check_circle"), QColor(kSuccessRgb)},
+        {i18n::tr(L("stat.withErrors")), countText(counts.failed), L("error_outline"), QColor(kErrorRgb)},
     };
 }
 

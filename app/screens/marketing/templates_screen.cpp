@@ -237,7 +237,7 @@ void TemplatesScreen::renderStats()
 {
     const TemplateStats& s = m_state->stats();
     QList<StatCard> cards{{i18n::tr(L("tpl.total")), QString::number(s.total), L("description"), T::accent()},
-                          {i18n::tr(L("rec.active")), QString::number(s.active), L("check_circle"), QColor(kSuccessRgb)},
+                          {i18n::tr(L("stat.active")), QString::number(s.active), L("check_circle"), QColor(kSuccessRgb)},
                           {i18n::tr(L("tpl.categories")), QString::number(s.categories), L("category"), kViolet}};
     if (m_channel.isEmail())
         cards.append({i18n::tr(L("tpl.recent")), QString::number(s.recent), L("fiber_new"), QColor(kWarningRgb)});

@@ -91,7 +91,7 @@ QWidget* reportRow(const QJsonObject& report, QWidget* parent)
     subtitle->setFont(ui::sizedFont(subtitle->font(), 12.5));
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);
-    line->addWidget(statusPill(reports::reportStatus(report), row));
+    line->addWidget(statusPill(reports::reportStatus(report), reports::reportStatusLabel(report), row));
     return row;
 }
 
@@ -108,7 +108,9 @@ EntityListViewOptions look(QPointer<ReportsScreen> screen, QList<QWidget*> heade
     };
     TableColumnDef status;
     status.label = i18n::tr(QStringLiteral("common.status"));
-    status.cell = [](const QJsonObject& report) { return TableCell::pillOf(statusPillStyle(reports::reportStatus(report))); };
+    status.cell = [](const QJsonObject& report) {
+        return TableCell::pillOf(statusPillStyle(reports::reportStatus(report), reports::reportStatusLabel(report)));
+    };
     TableColumnDef actions = columns::actions([screen](const QJsonObject&) { return rowActions(screen); }, 3);
     actions.label = i18n::tr(QStringLiteral("common.actions"));
     options.columns = {name.withShare(1), type.withWidth(360), status, actions};

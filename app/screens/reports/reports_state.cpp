@@ -8,6 +8,7 @@
 #include "utils/record_format.h"
 #include "widgets/list/list_row_delete.h"
 #include "widgets/list/prompt_create.h"
+#include "widgets/views/status_pills.h"
 
 #include <QPointer>
 
@@ -40,6 +41,11 @@ QString reportName(const QJsonObject& row) { return asString(row.value(QStringLi
 QString reportStatus(const QJsonObject& row)
 {
     return asString(row.value(QStringLiteral("status")), QStringLiteral("draft"));
+}
+
+QString reportStatusLabel(const QJsonObject& row)
+{
+    return statusLabelOf(QStringLiteral("rpt.st."), reportStatus(row));
 }
 
 QString rowSummary(const QJsonObject& row)

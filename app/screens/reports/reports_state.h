@@ -24,6 +24,8 @@ qint64 reportId(const QJsonObject& row);
 QString reportName(const QJsonObject& row);
 // The status key of the row's pill, "draft" when absent.
 QString reportStatus(const QJsonObject& row);
+// The pill's word for that status, in the form a report takes ("Активен").
+QString reportStatusLabel(const QJsonObject& row);
 // The wide table's Type cell: the description, "3 blocks", and "2 ⏱" when it has schedules.
 QString rowSummary(const QJsonObject& row);
 // The narrow row's line: the description, the block count and the creator's name.

@@ -205,7 +205,7 @@ QString transactionTypeOf(const QJsonObject& transaction)
 
 QString orderAmountText(const QJsonObject& order)
 {
-    return QString::number(asInt(order.value(L("items_count")))) + L(" × · ")
+    return i18n::trCount(L("common.itemCount"), asInt(order.value(L("items_count")))) + L(" · ")
         + money(order.value(L("total_amount")), order.value(L("currency")));
 }
 

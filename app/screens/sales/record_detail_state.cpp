@@ -90,6 +90,15 @@ DetailRow itemRow(QString title, QString subtitle, QString trailing = QString())
     return row;
 }
 
+// A line's quantity under its name, with its unit when it has one: "Qty: 2.5 kg".
+QString quantityLine(const Reader& line)
+{
+    QString quantity = quantityText(line.value("quantity"));
+    if (const QString unit = line.text("unit"); !unit.isEmpty())
+        quantity += QLatin1Char(' ') + unit;
+    return i18n::tr(QStringLiteral("rec.qty")) + QStringLiteral(": ") + quantity;
+}
+
 DetailRow divider()
 {
     DetailRow row;
@@ -138,9 +147,7 @@ QList<DetailSection> requestDetail(const Reader& r)
     addTextSection(sections, i18n::tr(QStringLiteral("req.subject")), r.text("subject"));
     addTextSection(sections, i18n::tr(QStringLiteral("common.description")), r.text("description"));
     addItemsSection(sections, r, [](const Reader& line) {
-        QString subtitle = quantityText(line.value("quantity"));
-        if (const QString unit = line.text("unit"); !unit.isEmpty())
-            subtitle += QLatin1Char(' ') + unit;
+        QString subtitle = quantityLine(line);
         if (const QString needs = line.text("special_requirements"); !needs.isEmpty())
             subtitle += QStringLiteral(" · ") + needs;
         return itemRow(line.firstText({"item_name", "product_name", "custom_item_name"}).value_or(kDash), subtitle);
@@ -166,7 +173,9 @@ QList<DetailSection> orderDetail(const Reader& r)
     sections.append({i18n::tr(QStringLiteral("rec.assignment")), {kv(i18n::tr(QStringLiteral("recf.assignedTo")), r.assignee())}});
     const QJsonValue currency = r.value("currency");
     DetailSection* items = addItemsSection(sections, r, [&currency](const Reader& line) {
-        QStringList parts{quantityText(line.value("quantity")) + QStringLiteral(" × ") + money(line.value("unit_price"), currency)};
+        QStringList parts{i18n::tr(QStringLiteral("rec.qtyTimesPrice"))
+                              .replace(QStringLiteral("{qty}"), quantityText(line.value("quantity")))
+                              .replace(QStringLiteral("{price}"), money(line.value("unit_price"), currency))};
         if (asDouble(line.value("discount_amount")) > 0)
             parts << i18n::tr(QStringLiteral("rec.discount")) + QStringLiteral(": ") + money(line.value("discount_amount"), currency);
         if (asDouble(line.value("tax_amount")) > 0)
@@ -205,7 +214,7 @@ QList<DetailSection> deliveryDetail(const Reader& r)
                      {kv(i18n::tr(QStringLiteral("deliv.carrier")), r.plain("carrier")), kv(i18n::tr(QStringLiteral("deliv.tracking")), r.plain("tracking_number")),
                       kv(i18n::tr(QStringLiteral("contacts.addressLine1")), r.plain("delivery_address_line1")), kv(i18n::tr(QStringLiteral("contacts.city")), r.plain("delivery_city"))}});
     addItemsSection(sections, r, [](const Reader& line) {
-        DetailRow row = itemRow(line.firstText({"item_name"}).value_or(kDash), quantityText(line.value("quantity")));
+        DetailRow row = itemRow(line.firstText({"item_name"}).value_or(kDash), quantityLine(line));
         row.pillOf = QJsonObject{{QStringLiteral("status"), asString(line.value("status"), QStringLiteral("pending"))}};
         return row;
     });

@@ -389,9 +389,9 @@ void MarketingScreen::renderCounts()
 {
     const PostCounts& c = m_state->counts();
     m_cards->setCards({{i18n::tr(L("posts.total")), countText(c.total), L("dynamic_feed"), T::accent()},
-                       {i18n::tr(L("post.published")), countText(c.published), L("check_circle"), QColor(kSuccessRgb)},
-                       {i18n::tr(L("post.scheduled")), countText(c.scheduled), L("schedule"), QColor(kWarningRgb)},
-                       {i18n::tr(L("post.draft")), countText(c.draft), L("sticky_note_2"), QColor(0x9E9E9E)}});
+                       {i18n::tr(L("stat.published")), countText(c.published), L("check_circle"), QColor(kSuccessRgb)},
+                       {i18n::tr(L("stat.scheduled")), countText(c.scheduled), L("schedule"), QColor(kWarningRgb)},
+                       {i18n::tr(L("stat.drafts")), countText(c.draft), L("sticky_note_2"), QColor(0x9E9E9E)}});
 }
 
 void MarketingScreen::resizeEvent(QResizeEvent* event)

@@ -133,7 +133,7 @@ RuleFormView::RuleFormView(RuleFormState* state, QWidget* parent)
             [this] { m_state->instructions = m_instructions->toPlainText(); });
     column->addWidget(captionedField(i18n::tr(L("mkt2.sa.ruleInstructions")) + L(" *"), m_instructions, this));
 
-    QCheckBox* active = dialogCheck(i18n::tr(L("prod.active")), state->active, L("ruleActive"), this);
+    QCheckBox* active = dialogCheck(i18n::tr(L("rule.active")), state->active, L("ruleActive"), this);
     connect(active, &QCheckBox::toggled, this, [this](bool on) { m_state->active = on; });
     column->addWidget(active);
 

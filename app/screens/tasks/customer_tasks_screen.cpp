@@ -69,13 +69,13 @@ TableCell dateBadge(const ScheduledAction& action, const QDateTime& now)
 {
     TableCell cell;
     if (customer_tasks::isPast(action, now)) {
-        cell = TableCell::pillOf(i18n::tr(L("ct.overdue")), QColor(kErrorRgb));
+        cell = TableCell::pillOf(i18n::tr(L("ct.isOverdue")), QColor(kErrorRgb));
         cell.icon = L("warning_amber");
     } else if (customer_tasks::isToday(action, now)) {
         cell = TableCell::pillOf(i18n::tr(L("ct.today")), QColor(kWarningRgb));
         cell.icon = L("schedule");
     } else {
-        cell = TableCell::pillOf(i18n::tr(L("ct.upcoming")), QColor(kSuccessRgb));
+        cell = TableCell::pillOf(i18n::tr(L("ct.isUpcoming")), QColor(kSuccessRgb));
         cell.icon = L("event");
     }
     cell.pillDot = false;

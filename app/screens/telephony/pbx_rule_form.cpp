@@ -111,7 +111,7 @@ PbxRuleFormSheet::PbxRuleFormSheet(std::optional<QJsonObject> rule, QList<QJsonO
     m_instructions->setMaximumHeight(line * kMaxLines + 18);
     fields()->addWidget(wrappingCaptionedField(i18n::tr(L("pbx.instructions")) + L(" *"), m_instructions, this));
 
-    m_active = dialogCheck(i18n::tr(L("pbx.active")), m_rule ? asBool(m_rule->value(L("is_active"))) : true,
+    m_active = dialogCheck(i18n::tr(L("rule.active")), m_rule ? asBool(m_rule->value(L("is_active"))) : true,
                            L("ruleActive"), this);
     fields()->addWidget(m_active);
     keepButtonsLast();

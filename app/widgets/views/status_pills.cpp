@@ -72,6 +72,13 @@ QString statusLabel(const QString& key)
     return text == lookupKey ? key : text;
 }
 
+QString statusLabelOf(const QString& family, const QString& key)
+{
+    const QString lookupKey = family + key;
+    const QString text = i18n::tr(lookupKey);
+    return text == lookupKey ? statusLabel(key) : text;
+}
+
 PillStyle statusPillStyle(const QString& key)
 {
     return statusPillStyle(key, QString());

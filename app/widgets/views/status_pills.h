@@ -24,6 +24,10 @@ std::optional<QColor> recordStatusColor(const QString& key);
 
 // The translation of "rec." + key, or the key itself when no translation exists.
 QString statusLabel(const QString& key);
+// The label of a status key for a record whose noun the word agrees with where the language
+// needs it ("Активна" for a subscription, "Активен" for a report): the translation of `family` +
+// key when there is one ("plan.st.active"), else statusLabel(key).
+QString statusLabelOf(const QString& family, const QString& key);
 
 // The pill of a status key: its table colour (the accent for other keys), its label, a dot.
 PillStyle statusPillStyle(const QString& key);

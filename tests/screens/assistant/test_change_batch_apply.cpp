@@ -114,7 +114,7 @@ private Q_SLOTS:
         QCOMPARE(run->items().size(), 6);
         QCOMPARE(run->status(1)->status, QStringLiteral("skipped"));
         QCOMPARE(run->status(0)->status, QStringLiteral("success"));
-        QCOMPARE(*run->summary(), QStringLiteral("6 — 4 ✓  0 ✗"));
+        QCOMPARE(*run->summary(), QStringLiteral("4 of 6 succeeded · 0 failed"));
 
         const std::optional<QJsonArray> results = m_state->messages().last().execResults;
         QVERIFY(results);
@@ -137,7 +137,7 @@ private Q_SLOTS:
                           {{QStringLiteral("success"), true}, {QStringLiteral("results"), planted}});
         test::runTask(m_state->applyChanges());
         ExecRun* run = m_state->lastRun();
-        QCOMPARE(*run->summary(), QStringLiteral("3 — 2 ✓  1 ✗"));
+        QCOMPARE(*run->summary(), QStringLiteral("2 of 3 succeeded · 1 failed"));
         QCOMPARE(*run->status(3), (ExecItemStatus{QStringLiteral("failed"), QStringLiteral("failed!")}));
         // Items the server said nothing of keep "running".
         QCOMPARE(run->status(1)->status, QStringLiteral("running"));

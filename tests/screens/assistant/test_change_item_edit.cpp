@@ -187,22 +187,31 @@ private Q_SLOTS:
         QCOMPARE(badge.background.has_value(), !ink.isEmpty());
     }
 
+    // The result line and the dialog's summary say what each count is, in every language.
     void summaries_data()
     {
+        QTest::addColumn<QString>("lang");
         QTest::addColumn<QStringList>("statuses");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("summary");
-        QTest::newRow("mixed") << QStringList{"success", "failed", "skipped", "success"}
-                               << "Applied changes (2 succeeded, 1 failed, 1 skipped)" << "4 — 2 ✓  1 ✗";
-        QTest::newRow("all good") << QStringList{"success", "success", "success"} << "Applied changes (3 succeeded)" << "3 — 3 ✓  0 ✗";
-        QTest::newRow("other statuses") << QStringList{"success", "failed", "queued"} << "Applied changes (1 succeeded, 1 failed)"
-                                        << "3 — 1 ✓  1 ✗";
+        const QStringList mixed{"success", "failed", "skipped", "success"};
+        QTest::newRow("mixed") << "en" << mixed << "Applied changes (2 succeeded, 1 failed, 1 skipped)" << "2 of 4 succeeded · 1 failed";
+        QTest::newRow("all good") << "en" << QStringList{"success", "success", "success"} << "Applied changes (3 succeeded)"
+                                  << "3 of 3 succeeded · 0 failed";
+        QTest::newRow("other statuses") << "en" << QStringList{"success", "failed", "queued"} << "Applied changes (1 succeeded, 1 failed)"
+                                        << "1 of 3 succeeded · 1 failed";
+        QTest::newRow("mixed, ru") << "ru" << mixed << QStringLiteral("Применённые изменения (успешно: 2, с ошибкой: 1, пропущено: 1)")
+                                   << QStringLiteral("Успешно: 2 из 4 · с ошибкой: 1");
+        QTest::newRow("mixed, hy") << "hy" << mixed << QStringLiteral("Կիրառված փոփոխություններ (հաջող՝ 2, ձախողված՝ 1, բաց թողնված՝ 1)")
+                                   << QStringLiteral("Հաջող՝ 2-ը 4-ից · ձախողված՝ 1");
     }
     void summaries()
     {
+        QFETCH(QString, lang);
         QFETCH(QStringList, statuses);
         QFETCH(QString, line);
         QFETCH(QString, summary);
+        test::runTask(i18n::L10n::instance().setLanguage(lang));
         QCOMPARE(execResultLine(results(statuses)), line);
         QCOMPARE(execSummary(results(statuses)), summary);
     }

@@ -102,8 +102,8 @@ private Q_SLOTS:
             << lines({"# Main information", "Customer: Ani Hakobyan", "Type: Quote request", "Priority: medium",
                            "Status: [Approved]", "# Additional information", "Desired date: Mar 20, 2025", "Source: App",
                            "Estimated value: 150,000.00 AMD", "Assigned to: Davit Sargsyan", "Created: Mar 3, 2025",
-                           "# Subject", "> Corporate gifts", "# Items", "- Dried apricots 1 kg | 2.5 kg | ",
-                           "- Gata | 20 pcs · Logo on the box | ", "- Custom tray | 0 | ", "# Notes", "> Call after 14:00."});
+                           "# Subject", "> Corporate gifts", "# Items", "- Dried apricots 1 kg | Qty: 2.5 kg | ",
+                           "- Gata | Qty: 20 pcs · Logo on the box | ", "- Custom tray | Qty: 0 | ", "# Notes", "> Call after 14:00."});
 
         QTest::newRow("order in a foreign currency") << "orders" << json("{"
             " 'customer_name': 'Ararat Trade', 'order_type': 'wholesale', 'status': '13', 'status_name': 'Packing',"
@@ -136,7 +136,7 @@ private Q_SLOTS:
             << lines({"# Delivery information", "Order: ORD-2025-00009", "Customer: Иван Морозов", "Delivery type: Courier",
                            "Status: [In transit]", "# Schedule", "Scheduled date: Mar 7, 2025", "Time slot: 10:00",
                            "Assigned to: —", "# Additional information", "Carrier: Masis Logistics", "Tracking #: —",
-                           "Address: —", "City: —", "# Items", "- Gift box | 2 | [Delivered]", "- — | 1 | [Pending]",
+                           "Address: —", "City: —", "# Items", "- Gift box | Qty: 2 | [Delivered]", "- — | Qty: 1 | [Pending]",
                            "# Notes", "> Ring twice."});
 
         QTest::newRow("transaction") << "transactions" << json("{"

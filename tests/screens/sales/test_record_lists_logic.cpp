@@ -254,9 +254,9 @@ private Q_SLOTS:
     void cells()
     {
         // An order's amount in its own currency, AMD without one.
-        QCOMPARE(orderAmountText(record("{'total_amount': 1234567.5, 'items_count': 3}")), QStringLiteral("3 × · 1,234,567.50 AMD"));
+        QCOMPARE(orderAmountText(record("{'total_amount': 1234567.5, 'items_count': 3}")), QStringLiteral("3 items · 1,234,567.50 AMD"));
         QCOMPARE(orderAmountText(record("{'total_amount': '1234567.5', 'items_count': '3', 'currency': 'USD'}")),
-                 QStringLiteral("3 × · 1,234,567.50 USD"));
+                 QStringLiteral("3 items · 1,234,567.50 USD"));
         // A refund with a minus in red; a debit without one in green beside a red type.
         const TableCell refund = transactionAmountCell(record("{'transaction_type': 'refund', 'amount': 50, 'currency': 'USD'}"));
         QCOMPARE(refund.text, QStringLiteral("-50.00 USD"));

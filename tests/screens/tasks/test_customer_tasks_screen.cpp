@@ -101,7 +101,7 @@ private Q_SLOTS:
         QCOMPARE(screen->table()->rows().size(), 3);
         // The table's date badge: yesterday's completed action reads "Overdue", the undated one "Upcoming".
         JsonRowsModel* model = screen->table()->model();
-        QCOMPARE(model->cell(1, 5).text, i18n::tr(QStringLiteral("ct.overdue")));
+        QCOMPARE(model->cell(1, 5).text, i18n::tr(QStringLiteral("ct.isOverdue")));
         QCOMPARE(model->cell(2, 5).text, i18n::tr(QStringLiteral("ct.upcoming")));
         QCOMPARE(model->cell(2, 3).text, QStringLiteral("\u2014"));
         // The calendar shows the dated ones only.

@@ -238,6 +238,33 @@ private Q_SLOTS:
         QCOMPARE(statusPillStyle(key).label, label);
     }
 
+    // A status word agrees with the noun it describes where the language needs it; a status the
+    // noun has no word of its own for reads as any record's, and an unknown one as its key.
+    void statusLabelsAgreeWithTheirNoun_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("report active, ru") << "ru" << "rpt.st." << "active" << QStringLiteral("Активен");
+        QTest::newRow("report paused, ru") << "ru" << "rpt.st." << "paused" << QStringLiteral("Приостановлен");
+        QTest::newRow("report draft, ru") << "ru" << "rpt.st." << "draft" << QStringLiteral("Черновик");
+        QTest::newRow("plan past due, ru") << "ru" << "plan.st." << "past_due" << QStringLiteral("Просрочен");
+        QTest::newRow("plan trial, ru") << "ru" << "plan.st." << "trial" << QStringLiteral("Пробный период");
+        QTest::newRow("plan active, hy") << "hy" << "plan.st." << "active" << QStringLiteral("Ակտիվ");
+        QTest::newRow("report active, en") << "en" << "rpt.st." << "active" << "Active";
+        QTest::newRow("unknown") << "ru" << "rpt.st." << "archived" << "archived";
+    }
+    void statusLabelsAgreeWithTheirNoun()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, family);
+        QFETCH(QString, key);
+        QFETCH(QString, label);
+        test::runTask(i18n::L10n::instance().setLanguage(language));
+        QCOMPARE(statusLabelOf(family, key), label);
+    }
+
     // A server code reads through its kind's words in the language, in its meaning's colour; one the
     // kind does not know shows as itself, neutral, never as another code's meaning.
     void codesReadThroughTheirKind_data()
