@@ -1,5 +1,6 @@
 #include "models/contacts.h"
 
+#include "i18n/i18n.h"
 #include "models/record_support.h"
 
 namespace orvo {
@@ -47,7 +48,7 @@ QString Contact::fullName() const
         return *mobile;
     if (phone)
         return *phone;
-    return QStringLiteral("Contact #") + QString::number(id);
+    return i18n::tr(QStringLiteral("contacts.unnamed")).replace(QStringLiteral("{id}"), QString::number(id));
 }
 
 QString Contact::initials() const

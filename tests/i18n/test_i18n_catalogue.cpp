@@ -134,8 +134,8 @@ private Q_SLOTS:
             for (const auto& k : t.keys)
                 distinct.insert(k);
         }
-        QCOMPARE(entries, qsizetype(2524));
-        QCOMPARE(distinct.size(), qsizetype(2524));
+        QCOMPARE(entries, qsizetype(2526));
+        QCOMPARE(distinct.size(), qsizetype(2526));
     }
 
     void everyTableHoldsItsKeys_data()

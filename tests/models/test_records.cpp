@@ -3,6 +3,9 @@
 
 #include "app_fixture.h"
 #include "json_fixture.h"
+#include "task_runner.h"
+
+#include "i18n/l10n.h"
 
 #include "models/catalogue.h"
 #include "models/contacts.h"
@@ -150,8 +153,9 @@ private Q_SLOTS:
         QTest::newRow("mobile before phone") << object(R"({"id":1,"mobile":"+37491000000","phone":"010000000"})")
                                              << "+37491000000" << "#";
         QTest::newRow("phone") << object(R"({"id":1,"phone":"010000000","email":""})") << "010000000" << "#";
-        QTest::newRow("nothing") << object(R"({"id":"12"})") << "Contact #12" << "#";
-        QTest::newRow("nothing, no id") << object("{}") << "Contact #0" << "#";
+        // In the tables' first language, Armenian.
+        QTest::newRow("nothing") << object(R"({"id":"12"})") << QStringLiteral("Կոնտակտ №12") << "#";
+        QTest::newRow("nothing, no id") << object("{}") << QStringLiteral("Կոնտակտ №0") << "#";
     }
     void contactNames()
     {
@@ -161,6 +165,26 @@ private Q_SLOTS:
         const Contact c = Contact::fromJson(json);
         QCOMPARE(c.fullName(), fullName);
         QCOMPARE(c.initials(), initials);
+    }
+
+    // A contact with nothing to be called by is named in the page's language, its id kept whole.
+    void anUnnamedContactInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("fullName");
+        QTest::newRow("ru") << "ru" << QStringLiteral("Контакт №12045");
+        QTest::newRow("hy") << "hy" << QStringLiteral("Կոնտակտ №12045");
+        QTest::newRow("en") << "en" << QStringLiteral("Contact #12045");
+    }
+    void anUnnamedContactInTheLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, fullName);
+        const QString before = i18n::L10n::instance().lang();
+        test::runTask(i18n::L10n::instance().setLanguage(lang));
+        const QString name = Contact::fromJson(object(R"({"id":12045})")).fullName();
+        test::runTask(i18n::L10n::instance().setLanguage(before));
+        QCOMPARE(name, fullName);
     }
 
     void joinedNamesAreNotTrimmed_data()

@@ -309,7 +309,7 @@ void ContactsFilterPanel::render()
     fill(m_campaignMode, {{i18n::tr(L("c2.received")), L("received")}, {i18n::tr(L("c2.notReceived")), L("not_received")}},
          m_state->campaignMode());
     fill(m_channel,
-         {{i18n::tr(L("c2.allChannels")), QString()}, {L("SMS"), L("sms")}, {L("Viber"), L("viber")}, {L("Email"), L("email")}},
+         {{i18n::tr(L("c2.allChannels")), QString()}, {L("SMS"), L("sms")}, {L("Viber"), L("viber")}, {i18n::tr(L("common.emailChannel")), L("email")}},
          m_state->campaignChannel());
     for (QComboBox* own : {m_campaignMode, m_channel})
         own->setMinimumWidth(own->sizeHint().width());

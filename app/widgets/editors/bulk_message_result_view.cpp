@@ -144,8 +144,10 @@ QWidget* BulkMessageResultView::makeContent()
             if (outcome.total >= 1)
                 progress->setValue(int(std::min(done, outcome.total)));
             column->addWidget(progress);
-            auto* job = centred(QStringLiteral("Job #") + QString::number(m_state->jobId().value_or(0)) + QStringLiteral(" · ") +
-                                    QString::number(done) + QStringLiteral(" / ") + QString::number(outcome.total),
+            auto* job = centred(tr2(QStringLiteral("c2.jobCaption"))
+                                    .replace(QStringLiteral("{id}"), QString::number(m_state->jobId().value_or(0)))
+                                    .replace(QStringLiteral("{done}"), QString::number(done))
+                                    .replace(QStringLiteral("{total}"), QString::number(outcome.total)),
                                 content);
             job->setObjectName(QStringLiteral("jobCaption"));
             job->setProperty("tone", QStringLiteral("muted"));

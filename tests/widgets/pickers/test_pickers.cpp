@@ -267,7 +267,7 @@ private Q_SLOTS:
                                       << "Ani" << "+37491000000";
         QTest::newRow("then e-mail, never the landline") << QJsonObject{{"id", 7}, {"first_name", "Ani"}, {"phone", "010000000"}, {"email", "a@b.am"}}
                                                         << "Ani" << "a@b.am";
-        QTest::newRow("nothing at all") << QJsonObject{{"id", 42}} << "Contact #42" << "";
+        QTest::newRow("nothing at all") << QJsonObject{{"id", 42}} << QStringLiteral("Կոնտակտ №42") << "";
     }
 
     void contactRows()

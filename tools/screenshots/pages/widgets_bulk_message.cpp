@@ -9,6 +9,7 @@
 #include "task_runner.h"
 
 #include "api/api_client.h"
+#include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "models/contacts.h"
 #include "widgets/editors/bulk_message_sheet.h"
@@ -65,7 +66,7 @@ std::unique_ptr<QWidget> listBehind()
     page->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(page.get());
     column->setContentsMargins(28, 24, 28, 24);
-    auto* title = ui::plainLabel(QStringLiteral("Contacts"), page.get());
+    auto* title = ui::plainLabel(i18n::tr(QStringLiteral("nav.contacts")), page.get());
     title->setProperty("textStyle", QStringLiteral("appBarTitle"));
     column->addWidget(title);
     column->addStretch(1);
