@@ -85,12 +85,27 @@ void nameButton(QPushButton* button, const QString& text, bool compact)
     button->setAccessibleName(text);
 }
 
+QString boundForDisplay(const QString& text, qsizetype bound)
+{
+    if (text.size() <= bound)
+        return text;
+    qsizetype keep = std::max<qsizetype>(0, bound);
+    if (keep > 0 && text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return text.left(keep) + QStringLiteral("…");
+}
+
+QString elideRight(const QFontMetrics& metrics, const QString& text, int width)
+{
+    return metrics.elidedText(boundForDisplay(text), Qt::ElideRight, width);
+}
+
 QString fittedButtonText(const QPushButton* button, const QString& text, int width)
 {
     const QFontMetrics metrics = button->fontMetrics();
     // What the button needs beside its text: padding, border, icon and gap.
     const int chrome = button->sizeHint().width() - metrics.horizontalAdvance(button->text());
-    return metrics.elidedText(text, Qt::ElideRight, std::max(1, width - chrome));
+    return elideRight(metrics, text, std::max(1, width - chrome));
 }
 
 QWidget* buttonRow(const QList<QWidget*>& buttons, QWidget* parent, int spacing)

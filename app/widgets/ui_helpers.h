@@ -78,6 +78,20 @@ QColor tinted(QColor colour, qreal opacity);
 // tool tip (ElidedLabel, ElidedButton, the table header). Everything else shows its whole text, and
 // the layout checks hold it to that. `elides` false takes the mark back.
 void markElidesText(QWidget* widget, bool elides = true);
+// Texts as long as a row could ever show: a cell, a card line, a title. Measuring, eliding and
+// laying out cost what the whole text costs however little of it shows, so a text from outside is
+// cut to such a bound before any of it; the record's own page shows it whole.
+inline constexpr qsizetype kRowTextBound = 300;
+// A tool tip or a wrapped paragraph that shows more of a text than a row.
+inline constexpr qsizetype kLongTextBound = 2000;
+
+// `text` when it holds at most `bound` UTF-16 units; otherwise its first `bound` (never half a
+// surrogate pair) and "…".
+QString boundForDisplay(const QString& text, qsizetype bound = kRowTextBound);
+
+// `text` cut with "…" to fit `width`, measured on its first few hundred characters only: eliding
+// measures the whole text, and no line shows more of one (boundForDisplay).
+QString elideRight(const QFontMetrics& metrics, const QString& text, int width);
 bool elidesText(const QWidget* widget);
 
 // Marks a scroll area whose content scrolls sideways by design (a strip of chips or cards); every

@@ -5,7 +5,7 @@
 //    team, e-mail campaign and call lists;
 //  - a 10,000-row answer of ordinary rows on the same pages.
 //
-//   bench_long_rows [repeats]
+//   bench_long_rows [repeats] [route...]   (every page unless routes are named)
 //
 // Prints medians in milliseconds. Target: each settles in under 100 ms.
 
@@ -116,6 +116,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    QStringList only;
+    for (int i = 2; i < argc; ++i)
+        only << QString::fromLocal8Bit(argv[i]);
 
     test::DevServer server;
     if (!server.start()) {
@@ -161,6 +164,8 @@ int main(int argc, char** argv)
     for (const Case& c : cases) {
         const QJsonObject answer = answerOf(c.rows, c.length);
         for (const Page& page : kPages) {
+            if (!only.isEmpty() && !only.contains(QLatin1String(page.route)))
+                continue;
             listEndpoint = QString::fromLatin1(page.endpoint);
             waiting = answer;
             QList<double> times;

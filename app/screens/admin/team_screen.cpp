@@ -143,7 +143,7 @@ EntityListViewOptions TeamScreen::columnsAndRows()
         QFont bold = plain;
         bold.setWeight(QFont::DemiBold);
         const int youWidth = QFontMetrics(plain).horizontalAdvance(you);
-        const QString name = QFontMetrics(bold).elidedText(member.fullName(), Qt::ElideRight, std::max(0, textBox.width() - youWidth));
+        const QString name = ui::elideRight(QFontMetrics(bold), member.fullName(), std::max(0, textBox.width() - youWidth));
         p.setFont(bold);
         p.setPen(T::text());
         p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, name);

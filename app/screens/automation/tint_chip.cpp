@@ -77,7 +77,7 @@ void TintChip::paintEvent(QPaintEvent*)
     p.setFont(font());
     const QRect textRect(x, 0, width() - x - kPadX, height());
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, textRect.width()));
+               ui::elideRight(QFontMetrics(font()), m_text, textRect.width()));
 }
 
 }  // namespace orvo

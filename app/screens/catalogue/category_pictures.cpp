@@ -3,6 +3,7 @@
 #include "models/json_readers.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "widgets/ui_helpers.h"
 #include "widgets/views/network_image.h"
 #include "widgets/views/network_image_cache.h"
 
@@ -52,7 +53,7 @@ void CategoryPictures::paintNameCell(QPainter& painter, const QRect& rect, const
     painter.setFont(font);
     painter.setPen(T::text());
     const QRect textRect = rect.adjusted(square.right() - rect.left() + 10, 0, -8, 0);
-    const QString name = QFontMetrics(font).elidedText(asString(row.value(m_look.nameKey)), Qt::ElideRight, textRect.width());
+    const QString name = ui::elideRight(QFontMetrics(font), asString(row.value(m_look.nameKey)), textRect.width());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, name);
     painter.restore();
 }

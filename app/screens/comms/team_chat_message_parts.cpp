@@ -148,7 +148,7 @@ void ChatFileChip::paintEvent(QPaintEvent*)
     p.drawPixmap(12, (height() - 18) / 2, icons::pixmap(m_icon, ink.accent, 18));
     p.setPen(ink.text);
     const QRect text = rect().adjusted(kChipText, 0, -14, 0);
-    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(m_name, Qt::ElideRight, text.width()));
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, ui::elideRight(fontMetrics(), m_name, text.width()));
 }
 
 ChatReactionChip::ChatReactionChip(const QString& emoji, int count, bool mine, bool own, QWidget* parent)
@@ -255,7 +255,7 @@ void ChatShareCard::paint(QPainter& p, const QRect& box, const ChatInk& ink) con
     const QSize pill = m_pill.isEmpty() ? QSize() : Pill::sizeFor(m_pill, false, m_pillFont);
     const int nameHeight = std::max(nameMetrics.height(), pill.height());
     const int nameRoom = std::max(0, right - left - (pill.isValid() ? pill.width() + 6 : 0));
-    const QString name = nameMetrics.elidedText(m_name, Qt::ElideRight, nameRoom);
+    const QString name = ui::elideRight(nameMetrics, m_name, nameRoom);
     p.setFont(m_nameFont);
     p.setPen(ink.text);
     p.drawText(QRect(left, y, nameRoom, nameHeight), Qt::AlignLeft | Qt::AlignVCenter, name);
@@ -272,7 +272,7 @@ void ChatShareCard::paint(QPainter& p, const QRect& box, const ChatInk& ink) con
         const int h = lineMetrics.height();
         p.drawPixmap(left, y + (h - kLineIcon) / 2, icons::pixmap(m_icons.at(i), ink.muted, kLineIcon));
         const QRect text(left + kLineIcon + 6, y, std::max(0, right - left - kLineIcon - 6), h);
-        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, lineMetrics.elidedText(m_lines.at(i), Qt::ElideRight, text.width()));
+        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, ui::elideRight(lineMetrics, m_lines.at(i), text.width()));
         y += h;
     }
     p.restore();

@@ -258,12 +258,12 @@ TeamChatMessageView::Geometry TeamChatMessageView::layoutFor(int width) const
     const QFontMetrics bold(m_bold);
     if (!m_sender.isEmpty()) {
         g.sender = QRect(x, next(bold.height()), inner, bold.height());
-        g.senderShown = bold.elidedText(m_sender, Qt::ElideRight, inner);
+        g.senderShown = ui::elideRight(bold, m_sender, inner);
     }
     if (m_quote) {
         const QFontMetrics body(m_small);
         const int textWidth = std::max(1, inner - kQuoteInset - kQuotePad);
-        g.quoteNameShown = bold.elidedText(m_quote->name, Qt::ElideRight, textWidth);
+        g.quoteNameShown = ui::elideRight(bold, m_quote->name, textWidth);
         g.quoteBodyShown = elideToLines(m_quote->body, m_small, textWidth, 2);
         const int lines = std::clamp(int(g.quoteBodyShown.count(QLatin1Char('\n'))) + 1, 1, 2);
         const int height = 2 * kQuotePad + bold.height() + 2 + lines * body.lineSpacing();
@@ -427,7 +427,7 @@ void TeamChatMessageView::paintEvent(QPaintEvent*)
         p.setFont(m_small);
         p.setPen(ink.muted);
         p.drawText(QRect(box.left(), box.top() + kPictureHeight + kGap, box.width(), small.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   small.elidedText(name, Qt::ElideRight, box.width()));
+                   ui::elideRight(small, name, box.width()));
     }
     for (qsizetype i = 0; i < m_shares.size() && i < g.shares.size(); ++i)
         m_shares.at(i).paint(p, g.shares.at(i), ink);

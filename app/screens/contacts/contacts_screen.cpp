@@ -480,7 +480,7 @@ void ContactsScreen::rebuildColumns()
         p.setPen(T::text());
         const QFontMetrics fm(font);
         const int ellipsis = shown.cut ? fm.horizontalAdvance(kClampEllipsis) : 0;
-        const QString text = fm.elidedText(shown.shown, Qt::ElideRight, std::max(0, textBox.width() - ellipsis));
+        const QString text = ui::elideRight(fm, shown.shown, std::max(0, textBox.width() - ellipsis));
         p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, text);
         if (shown.cut) {
             p.setPen(T::accent());

@@ -100,7 +100,7 @@ protected:
         p.setFont(font());
         const QRect textRect(kLegendDot + kLegendDotGap, 0, width() - kLegendDot - kLegendDotGap, height());
         p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   fontMetrics().elidedText(m_text, Qt::ElideRight, textRect.width()));
+                   ui::elideRight(fontMetrics(), m_text, textRect.width()));
     }
 
 private:

@@ -98,7 +98,7 @@ protected:
             p.setPen(T::text());
             const QRect textRect(textLeft, row.top(), checkBox.left() - look.gapAfterText - textLeft, row.height());
             p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                       p.fontMetrics().elidedText(e.text, Qt::ElideRight, textRect.width()));
+                       ui::elideRight(p.fontMetrics(), e.text, textRect.width()));
             if (e.checked)
                 p.drawPixmap(checkBox, icons::pixmap(QStringLiteral("check"), T::accent(), look.checkSize));
         }

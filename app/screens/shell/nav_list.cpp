@@ -314,7 +314,7 @@ void NavList::paintRow(QPainter& p, const Row& row, int index) const
     p.setFont(ui::sizedFont(font(), 14.5, selected || holds ? QFont::Bold : QFont::Medium));
     const QRect textRect(x, row.rect.top(), std::max(0, textRight - x), row.rect.height());
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-               p.fontMetrics().elidedText(i18n::tr(e.labelKey), Qt::ElideRight, textRect.width()));
+               ui::elideRight(p.fontMetrics(), i18n::tr(e.labelKey), textRect.width()));
 }
 
 }  // namespace orvo

@@ -69,7 +69,7 @@ void CallPriorityBox::paintEvent(QPaintEvent*)
     const QColor ink = chosen ? m_colour : T::text();
     const QFontMetrics metrics(font());
     const QPixmap glyph = icons::pixmap(m_iconName, chosen ? m_colour : T::muted(), kIcon);
-    const QString shown = metrics.elidedText(text(), Qt::ElideRight, std::max(0, width() - kPadding * 2));
+    const QString shown = ui::elideRight(metrics, text(), std::max(0, width() - kPadding * 2));
     p.setPen(ink);
     if (isStacked(width())) {
         const int top = (height() - kIcon - kGap - metrics.height()) / 2;

@@ -89,7 +89,7 @@ const CallTile::Layout& CallTile::layoutAt(int width) const
     // its own under it.
     const QSize badgeSize = m_badge ? Pill::sizeFor(m_badge->label, m_badge->dot, font()) : QSize();
     const bool badgeBeside = m_badge && titleMetrics.horizontalAdvance(m_title) + kBadgeGap + badgeSize.width() <= room;
-    out.titleText = titleMetrics.elidedText(m_title, Qt::ElideRight, room);
+    out.titleText = ui::elideRight(titleMetrics, m_title, room);
     const int titleWidth = titleMetrics.horizontalAdvance(out.titleText);
     const int titleHeight = std::max(titleMetrics.height(), badgeBeside ? badgeSize.height() : 0);
     out.title = QRect(left, kPadY, titleWidth, titleHeight);

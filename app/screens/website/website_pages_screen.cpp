@@ -154,7 +154,7 @@ protected:
         }
         const bool card = m_kind == TopBtnKind::card;
         if (card && isStacked(width())) {
-            const QString label = fontMetrics().elidedText(text(), Qt::ElideRight, width() - kStackedPadding);
+            const QString label = ui::elideRight(fontMetrics(), text(), width() - kStackedPadding);
             const int top = std::max(kStackedMargin, (height() - kCardIcon - kStackedGap - fontMetrics().height()) / 2);
             p.drawPixmap((width() - kCardIcon) / 2, top, icons::pixmap(m_icon, fg, kCardIcon, devicePixelRatioF()));
             p.setPen(fg);
@@ -164,7 +164,7 @@ protected:
         }
         const int icon = card ? kCardIcon : 18;
         const int gap = card ? 4 : 6;
-        const QString label = fontMetrics().elidedText(text(), Qt::ElideRight, width() - icon - gap - (card ? 6 : 12));
+        const QString label = ui::elideRight(fontMetrics(), text(), width() - icon - gap - (card ? 6 : 12));
         const int content = icon + gap + fontMetrics().horizontalAdvance(label);
         const int left = std::max(3, (width() - content) / 2);
         p.drawPixmap(left, (height() - icon) / 2, icons::pixmap(m_icon, fg, icon, devicePixelRatioF()));

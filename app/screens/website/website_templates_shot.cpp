@@ -82,7 +82,7 @@ void TemplateShot::paintEvent(QPaintEvent*)
     if (nameHeight > 0) {
         p.setPen(T::muted());
         const QRect line(12, top + kIconSize + 8, std::max(0, width() - 24), p.fontMetrics().height());
-        p.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, p.fontMetrics().elidedText(m_name, Qt::ElideRight, line.width()));
+        p.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, ui::elideRight(p.fontMetrics(), m_name, line.width()));
     }
 }
 

@@ -108,7 +108,7 @@ QStringList ElidedLabel::linesFor(int width, bool* cut, bool* brokeWord) const
     if (brokeWord)
         *brokeWord = false;
     if (m_maxLines <= 1 || width <= 0) {
-        const QString shown = fontMetrics().elidedText(oneLine, Qt::ElideRight, std::max(0, width));
+        const QString shown = ui::elideRight(fontMetrics(), oneLine, std::max(0, width));
         if (cut)
             *cut = shown != oneLine;
         return {shown};
@@ -131,7 +131,7 @@ QStringList ElidedLabel::linesFor(int width, bool* cut, bool* brokeWord) const
         if (lines.size() == m_maxLines - 1) {
             // The last line allowed holds the rest of the text, cut to the width.
             const QString rest = oneLine.mid(line.textStart()).trimmed();
-            lines << metrics.elidedText(rest, Qt::ElideRight, width);
+            lines << ui::elideRight(metrics, rest, width);
             if (cut)
                 *cut = lines.last() != rest;
             break;
@@ -213,7 +213,7 @@ void ElidedLabel::relayout()
         if (m_shrunk)
             update();
     } else {
-        shown = fontMetrics().elidedText(m_full, Qt::ElideRight, room);
+        shown = ui::elideRight(fontMetrics(), m_full, room);
         m_cut = shown != m_full;
     }
     if (shown != text())

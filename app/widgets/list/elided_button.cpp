@@ -63,7 +63,7 @@ void ElidedButton::resizeEvent(QResizeEvent* event)
 void ElidedButton::elide()
 {
     const int room = std::max(20, width() - overhead());
-    const QString shown = fontMetrics().elidedText(m_caption, Qt::ElideRight, room);
+    const QString shown = ui::elideRight(fontMetrics(), m_caption, room);
     setText(QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&")));
     // Cut short, the caption shows whole in the tool tip.
     setToolTip(shown == m_caption ? QString() : m_caption);

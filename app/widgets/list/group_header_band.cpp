@@ -1,6 +1,7 @@
 #include "widgets/list/group_header_band.h"
 
 #include "theme/theme.h"
+#include "widgets/ui_helpers.h"
 
 #include <QPainter>
 
@@ -26,7 +27,7 @@ void GroupHeaderBand::paintEvent(QPaintEvent*)
     painter.setFont(font);
     painter.setPen(property("tone").toString() == u"accent" ? T::accent() : T::muted());
     painter.drawText(rect().adjusted(16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(font).elidedText(m_label, Qt::ElideRight, width() - 32));
+                     ui::elideRight(QFontMetrics(font), m_label, width() - 32));
 }
 
 }  // namespace orvo

@@ -1,5 +1,6 @@
 #include "widgets/list/json_rows_model.h"
 
+#include "widgets/ui_helpers.h"
 #include "widgets/views/clamp_text.h"
 
 namespace orvo {
@@ -141,7 +142,13 @@ TableCell JsonRowsModel::cell(int row, int column) const
     const TableColumnDef* def = columnDef(column);
     if (!def || !def->cell || row < 0 || row >= m_rows.size())
         return {};
-    return def->cell(m_rows.at(row));
+    TableCell cell = def->cell(m_rows.at(row));
+    // However long the server's texts are, a cell shows a line of them: measured whole they would
+    // stop the window (the record's page shows them whole).
+    cell.text = ui::boundForDisplay(cell.text);
+    cell.secondary = ui::boundForDisplay(cell.secondary);
+    cell.toolTip = ui::boundForDisplay(cell.toolTip, ui::kLongTextBound);
+    return cell;
 }
 
 std::optional<qint64> JsonRowsModel::rowIdOf(int row) const

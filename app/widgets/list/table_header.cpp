@@ -133,7 +133,7 @@ void TableHeader::paintSection(QPainter* painter, const QRect& rect, int logical
     const QFontMetrics fm(m_font);
     const int iconSpace = sortable ? kSortIconGap + kSortIconSize : 0;
     const int labelSpace = std::max(0, inner.width() - iconSpace);
-    const QString label = fm.elidedText(def->label, Qt::ElideRight, labelSpace);
+    const QString label = ui::elideRight(fm, def->label, labelSpace);
     const int content = std::min(inner.width(), int(std::ceil(QFontMetricsF(m_font).horizontalAdvance(label))) + 1 + iconSpace);
     int x = inner.left();
     if (m_centred)

@@ -49,7 +49,7 @@ protected:
         p.drawEllipse(QRectF(24, height() / 2.0 - 4, 8, 8));
         p.setPen(T::text());
         const QRect text(24 + 8 + 10, 0, width() - 24 - 8 - 10 - 24, height());
-        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(m_option.label, Qt::ElideRight, text.width()));
+        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, ui::elideRight(fontMetrics(), m_option.label, text.width()));
     }
 
 private:

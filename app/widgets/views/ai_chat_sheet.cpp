@@ -470,7 +470,7 @@ void AiChatSheet::scrollToEnd()
 void AiChatSheet::elideTitle()
 {
     const QString full = m_state->options().title;
-    m_title->setText(m_title->fontMetrics().elidedText(full, Qt::ElideRight, std::max(0, m_title->width())));
+    m_title->setText(ui::elideRight(m_title->fontMetrics(), full, std::max(0, m_title->width())));
     m_title->setToolTip(full);
 }
 

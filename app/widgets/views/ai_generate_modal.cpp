@@ -73,7 +73,7 @@ QStringList wrappedLines(const QString& text, const QFont& font, int width, int 
         line.setLineWidth(width);
         if (out.size() == lines - 1) {
             // The last line takes the rest of the text, cut to the width.
-            out.append(QFontMetrics(font).elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width));
+            out.append(ui::elideRight(QFontMetrics(font), text.mid(line.textStart()).simplified(), width));
             break;
         }
         out.append(text.mid(line.textStart(), line.textLength()).trimmed());

@@ -82,7 +82,7 @@ void CalEventChip::paintEvent(QPaintEvent* event)
     titleFont.setStrikeOut(m_event.done);
     p.setFont(titleFont);
     p.setPen(m_event.done ? T::muted() : T::text());
-    const QString title = QFontMetrics(titleFont).elidedText(m_event.title, Qt::ElideRight, qMax(0, right - x));
+    const QString title = ui::elideRight(QFontMetrics(titleFont), m_event.title, qMax(0, right - x));
     p.drawText(QRect(x, 0, qMax(0, right - x), height()), Qt::AlignVCenter | Qt::AlignLeft, title);
 }
 

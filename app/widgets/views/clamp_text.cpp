@@ -79,7 +79,7 @@ void ClampText::paintEvent(QPaintEvent*)
     const QFontMetrics fm(font());
     const QFont bold = ellipsisFont(font());
     const int ellipsisWidth = m_clamped.cut ? QFontMetrics(bold).horizontalAdvance(kEllipsis) : 0;
-    const QString shown = fm.elidedText(m_clamped.shown, Qt::ElideRight, std::max(0, width() - ellipsisWidth));
+    const QString shown = ui::elideRight(fm, m_clamped.shown, std::max(0, width() - ellipsisWidth));
     const int y = (height() - fm.height()) / 2;
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(QRect(0, y, width() - ellipsisWidth, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);

@@ -121,7 +121,7 @@ QString ElidedComboBox::shownText() const
         return currentText();
     if (!m_elides)
         return wholeText();
-    return fontMetrics().elidedText(wholeText(), Qt::ElideRight, textRoom());
+    return ui::elideRight(fontMetrics(), wholeText(), textRoom());
 }
 
 bool ElidedComboBox::event(QEvent* event)

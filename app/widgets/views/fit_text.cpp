@@ -1,6 +1,7 @@
 #include "widgets/views/fit_text.h"
 
 #include "theme/theme.h"
+#include "widgets/ui_helpers.h"
 
 #include <QPainter>
 
@@ -61,7 +62,7 @@ void FitText::paintEvent(QPaintEvent*)
     p.setFont(font);
     p.setPen(m_colour.value_or(T::text()));
     const QFontMetrics fm(font);
-    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(m_text, Qt::ElideRight, width()));
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, ui::elideRight(fm, m_text, width()));
 }
 
 }  // namespace orvo

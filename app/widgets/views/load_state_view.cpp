@@ -178,7 +178,7 @@ void LoadStateView::fitActionText()
     const int room = width() - 2 * kMargin;
     if (m_action->sizeHint().width() > room) {
         const int frame = m_action->sizeHint().width() - metrics.horizontalAdvance(m_actionText);
-        shown = metrics.elidedText(m_actionText, Qt::ElideRight, std::max(0, room - frame));
+        shown = ui::elideRight(metrics, m_actionText, std::max(0, room - frame));
         m_action->setText(buttonText(shown));
     }
     m_action->setToolTip(shown == m_actionText ? QString() : m_actionText);

@@ -62,7 +62,7 @@ void Pill::paint(QPainter* painter, const QPoint& topLeft, const QString& label,
     QString shown = label;
     if (maxWidth >= 0 && size.width() > maxWidth) {
         const int room = std::max(0, maxWidth - 2 * kPadX - (dot ? kDot + kDotGap : 0));
-        shown = fm.elidedText(label, Qt::ElideRight, room);
+        shown = ui::elideRight(fm, label, room);
         size.setWidth(maxWidth);
     }
     const QRectF box{QPointF(topLeft), QSizeF(size)};

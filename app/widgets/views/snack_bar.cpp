@@ -42,7 +42,7 @@ QString elideToLines(const QString& text, const QFont& font, int width, int maxL
         if (lines.size() == maxLines - 1) {
             // The last allowed line takes the rest of the text, cut to the width.
             const QString rest = text.mid(line.textStart()).simplified();
-            lines.append(QFontMetrics(font).elidedText(rest, Qt::ElideRight, width));
+            lines.append(ui::elideRight(QFontMetrics(font), rest, width));
             break;
         }
         lines.append(text.mid(line.textStart(), line.textLength()).trimmed());

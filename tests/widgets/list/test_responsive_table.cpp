@@ -10,6 +10,7 @@
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/list/responsive_table_delegate.h"
 #include "widgets/list/responsive_table_pane.h"
+#include "widgets/ui_helpers.h"
 #include "widgets/views/clickable_row.h"
 
 #include <QLabel>
@@ -621,6 +622,32 @@ private Q_SLOTS:
         TablePane* widePane = wide.dataTable();
         QCOMPARE(widePane->columnWidth(1), 100);
         QCOMPARE(widePane->columnWidth(0) + widePane->columnWidth(1), widePane->viewport()->width());
+    }
+
+    // A text of 100,000 characters is measured and painted as the head a cell can show, and its tool
+    // tip too: measured whole it would stop the window.
+    void longTextsAreBoundBeforeTheyAreMeasured()
+    {
+        Calls calls;
+        const QString longText = QString(100000, QLatin1Char('w'));
+        QList<TableColumnDef> cols = columns(2);
+        cols[0].cell = [longText](const QJsonObject&) -> TableCell {
+            TableCell cell(longText);
+            cell.secondary = longText;
+            cell.toolTip = longText;
+            return cell;
+        };
+        ResponsiveTable table(options(&calls, cols, false));
+        table.setRows(makeRows(2));
+        const TableCell cell = table.model()->cell(0, 0);
+        QCOMPARE(cell.text, ui::boundForDisplay(longText, ui::kRowTextBound));
+        QCOMPARE(cell.secondary, ui::boundForDisplay(longText, ui::kRowTextBound));
+        QCOMPARE(cell.toolTip, ui::boundForDisplay(longText, ui::kLongTextBound));
+        table.resize(800, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        TablePane* pane = table.dataTable();
+        QCOMPARE(pane->columnWidth(0), pane->cellDelegate()->naturalWidth(cell));
     }
 
     void spreadColumnWidths_data()

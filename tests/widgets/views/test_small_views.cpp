@@ -114,6 +114,27 @@ private Q_SLOTS:
         QCOMPARE(result.cut, cut);
     }
 
+    // What a row may measure of a text from outside: its head, never half a character.
+    void boundForDisplay_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString face = QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("short enough") << QStringLiteral("abcde") << QStringLiteral("abcde");
+        QTest::newRow("exactly the bound") << QStringLiteral("abcdef") << QStringLiteral("abcdef");
+        QTest::newRow("cut") << QStringLiteral("abcdefgh") << QStringLiteral("abcdef…");
+        QTest::newRow("a pair at the bound") << QStringLiteral("abcd") + face << QStringLiteral("abcd") + face;
+        QTest::newRow("a pair across the bound goes") << QStringLiteral("abcde") + face + QStringLiteral("z")
+                                                      << QStringLiteral("abcde…");
+    }
+
+    void boundForDisplay()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(ui::boundForDisplay(text, 6), shown);
+    }
+
     void clampTextOpensTheWholeTextOnlyWhenCut()
     {
         auto window = test::makeWindow();
