@@ -237,8 +237,15 @@ void TasksScreen::render()
     }
     m_stats->setVisible(m_state->counts().has_value());
 
-    const QList<TaskItem> tasks = m_state->tasks();
-    m_calendar->setEvents(TasksState::events(tasks, QDateTime::currentDateTime()));
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 minute = now.toSecsSinceEpoch() / 60;
+    const QList<QJsonObject>& rows = list->rows();
+    // The same shared rows are the same answer; a changed one is copied anew.
+    if (rows.constData() != m_calendarRows.constData() || rows.size() != m_calendarRows.size() || minute != m_calendarMinute) {
+        m_calendarRows = rows;
+        m_calendarMinute = minute;
+        m_calendar->setEvents(TasksState::events(m_state->tasks(), now));
+    }
     showListRows(list, m_table, m_empty);
     renderMore();
 }

@@ -4,6 +4,8 @@
 #include "widgets/list/json_rows_model.h"
 
 #include <QCoroTask>
+#include <QJsonObject>
+#include <QList>
 #include <QWidget>
 
 class QComboBox;
@@ -68,6 +70,10 @@ private:
     QLabel* m_priorityLabel;
     QLabel* m_assigneeLabel;
     ScheduleCalendar* m_calendar;
+    // The rows and the minute the week strip was made for: a page renders on every change of its
+    // state, and reading a long answer into the strip again each time costs more than the page.
+    QList<QJsonObject> m_calendarRows;
+    qint64 m_calendarMinute = -1;
     ResponsiveTable* m_table;
     QLabel* m_empty;
     LoadMoreRow* m_more;
