@@ -54,9 +54,18 @@ namespace {
 
 const QString kInventoryIcon = QStringLiteral("inventory_2");
 
+// Every cell of a row reads the row's product, and each drawing or measuring pass reads them all
+// again: reading a product whose texts are long costs more than drawing it, so the row read last
+// is kept (the same row is the same shared object, compared at once).
 Product productOf(const QJsonObject& row)
 {
-    return Product::fromJson(row);
+    static QJsonObject lastRow;
+    static Product lastProduct;
+    if (lastRow.isEmpty() || !(row == lastRow)) {
+        lastProduct = Product::fromJson(row);
+        lastRow = row;
+    }
+    return lastProduct;
 }
 
 // What a row shows as its price: the sale price when there is one, in whole units.
