@@ -3,6 +3,7 @@
 #include "i18n/i18n.h"
 #include "models/json_readers.h"
 #include "screens/sales/sales_api.h"
+#include "screens/sales/sales_format.h"
 #include "state/app_state.h"
 #include "utils/record_format.h"
 #include "utils/spawn.h"
@@ -121,7 +122,8 @@ QString OrderFormState::title() const
 
 QList<FormChoice> OrderFormState::orderTypeChoices() const
 {
-    const QString label = i18n::tr(QStringLiteral("recf.ot.") + m_orderType);
+    // A type the form does not offer keeps its place, named as the tables name it or as sent.
+    const QString label = codedText(QStringLiteral("recf.ot."), m_orderType);
     return withStoredChoice(codedChoices(QStringLiteral("recf.ot."), orderTypes()), m_orderType, label);
 }
 

@@ -199,24 +199,28 @@ private Q_SLOTS:
 
     void editedOrderKeepsWhatTheFormDoesNotOffer()
     {
-        OrderFormState state(orderWith({{QStringLiteral("order_type"), QStringLiteral("standard")},
+        OrderFormState state(orderWith({{QStringLiteral("order_type"), QStringLiteral("wholesale")},
                                         {QStringLiteral("assigned_to"), 99},
                                         {QStringLiteral("source_request_id"), QStringLiteral("7001")},
                                         {QStringLiteral("customer_notes"), QStringLiteral("Leave at the reception.")},
                                         {QStringLiteral("payment_due_date"), QStringLiteral("2025-03-20T20:00:00.000Z")}}));
         QCOMPARE(state.title(), i18n::tr(QStringLiteral("common.edit")) + QStringLiteral(" · ORD-2025-00101"));
-        QCOMPARE(state.orderTypeChoices().last(), (FormChoice{QStringLiteral("standard"), QStringLiteral("recf.ot.standard")}));
+        // An unknown type is named as sent, never by its table key.
+        QCOMPARE(state.orderTypeChoices().last(), (FormChoice{QStringLiteral("wholesale"), QStringLiteral("wholesale")}));
         QCOMPARE(state.assigneeChoices().last(), (FormChoice{QStringLiteral("99"), QStringLiteral("#99")}));
         QCOMPARE(state.requestChoices().last(), (FormChoice{QStringLiteral("7001"), QStringLiteral("#7001")}));
         QCOMPARE(state.dueDate(), QStringLiteral("2025-03-20"));
         const QJsonObject body = state.body();
-        QCOMPARE(body.value(QStringLiteral("order_type")), QJsonValue(QStringLiteral("standard")));
+        QCOMPARE(body.value(QStringLiteral("order_type")), QJsonValue(QStringLiteral("wholesale")));
         QCOMPARE(body.value(QStringLiteral("assigned_to")), QJsonValue(99));
         QCOMPARE(body.value(QStringLiteral("source_request_id")), QJsonValue(7001));
         QCOMPARE(body.value(QStringLiteral("customer_notes")), QJsonValue(QStringLiteral("Leave at the reception.")));
         QCOMPARE(body.value(QStringLiteral("contact_id")), QJsonValue(1000));
         state.chooseOrderType(QStringLiteral("service"));
         QCOMPARE(bodyValue(state, "order_type"), QJsonValue(QStringLiteral("service")));
+        // The reader's own default is a type the tables name.
+        const OrderFormState standard(orderWith({{QStringLiteral("order_type"), QStringLiteral("standard")}}));
+        QCOMPARE(standard.orderTypeChoices().last(), (FormChoice{QStringLiteral("standard"), QStringLiteral("Standard")}));
     }
 
     void status_data()

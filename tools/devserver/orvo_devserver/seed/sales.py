@@ -75,7 +75,7 @@ def orders(count=150, seed=3, contact_rows=None, product_rows=None):
             "id": 5000 + i,
             "order_number": "ORD-2025-%05d" % (i + 1),
             **_contact_ref(rnd, contact_rows),
-            "order_type": rnd.choice(["standard", "standard", "wholesale", "preorder"]),
+            "order_type": rnd.choice(["standard", "standard", "product_sale", "service"]),
             "status": status,
             "requires_delivery": rnd.choice([0, 1]),
             "discount_amount": money(discount),
@@ -242,7 +242,7 @@ def order_records(count=150, seed=13, contact_rows=None, product_rows=None, requ
                                     "requested_delivery_date": "2024-08-05", "promised_delivery_date": "2024-08-09"})
     if FOREIGN_STATUS_ORDER_ID in by_id:
         by_id[FOREIGN_STATUS_ORDER_ID].update({"status": "on_hold", "status_id": None, "status_name": None,
-                                               "status_color": None, "order_type": "wholesale",
+                                               "status_color": None, "order_type": "mixed",
                                                "assigned_to": FORMER_WORKER_ID, "assigned_first_name": "Aram",
                                                "assigned_last_name": "Ohanyan"})
     if LINKED_TO_CONVERTED_ORDER_ID in by_id:
