@@ -518,7 +518,12 @@ QCoro::Task<> BulkMessageState::send()
         // no answer in time, one that is no answer of the server's) the messages may be on
         // their way.
         m_sendMayHaveGone = e.kind() != ApiFailure::refused;
-        m_sendError = m_sendMayHaveGone ? e.error() + QLatin1Char('\n') + tr2(QStringLiteral("c2.sendMayHaveGone")) : e.error();
+        // The client's own warning for an unanswered create speaks of saving and the list; a
+        // send has its own words for that, and its history to look in.
+        if (e.changeUncertain())
+            m_sendError = tr2(QStringLiteral("c2.sendMayHaveGone"));
+        else
+            m_sendError = m_sendMayHaveGone ? e.error() + QLatin1Char('\n') + tr2(QStringLiteral("c2.sendMayHaveGone")) : e.error();
         Q_EMIT changed();
     } catch (const std::exception& e) {
         // The server took the request but its answer cannot be read: the messages may be on

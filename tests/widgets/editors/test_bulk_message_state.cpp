@@ -521,8 +521,7 @@ private Q_SLOTS:
         QTest::newRow("data is a list") << "" << "list" << unreadable << true;
         QTest::newRow("failures not a list") << "" << "failures" << unreadable << true;
         QTest::newRow("an answer that is no answer") << "" << "html" << "Unexpected server response (HTTP 502)" + mayHaveGone << true;
-        QTest::newRow("no answer in time") << "" << "timeout" << "Network error: No answer from the server in time" + mayHaveGone
-                                           << true;
+        QTest::newRow("no answer in time") << "" << "timeout" << mayHaveGone.mid(1) << true;
     }
 
     void sendFailures()
