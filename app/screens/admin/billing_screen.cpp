@@ -9,6 +9,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/wrap_button.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/flow_trigger.h"
@@ -174,9 +175,9 @@ QWidget* BillingScreen::buildContent(const billing::Account& account)
     cancel->setAutoDefault(false);
     flow->addWidget(change);
     flow->addWidget(cancel);
-    connect(change, &QPushButton::clicked, this, [this] { spawn(changePlan()); });
+    onPress(change, [this] { spawn(changePlan()); });
     bindToFlow(&m_state->flows(), BillingState::kChangePlan, change);
-    connect(cancel, &QPushButton::clicked, this, [this] { spawn(cancelSubscription()); });
+    onPress(cancel, [this] { spawn(cancelSubscription()); });
     bindToFlow(&m_state->flows(), kCancelFlow, cancel);
     column->addWidget(buttons);
 
@@ -251,7 +252,7 @@ QWidget* BillingScreen::cardsCard(const billing::Account& account, QWidget* pare
         remove->setToolTip(i18n::tr(L("common.delete")));
         remove->setAccessibleName(i18n::tr(L("common.delete")) + L(" ") + card.title);
         const qint64 id = card.id;
-        connect(remove, &QToolButton::clicked, this, [this, id] { spawn(m_state->removeCard(id)); });
+        onPress(remove, [this, id] { spawn(m_state->removeCard(id)); });
         bindToFlow(&m_state->flows(), BillingState::removeCardKey(id), remove);
         line->addWidget(remove, 0, Qt::AlignVCenter);
         column->addWidget(row);

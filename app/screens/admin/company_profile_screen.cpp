@@ -17,6 +17,7 @@
 #include "widgets/views/initials_avatar.h"
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/network_image.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/page_frame.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/snack_bar.h"
@@ -266,7 +267,7 @@ QWidget* CompanyProfileScreen::buildMainCard(QWidget* parent)
 
     m_save = new BusyButton(i18n::tr(L("common.saveChanges")), 16, card);
     m_save->setObjectName(L("companySave"));
-    connect(m_save, &QPushButton::clicked, this, [this] {
+    onPress(m_save, [this] {
         if (!m_state->saving())
             spawn(m_state->save());
     });

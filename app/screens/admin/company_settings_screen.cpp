@@ -18,6 +18,7 @@
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/page_frame.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/title_row_layout.h"
@@ -61,7 +62,7 @@ CompanySettingsScreen::CompanySettingsScreen(QWidget* parent) : QWidget(parent),
     m_title = frame.title;
     m_title->setFont(ui::sizedFont(m_title->font(), 21, QFont::Bold));
     frame.refresh->setObjectName(L("companySettingsRefresh"));
-    connect(frame.refresh, &QToolButton::clicked, this, [this] { spawn(m_state->load()); });
+    onPress(frame.refresh, [this] { spawn(m_state->load()); });
     m_stack = frame.stack;
     m_loadState = frame.loadState;
     auto* outer = new QWidget;
@@ -193,7 +194,7 @@ QWidget* CompanySettingsScreen::buildGeneralCard(QWidget* parent)
     m_save = new BusyButton(i18n::tr(L("common.saveChanges")), 16, card);
     m_save->setObjectName(L("settingsSave"));
     m_save->setBusy(m_state->saving());
-    connect(m_save, &QPushButton::clicked, this, [this] {
+    onPress(m_save, [this] {
         if (!m_state->saving())
             spawn(m_state->saveTyped());
     });

@@ -17,6 +17,7 @@
 #include "widgets/list/table_columns.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QCheckBox>
@@ -119,7 +120,7 @@ EntityListViewOptions CustomFieldSettingsScreen::look()
         add->setAccessibleName(i18n::tr(QStringLiteral("common.add")));
         m_add = add;
         fitAddButton();
-        connect(add, &QPushButton::clicked, this, [self] {
+        onPress(add, [self] {
             if (self)
                 spawn(self->openDialog(std::nullopt));
         });
@@ -192,11 +193,11 @@ QWidget* CustomFieldSettingsScreen::card(const QJsonObject& row, QWidget* parent
     line->addLayout(texts, 1);
     if (canEdit) {
         QToolButton* edit = cfIconButton(QStringLiteral("edit"), i18n::tr(QStringLiteral("common.edit")), QStringLiteral("cfCardEdit"), tile);
-        connect(edit, &QToolButton::clicked, this, [this, row] { spawn(openDialog(row)); });
+        onPress(edit, [this, row] { spawn(openDialog(row)); });
         line->addWidget(edit);
         QToolButton* remove = cfIconButton(QStringLiteral("delete_outline"), i18n::tr(QStringLiteral("common.delete")),
                                            QStringLiteral("cfCardDelete"), tile);
-        connect(remove, &QToolButton::clicked, this, [this, row] { spawn(confirmDelete(row)); });
+        onPress(remove, [this, row] { spawn(confirmDelete(row)); });
         line->addWidget(remove);
     }
     return tile;

@@ -14,6 +14,7 @@
 #include "widgets/views/code_pills.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/flow_trigger.h"
+#include "widgets/views/page_flow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -115,7 +116,7 @@ LocationFormView::LocationFormView(LocationFormState* state, QWidget* parent)
     column->addWidget(active);
 
     m_flows = new FlowGuard(this);
-    connect(m_addPhone, &QPushButton::clicked, this, [this] { spawn(addPhone()); });
+    onPress(m_addPhone, [this] { spawn(addPhone()); });
     bindToFlow(m_flows, FlowGuard::key(u"addPhone"), m_addPhone);
     connect(state, &LocationFormState::phonesChanged, this, &LocationFormView::renderPhones);
     connect(state, &SavingFormState::changed, this, &LocationFormView::renderBusy);

@@ -13,6 +13,7 @@
 #include "widgets/layout/floating_corner.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/page_frame.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/snack_bar.h"
@@ -106,7 +107,7 @@ LocationsScreen::LocationsScreen(QWidget* parent) : QWidget(parent), m_state(new
     m_add->setAutoDefault(false);
 
     connectPageReload(this, frame, this, [this] { spawn(m_state->load()); });
-    connect(m_add, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
+    onPress(m_add, [this] { spawn(openForm(std::nullopt)); });
     connect(m_state, &LocationsState::changed, this, &LocationsScreen::render);
     connect(m_state, &LocationsState::savingChanged, this, &LocationsScreen::renderSaving);
     connect(m_state, &LocationsState::message, this, [this](const QString& text) {
@@ -309,13 +310,13 @@ void LocationsScreen::openMenu(qint64 id, QPoint at)
         edit->setObjectName(L("editLocation"));
         edit->setEnabled(!m_state->saving());
         const LocationItem item = *location;
-        connect(edit, &QAction::triggered, this, [this, item] { spawn(openForm(item)); });
+        onPress(edit, this, [this, item] { spawn(openForm(item)); });
     }
     if (rights.remove) {
         QAction* remove = menu->addAction(icons::icon(L("delete_outline"), QColor(kErrorRgb)), i18n::tr(L("common.delete")));
         remove->setObjectName(L("deleteLocation"));
         remove->setEnabled(!m_state->saving());
-        connect(remove, &QAction::triggered, this, [this, id] { spawn(confirmDelete(id)); });
+        onPress(remove, this, [this, id] { spawn(confirmDelete(id)); });
     }
     menu->popup(at);
 }

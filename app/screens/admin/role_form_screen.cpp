@@ -17,6 +17,7 @@
 #include "widgets/views/card_grid.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/title_row_layout.h"
 
@@ -203,7 +204,7 @@ RoleFormScreen::RoleFormScreen(std::optional<qint64> roleId, std::optional<qint6
     m_save = new BusyButton(i18n::tr(L("common.save")), 14);
     m_save->setObjectName(L("saveRole"));
     m_save->setProperty("variant", L("text"));
-    connect(m_save, &QPushButton::clicked, m_state, [this] { spawn(m_state->save()); });
+    onPress(m_save, [this] { spawn(m_state->save()); });
     m_shell = new DialogShell(i18n::tr(m_state->isEdit() ? L("act.editRole") : L("act.newRole")), body, {m_save}, nullptr, this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -401,7 +402,7 @@ bool RoleFormScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
         if (auto* grid = qobject_cast<CardGrid*>(watched); grid && grid->focusIndex() >= 0) {
-            Q_EMIT grid->cardActivated(grid->focusIndex());
+            grid->activateCard(grid->focusIndex());
             return true;
         }
     }

@@ -20,6 +20,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QHBoxLayout>
@@ -62,10 +63,10 @@ RolesScreen::RolesScreen(QWidget* parent) : QWidget(parent), m_state(new RolesSt
     m_templates = new QPushButton(icons::icon(L("grid_view"), Token::accent), i18n::tr(L("role.templates")));
     m_templates->setObjectName(L("roleTemplatesButton"));
     m_templates->setProperty("variant", L("outlined"));
-    connect(m_templates, &QPushButton::clicked, this, [this] { spawn(showTemplates()); });
+    onPress(m_templates, [this] { spawn(showTemplates()); });
     m_newRole = new QPushButton(icons::icon(L("add"), QColor(kOnAccentRgb)), i18n::tr(L("act.newRole")));
     m_newRole->setObjectName(L("newRoleButton"));
-    connect(m_newRole, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt, std::nullopt)); });
+    onPress(m_newRole, [this] { spawn(openForm(std::nullopt, std::nullopt)); });
     bindToFlow(m_flows, FlowGuard::key(u"templates"), m_templates);
     bindToFlow(m_flows, FlowGuard::key(u"form"), m_newRole);
     showByRight(m_templates, L("roles.create"));
@@ -153,7 +154,7 @@ EntityListViewOptions RolesScreen::columnsAndRows()
             button->setToolTip(action.toolTip);
             button->setAccessibleName(action.toolTip);
             const auto tap = action.onTap;
-            connect(button, &QToolButton::clicked, row, [tap, r, button] { tap(r, button->mapToGlobal(QPoint())); });
+            onPress(button, [tap, r, button] { tap(r, button->mapToGlobal(QPoint())); });
             line->addWidget(button);
         }
         return row;

@@ -20,6 +20,7 @@
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/initials_avatar.h"
 #include "widgets/views/network_image_cache.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/saving_form_view.h"
 #include "widgets/views/snack_bar.h"
 
@@ -85,7 +86,7 @@ TeamScreen::TeamScreen(QWidget* parent) : QWidget(parent), m_state(new TeamState
     setObjectName(L("teamScreen"));
     m_new = new QPushButton(icons::icon(L("person_add"), QColor(kOnAccentRgb)), i18n::tr(L("team.new")));
     m_new->setObjectName(L("newUserButton"));
-    connect(m_new, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
+    onPress(m_new, [this] { spawn(openForm(std::nullopt)); });
     bindToFlow(m_flows, FlowGuard::key(u"form"), m_new);
     showByRight(m_new, L("users.create"));
 
@@ -223,7 +224,7 @@ QWidget* TeamScreen::card(const QJsonObject& raw, QWidget* host)
         button->setAccessibleName(action.toolTip);
         button->setProperty("variant", L("outlined"));
         const auto tap = action.onTap;
-        connect(button, &QToolButton::clicked, row, [tap, raw, button] { tap(raw, button->mapToGlobal(QPoint())); });
+        onPress(button, [tap, raw, button] { tap(raw, button->mapToGlobal(QPoint())); });
         line->addWidget(button, 0, Qt::AlignVCenter);
     }
     return row;

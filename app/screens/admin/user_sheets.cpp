@@ -13,6 +13,7 @@
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/initials_avatar.h"
 #include "widgets/views/network_image_cache.h"
+#include "widgets/views/page_flow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -191,7 +192,7 @@ UserFormSheet::UserFormSheet(UserFormState* state, QWidget* parent)
     pictureSide->addWidget(mutedNote(i18n::tr(L("team.avatarHint")), this));
     pictureRow->addLayout(pictureSide, 1);
     column->addLayout(pictureRow);
-    connect(upload, &QPushButton::clicked, this, [this] { spawn(m_state->pickAvatar()); });
+    onPress(upload, [this] { spawn(m_state->pickAvatar()); });
     connect(m_remove, &QPushButton::clicked, this, [this] { m_state->removeAvatar(); });
 
     auto* names = new QHBoxLayout;

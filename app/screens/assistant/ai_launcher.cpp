@@ -7,6 +7,7 @@
 #include "theme/theme.h"
 #include "widgets/ui_helpers.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace orvo {
@@ -43,6 +44,13 @@ void AiLauncher::setOpen(bool open)
 QRect AiLauncher::circle() const
 {
     return rect().adjusted(kShadowMargin, kShadowMargin, -kShadowMargin, -kShadowMargin);
+}
+
+void AiLauncher::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second click of a double click would close the window the first opened (or open it
+    // again): it is not a press of its own.
+    event->accept();
 }
 
 bool AiLauncher::hitButton(const QPoint& pos) const

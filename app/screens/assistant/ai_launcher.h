@@ -6,7 +6,7 @@ namespace orvo {
 
 // The assistant's round launcher at the bottom right: a headset while the window is closed, a
 // cross while it is open. Its shadow lies in a margin around the circle; only the circle takes
-// the press.
+// the press. A double click toggles the window once.
 class AiLauncher : public PaintedButton {
     Q_OBJECT
 public:
@@ -21,6 +21,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
 
 private:

@@ -16,6 +16,7 @@
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/code_pills.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/views/page_flow.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -239,11 +240,11 @@ public:
             button->setAutoDefault(true);
             flow->addWidget(button);
         }
-        connect(apply, &QPushButton::clicked, this, [this] {
+        onPress(apply, [this] {
             if (m_state)
                 spawn(m_state->applyChanges());
         });
-        connect(reject, &QPushButton::clicked, this, [this] {
+        onPress(reject, [this] {
             if (m_state)
                 spawn(m_state->rejectChanges());
         });

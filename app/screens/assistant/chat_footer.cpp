@@ -6,6 +6,7 @@
 #include "screens/assistant/chat_input.h"
 #include "theme/icons.h"
 #include "utils/spawn.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/send_button.h"
 
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ ChatFooter::ChatFooter(AiChatOverlayState& state, QWidget* parent) : QWidget(par
     m_attach->setObjectName(QStringLiteral("attachButton"));
     m_attach->setIcon(icons::icon(QStringLiteral("attach_file"), Token::muted));
     m_attach->setIconSize(QSize(19, 19));
-    connect(m_attach, &QToolButton::clicked, this, [this] { spawn(m_state.attach()); });
+    onPress(m_attach, [this] { spawn(m_state.attach()); });
     row->addWidget(m_attach, 0, Qt::AlignBottom);
     m_input = new ChatInput(this);
     connect(m_input, &QPlainTextEdit::textChanged, this, [this] { m_state.setInput(m_input->toPlainText()); });

@@ -14,6 +14,7 @@
 #include "widgets/views/card_shadow.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/views/page_flow.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -80,7 +81,7 @@ void ChatWindow::buildQuickQuestions()
         const QString text = i18n::tr(key);
         auto* chip = new Chip(text, m_quick);
         chip->setObjectName(QStringLiteral("quickQuestion"));
-        connect(chip, &Chip::clicked, this, [this, text] { spawn(m_state.sendQuick(text)); });
+        onPress(chip, [this, text] { spawn(m_state.sendQuick(text)); });
         flow->addWidget(chip);
     }
 }

@@ -13,6 +13,7 @@
 #include "utils/spawn.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QHBoxLayout>
@@ -189,7 +190,7 @@ void AutActionCard::rebuild()
                                      i18n::tr(QStringLiteral("common.save")), content);
             m_save->setObjectName(QStringLiteral("actionSave"));
             m_save->setAutoDefault(false);
-            connect(m_save, &QPushButton::clicked, this, [this] {
+            onPress(m_save, [this] {
                 if (m_state)
                     spawn(m_state->save());
             });

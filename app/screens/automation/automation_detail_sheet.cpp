@@ -26,6 +26,7 @@
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/keyed_widgets.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/spinner.h"
 
@@ -319,14 +320,14 @@ QWidget* AutomationDetailSheet::buildHeader(QWidget* parent)
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(4);
     p.toggle = headerButton(QStringLiteral("detailToggle"), QString(), QColor(), QString(), p.buttons);
-    connect(p.toggle, &QToolButton::clicked, m_state, [state] { spawn(state->toggleStatus()); });
+    onPress(p.toggle, [state] { spawn(state->toggleStatus()); });
     bindToFlow(m_state->flows(), AutomationDetailState::toggleKey(), p.toggle);
     p.run = headerButton(QStringLiteral("detailRun"), QString(), QColor(), QString(), p.buttons);
-    connect(p.run, &QToolButton::clicked, m_state, [state] { spawn(state->runNow()); });
+    onPress(p.run, [state] { spawn(state->runNow()); });
     p.aiEdit = headerButton(QStringLiteral("detailAiEdit"), QString(), QColor(), QString(), p.buttons);
-    connect(p.aiEdit, &QToolButton::clicked, this, [this] { spawn(openAiEdit()); });
+    onPress(p.aiEdit, [this] { spawn(openAiEdit()); });
     p.remove = headerButton(QStringLiteral("detailDelete"), QString(), QColor(), QString(), p.buttons);
-    connect(p.remove, &QToolButton::clicked, m_state, [state] { spawn(state->remove()); });
+    onPress(p.remove, [state] { spawn(state->remove()); });
     for (QToolButton* button : {p.toggle, p.run, p.aiEdit, p.remove})
         line->addWidget(button);
     p.topLine->addWidget(p.buttons);

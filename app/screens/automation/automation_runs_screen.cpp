@@ -14,6 +14,7 @@
 #include "widgets/list/table_columns.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/stat_cards_row.h"
 
 #include <QHBoxLayout>
@@ -149,7 +150,7 @@ AutomationRunsScreen::AutomationRunsScreen(QWidget* parent) : QWidget(parent), m
     m_clearDay->setObjectName(QStringLiteral("runsClearDay"));
     m_clearDay->setIcon(icons::icon(QStringLiteral("close"), Token::muted));
     m_clearDay->setAutoRaise(true);
-    connect(m_clearDay, &QToolButton::clicked, this, [this] { spawn(m_state->setDay(std::nullopt)); });
+    onPress(m_clearDay, [this] { spawn(m_state->setDay(std::nullopt)); });
 
     m_list = new EntityListView(m_state->list(), look(header, {m_dayButton, m_clearDay}), this);
     column->addWidget(m_list);

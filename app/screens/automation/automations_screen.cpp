@@ -22,6 +22,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clamp_text.h"
 #include "widgets/views/follow_rights.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/pill.h"
 
 #include <QHBoxLayout>
@@ -135,7 +136,7 @@ QToolButton* actionButton(const CellAction& action, const QJsonObject& row, QWid
     auto* button = new OutlinedIconButton(action.icon, action.colour.value_or(T::muted()), action.toolTip, parent);
     button->setObjectName(QStringLiteral("rowAction_") + action.icon);
     const auto onTap = action.onTap;
-    QObject::connect(button, &QToolButton::clicked, button, [onTap, row] { onTap(row, QPoint()); });
+    onPress(button, [onTap, row] { onTap(row, QPoint()); });
     return button;
 }
 
@@ -237,7 +238,7 @@ AutomationsScreen::AutomationsScreen(QWidget* parent)
     create->setObjectName(QStringLiteral("automationsAiCreate"));
     create->setProperty("variant", QStringLiteral("filled"));
     create->setAutoDefault(false);
-    connect(create, &QPushButton::clicked, this, [this] { spawn(aiCreate()); });
+    onPress(create, [this] { spawn(aiCreate()); });
     showByRight(create, kAutomationsCreate);
     m_list = new EntityListView(m_state->list(), look(this, {create}), this);
     column->addWidget(m_list);

@@ -13,6 +13,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/elided_combo_box.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QComboBox>
@@ -230,7 +231,7 @@ void AutFieldMapper::rebuild()
         save->setObjectName(QStringLiteral("fieldMapperSave"));
         save->setAutoDefault(false);
         save->setEnabled(state.canSave());
-        connect(save, &QPushButton::clicked, this, [this] {
+        onPress(save, [this] {
             if (m_state)
                 spawn(m_state->save());
         });

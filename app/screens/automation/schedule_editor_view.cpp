@@ -13,6 +13,7 @@
 #include "widgets/views/busy_button.h"
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QComboBox>
@@ -192,7 +193,7 @@ void AutScheduleEditor::rebuild()
     m_save->setIcon(icons::icon(QStringLiteral("save"), QColor(kOnAccentRgb)));
     m_save->setObjectName(QStringLiteral("scheduleSave"));
     m_save->setAutoDefault(false);
-    connect(m_save, &QPushButton::clicked, this, [this] {
+    onPress(m_save, [this] {
         if (m_state)
             spawn(m_state->save());
     });

@@ -14,6 +14,7 @@
 #include "widgets/views/busy_button.h"
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/form_shell.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
 
@@ -122,7 +123,7 @@ ProductFormScreen::ProductFormScreen(std::optional<Product> product, QWidget* pa
     problemRow->addWidget(m_detailProblemText, 1);
     QPushButton* retry = ui::textButton(i18n::tr(L("common.retry")), L("detailRetry"), m_detailProblem);
     problemRow->addWidget(retry);
-    connect(retry, &QPushButton::clicked, m_state, [this] { spawn(m_state->loadDetail()); });
+    onPress(retry, [this] { spawn(m_state->loadDetail()); });
     column->addWidget(m_detailProblem);
 
     const auto field = [this, body](ProductField f, const QString& caption, QWidget* editor) {
@@ -193,7 +194,7 @@ ProductFormScreen::ProductFormScreen(std::optional<Product> product, QWidget* pa
     column->addLayout(imagesHeader);
     m_gallery = new ProductGallery(body);
     column->addWidget(m_gallery);
-    connect(m_addImages, &QPushButton::clicked, this, [this] { spawn(addImages()); });
+    onPress(m_addImages, [this] { spawn(addImages()); });
     connect(m_gallery, &ProductGallery::addRequested, this, [this] { spawn(addImages()); });
     connect(m_gallery, &ProductGallery::removeRequested, m_state, &ProductFormState::removeImage);
     connect(m_gallery, &ProductGallery::primaryRequested, m_state, &ProductFormState::setPrimary);
@@ -237,7 +238,7 @@ ProductFormScreen::ProductFormScreen(std::optional<Product> product, QWidget* pa
     m_saveAction = frame.saveAction;
 
     for (BusyButton* button : {m_saveAction, m_mainButton})
-        connect(button, &QPushButton::clicked, m_state, [this] { spawn(m_state->save()); });
+        onPress(button, [this] { spawn(m_state->save()); });
     connect(m_state, &ProductFormState::changed, this, [this] { render(); });
     connect(m_state, &ProductFormState::message, this, [this](const QString& text) { showSnackBar(this, text); });
     connect(m_state, &ProductFormState::saved, this, [this] { closeDialogWith(this, true); });

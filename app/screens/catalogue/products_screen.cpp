@@ -26,6 +26,7 @@
 #include "widgets/views/chip.h"
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/page_frame.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
@@ -170,8 +171,8 @@ ProductsScreen::ProductsScreen(QWidget* parent)
 
     EntityListState* list = m_state->list();
     connect(m_search, &QLineEdit::textChanged, list, &EntityListState::setSearchText);
-    connect(m_export, &QPushButton::clicked, this, [this] { spawn(exportCsv()); });
-    connect(m_newProduct, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
+    onPress(m_export, [this] { spawn(exportCsv()); });
+    onPress(m_newProduct, [this] { spawn(openForm(std::nullopt)); });
     connect(m_loadMore, &QPushButton::clicked, list, &EntityListState::loadMore);
     connectPageReload(this, m_refresh, m_loadState, m_state, [this] { m_state->refresh(); });
     auto* find = new QShortcut(QKeySequence::Find, this);

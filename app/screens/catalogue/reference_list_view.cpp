@@ -13,6 +13,7 @@
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/table_columns.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/saving_form_state.h"
 #include "widgets/views/snack_bar.h"
 
@@ -153,7 +154,7 @@ QWidget* ReferenceListView::entry(const ReferenceLook& look, const QJsonObject& 
     }
     if (rights.remove) {
         QToolButton* remove = cfIconButton(L("delete_outline"), i18n::tr(L("common.delete")), L("refDelete"), tile);
-        connect(remove, &QToolButton::clicked, this, [this, row] { spawn(confirmDelete(row)); });
+        onPress(remove, [this, row] { spawn(confirmDelete(row)); });
         line->addWidget(remove);
     }
     return tile;

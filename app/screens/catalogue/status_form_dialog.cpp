@@ -8,6 +8,7 @@
 #include "widgets/custom_fields/custom_field_dialog_parts.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/views/elided_combo_box.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/saving_form_state.h"
 
 #include <QCheckBox>
@@ -57,7 +58,7 @@ StatusFormDialog::StatusFormDialog(std::optional<QJsonObject> item, RecordSaveSt
         m_form.type = value.isEmpty() ? L("both") : value;
     });
     connect(m_default, &QCheckBox::toggled, this, [this](bool on) { m_form.isDefault = on; });
-    connect(m_color, &StatusColorBar::clicked, this, [this] { spawn(pickColor()); });
+    onPress(m_color, [this] { spawn(pickColor()); });
 }
 
 QCoro::Task<> StatusFormDialog::pickColor()

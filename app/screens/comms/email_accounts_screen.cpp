@@ -26,6 +26,7 @@
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/page_frame.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/saving_form_view.h"
@@ -132,8 +133,8 @@ EmailAccountsScreen::EmailAccountsScreen(QWidget* parent)
 
     connectPageReload(this, frame, m_state, [this] { spawn(m_state->load()); });
     connect(m_back, &BackButton::backRequested, this, [this] { closePage(this); });
-    connect(m_inbox, &QPushButton::clicked, this, [this] { spawn(openInbox()); });
-    connect(m_add, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
+    onPress(m_inbox, [this] { spawn(openInbox()); });
+    onPress(m_add, [this] { spawn(openForm(std::nullopt)); });
     bindToFlow(m_state->flows(), FlowGuard::key(u"inbox"), m_inbox);
     bindToFlow(m_state->flows(), FlowGuard::key(u"edit"), m_add);
     connect(m_state, &EmailAccountsState::changed, this, &EmailAccountsScreen::render);
@@ -348,7 +349,7 @@ void EmailAccountsScreen::openMenu(const QJsonObject& account, QPoint at)
     for (const QString& entry : entries) {
         QAction* action = menu->addAction(i18n::tr(keys.value(entry)));
         action->setObjectName(L("menu_") + entry);
-        connect(action, &QAction::triggered, this, [this, entry, account] { runEntry(entry, account); });
+        onPress(action, this, [this, entry, account] { runEntry(entry, account); });
         bindToFlow(m_state->flows(), FlowGuard::key(entry, asInt(account.value(L("id")))), action);
     }
     menu->popup(at);

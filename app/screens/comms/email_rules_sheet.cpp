@@ -15,6 +15,7 @@
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/icon_button.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/saving_form_view.h"
 #include "widgets/views/snack_bar.h"
@@ -63,7 +64,7 @@ EmailRulesSheet::EmailRulesSheet(qint64 accountId, QString accountLabel, bool ca
         m_new = new QPushButton(icons::icon(L("add"), QColor(kOnAccentRgb)), i18n::tr(L("emailAcc.newRule")), this);
         m_new->setObjectName(L("newRule"));
         m_new->setAutoDefault(false);
-        connect(m_new, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
+        onPress(m_new, [this] { spawn(openForm(std::nullopt)); });
         column->addWidget(m_new, 0, Qt::AlignLeft);
     }
     m_stack = new QStackedLayout;
@@ -156,8 +157,8 @@ QWidget* EmailRulesSheet::ruleCard(const QJsonObject& rule)
     if (m_state->canManage()) {
         QToolButton* edit = cardButton(L("edit"), T::muted(), i18n::tr(L("common.edit")), L("editRule"), card);
         QToolButton* remove = cardButton(L("delete_outline"), QColor(kErrorRgb), i18n::tr(L("common.delete")), L("deleteRule"), card);
-        connect(edit, &QToolButton::clicked, this, [this, rule] { spawn(openForm(rule)); });
-        connect(remove, &QToolButton::clicked, this, [this, id] { spawn(confirmDelete(id)); });
+        onPress(edit, [this, rule] { spawn(openForm(rule)); });
+        onPress(remove, [this, id] { spawn(confirmDelete(id)); });
         bindToFlow(&m_flows, FlowGuard::key(u"edit", id), edit);
         bindToFlow(&m_flows, FlowGuard::key(u"delete", id), remove);
         head->addWidget(edit, 0, Qt::AlignVCenter);

@@ -22,6 +22,7 @@
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/page_frame.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/stat_cards_row.h"
@@ -110,9 +111,9 @@ EmailScreen::EmailScreen(QWidget* parent, realtime::Clock* clock)
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f5, &QShortcut::activated, m_state, [this] { spawn(m_state->reloadAll()); });
-    connect(m_refresh, &QToolButton::clicked, m_state, [this] { spawn(m_state->reloadAll()); });
-    connect(m_manage, &QToolButton::clicked, this, [this] { spawn(manageAccounts()); });
-    connect(m_compose, &QPushButton::clicked, this, [this] { spawn(compose()); });
+    onPress(m_refresh, [this] { spawn(m_state->reloadAll()); });
+    onPress(m_manage, [this] { spawn(manageAccounts()); });
+    onPress(m_compose, [this] { spawn(compose()); });
     connect(m_loadState, &LoadStateView::retryClicked, m_state, [this] { spawn(m_state->load()); });
     connect(m_state, &EmailState::listChanged, this, &EmailScreen::render);
     connect(m_state, &EmailState::refreshFailed, this, [this](const QString& message) { showSnackBar(this, message); });

@@ -14,6 +14,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/layout/floating_corner.h"
 #include "widgets/layout/flow_layout.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/code_pills.h"
 
@@ -70,7 +71,7 @@ SocialChatView::SocialChatView(SocialMessagesState* state, bool narrow, QWidget*
     m_reload->setFocusPolicy(Qt::StrongFocus);
     m_reload->setToolTip(i18n::tr(L("common.retry")));
     m_reload->setAccessibleName(m_reload->toolTip());
-    connect(m_reload, &QToolButton::clicked, m_state, [this] { spawn(m_state->reloadOpenConversation()); });
+    onPress(m_reload, [this] { spawn(m_state->reloadOpenConversation()); });
     head->addWidget(m_reload);
     column->addLayout(head);
 
@@ -109,7 +110,7 @@ SocialChatView::SocialChatView(SocialMessagesState* state, bool narrow, QWidget*
 
     connect(m_composer, &QLineEdit::textChanged, m_state, &SocialMessagesState::setComposerText);
     connect(m_composer, &QLineEdit::returnPressed, m_state, [this] { spawn(m_state->send()); });
-    connect(m_send, &QPushButton::clicked, m_state, [this] { spawn(m_state->send()); });
+    onPress(m_send, [this] { spawn(m_state->send()); });
     connect(m_state, &SocialMessagesState::composerChanged, this, [this] {
         const QSignalBlocker block(m_composer);
         m_composer->setText(m_state->composerText());

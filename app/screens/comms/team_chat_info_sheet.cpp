@@ -18,6 +18,7 @@
 #include "widgets/views/code_pills.h"
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/initials_avatar.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QCheckBox>
@@ -88,7 +89,7 @@ ConversationInfoSheet::ConversationInfoSheet(ConversationInfoState* state, QWidg
     heading->addWidget(membersTitle);
     m_add = ui::textButton(i18n::tr(QStringLiteral("chat.addMember")), QStringLiteral("chatInfoAdd"), headingRow);
     m_add->setIcon(icons::icon(QStringLiteral("person_add"), Token::accent));
-    connect(m_add, &QPushButton::clicked, this, [this] { spawn(addMember()); });
+    onPress(m_add, [this] { spawn(addMember()); });
     bindToFlow(m_state->flows(), FlowGuard::key(u"pick-member"), m_add);
     heading->addWidget(m_add);
     group->addWidget(headingRow);
@@ -104,7 +105,7 @@ ConversationInfoSheet::ConversationInfoSheet(ConversationInfoState* state, QWidg
     m_leave->setProperty("variant", QStringLiteral("outlined"));
     m_leave->setProperty("tone", QStringLiteral("danger"));
     m_leave->setIcon(icons::icon(QStringLiteral("logout"), QColor(kErrorRgb)));
-    connect(m_leave, &QPushButton::clicked, this, [this] { spawn(leave()); });
+    onPress(m_leave, [this] { spawn(leave()); });
     bindToFlow(m_state->flows(), FlowGuard::key(u"ask-leave"), m_leave);
     group->addWidget(m_leave, 0, Qt::AlignLeft);
     column->addWidget(m_group);
@@ -175,7 +176,7 @@ void ConversationInfoSheet::showMembers()
             remove->setToolTip(i18n::tr(QStringLiteral("chat.removeMember")));
             remove->setAccessibleName(remove->toolTip() + QLatin1Char(' ') + name);
             ConversationInfoState* info = m_state;
-            connect(remove, &QToolButton::clicked, this, [info, userId] { spawn(info->removeMember(userId)); });
+            onPress(remove, [info, userId] { spawn(info->removeMember(userId)); });
             bindToFlow(info->flows(), FlowGuard::key(u"remove-member", userId), remove);
             line->addWidget(remove);
         }

@@ -13,6 +13,7 @@
 #include "widgets/pickers/pickers.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/spinner.h"
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/snack_bar.h"
@@ -82,10 +83,10 @@ ThreadView::ThreadView(const EmailThread& thread, SendersSource senders, QWidget
     m_stack->addWidget(m_list);
     column->addWidget(body, 1);
 
-    connect(m_reprocess, &QToolButton::clicked, m_state, [this] { spawn(m_state->reprocessAi()); });
+    onPress(m_reprocess, [this] { spawn(m_state->reprocessAi()); });
     bindToFlow(m_state->flows(), ThreadViewState::kReprocess, m_reprocess);
-    connect(m_link, &QToolButton::clicked, this, [this] { spawn(linkContact()); });
-    connect(m_reply, &QPushButton::clicked, this, [this] { spawn(reply()); });
+    onPress(m_link, [this] { spawn(linkContact()); });
+    onPress(m_reply, [this] { spawn(reply()); });
     connect(m_loadState, &LoadStateView::retryClicked, m_state, [this] { spawn(m_state->load()); });
     connect(m_state, &ThreadViewState::changed, this, &ThreadView::render);
     connect(m_state, &ThreadViewState::message, this, [this](const QString& text) {

@@ -16,6 +16,7 @@
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/initials_avatar.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/wrap_button.h"
 
@@ -119,7 +120,7 @@ EntityListViewOptions CdbCompaniesScreen::look()
         QPushButton* button = bulkActionButton(L("download"), i18n::tr(L("cdb.importSelected")), false, bar);
         button->setObjectName(L("importSelected"));
         button->setEnabled(self && !self->m_state->bulkImporting());
-        QObject::connect(button, &QPushButton::clicked, bar, [self] {
+        onPress(button, [self] {
             if (self)
                 spawn(self->importSelected());
         });
@@ -188,7 +189,7 @@ QWidget* CdbCompaniesScreen::buildCard(const QJsonObject& row, QWidget* parent)
     create->setEnabled(!m_state->importing(id));
     line->addWidget(create, 0, Qt::AlignVCenter);
     QPointer<CdbCompaniesScreen> self(this);
-    connect(create, &QPushButton::clicked, card, [self, id] {
+    onPress(create, [self, id] {
         if (self)
             spawn(self->importOne(id));
     });

@@ -15,6 +15,7 @@
 #include "widgets/views/chip.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/initials_avatar.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
 #include "widgets/plain_text.h"
@@ -124,8 +125,8 @@ ContactDetailScreen::ContactDetailScreen(qint64 contactId, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_shell);
 
-    connect(m_editButton, &QToolButton::clicked, this, [this] { spawn(edit()); });
-    connect(m_logButton, &QPushButton::clicked, this, [this] { spawn(addInteraction()); });
+    onPress(m_editButton, [this] { spawn(edit()); });
+    onPress(m_logButton, [this] { spawn(addInteraction()); });
     connect(m_state, &ContactDetailState::changed, this, [this] { render(); });
     connect(m_state, &ContactDetailState::message, this, [this](const QString& message) { showSnackBar(this, message); });
     connect(m_state, &ContactDetailState::removed, this, [this] { closeDialog(this); });
@@ -147,12 +148,12 @@ void ContactDetailScreen::render()
     if (contact && s.canConvert()) {
         QAction* convert = m_menu->addAction(i18n::tr(L("contacts.convert")));
         convert->setObjectName(L("convert"));
-        connect(convert, &QAction::triggered, m_state, [this] { spawn(m_state->convert()); });
+        onPress(convert, this, [this] { spawn(m_state->convert()); });
     }
     if (contact && s.canDelete()) {
         QAction* remove = m_menu->addAction(i18n::tr(L("common.delete")));
         remove->setObjectName(L("delete"));
-        connect(remove, &QAction::triggered, this, [this] { spawn(confirmDelete()); });
+        onPress(remove, this, [this] { spawn(confirmDelete()); });
     }
     m_menuButton->setVisible(!m_menu->isEmpty());
     if (m_shell->footer())
@@ -184,7 +185,7 @@ QWidget* ContactDetailScreen::buildBody()
             inner->addWidget(message);
             auto* retry = new QPushButton(i18n::tr(L("common.retry")), box);
             retry->setObjectName(L("retry"));
-            connect(retry, &QPushButton::clicked, m_state, [this] { spawn(m_state->load()); });
+            onPress(retry, [this] { spawn(m_state->load()); });
             inner->addWidget(retry, 0, Qt::AlignCenter);
         }
         column->addWidget(box);

@@ -15,6 +15,7 @@
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/form_shell.h"
 #include "widgets/views/field_box.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/segmented_switch.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
@@ -260,7 +261,7 @@ ContactFormScreen::ContactFormScreen(std::optional<Contact> contact, QWidget* pa
     connect(m_type, &SegmentedSwitch::currentChanged, m_state,
             [this](int index) { m_state->setContactType(index == 1 ? L("customer") : L("lead")); });
     for (BusyButton* button : {m_saveAction, m_mainButton})
-        connect(button, &QPushButton::clicked, m_state, [this] { spawn(m_state->save()); });
+        onPress(button, [this] { spawn(m_state->save()); });
     connect(m_state, &ContactFormState::changed, this, [this] { render(); });
     connect(m_state, &ContactFormState::message, this, [this](const QString& text) { showSnackBar(this, text); });
     connect(m_state, &ContactFormState::saved, this, [this] { closeDialogWith(this, true); });

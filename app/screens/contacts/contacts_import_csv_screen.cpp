@@ -25,6 +25,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/snack_bar.h"
 
@@ -180,7 +181,7 @@ QWidget* ContactsImportCsvScreen::buildInstructions()
     sample->setObjectName(L("downloadSample"));
     sample->setProperty("variant", L("outlined"));
     sample->setIcon(icons::icon(L("download"), Token::accent));
-    connect(sample, &QPushButton::clicked, this, [this] { spawn(downloadSample()); });
+    onPress(sample, [this] { spawn(downloadSample()); });
     column->addWidget(sample, 0, Qt::AlignLeft);
     return card;
 }
@@ -198,7 +199,7 @@ QWidget* ContactsImportCsvScreen::buildUpload()
     m_dropZone->setMinimumHeight(110);
     m_dropZone->setIconSize(QSize(28, 28));
     m_dropZone->setIcon(icons::icon(L("upload_file"), Token::muted));
-    connect(m_dropZone, &QPushButton::clicked, this, [this] { spawn(pickFile()); });
+    onPress(m_dropZone, [this] { spawn(pickFile()); });
     column->addWidget(m_dropZone);
 
     m_fileLine = new QWidget(card);
@@ -244,7 +245,7 @@ QWidget* ContactsImportCsvScreen::buildResults()
     m_import = new BusyButton(QString(), 16, card);
     m_import->setObjectName(L("importSelected"));
     m_import->setProperty("variant", L("success"));
-    connect(m_import, &QPushButton::clicked, this, [this] { spawn(importRows()); });
+    onPress(m_import, [this] { spawn(importRows()); });
     top->addWidget(ui::buttonRow({markAll, m_import}, card), 0);
     column->addLayout(top);
 
@@ -300,7 +301,7 @@ QWidget* ContactsImportCsvScreen::buildResults()
         edit->setIcon(icons::icon(L("edit"), Token::muted));
         edit->setToolTip(i18n::tr(L("common.edit")));
         edit->setAutoRaise(true);
-        connect(edit, &QToolButton::clicked, this, [this, index] { spawn(editRow(index)); });
+        onPress(edit, [this, index] { spawn(editRow(index)); });
         line->addWidget(edit);
         // Too narrow for the status beside the texts, it goes under them, in every row alike.
         auto* move = new NarrowMove(item, pill, texts, texts->count());

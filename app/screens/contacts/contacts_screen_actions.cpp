@@ -22,6 +22,7 @@
 #include "widgets/list/entity_list_state.h"
 #include "widgets/list/responsive_table.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/title_row_layout.h"
 
@@ -119,15 +120,15 @@ ContactPrompts ContactsScreen::prompts()
 void ContactsScreen::buildActionButtons(QLayout* toolbar)
 {
     m_exportButton = toolButton("exportButton", "green", L("download"), kExportTint, this);
-    connect(m_exportButton, &QPushButton::clicked, this, [this] { spawn(m_actions->exportCsv()); });
+    onPress(m_exportButton, [this] { spawn(m_actions->exportCsv()); });
     m_importButton = toolButton("importButton", "amber", L("upload_file"), kImportTint, this);
-    connect(m_importButton, &QPushButton::clicked, this, [this] { spawn(m_actions->importCsv()); });
+    onPress(m_importButton, [this] { spawn(m_actions->importCsv()); });
     m_bulkButton = toolButton("bulkMessageButton", "indigo", L("campaign"), kBulkTint, this);
     connect(m_bulkButton, &QPushButton::clicked, m_actions, &ContactActions::openBulkMessage);
     m_addButton = new QPushButton(this);
     m_addButton->setObjectName(L("addContactButton"));
     m_addButton->setIcon(icons::icon(L("person_add"), QColor(kOnAccentRgb)));
-    connect(m_addButton, &QPushButton::clicked, this, [this] { spawn(m_actions->createContact()); });
+    onPress(m_addButton, [this] { spawn(m_actions->createContact()); });
     for (QPushButton* button : {m_exportButton, m_importButton, m_bulkButton, m_addButton})
         toolbar->addWidget(button);
 }
@@ -161,7 +162,7 @@ void ContactsScreen::buildSelectionBar(QVBoxLayout* column)
     m_deleteSelected = new QPushButton(m_selectionBar);
     m_deleteSelected->setObjectName(L("deleteSelected"));
     m_deleteSelected->setProperty("variant", L("danger"));
-    connect(m_deleteSelected, &QPushButton::clicked, this, [this] { spawn(m_actions->bulkDelete()); });
+    onPress(m_deleteSelected, [this] { spawn(m_actions->bulkDelete()); });
     row->addWidget(m_deleteSelected);
     m_selectionBar->hide();
     column->addWidget(m_selectionBar);

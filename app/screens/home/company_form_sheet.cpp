@@ -7,6 +7,7 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
 
@@ -59,7 +60,7 @@ CompanyFormSheet::CompanyFormSheet(const QJsonObject& profile, QWidget* parent)
     m_save->setObjectName(QStringLiteral("companySave"));
     m_save->setDefault(true);
     markMainButton(m_save);
-    connect(m_save, &QPushButton::clicked, this, [this] { spawn(save()); });
+    onPress(m_save, [this] { spawn(save()); });
     auto* saveLine = new QHBoxLayout;
     saveLine->setSpacing(10);
     saveLine->addWidget(m_save, 1);

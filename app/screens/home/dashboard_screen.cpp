@@ -11,6 +11,7 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clickable_row.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/page_frame.h"
 #include "widgets/views/priority_chip.h"
 #include "widgets/views/schedule_calendar.h"
@@ -109,7 +110,7 @@ DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent), m_state(new
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f5, &QShortcut::activated, this, [this] { spawn(m_state->refresh()); });
-    connect(m_refresh, &QToolButton::clicked, this, [this] { spawn(m_state->refresh()); });
+    onPress(m_refresh, [this] { spawn(m_state->refresh()); });
     connect(m_state, &DashboardState::changed, this, &DashboardScreen::render);
     connect(m_state, &DashboardState::failed, this, [this](const QString& message) { showSnackBar(this, message); });
     connect(&AppState::instance(), &AppState::changed, this, &DashboardScreen::render);

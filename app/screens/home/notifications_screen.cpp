@@ -15,6 +15,7 @@
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_trigger.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
 
@@ -68,7 +69,7 @@ NotificationsScreen::NotificationsScreen(QWidget* parent) : QWidget(parent), m_s
     bar->addWidget(m_title, 1);
     m_markAll = ui::textButton(QString(), QStringLiteral("notifMarkAllRead"), this);
     m_markAll->setIcon(icons::icon(QStringLiteral("done_all"), Token::accent));
-    connect(m_markAll, &QPushButton::clicked, this, [this] { spawn(markAllRead()); });
+    onPress(m_markAll, [this] { spawn(markAllRead()); });
     bindToFlow(m_state->flows(), NotificationsState::markAllKey(), m_markAll);
     bar->addWidget(m_markAll);
     m_refresh = new QToolButton(this);

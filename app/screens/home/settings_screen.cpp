@@ -15,6 +15,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/initials_avatar.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
 
@@ -289,7 +290,7 @@ QWidget* SettingsScreen::buildContent()
     test->setAccessibleName(test->toolTip());
     test->setEnabled(!m_state->testing());
     test->setVisible(!m_state->testing());
-    connect(test, &QToolButton::clicked, this, [self] {
+    onPress(test, [self] {
         if (self)
             spawn(self->m_state->testConnection());
     });
@@ -311,7 +312,7 @@ QWidget* SettingsScreen::buildContent()
     signOutButton->setObjectName(QStringLiteral("settingsSignOut"));
     signOutButton->setProperty("variant", QStringLiteral("outlined"));
     signOutButton->setProperty("tone", QStringLiteral("danger"));
-    connect(signOutButton, &QPushButton::clicked, this, [self] {
+    onPress(signOutButton, [self] {
         if (self)
             spawn(self->signOut());
     });

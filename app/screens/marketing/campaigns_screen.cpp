@@ -28,6 +28,7 @@
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/saving_form_view.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/stat_cards_row.h"
@@ -118,10 +119,10 @@ CampaignsScreen::CampaignsScreen(QWidget* parent) : QWidget(parent), m_state(new
     m_new->setObjectName(L("newCampaign"));
     wideRow->addWidget(m_ai);
     wideRow->addWidget(m_new);
-    connect(m_ai, &QPushButton::clicked, this, [this] { spawn(aiGenerate()); });
+    onPress(m_ai, [this] { spawn(aiGenerate()); });
     bindToFlow(m_state->flows(), FlowGuard::key(u"ai"), m_ai);
     bindToFlow(m_state->flows(), FlowGuard::key(u"edit"), m_new);
-    connect(m_new, &QPushButton::clicked, this, [this] { spawn(form(std::nullopt)); });
+    onPress(m_new, [this] { spawn(form(std::nullopt)); });
     connect(m_type, &QComboBox::activated, this, [this](int index) {
         const QVariant value = m_type->itemData(index);
         m_state->setTypeFilter(value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt);
@@ -235,13 +236,13 @@ QWidget* CampaignsScreen::card(const QJsonObject& row, QWidget* parent)
     // The card itself views the campaign; the icons beside it edit and delete it.
     if (rights.edit) {
         QToolButton* edit = rowButton(L("edit"), i18n::tr(L("common.edit")), L("cardEdit"), tile);
-        connect(edit, &QToolButton::clicked, this, [this, row] { spawn(form(row)); });
+        onPress(edit, [this, row] { spawn(form(row)); });
         bindToFlow(m_state->flows(), FlowGuard::key(u"edit", asInt(row.value(L("id")))), edit);
         line->addWidget(edit);
     }
     if (rights.remove) {
         QToolButton* del = rowButton(L("delete_outline"), i18n::tr(L("common.delete")), L("cardDelete"), tile);
-        connect(del, &QToolButton::clicked, this, [this, row] { spawn(remove(row)); });
+        onPress(del, [this, row] { spawn(remove(row)); });
         bindToFlow(m_state->flows(), FlowGuard::key(u"delete", asInt(row.value(L("id")))), del);
         line->addWidget(del);
     }

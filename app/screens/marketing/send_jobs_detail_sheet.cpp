@@ -14,6 +14,7 @@
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/flow_trigger.h"
 #include "widgets/plain_text.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/wrap_button.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_layout.h"
@@ -471,7 +472,7 @@ WrapButton* JobDetailSheet::actionButton(JobAction action, QWidget* parent)
     }
     button->setIcon(icons::icon(glyph, colour));
     QPointer<JobDetailSheetState> state(m_state);
-    connect(button, &QPushButton::clicked, m_state, [state, action] {
+    onPress(button, [state, action] {
         if (state)
             spawn(state->run(action));
     });

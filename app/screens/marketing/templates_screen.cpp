@@ -24,6 +24,7 @@
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/page_frame.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/saving_form_view.h"
@@ -168,12 +169,12 @@ TemplatesScreen::TemplatesScreen(QString channel, QWidget* parent)
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f5, &QShortcut::activated, this, [this] { spawn(m_state->load()); });
-    connect(m_refresh, &QToolButton::clicked, this, [this] { spawn(m_state->load()); });
+    onPress(m_refresh, [this] { spawn(m_state->load()); });
     connect(m_loadState, &LoadStateView::retryClicked, this, [this] { spawn(m_state->load()); });
-    connect(m_ai, &QPushButton::clicked, this, [this] { spawn(aiGenerate()); });
+    onPress(m_ai, [this] { spawn(aiGenerate()); });
     bindToFlow(m_state->flows(), FlowGuard::key(u"ai"), m_ai);
     bindToFlow(m_state->flows(), FlowGuard::key(u"edit"), m_add);
-    connect(m_add, &QPushButton::clicked, this, [this] { spawn(edit(std::nullopt)); });
+    onPress(m_add, [this] { spawn(edit(std::nullopt)); });
     connect(m_search, &QLineEdit::textEdited, m_state, &TemplatesState::setSearchText);
     connect(m_category, &QComboBox::activated, this, [this](int index) {
         const QVariant value = m_category->itemData(index);
@@ -394,19 +395,19 @@ QWidget* TemplatesScreen::card(const QJsonObject& row, QWidget* parent)
     date->setFont(ui::sizedFont(date->font(), 11.5));
     footer->addWidget(date, 1);
     QToolButton* viewButton = actionButton(L("visibility"), T::muted(), i18n::tr(L("common.view")), L("cardView"), tile);
-    connect(viewButton, &QToolButton::clicked, this, [this, row] { spawn(view(row)); });
+    onPress(viewButton, [this, row] { spawn(view(row)); });
     bindToFlow(m_state->flows(), FlowGuard::key(u"view", asInt(row.value(L("id")))), viewButton);
     footer->addWidget(viewButton);
     if (rights.edit) {
         QToolButton* editButton = actionButton(L("edit"), T::accent(), i18n::tr(L("common.edit")), L("cardEdit"), tile);
-        connect(editButton, &QToolButton::clicked, this, [this, row] { spawn(edit(row)); });
+        onPress(editButton, [this, row] { spawn(edit(row)); });
         bindToFlow(m_state->flows(), FlowGuard::key(u"edit", asInt(row.value(L("id")))), editButton);
         footer->addWidget(editButton);
     }
     if (rights.remove) {
         QToolButton* deleteButton =
             actionButton(L("delete_outline"), QColor(kErrorRgb), i18n::tr(L("common.delete")), L("cardDelete"), tile);
-        connect(deleteButton, &QToolButton::clicked, this, [this, row] { spawn(remove(row)); });
+        onPress(deleteButton, [this, row] { spawn(remove(row)); });
         bindToFlow(m_state->flows(), FlowGuard::key(u"delete", asInt(row.value(L("id")))), deleteButton);
         footer->addWidget(deleteButton);
     }

@@ -19,6 +19,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_flow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -86,15 +87,15 @@ ReportDetailSheet::ReportDetailSheet(qint64 reportId, QWidget* parent)
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(2);
     m_refresh = headerButton(QStringLiteral("reportRefresh"), icons::icon(QStringLiteral("refresh"), Token::muted), m_buttons);
-    connect(m_refresh, &QToolButton::clicked, m_state, [state] { spawn(state->run()); });
+    onPress(m_refresh, [state] { spawn(state->run()); });
     m_aiEdit = headerButton(QStringLiteral("reportAiEdit"), icons::icon(QStringLiteral("auto_awesome"), Token::accent), m_buttons);
-    connect(m_aiEdit, &QToolButton::clicked, this, [this] { spawn(openAiEdit()); });
+    onPress(m_aiEdit, [this] { spawn(openAiEdit()); });
     m_schedules = headerButton(QStringLiteral("reportSchedules"), icons::icon(QStringLiteral("schedule"), Token::muted), m_buttons);
-    connect(m_schedules, &QToolButton::clicked, this, [this] { spawn(openSchedules()); });
+    onPress(m_schedules, [this] { spawn(openSchedules()); });
     m_share = headerButton(QStringLiteral("reportShare"), icons::icon(QStringLiteral("link"), Token::muted), m_buttons);
-    connect(m_share, &QToolButton::clicked, m_state, [state] { spawn(state->share()); });
+    onPress(m_share, [state] { spawn(state->share()); });
     m_delete = headerButton(QStringLiteral("reportDelete"), icons::icon(QStringLiteral("delete_outline"), QColor(kErrorRgb)), m_buttons);
-    connect(m_delete, &QToolButton::clicked, m_state, [state] { spawn(state->remove()); });
+    onPress(m_delete, [state] { spawn(state->remove()); });
     for (QToolButton* button : {m_refresh, m_aiEdit, m_schedules, m_share, m_delete})
         line->addWidget(button);
     m_topLine->addWidget(m_buttons, 0, Qt::AlignTop);

@@ -13,6 +13,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/wrap_check_box.h"
 #include "widgets/plain_text.h"
@@ -153,7 +154,7 @@ ReportSchedulesSheet::ReportSchedulesSheet(qint64 reportId, QWidget* parent)
     m_add->setObjectName(QStringLiteral("scheduleAdd"));
     m_add->setProperty("variant", QStringLiteral("filled"));
     m_add->setAutoDefault(false);
-    connect(m_add, &QPushButton::clicked, m_state, [state] {
+    onPress(m_add, [state] {
         if (state)
             spawn(state->create());
     });
@@ -254,7 +255,7 @@ QWidget* ReportSchedulesSheet::entry(const QJsonObject& schedule, QWidget* paren
     remove->setAccessibleName(remove->toolTip());
     const qint64 id = asInt(schedule.value(QStringLiteral("id")));
     QPointer<ReportSchedulesState> state(m_state);
-    connect(remove, &QToolButton::clicked, m_state, [state, id] {
+    onPress(remove, [state, id] {
         if (state)
             spawn(state->remove(id));
     });

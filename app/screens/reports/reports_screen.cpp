@@ -19,6 +19,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clamp_text.h"
 #include "widgets/views/follow_rights.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/status_pills.h"
 
 #include <QHBoxLayout>
@@ -134,7 +135,7 @@ ReportsScreen::ReportsScreen(QWidget* parent) : QWidget(parent), m_state(new Rep
     create->setObjectName(QStringLiteral("reportsCreate"));
     create->setProperty("variant", QStringLiteral("filled"));
     create->setAutoDefault(false);
-    connect(create, &QPushButton::clicked, this, [this] { spawn(aiCreate()); });
+    onPress(create, [this] { spawn(aiCreate()); });
     showByRight(create, QStringLiteral("reports.create"));
     m_list = new EntityListView(m_state->list(), look(this, {create}), this);
     column->addWidget(m_list);

@@ -14,6 +14,7 @@
 #include "widgets/layout/field_row_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/elided_combo_box.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/wrap_button.h"
 
@@ -126,11 +127,11 @@ CommunicationsTab::CommunicationsTab(qint64 contactId, QWidget* parent)
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f5, &QShortcut::activated, m_state, &CommunicationsState::reload);
-    connect(m_addLog, &QPushButton::clicked, this, [this] { spawn(addLog()); });
+    onPress(m_addLog, [this] { spawn(addLog()); });
     connect(m_search, &QLineEdit::textEdited, m_state, &CommunicationsState::setSearchText);
     connect(m_channel, &QComboBox::activated, this, [this] { m_state->setChannel(choiceOf(m_channel)); });
     connect(m_direction, &QComboBox::activated, this, [this] { m_state->setActionType(choiceOf(m_direction)); });
-    connect(m_day, &QPushButton::clicked, this, [this] { spawn(pickDay()); });
+    onPress(m_day, [this] { spawn(pickDay()); });
     connect(m_clearDay, &QToolButton::clicked, this, [this] { m_state->setDay(std::nullopt); });
     connect(m_state, &CommunicationsState::changed, this, &CommunicationsTab::render);
     connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, [this] {

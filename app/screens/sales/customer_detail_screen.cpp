@@ -13,6 +13,7 @@
 #include "widgets/dialogs/back_button.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/page_flow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,7 +109,7 @@ CustomerDetailScreen::CustomerDetailScreen(qint64 contactId, QWidget* parent)
     connect(m_back, &BackButton::backRequested, this, [this] { closePage(this); });
     connect(m_refresh, &QToolButton::clicked, m_state, &CustomerDetailState::reload);
     connect(m_retry, &QPushButton::clicked, m_state, &CustomerDetailState::reload);
-    connect(m_edit, &QToolButton::clicked, this, [this] { spawn(edit()); });
+    onPress(m_edit, [this] { spawn(edit()); });
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0 && index < m_pages->count())
             m_pages->setCurrentIndex(index);

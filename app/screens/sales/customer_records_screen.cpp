@@ -22,6 +22,7 @@
 #include "widgets/list/entity_list_view.h"
 #include "widgets/pickers/date_picker.h"
 #include "widgets/pickers/pickers.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/segmented_switch.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/stat_cards_bar.h"
@@ -156,13 +157,13 @@ CustomerRecordsScreen::CustomerRecordsScreen(RecordKind kind, QWidget* parent)
         m_viewSwitch->setIconNames({L("table_rows"), L("timeline")});
         connect(m_viewSwitch, &SegmentedSwitch::currentChanged, this, [this](int index) { m_state->setTimeline(index == 1); });
         m_export = outlinedButton(L("download"), L("activityExport"), this);
-        connect(m_export, &QPushButton::clicked, this, [this] { spawn(m_state->exportActivityLog()); });
+        onPress(m_export, [this] { spawn(m_state->exportActivityLog()); });
     } else {
         m_create = new QPushButton(icons::icon(L("add"), QColor(kOnAccentRgb)), QString(), this);
         m_create->setObjectName(L("recordsCreate"));
         m_create->setProperty("variant", L("filled"));
         m_create->setAutoDefault(false);
-        connect(m_create, &QPushButton::clicked, this, [this] { spawn(m_state->create()); });
+        onPress(m_create, [this] { spawn(m_state->create()); });
         m_header = buildHeader();
     }
     m_list = new EntityListView(m_state->list(), look(), this);
@@ -192,7 +193,7 @@ QWidget* CustomerRecordsScreen::buildHeader()
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
     m_dateChip = outlinedButton(L("calendar_today"), L("scheduledDateChip"), header);
-    connect(m_dateChip, &QPushButton::clicked, this, [this] { spawn(pickScheduledDate()); });
+    onPress(m_dateChip, [this] { spawn(pickScheduledDate()); });
     row->addWidget(m_dateChip);
     m_clearDate = new QToolButton(header);
     m_clearDate->setObjectName(L("scheduledDateClear"));
@@ -286,7 +287,7 @@ void CustomerRecordsScreen::openRowMenu(const QJsonObject& row, QPoint globalPos
         QAction* action = menu->addAction(i18n::tr(item.textKey));
         action->setData(item.textKey);
         const RowMenuAction chosen = item.action;
-        connect(action, &QAction::triggered, this, [this, chosen, row, label] {
+        onPress(action, this, [this, chosen, row, label] {
             switch (chosen) {
             case RowMenuAction::view: spawn(openDetail(row)); break;
             case RowMenuAction::edit: spawn(m_state->edit(row)); break;

@@ -4,6 +4,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/dialog_shell.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QCloseEvent>
@@ -62,7 +63,7 @@ void RecordFormView::finish(RecordFormState* state, QWidget* body)
         connect(m_status, &ChoiceField::chosen, state, &RecordFormState::chooseStatus);
     if (m_assignee)
         connect(m_assignee, &ChoiceField::chosen, state, &RecordFormState::chooseAssignee);
-    connect(m_save, &QPushButton::clicked, state, [state] { spawn(state->save()); });
+    onPress(m_save, [state] { spawn(state->save()); });
     connect(state, &RecordFormState::changed, this, [this] { render(); });
     connect(state, &RecordFormState::message, this, [this](const QString& text) { showSnackBar(this, text); });
     connect(state, &RecordFormState::saved, this, [this] {

@@ -19,6 +19,7 @@
 #include "utils/clock.h"
 #include "utils/spawn.h"
 #include "widgets/layout/focus_order.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QHBoxLayout>
@@ -76,6 +77,9 @@ AppShell::AppShell(AppState& app, QWidget* parent, realtime::Clock* clock)
     // Layers, bottom to top: the drawer (when built), then the two overlays.
     m_callOverlay = new ActiveCallOverlay(m_clock, this);
     m_aiOverlay = new AiChatOverlay(this);
+    // What the page, the title bar and the overlays are answered for holds none of the others.
+    markFlowPage(m_callOverlay);
+    markFlowPage(m_aiOverlay);
     // The assistant's launcher has the bottom-right corner: the call card stands above it.
     m_callOverlay->setBottomClearance(AiChatOverlayState::kEdge + AiChatOverlayState::kLauncherSize
                                       + AiLauncher::kShadowMargin + 12);
@@ -158,6 +162,7 @@ void AppShell::showPage()
     QWidget* next = page.create(m_pageArea);
     if (next->parentWidget() != m_pageArea)
         next->setParent(m_pageArea);
+    markFlowPage(next);
     auto* stack = static_cast<QStackedLayout*>(m_pageArea->layout());
     stack->addWidget(next);
     stack->setCurrentWidget(next);

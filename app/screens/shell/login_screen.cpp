@@ -17,6 +17,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/chip.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QAction>
@@ -259,7 +260,7 @@ QWidget* LoginScreen::buildCard()
         chip->setCheckable(true);
         chip->setFont(ui::sizedFont(chip->font(), 12));
         const QString code = language.code;
-        connect(chip, &QPushButton::clicked, this, [this, code] {
+        onPress(chip, [this, code] {
             spawn(i18n::L10n::instance().setLanguage(code));
             // A click on the chip already chosen would uncheck it; the language stays.
             relabel();
@@ -286,8 +287,8 @@ QWidget* LoginScreen::buildCard()
     connect(m_password, &QLineEdit::returnPressed, this, &LoginScreen::submit);
     connect(m_signIn, &QPushButton::clicked, this, &LoginScreen::submit);
     connect(m_eye, &QToolButton::clicked, m_state, &LoginState::toggleShowPassword);
-    connect(m_register, &QPushButton::clicked, this, [this] { spawn(registerAccount()); });
-    connect(m_forgot, &QPushButton::clicked, this, [this] { spawn(forgotPassword()); });
+    onPress(m_register, [this] { spawn(registerAccount()); });
+    onPress(m_forgot, [this] { spawn(forgotPassword()); });
 
     // The keyboard's order is the reading order: fields, button, links, languages.
     QWidget* previous = m_email;

@@ -7,6 +7,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/page_flow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -67,6 +68,8 @@ PushedPage::PushedPage(const PushPageOptions& options, QWidget* parent) : QWidge
     setObjectName(QStringLiteral("pushedPage"));
     setProperty("surface", QStringLiteral("page"));
     setAttribute(Qt::WA_StyledBackground);
+    // The press that pushed the page holds the page beneath until this one closes.
+    markFlowPage(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

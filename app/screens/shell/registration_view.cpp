@@ -7,6 +7,7 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/wrap_button.h"
 
 #include <QCloseEvent>
@@ -107,7 +108,7 @@ RegistrationView::RegistrationView(QWidget* parent)
     connect(m_code, &QLineEdit::textEdited, m_state, &RegistrationState::setCode);
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeDialog(this); });
     connect(m_main, &QPushButton::clicked, this, &RegistrationView::runMain);
-    connect(m_resend, &QPushButton::clicked, this, [this] { spawn(m_state->sendOtp(QStringLiteral("email"))); });
+    onPress(m_resend, [this] { spawn(m_state->sendOtp(QStringLiteral("email"))); });
     connect(m_state, &RegistrationState::changed, this, &RegistrationView::render);
     connect(m_state, &RegistrationState::verified, this, [this](const QString& email, const QString& password) {
         closeDialogWith(this, RegisteredAccount{email, password});

@@ -30,6 +30,7 @@
 #include "widgets/views/code_pills.h"
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/saving_form_view.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/stat_cards_row.h"
@@ -128,9 +129,9 @@ MarketingScreen::MarketingScreen(QWidget* parent) : QWidget(parent), m_state(new
     m_type->setAutoRaise(true);
     m_type->setPopupMode(QToolButton::InstantPopup);
     m_type->setMenu(new QMenu(m_type));
-    connect(m_ai, &QPushButton::clicked, this, [this] { spawn(aiGenerate()); });
-    connect(m_export, &QPushButton::clicked, this, [this] { spawn(exportCsv()); });
-    connect(m_new, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
+    onPress(m_ai, [this] { spawn(aiGenerate()); });
+    onPress(m_export, [this] { spawn(exportCsv()); });
+    onPress(m_new, [this] { spawn(openForm(std::nullopt)); });
     bindToFlow(m_state->flows(), FlowGuard::key(u"ai"), m_ai);
     bindToFlow(m_state->flows(), FlowGuard::key(u"export"), m_export);
     bindToFlow(m_state->flows(), FlowGuard::key(u"edit"), m_new);
@@ -154,7 +155,7 @@ MarketingScreen::MarketingScreen(QWidget* parent) : QWidget(parent), m_state(new
     m_fab->setIconSize(QSize(24, 24));
     m_fab->setFixedSize(kFabSize, kFabSize);
     m_fab->setAutoDefault(false);
-    connect(m_fab, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
+    onPress(m_fab, [this] { spawn(openForm(std::nullopt)); });
     bindToFlow(m_state->flows(), FlowGuard::key(u"edit"), m_fab);
     // The last card scrolls out from under the button.
     if (ResponsiveTable* table = m_list->table())
@@ -322,17 +323,17 @@ void MarketingScreen::openCardMenu(const QJsonObject& row, QPoint at)
     if (rights.edit && post.status != kPublished) {
         QAction* edit = menu->addAction(icons::icon(L("edit"), Token::accent), i18n::tr(L("common.edit")));
         edit->setObjectName(L("editPost"));
-        connect(edit, &QAction::triggered, this, [this, post] { spawn(openForm(post)); });
+        onPress(edit, this, [this, post] { spawn(openForm(post)); });
         bindToFlow(m_state->flows(), FlowGuard::key(u"edit", post.id), edit);
         QAction* send = menu->addAction(icons::icon(L("send"), kPublishGreen), i18n::tr(L("act.publish")));
         send->setObjectName(L("publishPost"));
-        connect(send, &QAction::triggered, this, [this, post] { spawn(publish(post)); });
+        onPress(send, this, [this, post] { spawn(publish(post)); });
         bindToFlow(m_state->flows(), FlowGuard::key(u"publish", post.id), send);
     }
     if (rights.remove) {
         QAction* del = menu->addAction(icons::icon(L("delete_outline"), kDeleteRed), i18n::tr(L("common.delete")));
         del->setObjectName(L("deletePost"));
-        connect(del, &QAction::triggered, this, [this, post] { spawn(remove(post)); });
+        onPress(del, this, [this, post] { spawn(remove(post)); });
         bindToFlow(m_state->flows(), FlowGuard::key(u"delete", post.id), del);
     }
     if (menu->isEmpty()) {

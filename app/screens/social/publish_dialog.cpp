@@ -5,6 +5,7 @@
 #include "screens/social/social_platforms.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/list/row_check_box.h"
+#include "widgets/plain_text.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/dialog_form_parts.h"
@@ -46,7 +47,8 @@ PublishDialog::PublishDialog(QList<QJsonObject> accounts, QWidget* parent) : QWi
         const QString name = asString(account.value(L("account_name")));
         auto* entry = new QVBoxLayout;
         entry->setSpacing(0);
-        auto* tick = new RowCheckBox(name.isEmpty() ? L("—") : name, list);
+        // The account's name as it is: an "&" in it marks no shortcut.
+        auto* tick = new RowCheckBox(ui::literalAmpersands(name.isEmpty() ? L("—") : name), list);
         tick->setObjectName(L("publishAccount_") + QString::number(id));
         entry->addWidget(tick);
         QLabel* platform = ui::plainLabel(social::platformLabel(asString(account.value(L("platform")))), list);

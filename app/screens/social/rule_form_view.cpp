@@ -12,6 +12,7 @@
 #include "widgets/layout/flow_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/chip.h"
+#include "widgets/views/page_flow.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -114,7 +115,7 @@ RuleFormView::RuleFormView(RuleFormState* state, QWidget* parent)
         chip->setToolTip(group.description);
         chip->setProperty("groupKey", group.key);
         const QString key = group.key;
-        connect(chip, &QPushButton::clicked, this, [this, key] {
+        onPress(chip, [this, key] {
             renderChips();  // a press alone does not mark the chip: applying a template does
             spawn(chooseTemplate(key));
         });

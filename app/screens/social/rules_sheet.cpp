@@ -15,6 +15,7 @@
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/icon_button.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/saving_form_view.h"
 #include "widgets/views/snack_bar.h"
@@ -90,7 +91,7 @@ RulesSheet::RulesSheet(qint64 accountId, const QString& accountName, QWidget* pa
     m_stack->addWidget(m_scroll);
     column->addLayout(m_stack, 1);
 
-    connect(m_new, &QPushButton::clicked, this, [this] { spawn(edit(std::nullopt)); });
+    onPress(m_new, [this] { spawn(edit(std::nullopt)); });
     connect(m_state, &RulesSheetState::changed, this, &RulesSheet::render);
     connect(m_state, &RulesSheetState::message, this, [this](const QString& text) {
         if (isVisible())
@@ -187,8 +188,8 @@ QWidget* RulesSheet::card(const QJsonObject& rule)
     text->setProperty("tone", L("muted"));
     text->setFont(ui::sizedFont(text->font(), 12));
     column->addWidget(text);
-    connect(editButton, &QToolButton::clicked, this, [this, rule] { spawn(edit(rule)); });
-    connect(deleteButton, &QToolButton::clicked, this, [this, rule] { spawn(confirmDelete(rule)); });
+    onPress(editButton, [this, rule] { spawn(edit(rule)); });
+    onPress(deleteButton, [this, rule] { spawn(confirmDelete(rule)); });
     bindToFlow(&m_flows, FlowGuard::key(u"edit", asInt(rule.value(L("id")))), editButton);
     bindToFlow(&m_flows, FlowGuard::key(u"delete", asInt(rule.value(L("id")))), deleteButton);
     return tile;

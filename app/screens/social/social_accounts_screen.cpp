@@ -24,6 +24,7 @@
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/page_frame.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/saving_form_view.h"
@@ -189,7 +190,7 @@ SocialAccountsScreen::SocialAccountsScreen(QWidget* parent) : QWidget(parent), m
     outer->addWidget(m_scroll);
 
     connectPageReload(this, m_refresh, m_loadState, this, [this] { spawn(m_state->load()); });
-    connect(m_add, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
+    onPress(m_add, [this] { spawn(openForm(std::nullopt)); });
     bindToFlow(m_state->flows(), FlowGuard::key(u"edit"), m_add);
     connect(m_state, &SocialAccountsState::changed, this, &SocialAccountsScreen::render);
     connect(m_state, &SocialAccountsState::toast, this,
@@ -373,27 +374,27 @@ QWidget* SocialAccountsScreen::card(const QJsonObject& account, bool manage)
         flow->addWidget(button);
     };
     QPushButton* test = cardButton(L("sensors"), i18n::tr(L("sa.test")), L("testAccount"), buttons);
-    connect(test, &QPushButton::clicked, this, [this, id] { spawn(m_state->runAction(id, L("test"))); });
+    onPress(test, [this, id] { spawn(m_state->runAction(id, L("test"))); });
     addButton(test, u"test");
     QPushButton* sync = cardButton(L("sync"), i18n::tr(L("sa.sync")), L("syncAccount"), buttons);
-    connect(sync, &QPushButton::clicked, this, [this, id] { spawn(m_state->runAction(id, L("sync"))); });
+    onPress(sync, [this, id] { spawn(m_state->runAction(id, L("sync"))); });
     addButton(sync, u"sync");
     if (platform == L("facebook")) {
         QPushButton* full = cardButton(L("cloud_download"), i18n::tr(L("mkt2.sa.fullSync")), L("fullSync"), buttons);
-        connect(full, &QPushButton::clicked, this, [this, id] { spawn(m_state->fullSync(id)); });
+        onPress(full, [this, id] { spawn(m_state->fullSync(id)); });
         addButton(full, u"full-sync");
         QPushButton* hook = cardButton(L("link"), i18n::tr(L("mkt2.sa.webhookInfo")), L("webhookInfo"), buttons);
-        connect(hook, &QPushButton::clicked, this, [this, id] { spawn(showWebhookInfo(id)); });
+        onPress(hook, [this, id] { spawn(showWebhookInfo(id)); });
         addButton(hook, u"webhook");
     }
     QPushButton* rules = cardButton(L("smart_toy"), i18n::tr(L("mkt2.sa.rules")), L("accountRules"), buttons);
-    connect(rules, &QPushButton::clicked, this, [this, account] { spawn(openRules(account)); });
+    onPress(rules, [this, account] { spawn(openRules(account)); });
     addButton(rules, u"rules");
     QPushButton* edit = cardButton(L("edit"), i18n::tr(L("common.edit")), L("editAccount"), buttons);
-    connect(edit, &QPushButton::clicked, this, [this, account] { spawn(openForm(account)); });
+    onPress(edit, [this, account] { spawn(openForm(account)); });
     addButton(edit, u"edit");
     QPushButton* remove = cardButton(L("delete_outline"), i18n::tr(L("common.delete")), L("deleteAccount"), buttons, true);
-    connect(remove, &QPushButton::clicked, this, [this, account] { spawn(confirmDelete(account)); });
+    onPress(remove, [this, account] { spawn(confirmDelete(account)); });
     addButton(remove, u"delete");
     column->addWidget(buttons);
     return tile;

@@ -11,6 +11,7 @@
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/page_flow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,7 +70,7 @@ void WebhookDialog::copyRow(const QString& label, const QString& value, bool sec
     copy->setToolTip(i18n::tr(L("common.copy")));
     copy->setAccessibleName(i18n::tr(L("common.copy")) + L(" ") + label);
     copy->setEnabled(!value.isEmpty());
-    connect(copy, &QToolButton::clicked, this, [this, value] {
+    onPress(copy, [this, value] {
         platform::ClipboardText* clipboard = platform::Registry::clipboardText();
         if (!clipboard)
             return;

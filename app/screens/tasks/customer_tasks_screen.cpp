@@ -18,6 +18,7 @@
 #include "widgets/views/chip.h"
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/schedule_calendar.h"
 #include "widgets/views/page_frame.h"
 #include "widgets/views/snack_bar.h"
@@ -195,7 +196,7 @@ CustomerTasksScreen::CustomerTasksScreen(QWidget* parent) : QWidget(parent), m_s
     m_stack->addWidget(m_scroll);
 
     connectPageReload(this, frame, this, [this] { spawn(m_state->load()); });
-    connect(m_add, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
+    onPress(m_add, [this] { spawn(openForm(std::nullopt)); });
     connect(m_state, &CustomerTasksState::changed, this, &CustomerTasksScreen::render);
     connect(m_state, &CustomerTasksState::failed, this, [this](const QString& message) { showSnackBar(this, message); });
     connect(&AppState::instance(), &AppState::changed, this, &CustomerTasksScreen::render);
@@ -408,7 +409,7 @@ void CustomerTasksScreen::openMenu(qint64 id, QPoint at)
     for (CustomerTaskCommand command : customer_tasks::commands(*action, CustomerTaskRights::current())) {
         QAction* entry = menu->addAction(commandLabel(command));
         entry->setData(int(command));
-        connect(entry, &QAction::triggered, this, [this, command, id] { run(command, id); });
+        onPress(entry, this, [this, command, id] { run(command, id); });
     }
     menu->popup(at);
 }

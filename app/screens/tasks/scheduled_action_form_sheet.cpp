@@ -19,6 +19,7 @@
 #include "widgets/views/field_box.h"
 #include "widgets/layout/field_row_layout.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/schedule_calendar_state.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/wrap_check_box.h"
@@ -77,7 +78,7 @@ ScheduledActionFormSheet::ScheduledActionFormSheet(std::optional<ScheduledAction
         m_customer->setProperty("variant", L("outlined"));
         m_customer->setIcon(icons::icon(L("person_search"), Token::accent));
         column->addWidget(m_customer);
-        connect(m_customer, &QPushButton::clicked, this, [this] { spawn(pickCustomer()); });
+        onPress(m_customer, [this] { spawn(pickCustomer()); });
     }
 
     auto* titleBox = new QVBoxLayout;
@@ -165,7 +166,7 @@ ScheduledActionFormSheet::ScheduledActionFormSheet(std::optional<ScheduledAction
     });
     connect(m_when, &FieldBox::activated, this, [this] { spawn(pickSchedule()); });
     connect(m_notifyAll, &QCheckBox::toggled, m_state, &ScheduledActionFormState::setNotifyAll);
-    connect(m_save, &QPushButton::clicked, this, [this] { spawn(save()); });
+    onPress(m_save, [this] { spawn(save()); });
     connect(m_state, &ScheduledActionFormState::changed, this, &ScheduledActionFormSheet::render);
     connect(m_state, &ScheduledActionFormState::notice, this, [this](const QString& text) { showSnackBar(this, text); });
     connect(&AppState::instance(), &AppState::changed, this, &ScheduledActionFormSheet::renderWorkers);

@@ -15,6 +15,7 @@
 #include "widgets/views/busy_button.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/elided_combo_box.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/priority_chip.h"
 #include "widgets/views/snack_bar.h"
 
@@ -200,7 +201,7 @@ TaskFormView::TaskFormView(std::optional<TaskItem> task, QWidget* parent)
         render();
     });
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeDialogWith(this, false); });
-    connect(m_save, &QPushButton::clicked, this, [this] { spawn(save()); });
+    onPress(m_save, [this] { spawn(save()); });
     connect(m_state, &TaskFormState::changed, this, &TaskFormView::render);
     if (!m_state->isEdit())
         m_title->setFocus();

@@ -27,6 +27,7 @@
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/page_frame.h"
 #include "widgets/views/priority_chip.h"
 #include "widgets/views/schedule_calendar.h"
@@ -188,7 +189,7 @@ TasksScreen::TasksScreen(TaskView view, QWidget* parent) : QWidget(parent), m_st
     // The spinner row at the end of the rows asks for the next page once it comes into view.
     m_more->watch(m_table);
 
-    connect(m_newTask, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
+    onPress(m_newTask, [this] { spawn(openForm(std::nullopt)); });
     connectPageReload(this, m_refresh, m_loadState, m_state, [this] { m_state->refreshAll(); });
     connect(m_priority, &QComboBox::activated, this, [this](int index) {
         const QVariant value = m_priority->itemData(index);
@@ -422,8 +423,10 @@ QWidget* TasksScreen::taskTile(const QJsonObject& row, QWidget* parent)
     check->setChecked(task.status == QLatin1String("completed"));
     check->setAccessibleName(i18n::tr(L("status.completed")));
     const qint64 id = task.id;
-    connect(check, &QCheckBox::clicked, this, [this, id](bool ticked) {
-        spawn(changeStatus(id, ticked ? L("completed") : L("pending")));
+    connect(check, &QCheckBox::clicked, this, [this, id, check](bool ticked) {
+        // While another press of the page is answered the box goes back to what the list holds.
+        if (!runPageFlow(check, [this, id, ticked] { spawn(changeStatus(id, ticked ? L("completed") : L("pending"))); }))
+            check->setChecked(!ticked);
     });
     line->addWidget(check);
 
@@ -474,7 +477,7 @@ void TasksScreen::openMenu(const TaskItem& task, QPoint at)
     const auto add = [this, menu](const QString& key, const QString& text, std::function<void()> run) {
         QAction* action = menu->addAction(text);
         action->setData(key);
-        connect(action, &QAction::triggered, this, std::move(run));
+        onPress(action, this, std::move(run));
     };
     QPointer<TasksScreen> self(this);
     if (TasksState::isReadOnly(task))
@@ -504,8 +507,10 @@ QCoro::Task<> TasksScreen::openForm(std::optional<TaskItem> task)
     QPointer<TasksScreen> self(this);
     QCoro::Task<bool> sheet = showTaskForm(this, std::move(task));
     const bool saved = co_await std::move(sheet);
-    if (self && saved)
-        m_state->refreshAll();
+    if (self && saved) {
+        QCoro::Task<> reload = m_state->reloadAll();
+        co_await std::move(reload);
+    }
 }
 
 QCoro::Task<> TasksScreen::changeStatus(qint64 taskId, QString status)

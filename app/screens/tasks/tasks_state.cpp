@@ -135,6 +135,17 @@ void TasksState::refreshAll()
     spawn(loadCounts());
 }
 
+QCoro::Task<> TasksState::reloadAll()
+{
+    if (!m_list->started()) {
+        refreshAll();
+        co_return;
+    }
+    spawn(loadCounts());
+    QCoro::Task<> reload = m_list->refresh();
+    co_await std::move(reload);
+}
+
 // An overdue task past the first page of 100 would otherwise be missing: the view goes on
 // through the pages while the server reports more.
 void TasksState::continueOverdue()
@@ -187,8 +198,11 @@ QCoro::Task<std::optional<QString>> TasksState::applyChange(QCoro::Task<QJsonObj
     } catch (const ApiException& e) {
         co_return e.error();
     }
-    if (ticket.ownerAlive())
-        refreshAll();
+    if (!ticket.ownerAlive())
+        co_return std::nullopt;
+    // Until the list shows the change, its rows still offer what was just done.
+    QCoro::Task<> reload = reloadAll();
+    co_await std::move(reload);
     co_return std::nullopt;
 }
 

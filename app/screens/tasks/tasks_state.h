@@ -65,10 +65,12 @@ public:
 
     // Page 1 of the list and the counts, side by side (opening, refresh, Retry, after a change).
     void refreshAll();
+    // The same, ended once the list shows the answer (what a change waits for before its press ends).
+    [[nodiscard]] QCoro::Task<> reloadAll();
     // Four requests side by side; a failed one counts 0. Only the newest pass is shown.
     [[nodiscard]] QCoro::Task<> loadCounts();
 
-    // PUT the status; the refusal's text, or none after a success (which refreshes the list).
+    // PUT the status; the refusal's text, or none after a success, once the list is loaded again.
     [[nodiscard]] QCoro::Task<std::optional<QString>> setStatus(qint64 taskId, QString status);
     [[nodiscard]] QCoro::Task<std::optional<QString>> deleteTask(qint64 taskId);
     // The one-task record; an empty object when it cannot be read (the detail falls back on the row).

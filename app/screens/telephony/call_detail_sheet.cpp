@@ -21,6 +21,7 @@
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/icon_button.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/snack_bar.h"
 
@@ -322,14 +323,14 @@ QWidget* CallDetailSheet::recording()
     m_play->setIcon(icons::icon(L("play_arrow"), QColor(0x3B82F6)));
     flow->addWidget(m_play);
     m_recordingButtons.append({m_play.data(), i18n::tr(L("calls.playRecording")), i18n::tr(L("calls.play"))});
-    connect(m_play, &QPushButton::clicked, this, [this] { spawn(m_state->playRecording()); });
+    onPress(m_play, [this] { spawn(m_state->playRecording()); });
     if (can("calls.download")) {
         QPushButton* download = actionButton(L("downloadRecording"), L("download"), i18n::tr(L("calls.downloadRecording")), row);
         download->setProperty("tint", L("blue"));
         download->setIcon(icons::icon(L("download"), QColor(0x3B82F6)));
         flow->addWidget(download);
         m_recordingButtons.append({download, i18n::tr(L("calls.downloadRecording")), i18n::tr(L("common.download"))});
-        connect(download, &QPushButton::clicked, this, [this] { spawn(m_state->downloadRecording()); });
+        onPress(download, [this] { spawn(m_state->downloadRecording()); });
     }
     QWidget* cell = captioned(i18n::tr(L("calls.recording")), row, true, nullptr);
     row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -355,7 +356,7 @@ QWidget* CallDetailSheet::transcript()
         m_saveTranscript->setObjectName(L("saveTranscript"));
         m_saveTranscript->setProperty("variant", L("text"));
         m_saveTranscript->setIcon(icons::icon(L("save"), Token::accent));
-        connect(m_saveTranscript, &QPushButton::clicked, this, [this] { spawn(m_state->saveTranscript()); });
+        onPress(m_saveTranscript, [this] { spawn(m_state->saveTranscript()); });
         line->addWidget(m_saveTranscript);
         m_transcriptButtons.append({m_saveTranscript.data(), i18n::tr(L("common.save"))});
     }
@@ -472,7 +473,7 @@ QWidget* CallDetailSheet::actionItem(const CallActionItem& item, bool mayCreateT
         QToolButton* add = iconToolButton(icons::icon(L("add_task"), Token::accent), 20, L("aiActionTask"), card,
                                           i18n::tr(L("act.createTask")));
         const CallTaskDraft draft = m_state->taskDraft(item.draft.title, item.draft.description, item.draft.priority);
-        connect(add, &QToolButton::clicked, this, [this, draft] { spawn(createTask(draft)); });
+        onPress(add, [this, draft] { spawn(createTask(draft)); });
         line->addWidget(add, 0, Qt::AlignVCenter);
     }
     return card;
@@ -490,7 +491,7 @@ QWidget* CallDetailSheet::actions()
     };
     if (can("calls.link_contact")) {
         QPushButton* link = actionButton(L("linkContact"), L("person_add"), i18n::tr(L("act.linkContact")), row);
-        connect(link, &QPushButton::clicked, this, [this] { spawn(linkContact()); });
+        onPress(link, [this] { spawn(linkContact()); });
         add(link, link->text(), u"link");
     }
     if (can("calls.ai.reprocess")) {
@@ -507,14 +508,14 @@ QWidget* CallDetailSheet::actions()
         auto* task = new QPushButton(i18n::tr(L("act.createTask")), row);
         task->setObjectName(L("createTask"));
         task->setIcon(icons::icon(L("add"), QColor(kOnAccentRgb)));
-        connect(task, &QPushButton::clicked, this, [this] { spawn(createTask(m_state->taskDraft())); });
+        onPress(task, [this] { spawn(createTask(m_state->taskDraft())); });
         add(task, task->text(), u"task");
     }
     if (can("calls.delete")) {
         QPushButton* remove = actionButton(L("deleteCall"), L("delete_outline"), i18n::tr(L("common.delete")), row);
         setStyleProperty(remove, "tone", L("danger"));
         remove->setIcon(icons::icon(L("delete_outline"), QColor(kErrorRgb)));
-        connect(remove, &QPushButton::clicked, this, [this] { spawn(deleteCall()); });
+        onPress(remove, [this] { spawn(deleteCall()); });
         add(remove, remove->text(), u"delete");
     }
     if (flow->count() == 0) {

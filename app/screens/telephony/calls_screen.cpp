@@ -25,6 +25,7 @@
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/stat_cards_row.h"
 
@@ -160,8 +161,8 @@ CallsScreen::CallsScreen(QWidget* parent) : QWidget(parent), m_state(new CallsSt
     m_more->watch(m_table);
 
     connect(m_search, &QLineEdit::textChanged, list, &EntityListState::setSearchText);
-    connect(m_manage, &QToolButton::clicked, this, [this] { spawn(managePbxAccounts()); });
-    connect(m_export, &QToolButton::clicked, this, [this] { spawn(exportCsv()); });
+    onPress(m_manage, [this] { spawn(managePbxAccounts()); });
+    onPress(m_export, [this] { spawn(exportCsv()); });
     bindToFlow(m_state->flows(), FlowGuard::key(u"manage"), m_manage);
     bindToFlow(m_state->flows(), FlowGuard::key(u"export"), m_export);
     connect(m_refresh, &QToolButton::clicked, m_state, &CallsState::refreshAll);

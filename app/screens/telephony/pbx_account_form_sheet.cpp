@@ -15,6 +15,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/flow_trigger.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QCheckBox>
@@ -122,7 +123,7 @@ PbxAccountFormSheet::PbxAccountFormSheet(PbxAccountFormState* state, QWidget* pa
     QToolButton* copySecret = pbxIconButton(L("content_copy"), i18n::tr(L("common.copy")), L("copySecret"), Token::muted, this);
     connect(copySecret, &QToolButton::clicked, this, [this] { pbxCopy(this, m_form->secret()); });
     QToolButton* renew = pbxIconButton(L("autorenew"), i18n::tr(L("pbx.regenerate")), L("regenerateSecret"), Token::accent, this);
-    connect(renew, &QToolButton::clicked, this, [this] { spawn(regenerate()); });
+    onPress(renew, [this] { spawn(regenerate()); });
     bindToFlow(m_form->flows(), FlowGuard::key(u"regenerate"), renew);
     column->addWidget(captioned(i18n::tr(L("pbx.secret")), lineOf({m_secret, copySecret, renew}, this)));
     showSecret();
@@ -354,7 +355,7 @@ QWidget* PbxAccountFormSheet::numberRow(const QJsonObject& number, QWidget* pare
     title->setFont(ui::sizedFont(title->font(), 13, QFont::DemiBold));
     QToolButton* remove = pbxIconButton(L("delete_outline"), i18n::tr(L("common.delete")), L("deleteNumber"), kErrorRgb, box);
     remove->setEnabled(!busy);
-    connect(remove, &QToolButton::clicked, this, [this, id] { spawn(confirmDeleteNumber(id)); });
+    onPress(remove, [this, id] { spawn(confirmDeleteNumber(id)); });
     bindToFlow(m_form->flows(), FlowGuard::key(u"delete-number", id), remove);
     column->addWidget(lineOf({title, remove}, box));
 
@@ -425,7 +426,7 @@ QWidget* PbxAccountFormSheet::newNumberRow()
     m_addNumber->setFocusPolicy(Qt::StrongFocus);
     m_addNumber->setToolTip(i18n::tr(L("common.add")));
     m_addNumber->setAccessibleName(m_addNumber->toolTip());
-    connect(m_addNumber, &QToolButton::clicked, this, [this] { spawn(m_form->addNumber()); });
+    onPress(m_addNumber, [this] { spawn(m_form->addNumber()); });
     column->addWidget(captioned(i18n::tr(L("pbx.attachOperator")), lineOf({m_newUser, m_addNumber}, box)));
     // Enter in the row adds its number (when it may), never saves the account.
     setEnterKey(box, EnterKey::keep);

@@ -27,6 +27,7 @@
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/page_frame.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/saving_form_view.h"
@@ -162,9 +163,9 @@ PbxAccountsScreen::PbxAccountsScreen(QWidget* parent)
 
     connectPageReload(this, frame, m_state, [this] { spawn(m_state->load()); });
     connect(m_back, &BackButton::backRequested, this, [this] { closePage(this); });
-    connect(m_addAccount, &QPushButton::clicked, this, [this] { spawn(openAccountForm(std::nullopt)); });
+    onPress(m_addAccount, [this] { spawn(openAccountForm(std::nullopt)); });
     bindToFlow(m_state->flows(), FlowGuard::key(u"edit-account"), m_addAccount);
-    connect(m_newRule, &QPushButton::clicked, this, [this] { spawn(openRuleForm(std::nullopt)); });
+    onPress(m_newRule, [this] { spawn(openRuleForm(std::nullopt)); });
     bindToFlow(m_state->flows(), FlowGuard::key(u"edit-rule"), m_newRule);
     connect(m_state, &PbxAccountsState::changed, this, &PbxAccountsScreen::render);
     connect(m_state, &PbxAccountsState::message, this, [this](const QString& text) {
@@ -408,11 +409,11 @@ void PbxAccountsScreen::openMenu(const QJsonObject& account, QPoint at)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction* edit = menu->addAction(i18n::tr(L("common.edit")));
     edit->setObjectName(L("menu_edit"));
-    connect(edit, &QAction::triggered, this, [this, account] { spawn(openAccountForm(account)); });
+    onPress(edit, this, [this, account] { spawn(openAccountForm(account)); });
     bindToFlow(m_state->flows(), FlowGuard::key(u"edit-account", asInt(account.value(L("id")))), edit);
     QAction* remove = menu->addAction(i18n::tr(L("common.delete")));
     remove->setObjectName(L("menu_delete"));
-    connect(remove, &QAction::triggered, this, [this, account] { spawn(confirmDeleteAccount(account)); });
+    onPress(remove, this, [this, account] { spawn(confirmDeleteAccount(account)); });
     bindToFlow(m_state->flows(), FlowGuard::key(u"delete-account", asInt(account.value(L("id")))), remove);
     menu->popup(at);
 }
@@ -440,10 +441,10 @@ QWidget* PbxAccountsScreen::ruleCard(const QJsonObject& rule, QWidget* parent)
     }
     if (m_manage) {
         QToolButton* edit = pbxIconButton(L("edit"), i18n::tr(L("common.edit")), L("editRule"), Token::accent, card);
-        connect(edit, &QToolButton::clicked, this, [this, rule] { spawn(openRuleForm(rule)); });
+        onPress(edit, [this, rule] { spawn(openRuleForm(rule)); });
         bindToFlow(m_state->flows(), FlowGuard::key(u"edit-rule", asInt(rule.value(L("id")))), edit);
         QToolButton* remove = pbxIconButton(L("delete_outline"), i18n::tr(L("common.delete")), L("deleteRule"), kErrorRgb, card);
-        connect(remove, &QToolButton::clicked, this, [this, rule] { spawn(confirmDeleteRule(rule)); });
+        onPress(remove, [this, rule] { spawn(confirmDeleteRule(rule)); });
         bindToFlow(m_state->flows(), FlowGuard::key(u"delete-rule", asInt(rule.value(L("id")))), remove);
         head->addWidget(edit, 0, Qt::AlignVCenter);
         head->addWidget(remove, 0, Qt::AlignVCenter);

@@ -10,6 +10,7 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/title_row_layout.h"
 
 #include <QComboBox>
@@ -67,7 +68,7 @@ TransferFormView::TransferFormView(TransferFormState* state, QWidget* parent)
 
     connect(from, &QComboBox::activated, this, [this](int i) { m_state->fromIndex = i; });
     connect(to, &QComboBox::activated, this, [this](int i) { m_state->toIndex = i; });
-    connect(add, &QPushButton::clicked, this, [this] { spawn(addItem()); });
+    onPress(add, [this] { spawn(addItem()); });
     connect(notes, &QPlainTextEdit::textChanged, this, [this, notes] { m_state->notes = notes->toPlainText(); });
     connect(state, &TransferFormState::linesChanged, this, &TransferFormView::renderLines);
     renderLines();

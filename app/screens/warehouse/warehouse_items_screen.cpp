@@ -18,6 +18,7 @@
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/chip.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/saving_form_view.h"
 #include "widgets/views/follow_rights.h"
 
@@ -119,7 +120,7 @@ WarehouseItemsScreen::WarehouseItemsScreen(QWidget* parent) : QWidget(parent), m
     look.header = header;
     m_adjust = new QPushButton(icons::icon(L("tune"), QColor(Qt::white)), i18n::tr(L("act.adjustStock")));
     m_adjust->setObjectName(L("adjustStock"));
-    connect(m_adjust, &QPushButton::clicked, this, [this] { spawn(adjustStock()); });
+    onPress(m_adjust, [this] { spawn(adjustStock()); });
     bindToFlow(&m_flows, FlowGuard::key(u"adjustStock"), m_adjust);
     showByRight(m_adjust, State::adjustRight());
     look.headerActions = {m_adjust};

@@ -17,6 +17,7 @@
 #include "widgets/list/table_columns.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clickable_row.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/saving_form_view.h"
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
@@ -115,7 +116,7 @@ WarehouseTransfersScreen::WarehouseTransfersScreen(QWidget* parent)
     look.header = header;
     m_add = new QPushButton(icons::icon(L("add"), QColor(Qt::white)), i18n::tr(L("act.newTransfer")));
     m_add->setObjectName(L("newTransfer"));
-    connect(m_add, &QPushButton::clicked, this, [this] { spawn(create()); });
+    onPress(m_add, [this] { spawn(create()); });
     bindToFlow(&m_flows, FlowGuard::key(u"create"), m_add);
     showByRight(m_add, State::manageRight());
     look.headerActions = {m_add};

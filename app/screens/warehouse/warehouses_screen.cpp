@@ -17,6 +17,7 @@
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/list/table_columns.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/saving_form_view.h"
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
@@ -59,7 +60,7 @@ WarehousesScreen::WarehousesScreen(QWidget* parent) : QWidget(parent), m_state(n
     look.header = m_header;
     m_add = new QPushButton(icons::icon(L("add"), QColor(Qt::white)), i18n::tr(L("common.add")));
     m_add->setObjectName(L("addWarehouse"));
-    connect(m_add, &QPushButton::clicked, this, [this] { spawn(form(std::nullopt)); });
+    onPress(m_add, [this] { spawn(form(std::nullopt)); });
     bindToFlow(&m_flows, FlowGuard::key(u"form"), m_add);
     showByRight(m_add, L("warehouses.create"));
     look.headerActions = {m_add};
@@ -174,7 +175,7 @@ void WarehousesScreen::openMenu(const QJsonObject& row, QPoint at)
     for (const QString& value : WarehousesState::menuEntries(WarehousesState::currentRights())) {
         QAction* action = menu->addAction(entryLabel(value));
         action->setData(value);
-        connect(action, &QAction::triggered, this, [this, value, row] {
+        onPress(action, this, [this, value, row] {
             if (value == QLatin1String("edit"))
                 spawn(form(row));
             else if (value == QLatin1String("seed"))

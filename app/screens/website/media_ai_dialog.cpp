@@ -12,6 +12,7 @@
 #include "widgets/ui_helpers.h"
 #include "utils/spawn.h"
 #include "widgets/views/card_grid.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
 
@@ -154,7 +155,7 @@ MediaAiImageDialog::MediaAiImageDialog(QWidget* parent) : QWidget(parent), m_sta
         if (!m_state->generating())
             closeDialogWith(this, false);
     });
-    connect(m_generate, &QPushButton::clicked, this, [this] { spawn(generate()); });
+    onPress(m_generate, [this] { spawn(generate()); });
     connect(m_state, &MediaAiImageState::changed, this, &MediaAiImageDialog::render);
     render();
 }

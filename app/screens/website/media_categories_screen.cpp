@@ -19,6 +19,7 @@
 #include "widgets/views/card_grid.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QHBoxLayout>
@@ -122,8 +123,8 @@ MediaCategoriesScreen::MediaCategoriesScreen(QWidget* parent) : QWidget(parent),
     column->addWidget(m_cards, 1);
     m_stack->addWidget(m_content);
 
-    connect(m_add, &QPushButton::clicked, this, [this] { spawn(openForm(std::nullopt)); });
-    connect(m_refresh, &QToolButton::clicked, this, [this] { spawn(m_state->load()); });
+    onPress(m_add, [this] { spawn(openForm(std::nullopt)); });
+    onPress(m_refresh, [this] { spawn(m_state->load()); });
     connect(m_loadState, &LoadStateView::retryClicked, this, [this] { spawn(m_state->load()); });
     connect(m_loadState, &LoadStateView::actionClicked, this, [this] { spawn(openForm(std::nullopt)); });
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
@@ -246,12 +247,12 @@ QWidget* MediaCategoriesScreen::card(const QJsonObject& category, QWidget* paren
     buttons->setSpacing(6);
     if (AppState::instance().can(L("media_categories.edit"))) {
         QToolButton* edit = cardButton(L("edit"), T::accent(), L("common.edit"), L("editCategory"), card);
-        connect(edit, &QToolButton::clicked, this, [this, category] { spawn(openForm(category)); });
+        onPress(edit, [this, category] { spawn(openForm(category)); });
         buttons->addWidget(edit);
     }
     if (AppState::instance().can(L("media_categories.delete"))) {
         QToolButton* remove = cardButton(L("delete_outline"), QColor(kErrorRgb), L("common.delete"), L("deleteCategory"), card);
-        connect(remove, &QToolButton::clicked, this, [this, category] { spawn(confirmDelete(category)); });
+        onPress(remove, [this, category] { spawn(confirmDelete(category)); });
         buttons->addWidget(remove);
     }
     buttons->addStretch(1);

@@ -20,6 +20,7 @@
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/network_image.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/saving_form_state.h"
 #include "widgets/views/snack_bar.h"
 
@@ -109,11 +110,11 @@ MediaDetailView::MediaDetailView(QJsonObject record, MediaDetailOptions options,
     connect(copy, &QToolButton::clicked, this, &MediaDetailView::copyUrl);
     actions->addWidget(copy);
     QToolButton* down = fileActionButton(L("download"), L("common.download"), L("downloadButton"), T::muted(), this);
-    connect(down, &QToolButton::clicked, this, [this] { spawn(download()); });
+    onPress(down, [this] { spawn(download()); });
     actions->addWidget(down);
     if (m_options.canDelete) {
         m_delete = fileActionButton(L("delete_outline"), L("common.delete"), L("deleteButton"), QColor(kErrorRgb), this);
-        connect(m_delete, &QToolButton::clicked, this, [this] { spawn(confirmDelete()); });
+        onPress(m_delete, [this] { spawn(confirmDelete()); });
         actions->addWidget(m_delete);
     }
     actions->addStretch(1);
@@ -167,7 +168,7 @@ QWidget* MediaDetailView::previewArea()
         auto* open = new QPushButton(icons::icon(L("play_arrow"), Token::accent), i18n::tr(L("m2.openExternal")), box);
         open->setObjectName(L("openExternal"));
         open->setProperty("variant", L("outlined"));
-        connect(open, &QPushButton::clicked, this, [this] { spawn(download()); });
+        onPress(open, [this] { spawn(download()); });
         column->addWidget(open, 0, Qt::AlignHCenter);
     }
     return box;

@@ -28,6 +28,7 @@
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/stat_cards_row.h"
 #include "widgets/plain_text.h"
@@ -156,8 +157,8 @@ MediaScreen::MediaScreen(std::optional<QString> mediaType, QWidget* parent)
     EntityListState* list = m_state->list();
     connect(m_search, &QLineEdit::textChanged, list, &EntityListState::setSearchText);
     connect(m_toggle, &QToolButton::clicked, m_state, [this] { m_state->setGrid(!m_state->grid()); });
-    connect(m_ai, &QPushButton::clicked, this, [this] { spawn(generateAiImage()); });
-    connect(m_upload, &QPushButton::clicked, this, [this] { spawn(upload()); });
+    onPress(m_ai, [this] { spawn(generateAiImage()); });
+    onPress(m_upload, [this] { spawn(upload()); });
     bindToFlow(m_flows, FlowGuard::key(u"aiImage"), m_ai);
     bindToFlow(m_flows, FlowGuard::key(u"upload"), m_upload);
     connect(m_refresh, &QToolButton::clicked, m_state, &MediaState::refreshAll);

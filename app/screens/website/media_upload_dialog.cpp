@@ -18,6 +18,7 @@
 #include "widgets/views/busy_button.h"
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/icon_button.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/spinner.h"
 
 #include <QCloseEvent>
@@ -134,8 +135,8 @@ MediaUploadDialog::MediaUploadDialog(QStringList paths, QList<QJsonObject> categ
     m_upload->setIcon(icons::icon(L("upload"), QColor(Qt::white)));
     column->addWidget(ui::buttonRow({m_add, m_close, m_upload}, this));
 
-    connect(m_add, &QPushButton::clicked, this, [this] { spawn(addFiles()); });
-    connect(m_upload, &QPushButton::clicked, this, [this] { spawn(startUpload()); });
+    onPress(m_add, [this] { spawn(addFiles()); });
+    onPress(m_upload, [this] { spawn(startUpload()); });
     connect(m_close, &QPushButton::clicked, this, [this] {
         if (!m_state->uploading())
             closeDialogWith(this, m_state->doneCount() > 0);

@@ -13,6 +13,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/views/busy_button.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QPointer>
@@ -54,7 +55,7 @@ void PageEditorScreen::wireAssistant()
     });
     connect(m_ai, &PageAiGeneration::failed, this, [this](const QString& message) { showSnackBar(this, message); });
     connect(m_generate, &QPushButton::clicked, m_ai, &PageAiGeneration::start);
-    connect(m_media, &QPushButton::clicked, this, [this] { spawn(openMedia()); });
+    onPress(m_media, [this] { spawn(openMedia()); });
 }
 
 QCoro::Task<> PageEditorScreen::showAiDoneAlert()

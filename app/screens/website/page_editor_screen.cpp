@@ -22,6 +22,7 @@
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QApplication>
@@ -184,8 +185,8 @@ QWidget* PageEditorScreen::buildHeader()
     row->addWidget(m_save);
     m_close = headerIconButton(L("close"), L("closeButton"), m_header);
     row->addWidget(m_close);
-    connect(m_save, &QPushButton::clicked, this, [this] { spawn(save()); });
-    connect(m_restore, &QToolButton::clicked, this, [this] { spawn(restore()); });
+    onPress(m_save, [this] { spawn(save()); });
+    onPress(m_restore, [this] { spawn(restore()); });
     bindToFlow(&m_state->flows(), PageEditorState::kRestore, m_restore);
     connect(m_close, &QToolButton::clicked, this, &PageEditorScreen::leave);
     return m_header;
@@ -469,8 +470,8 @@ QWidget* PageEditorScreen::buildGlobalTab()
     m_globalCss = new CodeField(QString(), tab);
     m_globalCss->setObjectName(L("globalCssField"));
     column->addWidget(m_globalCss, 1);
-    connect(m_saveGlobal, &QPushButton::clicked, this, [this] { spawn(saveGlobal()); });
-    connect(m_styleRetry, &QPushButton::clicked, this, [this] { spawn(m_state->reloadStyle()); });
+    onPress(m_saveGlobal, [this] { spawn(saveGlobal()); });
+    onPress(m_styleRetry, [this] { spawn(m_state->reloadStyle()); });
     connect(m_fonts, &CodeField::edited, this, [this](const QString& t) { m_state->fontsImport = t; });
     connect(m_variables, &CodeField::edited, this, [this](const QString& t) { m_state->cssVariables = t; });
     connect(m_globalCss, &CodeField::edited, this, [this](const QString& t) { m_state->globalCss = t; });

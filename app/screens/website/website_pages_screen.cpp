@@ -23,6 +23,7 @@
 #include "widgets/views/flow_trigger.h"
 #include "widgets/views/follow_rights.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/painted_button.h"
 #include "widgets/views/snack_bar.h"
 
@@ -294,9 +295,9 @@ WebsitePagesScreen::WebsitePagesScreen(QWidget* parent) : QWidget(parent), m_sta
     m_cards->setObjectName(L("pageCards"));
     m_stack->addWidget(m_cards);
 
-    connect(domain, &QAbstractButton::clicked, this, [this] { spawn(openDomain()); });
-    connect(templates, &QAbstractButton::clicked, this, [this] { spawn(openTemplates()); });
-    connect(newPage, &QAbstractButton::clicked, this, [this] { spawn(openEditor(std::nullopt)); });
+    onPress(domain, [this] { spawn(openDomain()); });
+    onPress(templates, [this] { spawn(openTemplates()); });
+    onPress(newPage, [this] { spawn(openEditor(std::nullopt)); });
     bindToFlow(&m_state->flows(), FlowGuard::key(kDomainFlow), domain);
     bindToFlow(&m_state->flows(), FlowGuard::key(kTemplatesFlow), templates);
     bindToFlow(&m_state->flows(), FlowGuard::key(kEditFlow), newPage);
@@ -443,9 +444,9 @@ QWidget* WebsitePagesScreen::card(const QJsonObject& page, QWidget* parent)
     LabelButton* preview = button(L("visibility"), L("wp.preview"), 0x0369A1, L("previewPage"), true);
     LabelButton* remove = button(L("delete_outline"), L("wp.delete"), 0xDC2626, L("deletePage"), app.can(L("pages.delete")));
     column->addLayout(buttons);
-    connect(edit, &QAbstractButton::clicked, this, [this, id] { spawn(openEditor(id)); });
-    connect(preview, &QAbstractButton::clicked, this, [this, id] { spawn(openPreview(id)); });
-    connect(remove, &QAbstractButton::clicked, this, [this, page] { spawn(confirmDelete(page)); });
+    onPress(edit, [this, id] { spawn(openEditor(id)); });
+    onPress(preview, [this, id] { spawn(openPreview(id)); });
+    onPress(remove, [this, page] { spawn(confirmDelete(page)); });
     FlowGuard* flows = &m_state->flows();
     bindToFlow(flows, FlowGuard::key(kEditFlow, id), edit);
     bindToFlow(flows, FlowGuard::key(kPreviewFlow, id), preview);

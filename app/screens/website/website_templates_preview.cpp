@@ -19,6 +19,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/load_state_view.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/page_frame.h"
 #include "widgets/views/snack_bar.h"
 
@@ -99,7 +100,7 @@ TemplatePreviewScreen::TemplatePreviewScreen(QString categoryKey, QString templa
     m_stack->addWidget(m_content);
 
     connect(m_back, &BackButton::backRequested, this, [this] { closePage(this); });
-    connect(m_import, &QPushButton::clicked, this, [this] { spawn(importTemplate()); });
+    onPress(m_import, [this] { spawn(importTemplate()); });
     connect(m_state, &TemplatePreviewState::changed, this, &TemplatePreviewScreen::render);
     connect(m_state, &TemplatePreviewState::selectionChanged, this, &TemplatePreviewScreen::renderChoice);
     connect(m_state, &TemplatePreviewState::message, this, [this](const QString& text) { showSnackBar(this, text); });

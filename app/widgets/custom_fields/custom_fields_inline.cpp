@@ -15,6 +15,7 @@
 #include "widgets/list/responsive_table_delegate.h"
 #include "widgets/list/responsive_table_pane.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
 #include "widgets/views/title_row_layout.h"
@@ -103,7 +104,7 @@ CustomFieldsInlineSection::CustomFieldsInlineSection(CustomFieldsInlineOptions o
     if (m_options.canEdit) {
         m_add = new QPushButton(icons::icon(QStringLiteral("add"), QColor(kOnAccentRgb)), QString(), this);
         m_add->setObjectName(QStringLiteral("cfAddField"));
-        connect(m_add, &QPushButton::clicked, this, [this] { spawn(openDialog(std::nullopt)); });
+        onPress(m_add, [this] { spawn(openDialog(std::nullopt)); });
         header->addWidget(m_add);
     }
     column->addLayout(header);
@@ -129,7 +130,7 @@ CustomFieldsInlineSection::CustomFieldsInlineSection(CustomFieldsInlineOptions o
     m_errorText->setWordWrap(true);
     failedColumn->addWidget(m_errorText);
     m_retry = ui::textButton(QString(), QStringLiteral("cfInlineRetry"), failed);
-    connect(m_retry, &QPushButton::clicked, this, [this] { spawn(m_state->load()); });
+    onPress(m_retry, [this] { spawn(m_state->load()); });
     failedColumn->addWidget(m_retry, 0, Qt::AlignLeft);
     m_body->addWidget(failed);
 

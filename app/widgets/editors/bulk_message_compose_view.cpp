@@ -12,6 +12,7 @@
 #include "widgets/editors/bulk_message_choice_box.h"
 #include "widgets/editors/bulk_message_controls.h"
 #include "widgets/editors/bulk_message_state.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/segmented_switch.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/ui_helpers.h"
@@ -181,7 +182,7 @@ BulkMessageComposeView::BulkMessageComposeView(BulkMessageState* state, QWidget*
     m_send->setObjectName(QStringLiteral("sendButton"));
     m_send->setAutoDefault(false);
     column->addWidget(m_send);
-    connect(m_send, &QPushButton::clicked, this, [this] { spawn(m_state->send()); });
+    onPress(m_send, [this] { spawn(m_state->send()); });
 
     connect(m_state, &BulkMessageState::changed, this, &BulkMessageComposeView::render);
     render();

@@ -15,6 +15,7 @@
 #include "widgets/layout/field_row_layout.h"
 #include "widgets/views/field_box.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
 #include "widgets/views/wrap_check_box.h"
@@ -175,8 +176,8 @@ CommLogSheet::CommLogSheet(qint64 contactId, QWidget* parent) : QWidget(parent),
     connect(m_notifyAll, &QCheckBox::toggled, m_state, &CommLogState::setNotifyAll);
     connect(m_subject, &QLineEdit::textChanged, m_state, &CommLogState::setSubject);
     connect(m_details, &QPlainTextEdit::textChanged, this, [this] { m_state->setDetails(m_details->toPlainText()); });
-    connect(m_attach, &QPushButton::clicked, this, [this] { spawn(pickFiles()); });
-    connect(m_save, &QPushButton::clicked, this, [this] { spawn(m_state->save()); });
+    onPress(m_attach, [this] { spawn(pickFiles()); });
+    onPress(m_save, [this] { spawn(m_state->save()); });
     connect(m_state, &CommLogState::changed, this, &CommLogSheet::render);
     connect(m_state, &CommLogState::notice, this, [this](const QString& text) { showSnackBar(this, text); });
     connect(m_state, &CommLogState::failed, this, [this](const QString& text) { showSnackBar(this, text); });

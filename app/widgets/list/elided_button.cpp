@@ -1,5 +1,6 @@
 #include "widgets/list/elided_button.h"
 
+#include "widgets/plain_text.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/wrap_button.h"
 
@@ -64,7 +65,7 @@ void ElidedButton::elide()
 {
     const int room = std::max(20, width() - overhead());
     const QString shown = ui::elideRight(fontMetrics(), m_caption, room);
-    setText(QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    setText(ui::literalAmpersands(shown));
     // Cut short, the caption shows whole in the tool tip.
     setToolTip(shown == m_caption ? QString() : m_caption);
 }

@@ -122,7 +122,9 @@ std::shared_ptr<detail::LoadWaiters> EntityListState::requestLoad(qint64 page, L
     m_running = std::make_shared<detail::LoadWaiters>();
     m_loading = true;
     m_quiet = quiet;
-    spawn(runLoads(page, m_running));
+    // A list's page is no part of the press that asked for it: a write that waits for its
+    // reload awaits refresh().
+    spawnBackground(runLoads(page, m_running));
     return m_running;
 }
 

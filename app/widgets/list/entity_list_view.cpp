@@ -15,6 +15,7 @@
 #include "widgets/list/responsive_table.h"
 #include "widgets/list/responsive_table_cards.h"
 #include "widgets/list/row_check_box.h"
+#include "widgets/plain_text.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/title_row_layout.h"
 #include "widgets/views/load_state_view.h"
@@ -41,12 +42,6 @@ QLabel* plainLabel(const QString& text, QWidget* parent, const char* objectName)
     QLabel* label = ui::plainLabel(text, parent);
     label->setObjectName(QString::fromLatin1(objectName));
     return label;
-}
-
-// Button texts take "&" as a shortcut marker; labels that come from data must show it.
-QString buttonText(QString text)
-{
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 const QString kSeparator = QStringLiteral("  \u00B7  ");
@@ -350,7 +345,7 @@ void EntityListView::relabel()
     if (m_more)
         m_more->relabel();
     if (!m_chipButtons.isEmpty())
-        m_chipButtons.first()->setText(buttonText(i18n::tr(QStringLiteral("common.all"))));
+        m_chipButtons.first()->setText(ui::literalAmpersands(i18n::tr(QStringLiteral("common.all"))));
     // The selection count and the page bar are written by the renderers.
     render();
     renderSelection();
@@ -413,13 +408,13 @@ void EntityListView::rebuildChips()
         // The same chips under other labels (a language change): relabelled in place, so the
         // focus stays where it was.
         for (int i = 0; i < filters.size(); ++i)
-            m_chipButtons.at(i + 1)->setText(buttonText(filters.at(i).label));
+            m_chipButtons.at(i + 1)->setText(ui::literalAmpersands(filters.at(i).label));
         return;
     }
     m_chipValues = values;
     m_chipButtons.clear();
     const auto makeChip = [this](const QString& label, const QString& name, std::optional<QString> value) {
-        auto* chip = new QPushButton(buttonText(label));
+        auto* chip = new QPushButton(ui::literalAmpersands(label));
         chip->setObjectName(name);
         chip->setProperty("chip", true);
         chip->setCheckable(true);

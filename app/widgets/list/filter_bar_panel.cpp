@@ -11,6 +11,7 @@
 #include "widgets/pickers/date_picker.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/elided_combo_box.h"
+#include "widgets/views/page_flow.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -160,7 +161,7 @@ QWidget* FilterPanel::buildField(const FilterFieldDef& field)
             button->setEnabled(!endKey.isEmpty());
             if (!m_firstEditor)
                 m_firstEditor = button;
-            connect(button, &QPushButton::clicked, this, [this, endKey] { spawn(pickDay(endKey)); });
+            onPress(button, [this, endKey] { spawn(pickDay(endKey)); });
             m_renderers.append([this, button, endKey, emptyCaption] {
                 const QString value = endKey.isEmpty() ? QString() : m_working.value(endKey);
                 button->setCaption(value.isEmpty() ? emptyCaption : filterDateCaption(value));

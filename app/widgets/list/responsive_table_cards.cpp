@@ -6,6 +6,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/key_ring.h"
+#include "widgets/views/page_flow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -253,9 +254,12 @@ void CardList::activate(int index)
     auto* clickable = qobject_cast<ClickableRow*>(view);
     if (!clickable)
         clickable = view->findChild<ClickableRow*>();
-    if (clickable)
-        Q_EMIT clickable->activated();
-    else
+    if (clickable) {
+        clickable->activate();
+        return;
+    }
+    const PagePress press(this);
+    if (press)
         Q_EMIT rowActivated(index);
 }
 

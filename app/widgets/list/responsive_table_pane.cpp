@@ -6,8 +6,10 @@
 #include "widgets/views/clamp_text.h"
 #include "widgets/list/responsive_table_delegate.h"
 #include "widgets/list/row_keys.h"
+#include "widgets/plain_text.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/key_ring.h"
+#include "widgets/views/page_flow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -247,7 +249,8 @@ void TablePane::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Enter:
         if (onRow && m_rowTaps && mods == Qt::NoModifier) {
             event->accept();
-            Q_EMIT rowTapped(m_keyRow);
+            if (const PagePress press(this); press)
+                Q_EMIT rowTapped(m_keyRow);
             return;
         }
         break;
@@ -287,9 +290,9 @@ void TablePane::openRowActions(int row)
         for (const CellAction& action : cell.actions) {
             const auto onTap = action.onTap;
             const QJsonObject rowData = m_model->row(row);
-            QAction* item = menu->addAction(icons::icon(action.icon, action.colour.value_or(T::muted())), action.toolTip);
-            connect(item, &QAction::triggered, this, [onTap, rowData, at] {
-                if (onTap)
+            QAction* item = menu->addAction(icons::icon(action.icon, action.colour.value_or(T::muted())), ui::literalAmpersands(action.toolTip));
+            connect(item, &QAction::triggered, this, [this, onTap, rowData, at] {
+                if (const PagePress press(this); press && onTap)
                     onTap(rowData, at);
             });
         }
@@ -393,7 +396,13 @@ void TablePane::mouseReleaseEvent(QMouseEvent* event)
     if (hit.check) {
         if (m_model->isRowSelectable(hit.row))
             Q_EMIT checkToggled(hit.row, !m_model->isRowChecked(hit.row));
-    } else if (hit.action >= 0) {
+        return;
+    }
+    // A tap opens or changes its row: its page's flow, none while another runs.
+    const PagePress flow(this);
+    if (!flow)
+        return;
+    if (hit.action >= 0) {
         // Copies: the action may replace the rows under us.
         const QJsonObject row = m_model->row(hit.row);
         const CellAction action = m_model->cell(hit.row, hit.column).actions.at(hit.action);

@@ -152,7 +152,7 @@ bool PickerFrame::eventFilter(QObject* watched, QEvent* event)
         }
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !rows.isEmpty()) {
             if (auto* first = qobject_cast<ClickableRow*>(rows.first()))
-                Q_EMIT first->activated();
+                first->activate();
             return true;
         }
         return QWidget::eventFilter(watched, event);

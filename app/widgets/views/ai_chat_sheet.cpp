@@ -8,6 +8,7 @@
 #include "theme/icons.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/modal_routes.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/spinner.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/send_button.h"
@@ -357,7 +358,7 @@ AiChatSheet::AiChatSheet(AiChatSheetOptions options, QWidget* parent)
     m_previewColumn->setSpacing(8);
     auto* refresh = iconButton(QStringLiteral("refresh"), 18, i18n::tr(QStringLiteral("common.refresh")),
                                QStringLiteral("refreshButton"), previewBody);
-    connect(refresh, &QToolButton::clicked, this, [this] { spawn(m_state->refreshPreview()); });
+    onPress(refresh, [this] { spawn(m_state->refreshPreview()); });
     m_previewColumn->addWidget(refresh, 0, Qt::AlignRight);
     m_previewColumn->addStretch(1);
     auto* previewScroll = ui::plainScrollArea(previewBody, m_previewPages);

@@ -11,6 +11,7 @@
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/painted_button.h"
 
 #include <QAbstractButton>
@@ -316,7 +317,7 @@ AiCreateSheet::AiCreateSheet(QString title, QList<AiTemplateGroup> groups, QStri
     m_create->setObjectName(QStringLiteral("createButton"));
     m_create->setIconSize(QSize(17, 17));
     m_create->setAutoDefault(false);
-    connect(m_create, &QPushButton::clicked, this, [this] { spawn(m_state->create()); });
+    onPress(m_create, [this] { spawn(m_state->create()); });
     column->addWidget(m_create);
     // Ctrl+Enter creates from the field without leaving it.
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {

@@ -12,6 +12,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/dialog_form_parts.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/painted_button.h"
 
 #include <QApplication>
@@ -402,7 +403,7 @@ AiGenerateView::AiGenerateView(AiGenerateState* state, QString title, QString su
     m_generate->setAutoDefault(false);
     m_generate->setMinimumHeight(38);
     markMainButton(m_generate);  // Ctrl+Enter in the text presses it
-    connect(m_generate, &QPushButton::clicked, this, [this] {
+    onPress(m_generate, [this] {
         if (m_state->canGenerate())
             spawn(runGenerate(m_state));
     });

@@ -2,6 +2,7 @@
 
 #include "widgets/layout/floating_corner.h"
 #include "widgets/views/key_ring.h"
+#include "widgets/views/page_flow.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -341,7 +342,7 @@ void CardGrid::keyPressEvent(QKeyEvent* event)
         }
         if (m_focus >= 0 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
             event->accept();
-            Q_EMIT cardActivated(m_focus);
+            activateCard(m_focus);
             return;
         }
     }
@@ -370,6 +371,13 @@ void CardGrid::focusOutEvent(QFocusEvent* event)
     placeRing();
 }
 
+void CardGrid::activateCard(int index)
+{
+    const PagePress press(this);
+    if (press)
+        Q_EMIT cardActivated(index);
+}
+
 bool CardGrid::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -388,7 +396,7 @@ bool CardGrid::eventFilter(QObject* watched, QEvent* event)
                 const bool same = m_pressed == index;
                 m_pressed = -1;
                 if (same && inside)
-                    Q_EMIT cardActivated(index);
+                    activateCard(index);
             }
         }
     }

@@ -7,8 +7,8 @@
 //
 // The grid is one Tab stop with a ring on the keyboard's card: the arrows move it (Left and Right
 // along the cards, Up and Down a row), Home and End go to the first and the last card, the page
-// keys a screen of rows; Enter, or a click on a card, opens the card (cardActivated). The menu key
-// offers the card's buttons in a menu.
+// keys a screen of rows; Enter, or a click on a card, opens the card (cardActivated) as its page's
+// flow (page_flow.h). The menu key offers the card's buttons in a menu.
 
 #include <QHash>
 #include <QMargins>
@@ -69,6 +69,8 @@ public:
     // Scrolls so that card `index` is in view.
     void ensureCardVisible(int index);
     QWidget* keyRing() const;
+    // Opens card `index` as Enter or a click does (nothing while the grid's page's flow runs).
+    void activateCard(int index);
 
 Q_SIGNALS:
     // Enter on the keyboard's card, or a click on a card.

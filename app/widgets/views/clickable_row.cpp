@@ -1,6 +1,7 @@
 #include "widgets/views/clickable_row.h"
 
 #include "theme/theme.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/ui_helpers.h"
 
 #include <QKeyEvent>
@@ -38,6 +39,15 @@ void ClickableRow::setActive(bool active)
     update();
 }
 
+void ClickableRow::activate()
+{
+    if (!m_active)
+        return;
+    const PagePress press(this);
+    if (press)
+        Q_EMIT activated();
+}
+
 void ClickableRow::paintEvent(QPaintEvent*)
 {
     if (!m_active || (!underMouse() && !hasFocus()))
@@ -65,7 +75,7 @@ void ClickableRow::mouseReleaseEvent(QMouseEvent* event)
     }
     if (m_active && event->button() == Qt::LeftButton && rect().contains(event->pos())) {
         event->accept();
-        Q_EMIT activated();
+        activate();
         return;
     }
     QWidget::mouseReleaseEvent(event);
@@ -75,7 +85,7 @@ void ClickableRow::keyPressEvent(QKeyEvent* event)
 {
     if (m_active && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
         event->accept();
-        Q_EMIT activated();
+        activate();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -6,7 +6,8 @@ namespace orvo {
 
 // A row that acts like a button: a click, Enter or Space activates it; it tints its background
 // while hovered or focused and shows the pointing hand. Subclasses draw their content on top
-// (calling paintEvent of this class first) or hold child widgets.
+// (calling paintEvent of this class first) or hold child widgets. An activation is its page's
+// flow (page_flow.h): while another press of the page is being answered the row takes none.
 class ClickableRow : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +18,8 @@ public:
     // An inactive row is plain content: no tint, no pointing hand, no focus, no activation.
     void setActive(bool active);
     bool isActive() const { return m_active; }
+    // Activates the row as a press would (nothing while its page's flow runs).
+    void activate();
 
 Q_SIGNALS:
     void activated();

@@ -1,6 +1,7 @@
 #include "widgets/views/key_ring.h"
 
 #include "theme/theme.h"
+#include "widgets/plain_text.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -53,7 +54,8 @@ bool offerViewButtons(QWidget* view, QWidget* owner)
     for (QAbstractButton* button : buttons) {
         if (qobject_cast<QCheckBox*>(button) || !button->isVisibleTo(view) || !button->isEnabled())
             continue;
-        const QString label = button->text().isEmpty() ? button->toolTip() : button->text();
+        // A button's text is already written for a menu entry; its tool tip is plain text.
+        const QString label = button->text().isEmpty() ? ui::literalAmpersands(button->toolTip()) : button->text();
         if (label.isEmpty())
             continue;
         QAction* item = menu->addAction(button->icon(), label);

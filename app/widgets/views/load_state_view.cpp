@@ -4,6 +4,7 @@
 #include "i18n/l10n.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "widgets/plain_text.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/spinner.h"
 
@@ -19,12 +20,6 @@ namespace {
 
 constexpr int kMargin = 24;
 constexpr int kIconSize = 40;
-
-// Button texts take "&" as a shortcut marker; a caller's label must show it.
-QString buttonText(QString text)
-{
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
 
 QPushButton* stateButton(const char* name, QWidget* parent)
 {
@@ -173,13 +168,13 @@ void LoadStateView::fitActionText()
     if (!m_action || m_actionText.isEmpty())
         return;
     const QFontMetrics metrics = m_action->fontMetrics();
-    m_action->setText(buttonText(m_actionText));
+    m_action->setText(ui::literalAmpersands(m_actionText));
     QString shown = m_actionText;
     const int room = width() - 2 * kMargin;
     if (m_action->sizeHint().width() > room) {
         const int frame = m_action->sizeHint().width() - metrics.horizontalAdvance(m_actionText);
         shown = ui::elideRight(metrics, m_actionText, std::max(0, room - frame));
-        m_action->setText(buttonText(shown));
+        m_action->setText(ui::literalAmpersands(shown));
     }
     m_action->setToolTip(shown == m_actionText ? QString() : m_actionText);
     m_action->setAccessibleName(m_actionText);

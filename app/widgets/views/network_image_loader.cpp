@@ -49,7 +49,7 @@ std::optional<QNetworkRequest> NetworkImageLoader::requestFor(const QUrl& url)
     return request;
 }
 
-void NetworkImageLoader::setSource(const QString& pathOrUrl) { spawn(load(pathOrUrl)); }
+void NetworkImageLoader::setSource(const QString& pathOrUrl) { spawnBackground(load(pathOrUrl)); }
 
 void NetworkImageLoader::clearCache() { cache().clear(); }
 

@@ -1,5 +1,6 @@
 // The assistant's overlay: where its window stands and how a drag moves it, which presses close
-// it and that the page below keeps every press outside the assistant, and the window's controls
+// it (a double click on the launcher is one press) and that the page below keeps every press
+// outside the assistant, and the window's controls
 // against the stand-in (sending, the typing dots, the saved-conversation panel).
 
 #include "app_fixture.h"
@@ -185,6 +186,18 @@ private Q_SLOTS:
         QVERIFY(state().isOpen());
         QTest::mouseClick(m_overlay->chatWindow()->messages()->rows().first()->bubble(), Qt::LeftButton);
         QVERIFY(state().isOpen());
+    }
+
+    // A double click on the launcher is one press: it opens the window (or closes it) once.
+    void doubleClickOnTheLauncherTogglesOnce()
+    {
+        makeOverlay(QSize(1200, 800));
+        const auto doubleClick = [this] { test::doubleClick(m_overlay->launcher(), m_overlay->launcher()->circle().center(), 60); };
+        doubleClick();
+        QVERIFY(state().isOpen());
+        QVERIFY(m_overlay->launcher()->showsOpen());
+        doubleClick();
+        QVERIFY(!state().isOpen());
     }
 
     // The overlay takes the mouse only on the launcher and the window: a click on the page right

@@ -13,6 +13,7 @@
 #include "utils/spawn.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/pill.h"
 
@@ -163,7 +164,8 @@ private Q_SLOTS:
         QCOMPARE(view->nameEdit()->text(), QStringLiteral("Mine"));
         QVERIFY(view->state()->selectedGroup().isEmpty());
         QVERIFY(!view->findChild<QPushButton*>("template_create_task")->isChecked());
-        // Choosing one applies it.
+        // Choosing one applies it (once the press that opened the picker has ended).
+        QTRY_VERIFY(!pageFlowRuns(view));
         view->findChild<QPushButton*>("template_create_task")->click();
         picker = test::awaitDialog(m_window.get());
         QVERIFY(picker);

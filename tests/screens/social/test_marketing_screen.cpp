@@ -1,7 +1,8 @@
 // The social posts page against the stand-in: one page load at a time (a filter change during a
 // slow load gets its page 1 after it), a failed further page asked again only by Retry, the
 // local search, the rights, the form's blank title and its save, a failed detail read, the
-// publish dialog, the AI generation with and without a new post, delete and the export.
+// publish dialog (an account named with an "&" too), the AI generation with and without a new
+// post, delete and the export.
 
 #include "app_fixture.h"
 #include "dialog_probe.h"
@@ -13,6 +14,7 @@
 #include "platform/platform.h"
 #include "screens/social/marketing_screen.h"
 #include "screens/social/posts_state.h"
+#include "screens/social/publish_dialog.h"
 #include "state/app_state.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/modal_layer.h"
@@ -339,6 +341,17 @@ private Q_SLOTS:
         QCOMPARE(test::sent(m_server, "POST", kPosts + QStringLiteral("/1/publish")).first().value("body_text").toString(),
                  QStringLiteral(R"({"social_account_ids":[3,1]})"));
         QTRY_COMPARE(test::rowWithId(screen->state()->list()->rows(), 1).value("status").toString(), QStringLiteral("published"));
+    }
+
+    // An account's name is shown as it is: its "&" is no shortcut that ticks the account.
+    void anAccountNameKeepsItsAmpersand()
+    {
+        PublishDialog dialog({QJsonObject{{"id", 7}, {"platform", "facebook"}, {"account_name", "R&D Team"}}});
+        auto* tick = dialog.findChild<QAbstractButton*>(QStringLiteral("publishAccount_7"));
+        QVERIFY(tick);
+        QCOMPARE(tick->text(), QStringLiteral("R&&D Team"));
+        // No Alt+D of its own, which would tick it.
+        QVERIFY(tick->shortcut().isEmpty());
     }
 
     // Edit and Publish read the server before their dialog opens: a second press meanwhile

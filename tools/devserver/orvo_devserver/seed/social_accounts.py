@@ -13,7 +13,7 @@ def accounts():
          "last_sync_at": "2026-12-18T09:40:00Z", "last_error_message": None, "ai_enabled": True,
          "ai_system_prompt": "Answer politely in Armenian; offer a call-back for price questions.",
          "auto_create_lead": True},
-        {"id": 2, "platform": "instagram", "account_name": "orvo.store", "connection_status": "connected",
+        {"id": 2, "platform": "instagram", "account_name": "ORVO R&D Store", "connection_status": "connected",
          "is_active": "1", "owner_type": "user", "followers_count": "3400", "following_count": "15",
          "posts_count": "210", "last_synced_at": "2026-12-17T16:05:00Z", "page_id": "17841400000000001",
          "auto_create_lead": True},
