@@ -212,8 +212,10 @@ QCoro::Task<> RolesScreen::openForm(std::optional<qint64> roleId, std::optional<
     QPointer<RolesScreen> self(this);
     auto shown = openRoleForm(this, roleId, templateId);
     const bool saved = co_await std::move(shown);
-    if (self && saved)
-        spawn(m_state->list()->refresh());
+    if (self && saved) {
+        QCoro::Task<> reload = m_state->list()->refresh();
+        co_await std::move(reload);
+    }
 }
 
 QCoro::Task<> RolesScreen::showTemplates()

@@ -279,8 +279,10 @@ QCoro::Task<> TeamScreen::openForm(std::optional<QJsonObject> raw)
     };
     auto shown = showSavingForm(this, std::move(builder));
     const std::optional<QJsonObject> saved = co_await std::move(shown);
-    if (self && (saved || *created) && isVisible())
-        spawn(m_state->list()->refresh());
+    if (self && (saved || *created) && isVisible()) {
+        QCoro::Task<> reload = m_state->list()->refresh();
+        co_await std::move(reload);
+    }
 }
 
 QCoro::Task<> TeamScreen::remove(QJsonObject raw)

@@ -190,8 +190,11 @@ QCoro::Task<std::optional<QString>> ProductsState::deleteProduct(qint64 productI
     } catch (const ApiException& e) {
         co_return e.error();
     }
-    if (ticket.ownerAlive())
-        spawn(m_list->refresh());
+    // The delete's press lasts until the list no longer shows the product.
+    if (ticket.ownerAlive()) {
+        QCoro::Task<> reload = m_list->refresh();
+        co_await std::move(reload);
+    }
     co_return std::nullopt;
 }
 

@@ -224,8 +224,11 @@ QCoro::Task<QString> CdbCompaniesState::sendImport(QList<qint64> ids)
         const QJsonObject answer = co_await std::move(call);
         if (!ticket.ownerAlive())
             co_return QString();
-        spawn(m_list->refresh());
-        co_return cdb::countsMessage(cdb::countsOf(answer, ids.size()));
+        // The import's press lasts until the list shows the companies taken.
+        const QString message = cdb::countsMessage(cdb::countsOf(answer, ids.size()));
+        QCoro::Task<> reload = m_list->refresh();
+        co_await std::move(reload);
+        co_return message;
     } catch (const ApiException& failure) {
         co_return failure.error();
     }

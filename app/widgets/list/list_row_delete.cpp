@@ -2,7 +2,6 @@
 
 #include "api/api_client.h"
 #include "api/api_exception.h"
-#include "utils/spawn.h"
 #include "widgets/dialogs/delete_question.h"
 #include "widgets/list/entity_list_state.h"
 #include "widgets/views/snack_bar.h"
@@ -35,8 +34,11 @@ QCoro::Task<std::optional<QString>> deleteListRow(EntityListState* list, QString
     } catch (const ApiException& failure) {
         co_return failure.error();
     }
-    if (alive)
-        spawn(alive->refresh());
+    // The delete's press lasts until the list no longer shows the row.
+    if (alive) {
+        QCoro::Task<> reload = alive->refresh();
+        co_await std::move(reload);
+    }
     co_return std::nullopt;
 }
 

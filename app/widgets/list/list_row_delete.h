@@ -15,8 +15,8 @@ namespace orvo {
 
 class EntityListState;
 
-// DELETE `path`; the refusal's text, or nothing when the record is gone (and `list`, while it
-// still exists, reloading).
+// DELETE `path`; the refusal's text, or nothing once the record is gone and `list`, while it
+// still exists, has loaded again.
 [[nodiscard]] QCoro::Task<std::optional<QString>> deleteListRow(EntityListState* list, QString path);
 
 // Asks as askToDelete (`message`, titled `title`, empty: "Delete?"); once confirmed, and while
