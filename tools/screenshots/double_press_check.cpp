@@ -3,7 +3,8 @@
 // buttons, clickable rows and cards, a table's first row and its cell actions) is pressed twice
 // in turn, in one of three ways:
 //
-//   orvo_screens --double-press [--slow | --other-target] [--group NAME ...] [page ...] [QtTest options]
+//   orvo_screens --double-press [--slow | --other-target] [--group NAME ...] [--part K/N] [page ...]
+//                [QtTest options]
 //
 // - a double click, as the window system delivers one (every answer after 120 ms). It fails the
 //   page when it opens more than one dialog, closes the dialog it opened, or sends the same write
@@ -14,6 +15,8 @@
 // - --other-target: of an action repeated row by row or card by card, the first row's is
 //   pressed, and while its answer is held 1.5 s, the second row's. It fails on two dialogs, or
 //   on a write the second press sent.
+//
+// --part K/N takes every N-th page of those chosen, from the K-th on: a long group runs as N tests.
 //
 // The page is built again only after an action that changed it (it wrote, closed the page's own
 // dialog, or its actions are no longer the same); otherwise the next action is pressed on the
@@ -607,12 +610,26 @@ void DoublePressCheck::doubleClicks()
 
 int runDoublePressCheck(int argc, char* argv[])
 {
-    CheckArgs args = parseCheckArgs(argc, argv);
+    CheckArgs args = parseCheckArgs(argc, argv, {QStringLiteral("--part")});
     const bool slow = args.testArgs.removeAll(QStringLiteral("--slow")) > 0;
     const bool otherTarget = args.testArgs.removeAll(QStringLiteral("--other-target")) > 0;
     if (slow && otherTarget) {
         std::fprintf(stderr, "--slow and --other-target are two runs\n");
         return 2;
+    }
+    // --part K/N: every N-th page from the K-th on, so that a long group runs as N tests.
+    if (const QStringList part = args.values.value(QStringLiteral("--part")); !part.isEmpty()) {
+        const QStringList kn = part.last().split(QLatin1Char('/'));
+        const int k = kn.value(0).toInt();
+        const int n = kn.value(1).toInt();
+        if (kn.size() != 2 || n < 1 || k < 1 || k > n) {
+            std::fprintf(stderr, "--part takes K/N, 1 <= K <= N\n");
+            return 2;
+        }
+        QList<Page> chosen;
+        for (qsizetype i = k - 1; i < args.pages.size(); i += n)
+            chosen.append(args.pages.at(i));
+        args.pages = std::move(chosen);
     }
     if (args.pages.isEmpty()) {
         std::fprintf(stderr, "no page in the groups or names given\n");

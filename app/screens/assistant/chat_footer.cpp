@@ -40,7 +40,7 @@ ChatFooter::ChatFooter(AiChatOverlayState& state, QWidget* parent) : QWidget(par
     connect(m_input, &ChatInput::submitted, this, &ChatFooter::send);
     row->addWidget(m_input, 1, Qt::AlignBottom);
     m_send = new SendButton(38, 17, this);
-    connect(m_send, &SendButton::clicked, this, &ChatFooter::send);
+    onPress(m_send, [this] { send(); });
     row->addWidget(m_send, 0, Qt::AlignBottom);
 
     connect(&state, &AiChatOverlayState::busyChanged, this, &ChatFooter::followBusy);

@@ -7,6 +7,7 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
+#include "widgets/views/page_flow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,7 +58,7 @@ ForgotPasswordView::ForgotPasswordView(QPointer<LoginState> login, const QString
     connect(m_lastName, &QLineEdit::textEdited, this, [this](const QString& t) { m_state->details.lastName = t; });
     connect(m_phone, &QLineEdit::textEdited, this, [this](const QString& t) { m_state->details.phone = t; });
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeDialog(this); });
-    connect(m_send, &QPushButton::clicked, this, &ForgotPasswordView::send);
+    onPress(m_send, [this] { send(); });
     connect(m_state, &ForgotPasswordState::changed, this, &ForgotPasswordView::render);
     connect(m_state, &ForgotPasswordState::finished, this, [this] { closeDialog(this); });
     render();

@@ -107,7 +107,7 @@ RegistrationView::RegistrationView(QWidget* parent)
     follow(m_password, d.password);
     connect(m_code, &QLineEdit::textEdited, m_state, &RegistrationState::setCode);
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeDialog(this); });
-    connect(m_main, &QPushButton::clicked, this, &RegistrationView::runMain);
+    onPress(m_main, [this] { runMain(); });
     onPress(m_resend, [this] { spawn(m_state->sendOtp(QStringLiteral("email"))); });
     connect(m_state, &RegistrationState::changed, this, &RegistrationView::render);
     connect(m_state, &RegistrationState::verified, this, [this](const QString& email, const QString& password) {

@@ -14,6 +14,7 @@
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/flow_layout.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/spinner.h"
 #include "widgets/views/wrap_button.h"
@@ -155,7 +156,7 @@ SeedView::SeedView(SeedState* state, const QString& warehouseName, QWidget* pare
         renderRows();
     });
     connect(cancel, &QPushButton::clicked, this, [this] { closeDialogWith(this, false); });
-    connect(m_add, &QPushButton::clicked, this, &SeedView::onAdd);
+    onPress(m_add, [this] { onAdd(); });
     connect(state, &SeedState::changed, this, &SeedView::render);
     render();
     renderRows();

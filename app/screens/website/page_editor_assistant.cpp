@@ -54,7 +54,10 @@ void PageEditorScreen::wireAssistant()
         setCodeFields(result.html, result.css, result.js);
     });
     connect(m_ai, &PageAiGeneration::failed, this, [this](const QString& message) { showSnackBar(this, message); });
-    connect(m_generate, &QPushButton::clicked, m_ai, &PageAiGeneration::start);
+    onPress(m_generate, [ai = QPointer<PageAiGeneration>(m_ai)] {
+        if (ai)
+            ai->start();
+    });
     onPress(m_media, [this] { spawn(openMedia()); });
 }
 

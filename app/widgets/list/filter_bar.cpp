@@ -9,6 +9,7 @@
 #include "widgets/list/entity_list_state.h"
 #include "widgets/list/filter_bar_panel.h"
 #include "widgets/views/badge.h"
+#include "widgets/views/page_flow.h"
 
 namespace orvo {
 
@@ -43,7 +44,7 @@ void FilterBar::setUp()
     relabel();
     connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &FilterBar::relabel);
     updateBadge();
-    connect(this, &QPushButton::clicked, this, &FilterBar::openPanel);
+    onPress(this, [this] { openPanel(); });
     connect(&ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, [this] { m_badge->setColour(T::accent()); });
 }
 

@@ -331,7 +331,7 @@ AiChatSheet::AiChatSheet(AiChatSheetOptions options, QWidget* parent)
     m_send = new SendButton(kSendSize, 18, chat);
     m_send->setToolTip(i18n::auto2::tr2(QStringLiteral("a2.send")));
     m_send->setAccessibleName(m_send->toolTip());
-    connect(m_send, &QAbstractButton::clicked, this, &AiChatSheet::sendTyped);
+    onPress(m_send, [this] { sendTyped(); });
     input->addWidget(m_send);
     m_sending = new QWidget(chat);
     m_sending->setObjectName(QStringLiteral("sendingSpinner"));
