@@ -16,6 +16,8 @@
 // further press that reaches the code anyway is refused by begin(). A ticket can be moved on to
 // the coroutine that holds the dialog it opened, so the flow lasts until that dialog closes.
 // The ticket holds the guard weakly: a screen closed mid-flow leaves the ticket harmless.
+// Beside these keyed flows, a page answers one press at a time whatever record it names
+// (widgets/views/page_flow.h).
 
 #include <QObject>
 #include <QPointer>
