@@ -49,7 +49,8 @@ void RowCheckBox::paintEvent(QPaintEvent*)
         painter.setPen(isEnabled() ? T::text() : T::muted());
         const QRect label = labelRect(width());
         const int top = wrapped ? (kBoxCell - fontMetrics().height()) / 2 : (height() - label.height()) / 2;
-        painter.drawText(label.translated(0, top), Qt::AlignLeft | Qt::TextWordWrap, text());
+        // As measured: "&&" reads as one "&".
+        painter.drawText(label.translated(0, top), Qt::AlignLeft | Qt::TextWordWrap, shownText());
     }
 }
 
