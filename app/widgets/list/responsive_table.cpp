@@ -539,21 +539,23 @@ void ResponsiveTable::measureNaturalWidths()
     const int first = m_model->firstDefColumn();
     const int rows = std::min(m_model->rowCount(), kMeasuredRows);
     m_natural.clear();
+    QList<int> measured;  // the columns whose cells are measured
     for (int d = 0; d < m_options.columns.size(); ++d) {
         const TableColumnDef& def = m_options.columns.at(d);
         if (def.width) {
             m_natural.append(-1);
-            continue;
-        }
-        if (def.paint) {
+        } else if (def.paint) {
             m_natural.append(m_options.defaultColWidth);
-            continue;
+        } else {
+            m_natural.append(header->labelWidth(first + d));
+            measured.append(d);
         }
-        int width = header->labelWidth(first + d);
-        for (int r = 0; r < rows; ++r)
-            width = std::max(width, delegate->naturalWidth(m_model->cell(r, first + d)));
-        m_natural.append(width);
     }
+    // Row by row, as a view paints: a page that reads a row's record once for all its cells
+    // (its last one kept) reads each row once here too, not once a cell.
+    for (int r = 0; r < rows; ++r)
+        for (const int d : measured)
+            m_natural[d] = std::max(m_natural.at(d), delegate->naturalWidth(m_model->cell(r, first + d)));
 }
 
 void ResponsiveTable::applyDataTableWidths()
