@@ -214,7 +214,7 @@ QWidget* CompanySettingsScreen::buildCustomCard(QWidget* parent)
     head->addWidget(companyCardTitle(i18n::tr(L("cmp.customSettings")), L("companyCustomTitle"), card));
     QPushButton* add = ui::textButton(i18n::tr(L("cmp.addSetting")), L("settingsAdd"), card);
     add->setIcon(icons::icon(L("add"), Token::accent));
-    connect(add, &QPushButton::clicked, this, [this] { openSetting(std::nullopt, QString()); });
+    onPress(add, [this] { openSetting(std::nullopt, QString()); });
     head->addWidget(add);
     column->addLayout(head);
     column->addWidget(ui::horizontalDivider(card));

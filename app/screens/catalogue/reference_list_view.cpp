@@ -105,7 +105,7 @@ EntityListViewOptions ReferenceListView::options()
         add->setObjectName(L("refAdd"));
         add->setToolTip(i18n::tr(L("common.add")));
         add->setAccessibleName(i18n::tr(L("common.add")));
-        connect(add, &QPushButton::clicked, this, [self] {
+        onPress(add, [self] {
             if (self)
                 self->m_openForm(std::nullopt);
         });
@@ -149,7 +149,7 @@ QWidget* ReferenceListView::entry(const ReferenceLook& look, const QJsonObject& 
     line->addLayout(texts, 1);
     if (rights.edit) {
         QToolButton* edit = cfIconButton(L("edit"), i18n::tr(L("common.edit")), L("refEdit"), tile);
-        connect(edit, &QToolButton::clicked, this, [this, row] { m_openForm(row); });
+        onPress(edit, [this, row] { m_openForm(row); });
         line->addWidget(edit);
     }
     if (rights.remove) {

@@ -124,7 +124,7 @@ void ContactsScreen::buildActionButtons(QLayout* toolbar)
     m_importButton = toolButton("importButton", "amber", L("upload_file"), kImportTint, this);
     onPress(m_importButton, [this] { spawn(m_actions->importCsv()); });
     m_bulkButton = toolButton("bulkMessageButton", "indigo", L("campaign"), kBulkTint, this);
-    connect(m_bulkButton, &QPushButton::clicked, m_actions, &ContactActions::openBulkMessage);
+    onPress(m_bulkButton, [this] { m_actions->openBulkMessage(); });
     m_addButton = new QPushButton(this);
     m_addButton->setObjectName(L("addContactButton"));
     m_addButton->setIcon(icons::icon(L("person_add"), QColor(kOnAccentRgb)));
@@ -157,7 +157,7 @@ void ContactsScreen::buildSelectionBar(QVBoxLayout* column)
     leadRow->addStretch(1);
     row->addWidget(lead);
     m_sendSelected = ui::textButton(QString(), L("sendSelected"), m_selectionBar);
-    connect(m_sendSelected, &QPushButton::clicked, m_actions, &ContactActions::openBulkMessage);
+    onPress(m_sendSelected, [this] { m_actions->openBulkMessage(); });
     row->addWidget(m_sendSelected);
     m_deleteSelected = new QPushButton(m_selectionBar);
     m_deleteSelected->setObjectName(L("deleteSelected"));

@@ -9,6 +9,7 @@
 #include "widgets/views/chip.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/network_image.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/spinner.h"
 #include "widgets/views/title_row_layout.h"
@@ -173,7 +174,7 @@ TimelineEntryCard::TimelineEntryCard(const TimelineCard& card, QWidget* parent) 
         bin->setAccessibleName(i18n::tr(L("common.delete")));
         bin->setAutoRaise(true);
         const qint64 id = card.id;
-        connect(bin, &QToolButton::clicked, this, [this, id] { Q_EMIT deleteRequested(id); });
+        onPress(bin, [this, id] { Q_EMIT deleteRequested(id); });
         footer->addWidget(bin);
     }
     column->addLayout(footer);

@@ -496,12 +496,10 @@ QWidget* CallDetailSheet::actions()
     }
     if (can("calls.ai.reprocess")) {
         QPushButton* again = actionButton(L("reprocessAi"), L("autorenew"), i18n::tr(L("calls.reprocessAi")), row);
-        connect(again, &QPushButton::clicked, this,
-                [this] { spawn(reprocess({L("transcribe"), L("analyze")})); });
+        onPress(again, [this] { spawn(reprocess({L("transcribe"), L("analyze")})); });
         add(again, again->text(), u"reprocess");
         QPushButton* fetch = actionButton(L("redownload"), L("cloud_download"), i18n::tr(L("calls.redownload")), row);
-        connect(fetch, &QPushButton::clicked, this,
-                [this] { spawn(reprocess({L("download"), L("transcribe"), L("analyze")})); });
+        onPress(fetch, [this] { spawn(reprocess({L("download"), L("transcribe"), L("analyze")})); });
         add(fetch, fetch->text(), u"reprocess");
     }
     if (can("calls.create_task")) {

@@ -61,7 +61,7 @@ QWidget* itemRow(const QJsonObject& item, QWidget* parent, const std::function<v
         button->setAutoRaise(true);
         button->setToolTip(i18n::tr(L("wh.editReorder")));
         button->setAccessibleName(i18n::tr(L("wh.editReorder")));
-        QObject::connect(button, &QToolButton::clicked, row, [edit, item] { edit(item); });
+        onPress(button, [edit, item] { edit(item); });
         warehouse::rowLine(row)->addWidget(button);
     }
     return row;

@@ -9,6 +9,7 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/network_image.h"
+#include "widgets/views/page_flow.h"
 #include "widgets/views/code_pills.h"
 
 #include <QGridLayout>
@@ -38,7 +39,7 @@ void addActions(QHBoxLayout* row, const QJsonObject& record, const MediaActionsD
     if (actions.remove) {
         QToolButton* remove = fileActionButton(L("delete_outline"), L("common.delete"), L("deleteButton"),
                                            colour == QColor(Qt::white) ? colour : QColor(kErrorRgb), parent);
-        QObject::connect(remove, &QToolButton::clicked, parent, [f = actions.remove, record] { f(record); });
+        onPress(remove, [f = actions.remove, record] { f(record); });
         row->addWidget(remove);
     }
 }
