@@ -94,18 +94,20 @@ QLabel* factCaption(const QString& text, QWidget* parent)
     return label;
 }
 
-// A caption over a view, 150 wide or as wide as the sheet.
+// A caption over a view, 150 wide (or its caption's width) or as wide as the sheet.
 QWidget* captioned(const QString& caption, QWidget* view, bool full, QWidget* parent)
 {
     auto* cell = new QWidget(parent);
     auto* column = new QVBoxLayout(cell);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(factCaption(caption, cell));
+    QLabel* title = factCaption(caption, cell);
+    column->addWidget(title);
     view->setParent(cell);
     column->addWidget(view, 0, Qt::AlignLeft);
+    // A caption longer than the column (Armenian's is) widens its own fact rather than being cut.
     if (!full)
-        cell->setFixedWidth(kFactWidth);
+        cell->setFixedWidth(std::max(kFactWidth, title->sizeHint().width()));
     return cell;
 }
 
