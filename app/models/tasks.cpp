@@ -54,6 +54,16 @@ TaskItem TaskItem::fromJson(const QJsonObject& json)
     return t;
 }
 
+TaskItem TaskItem::scheduleFromJson(const QJsonObject& json)
+{
+    TaskItem t;
+    t.id = asInt(field(json, "id"));
+    t.title = asString(field(json, "title"));
+    t.status = asString(field(json, "status"), QStringLiteral("pending"));
+    t.dueDate = asDate(field(json, "due_date"));
+    return t;
+}
+
 bool TaskItem::isOpen() const
 {
     return status == u"pending" || status == u"in_progress";

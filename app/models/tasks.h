@@ -32,6 +32,9 @@ struct TaskItem {
     std::optional<QDateTime> createdAt;
 
     static TaskItem fromJson(const QJsonObject& json);
+    // Only what a calendar shows of a task (its id, title, status and due date): a long answer's
+    // calendar reads no more of each row than that.
+    static TaskItem scheduleFromJson(const QJsonObject& json);
     bool isOpen() const;
     // Open, with a due date before `now`. A date-only due date is local midnight, so such a task
     // turns overdue as its day begins.

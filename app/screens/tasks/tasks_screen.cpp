@@ -160,8 +160,8 @@ TasksScreen::TasksScreen(TaskView view, QWidget* parent) : QWidget(parent), m_st
     m_calendar = new ScheduleCalendar(
         {},
         [this](const CalEvent& event) {
-            if (const auto* task = std::any_cast<TaskItem>(&event.source))
-                spawn(openTask(*task));
+            if (const auto* row = std::any_cast<QJsonObject>(&event.source))
+                spawn(openTask(taskOf(*row)));
         },
         false, card);
     m_calendar->setObjectName(L("taskCalendar"));
@@ -245,7 +245,7 @@ void TasksScreen::render()
     if (rows.constData() != m_calendarRows.constData() || rows.size() != m_calendarRows.size() || minute != m_calendarMinute) {
         m_calendarRows = rows;
         m_calendarMinute = minute;
-        m_calendar->setEvents(TasksState::events(m_state->tasks(), now));
+        m_calendar->setEvents(TasksState::events(rows, now));
     }
     showListRows(list, m_table, m_empty);
     renderMore();

@@ -217,15 +217,31 @@ QCoro::Task<QJsonObject> TasksState::loadDetail(qint64 taskId)
     }
 }
 
+namespace {
+
+CalEvent eventOf(const TaskItem& task, const QDateTime& now, std::any source)
+{
+    return CalEvent{*task.dueDate, task.title, false, QStringLiteral("task_alt"),
+                    task.status == QLatin1String("completed"), task.isOverdue(now), false, std::move(source)};
+}
+
+}  // namespace
+
 QList<CalEvent> TasksState::events(const QList<TaskItem>& tasks, const QDateTime& now)
 {
     QList<CalEvent> out;
-    for (const TaskItem& task : tasks) {
-        if (!task.dueDate)
-            continue;
-        out.append(CalEvent{*task.dueDate, task.title, false, QStringLiteral("task_alt"),
-                            task.status == QLatin1String("completed"), task.isOverdue(now), false, task});
-    }
+    for (const TaskItem& task : tasks)
+        if (task.dueDate)
+            out.append(eventOf(task, now, task));
+    return out;
+}
+
+QList<CalEvent> TasksState::events(const QList<QJsonObject>& rows, const QDateTime& now)
+{
+    QList<CalEvent> out;
+    for (const QJsonObject& row : rows)
+        if (const TaskItem task = TaskItem::scheduleFromJson(row); task.dueDate)
+            out.append(eventOf(task, now, row));
     return out;
 }
 

@@ -78,6 +78,9 @@ public:
 
     // A calendar item per row with a due date, in list order.
     static QList<CalEvent> events(const QList<TaskItem>& tasks, const QDateTime& now);
+    // The same from the list's rows, each read only for what the calendar shows; an item's source
+    // is its row, read whole when it is opened.
+    static QList<CalEvent> events(const QList<QJsonObject>& rows, const QDateTime& now);
     // Whole 24-hour days since the due date of an overdue task; 0 otherwise.
     static qint64 daysOverdue(const TaskItem& task, const QDateTime& now);
     // Completed, cancelled and rejected tasks open read-only.

@@ -323,6 +323,38 @@ private Q_SLOTS:
         QVERIFY(!events.first().isCustomer);
     }
 
+    void calendarFromRowsReadsAsFromTasks()
+    {
+        // An open task due yesterday, a completed one, one without a date, and one whose status is
+        // missing (pending by default) due in a day: the rows' items agree with the tasks' items.
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString yesterday = now.addDays(-1).toString(Qt::ISODate);
+        const QList<QJsonObject> rows{
+            {{"id", 1}, {"title", "Call back"}, {"status", "pending"}, {"due_date", yesterday}, {"description", "x"}},
+            {{"id", 2}, {"title", "Done"}, {"status", "completed"}, {"due_date", yesterday}},
+            {{"id", 3}, {"title", "Undated"}, {"status", "pending"}},
+            {{"id", 4}, {"title", "Later"}, {"due_date", now.addDays(1).toString(Qt::ISODate)}},
+        };
+        QList<TaskItem> tasks;
+        for (const QJsonObject& row : rows)
+            tasks.append(TaskItem::fromJson(row));
+        const QList<CalEvent> fromRows = TasksState::events(rows, now);
+        const QList<CalEvent> fromTasks = TasksState::events(tasks, now);
+        QCOMPARE(fromRows.size(), 3);
+        QCOMPARE(fromRows.size(), fromTasks.size());
+        for (int i = 0; i < fromRows.size(); ++i) {
+            QCOMPARE(fromRows.at(i).at, fromTasks.at(i).at);
+            QCOMPARE(fromRows.at(i).title, fromTasks.at(i).title);
+            QCOMPARE(fromRows.at(i).done, fromTasks.at(i).done);
+            QCOMPARE(fromRows.at(i).overdue, fromTasks.at(i).overdue);
+            // The item opens its whole row.
+            QCOMPARE(std::any_cast<QJsonObject>(fromRows.at(i).source), rows.at(i < 2 ? i : 3));
+        }
+        QCOMPARE(QList<bool>({fromRows.at(0).overdue, fromRows.at(1).overdue, fromRows.at(2).overdue}),
+                 QList<bool>({true, false, false}));
+        QVERIFY(fromRows.at(1).done);
+    }
+
     void detailFallsBackOnTheRow()
     {
         TaskItem row = TaskItem::fromJson({{"id", 7}, {"title", "Row title"}, {"status", "cancelled"}, {"assigned_first_name", "Ani"},
