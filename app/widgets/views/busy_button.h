@@ -45,4 +45,8 @@ private:
     bool m_hadFocus = false;
 };
 
+// The button's label follows the language while it is the text a lookup gave (see
+// widgets/follow_language.h).
+void followLanguage(BusyButton* button);
+
 }  // namespace orvo

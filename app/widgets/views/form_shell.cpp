@@ -2,6 +2,7 @@
 
 #include "i18n/i18n.h"
 #include "widgets/dialogs/dialog_shell.h"
+#include "widgets/follow_language.h"
 #include "widgets/views/busy_button.h"
 
 #include <QVBoxLayout>
@@ -14,6 +15,7 @@ FormShell buildFormShell(QWidget* form, const QString& title, QWidget* body)
     f.saveAction = new BusyButton(i18n::tr(QStringLiteral("common.save")), 14);
     f.saveAction->setObjectName(QStringLiteral("saveAction"));
     f.saveAction->setProperty("variant", QStringLiteral("text"));
+    followLanguage(f.saveAction);
     f.shell = new DialogShell(title, body, {f.saveAction}, nullptr, form);
     auto* outer = new QVBoxLayout(form);
     outer->setContentsMargins(0, 0, 0, 0);
