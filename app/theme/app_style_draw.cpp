@@ -195,6 +195,14 @@ void setTextColour(QPalette& palette, const QColor& colour)
         palette.setColor(role, colour);
 }
 
+// `state`, marked read-only where `widget` is a field that takes no typing now.
+QStyle::State withReadOnly(QStyle::State state, const QWidget* widget)
+{
+    if (widget && widget->property("readOnly").toBool())
+        state |= QStyle::State_ReadOnly;
+    return state;
+}
+
 }  // namespace
 
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
@@ -203,13 +211,13 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
     switch (element) {
     case PE_Widget:
         if (look().kind != Kind::unstyled && paintsWidget(look())) {
-            paintBox(painter, option->rect, paintedBox(look(), option->state));
+            paintBox(painter, option->rect, paintedBox(look(), withReadOnly(option->state, widget)));
             return;
         }
         break;
     case PE_PanelLineEdit:
         if (look().kind == Kind::lineEdit) {
-            paintBox(painter, option->rect, paintedBox(look(), option->state));
+            paintBox(painter, option->rect, paintedBox(look(), withReadOnly(option->state, widget)));
             return;
         }
         // A combo box's or spin box's own field is drawn by that control.
@@ -477,7 +485,7 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
         break;
     case CC_SpinBox:
         if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option); spin && look().kind == Kind::spinBox) {
-            paintBox(painter, option->rect, paintedBox(look(), option->state));
+            paintBox(painter, option->rect, paintedBox(look(), withReadOnly(option->state, widget)));
             if (spin->buttonSymbols != QAbstractSpinBox::NoButtons) {
                 QStyleOption arrow(*spin);
                 arrow.palette.setColor(QPalette::ButtonText, T::muted());

@@ -366,7 +366,9 @@ Box paintedBox(const Look& l, QStyle::State state)
     case Kind::spinBox:
     case Kind::comboBox:
     case Kind::textEdit: {
-        b.background = enabled ? T::field() : withOpacity(T::field(), 60);
+        // A field that takes no typing (read-only, or held while its form saves) looks it.
+        const bool typed = enabled && !has(state, QStyle::State_ReadOnly);
+        b.background = typed ? T::field() : withOpacity(T::field(), 60);
         const bool open = l.kind == Kind::comboBox && checked;
         b.borderColour = l.invalid ? errorColour() : (focus || open) ? accent : T::border();
         break;

@@ -134,8 +134,8 @@ private Q_SLOTS:
             for (const auto& k : t.keys)
                 distinct.insert(k);
         }
-        QCOMPARE(entries, qsizetype(2528));
-        QCOMPARE(distinct.size(), qsizetype(2528));
+        QCOMPARE(entries, qsizetype(2531));
+        QCOMPARE(distinct.size(), qsizetype(2531));
     }
 
     void everyTableHoldsItsKeys_data()

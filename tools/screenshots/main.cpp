@@ -4,6 +4,7 @@
 //   orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--group NAME ...] [--layout] [page ...]
 //   orvo_screens --check [--group NAME ...] [--lang CODE ...] [page ...] [QtTest options]
 //   orvo_screens --double-press [--group NAME ...] [page ...] [QtTest options]
+//   orvo_screens --held-save [--typing | --enter] [--part K/N] [--group NAME ...] [page ...] [QtTest options]
 //   orvo_screens --help
 //
 // No page: all of them. --group (repeatable) keeps the pages of pages/NAME.cpp, and of the pages
@@ -20,7 +21,8 @@
 // place, size hints, size limits and font, one a line, so that two builds can be compared for
 // changes of size that a picture hides (tools/compare-screens reads them).
 // --check writes no pictures: it runs the layout check (layout_check_run.cpp) over the pages;
-// --double-press neither: it double-clicks every action of the pages (double_press_check.cpp).
+// --double-press neither: it double-clicks every action of the pages (double_press_check.cpp);
+// --held-save types into every form while its save is held (held_save_check.cpp).
 
 #include "screens.h"
 
@@ -329,9 +331,12 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const bool layoutCheck = argc >= 2 && QLatin1String(argv[1]) == QLatin1String("--check");
-    if (layoutCheck || (argc >= 2 && QLatin1String(argv[1]) == QLatin1String("--double-press"))) {
+    const bool heldSave = argc >= 2 && QLatin1String(argv[1]) == QLatin1String("--held-save");
+    if (layoutCheck || heldSave || (argc >= 2 && QLatin1String(argv[1]) == QLatin1String("--double-press"))) {
         screens::prepareRun();
-        const int result = layoutCheck ? screens::runLayoutCheck(argc - 1, argv + 1) : screens::runDoublePressCheck(argc - 1, argv + 1);
+        const int result = layoutCheck ? screens::runLayoutCheck(argc - 1, argv + 1)
+                           : heldSave  ? screens::runHeldSaveCheck(argc - 1, argv + 1)
+                                       : screens::runDoublePressCheck(argc - 1, argv + 1);
         orvo::platform::Registry::reset();
         return result;
     }
@@ -341,7 +346,8 @@ int main(int argc, char* argv[])
         std::fprintf(help ? stdout : stderr,
                      "usage: orvo_screens <out-dir> [--theme NAME ...] [--user NAME] [--lang CODE] [--group NAME ...] [--layout] [page ...]\n"
                      "       orvo_screens --check [--group NAME ...] [--lang CODE ...] [page ...]\n"
-                     "       orvo_screens --double-press [--group NAME ...] [page ...]\n");
+                     "       orvo_screens --double-press [--group NAME ...] [page ...]\n"
+                     "       orvo_screens --held-save [--typing | --enter] [--part K/N] [--group NAME ...] [page ...]\n");
         return help ? 0 : 2;
     }
     // An option where the folder goes is a mistyped command, not a folder to fill.

@@ -141,6 +141,8 @@ void dropPlatformNoise(bool on);
 int runLayoutCheck(int argc, char* argv[]);
 // The double-press check's run (`orvo_screens --double-press ...`): its exit code.
 int runDoublePressCheck(int argc, char* argv[]);
+// The held-save check's run (`orvo_screens --held-save ...`): its exit code.
+int runHeldSaveCheck(int argc, char* argv[]);
 
 // The language of the run from now on ("" for English whatever a sign-in brings).
 void setLanguage(const QString& code);

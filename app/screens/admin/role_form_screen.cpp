@@ -20,6 +20,7 @@
 #include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/title_row_layout.h"
+#include "widgets/views/input_hold.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -241,6 +242,8 @@ void RoleFormScreen::render()
     m_save->setEnabled(s.canSave());
     // A running save keeps the editor open: its close button says so.
     m_shell->closeButton()->setEnabled(!s.saving());
+    // Its Save is no main button (Enter in the search field must not save the role).
+    holdInput(this, s.saving());
     if (s.loading()) {
         m_loadState->showLoading();
         m_loadState->show();

@@ -11,6 +11,7 @@
 #include "widgets/views/badge.h"
 #include "widgets/views/initials_avatar.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -124,6 +125,22 @@ void ConversationRow::paintEvent(QPaintEvent* event)
         p.fillRect(rect(), ui::tinted(T::accent(), 0.12));
     }
     ClickableRow::paintEvent(event);
+}
+
+void ConversationRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    ClickableRow::mouseReleaseEvent(event);
+    m_focusAfterClick = QApplication::focusWidget();
+}
+
+void ConversationRow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    ClickableRow::mouseDoubleClickEvent(event);
+    // The second press of a double click took the keyboard back into the list: it returns to
+    // where the first click's opening put it, so what is typed next reaches the composer whole.
+    QWidget* now = QApplication::focusWidget();
+    if (m_focusAfterClick && m_focusAfterClick != now && m_focusAfterClick->isVisible() && m_focusAfterClick->isEnabled())
+        m_focusAfterClick->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace orvo

@@ -3,6 +3,8 @@
 #include "screens/comms/team_chat_rules.h"
 #include "widgets/views/clickable_row.h"
 
+#include <QPointer>
+
 class QLabel;
 
 namespace orvo {
@@ -34,12 +36,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void relabel();
 
     ChatRecord m_conversation;
     bool m_selected = false;
+    // Where the keyboard went once the last click opened the conversation (its composer).
+    QPointer<QWidget> m_focusAfterClick;
     QWidget* m_avatarBox;
     QWidget* m_avatar = nullptr;
     Badge* m_badge;

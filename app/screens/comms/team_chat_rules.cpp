@@ -203,6 +203,18 @@ ComposerText composerWithoutSent(const ComposerText& composer, const QString& se
     return rest;
 }
 
+ComposerText composerAfter(const ComposerText& draft, const ComposerText& typed)
+{
+    if (draft.text.isEmpty())
+        return typed;
+    ComposerText joined;
+    joined.text = draft.text + typed.text;
+    const auto shift = [&draft](int at) { return at < 0 ? at : at + int(draft.text.size()); };
+    joined.selectionStart = shift(typed.selectionStart);
+    joined.selectionEnd = shift(typed.selectionEnd);
+    return joined;
+}
+
 std::optional<ChatRecords> mergeNewestChatPage(const ChatRecords& loaded, const ChatRecords& page, int pageSize)
 {
     if (loaded.isEmpty() || page.isEmpty() || page.size() < pageSize)

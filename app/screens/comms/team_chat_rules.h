@@ -93,6 +93,9 @@ ComposerText insertIntoComposer(const ComposerText& composer, const QString& ins
 // stays, the selection moving with it. A composer that no longer begins with what was sent (the
 // user rewrote it meanwhile) stays as it is: nothing typed is thrown away.
 ComposerText composerWithoutSent(const ComposerText& composer, const QString& sent);
+// `draft` with `typed` after it, the selection moving with `typed` (the draft from before an edit
+// and what was typed on while the edit was saved).
+ComposerText composerAfter(const ComposerText& draft, const ComposerText& typed);
 
 // The loaded messages (oldest first) with the newest page read again: the page stands for every
 // message from its first on, the older ones stay as they were. Nothing when the page does not

@@ -713,11 +713,13 @@ QCoro::Task<> TeamChatState::send()
         if (editing && m_editing == editing && rest == ComposerText{}) {
             // The edit is saved as it stood: the composer holds again what it held before.
             leaveEdit();
+        } else if (editing && m_editing == editing) {
+            // Typed on while the edit was saved: the draft from before the edit comes back, with
+            // what was typed after the edited text.
+            m_editing.reset();
+            const ComposerText before = std::exchange(m_beforeEdit, {});
+            setComposer(composerAfter(before, rest));
         } else {
-            if (editing && m_editing == editing) {
-                m_editing.reset();
-                m_beforeEdit = {};
-            }
             setComposer(rest);
         }
         if (replyTo && m_replyTo == replyTo)

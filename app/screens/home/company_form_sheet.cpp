@@ -10,6 +10,7 @@
 #include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
 #include "widgets/views/spinner.h"
+#include "widgets/views/input_hold.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,8 +79,7 @@ void CompanyFormSheet::render()
 {
     m_save->setEnabled(!m_state->saving());
     m_spinner->setVisible(m_state->saving());
-    for (QLineEdit* edit : {m_name, m_website, m_industry})
-        edit->setReadOnly(m_state->saving());
+    holdInput(this, m_state->saving());
 }
 
 QCoro::Task<> CompanyFormSheet::save()

@@ -5,6 +5,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/elided_label.h"
+#include "widgets/dialogs/modal_layer.h"
 #include "widgets/editors/line_item_fields.h"
 #include "widgets/ui_helpers.h"
 
@@ -65,6 +66,9 @@ DeliveryFormScreen::DeliveryFormScreen(std::optional<QJsonObject> delivery, QWid
         column->addWidget(m_order);
         m_linesBlock = new QWidget(body);
         m_linesBlock->setObjectName(QStringLiteral("lines"));
+        // Enter in a line's quantity moves on: Save would create the delivery with the lines
+        // typed so far.
+        setEnterKey(m_linesBlock, EnterKey::next);
         auto* block = new QVBoxLayout(m_linesBlock);
         block->setContentsMargins(0, 0, 0, 0);
         block->setSpacing(8);

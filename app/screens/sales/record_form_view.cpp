@@ -6,6 +6,7 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/page_flow.h"
 #include "widgets/views/snack_bar.h"
+#include "widgets/views/input_hold.h"
 
 #include <QCloseEvent>
 #include <QToolButton>
@@ -81,6 +82,7 @@ void RecordFormView::renderShared()
     m_save->setBusy(s.saving());
     // A running save keeps the form open: its close button says so.
     m_shell->closeButton()->setEnabled(!s.saving());
+    holdInput(this, s.saving());
     if (m_customer)
         m_customer->setName(s.customerName());
     if (m_status)

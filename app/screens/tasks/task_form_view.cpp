@@ -18,6 +18,7 @@
 #include "widgets/views/page_flow.h"
 #include "widgets/views/priority_chip.h"
 #include "widgets/views/snack_bar.h"
+#include "widgets/views/input_hold.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -263,6 +264,7 @@ void TaskFormView::render()
     const bool idle = !m_state->saving();
     m_save->setEnabled(idle);
     m_cancel->setEnabled(idle);
+    holdInput(this, !idle);
 }
 
 QCoro::Task<> TaskFormView::pickInto(bool due)

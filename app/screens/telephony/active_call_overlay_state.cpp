@@ -217,13 +217,6 @@ void ActiveCallOverlayState::dismiss(qint64 serial)
     remove(serial);
 }
 
-void ActiveCallOverlayState::removeOverdue(qint64 serial)
-{
-    // Its 20 s ran out while the save ran: the refusal was told, the card does not stay for it.
-    if (const CallEntry* entry = find(serial); entry && entry->dismissDue && !entry->saving)
-        remove(serial);
-}
-
 void ActiveCallOverlayState::remove(qint64 serial)
 {
     auto found = std::find_if(m_entries.begin(), m_entries.end(), [serial](const auto& e) { return e->serial == serial; });
@@ -293,8 +286,9 @@ QCoro::Task<> ActiveCallOverlayState::saveComment(qint64 serial)
             kept->saving = false;
             Q_EMIT changed();
         }
+        // Refused, the comment stays on its card with Save, also past the card's 20 s: it leaves
+        // once the user saves, clears or closes it.
         Q_EMIT notice(message, 0);
-        removeOverdue(serial);
     }
 }
 

@@ -123,8 +123,6 @@ private:
     void ensureTicker();
     void scheduleDismiss(CallEntry& entry);
     void dismiss(qint64 serial);
-    // Removes an entry whose 20 s ran out while its save ran, once that save has ended.
-    void removeOverdue(qint64 serial);
 
     realtime::Clock& m_clock;
     SseConnection* m_sse = nullptr;

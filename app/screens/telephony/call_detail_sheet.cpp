@@ -16,6 +16,7 @@
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
+#include "widgets/views/input_hold.h"
 #include "widgets/views/code_pills.h"
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/flow_trigger.h"
@@ -280,6 +281,7 @@ void CallDetailSheet::renderBusy()
         m_play->setBusy(m_state->fetchingRecording());
     if (m_saveTranscript)
         m_saveTranscript->setBusy(m_state->savingTranscript());
+    holdInput(this, m_state->savingTranscript());
 }
 
 QWidget* CallDetailSheet::facts()

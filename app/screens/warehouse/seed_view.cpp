@@ -18,6 +18,7 @@
 #include "widgets/views/pill.h"
 #include "widgets/views/spinner.h"
 #include "widgets/views/wrap_button.h"
+#include "widgets/views/input_hold.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,6 +120,8 @@ SeedView::SeedView(SeedState* state, const QString& warehouseName, QWidget* pare
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::StyledPanel);
     m_rows = new QWidget(scroll);
+    // Enter in a product's quantity moves on to the next one; Add is pressed by itself.
+    setEnterKey(m_rows, EnterKey::next);
     m_rowsColumn = new QVBoxLayout(m_rows);
     scroll->setWidget(m_rows);
     scroll->setMinimumHeight(380);
@@ -192,6 +195,7 @@ void SeedView::render()
     }
     m_count->setText(i18n::tr(L("m2.seedSelected")).replace(L("{n}"), QString::number(m_state->selected().size())));
     m_add->setBusy(m_state->saving());
+    holdInput(this, m_state->saving());
     m_add->setEnabled(ready && !m_state->saving() && !m_state->selected().isEmpty());
     for (QCheckBox* box : m_rows->findChildren<QCheckBox*>()) {
         const QSignalBlocker block(box);

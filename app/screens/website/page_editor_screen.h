@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/shell/pushed_pages.h"
+#include "screens/website/page_ai_generation.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -114,7 +115,12 @@ private:
     void leave();
     // Connects Generate, the assistant's run and the media button (page_editor_assistant.cpp).
     void wireAssistant();
-    [[nodiscard]] QCoro::Task<> showAiDoneAlert();
+    // The assistant's result once the run ended: into the code fields, asked first when the code
+    // was changed while the assistant worked; then the success alert.
+    [[nodiscard]] QCoro::Task<> takeAiResult();
+    void applyAiResult(const PageAiResult& result);
+    // Whether `result` would overwrite code typed since the run began.
+    bool overwritesTypedCode(const PageAiResult& result) const;
 
     PageEditorState* m_state;
     bool m_started = false;
@@ -167,6 +173,18 @@ private:
     BusyButton* m_generate;
     QLabel* m_aiStatus;
     PageAiGeneration* m_ai = nullptr;
+    // The code fields as the assistant's run began (what it was sent), and its result until it
+    // is taken.
+    struct AiCode {
+        QString html;
+        QString css;
+        QString js;
+        QString fontsImport;
+        QString variables;
+        QString globalCss;
+    };
+    AiCode m_aiSent;
+    std::optional<PageAiResult> m_aiResult;
 
     QList<website::TabBtn*> m_tabs;
     QScrollArea* m_tabScroll;

@@ -763,6 +763,11 @@ void markMainButton(QAbstractButton* button)
     button->setProperty(kMainButtonProperty, true);
 }
 
+bool isMainButton(const QAbstractButton* button)
+{
+    return button->property(kMainButtonProperty).toBool();
+}
+
 void setEnterKey(QWidget* fieldOrBox, EnterKey what)
 {
     fieldOrBox->setProperty(kEnterKeyProperty, int(what));

@@ -183,6 +183,8 @@ bool closeDialogWith(QWidget* inside, T value)
 // single-line fields (line edits, spin boxes) and Ctrl+Enter in any of its fields press it (when
 // it is enabled).
 void markMainButton(QAbstractButton* button);
+// Whether `button` was marked with markMainButton().
+bool isMainButton(const QAbstractButton* button);
 
 // What a bare Enter does in the single-line fields of a dialog that lie in `fieldOrBox` (the
 // nearest setting around a field counts): by default it presses the main button; `keep` leaves

@@ -21,6 +21,7 @@
 #include "widgets/views/wrap_check_box.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/plain_text.h"
+#include "widgets/views/input_hold.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -224,6 +225,7 @@ void CommLogSheet::render()
     m_whenText->setText(at ? i18n::fmtShortDateTime(*at) : QStringLiteral("\u2014"));
     setStyleProperty(m_whenText, "tone", at ? QString() : QStringLiteral("muted"));
     m_save->setEnabled(!m_state->saving());
+    holdInput(this, m_state->saving());
     m_save->setText(m_state->saving() ? QString() : i18n::tr(QStringLiteral("common.save")));
     m_saveSpinner->setVisible(m_state->saving());
     renderFiles();

@@ -3,6 +3,7 @@
 #include "i18n/i18n.h"
 #include "utils/spawn.h"
 #include "widgets/dialogs/elided_label.h"
+#include "widgets/dialogs/modal_layer.h"
 #include "widgets/editors/line_items_header.h"
 #include "widgets/ui_helpers.h"
 
@@ -16,6 +17,9 @@ namespace orvo {
 
 LineItemsEditor::LineItemsEditor(QWidget* parent) : QWidget(parent)
 {
+    // Enter in a line's field moves on to the next field: the form's Save would send the lines
+    // typed so far.
+    setEnterKey(this, EnterKey::next);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);

@@ -14,6 +14,7 @@
 #include "widgets/views/flow_layout.h"
 #include "widgets/views/page_flow.h"
 #include "widgets/views/painted_button.h"
+#include "widgets/views/input_hold.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -419,18 +420,16 @@ void AiGenerateView::render()
 {
     const bool busy = m_state->busy();
     const bool wasBusy = std::exchange(m_busyShown, busy);
-    for (QAbstractButton* tile : std::as_const(m_tiles)) {
+    for (QAbstractButton* tile : std::as_const(m_tiles))
         tile->setChecked(m_state->selected() == tile->property("tileKey").toString());
-        tile->setEnabled(!busy);
-    }
-    m_info->setEnabled(!busy);
+    holdInput(this, busy);
     m_header->closeButton()->setEnabled(!busy);
     m_progress->setVisible(busy);
     m_generating->setVisible(busy);
     showRefusal(m_error, busy ? QString() : m_state->error());
     m_generate->setEnabled(m_state->canGenerate());
     // Back from a failed request, the keyboard is on Generate again rather than nowhere or
-    // waiting where it was kept meanwhile (every control it could have stayed on was disabled).
+    // waiting where it was kept meanwhile (Generate itself was disabled).
     if (wasBusy && !busy && isVisible() && m_generate->isEnabled()) {
         QWidget* focused = QApplication::focusWidget();
         if (!focused || !isAncestorOf(focused) || ui::isFocusShelter(focused))

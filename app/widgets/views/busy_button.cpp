@@ -1,8 +1,10 @@
 #include "widgets/views/busy_button.h"
 
+#include "widgets/dialogs/modal_layer.h"
 #include "widgets/follow_language.h"
 #include "widgets/layout/focus_keeper.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/input_hold.h"
 #include "widgets/views/spinner.h"
 #include "widgets/plain_text.h"
 
@@ -49,7 +51,11 @@ void BusyButton::setBusy(bool busy)
     m_ring->setVisible(busy);
     placeRing();
     update();
-    // Unless the keyboard went on meanwhile (a dialog opened over the form takes it).
+    // A form's main button busy is its save under way: the form takes no input meanwhile.
+    if (isMainButton(this))
+        holdInput(heldFormOf(this), busy);
+    // The keyboard comes back to the button once the run ended, unless it went on meanwhile (a
+    // dialog opened over the form takes it).
     QWidget* now = QApplication::focusWidget();
     const bool waiting = !now || ui::isFocusShelter(now);
     if (ended && std::exchange(m_hadFocus, false) && isVisible() && waiting)

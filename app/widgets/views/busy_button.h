@@ -11,7 +11,8 @@ class Spinner;
 // A push button that, while its action runs, shows a progress ring in place of its label and
 // cannot be pressed. It keeps its size either way, so the row it stands in does not jump. Its
 // label is the program's own word: short of room (a long "Save changes" in the narrowest dialog)
-// it wraps onto further lines, down to its longest word, rather than being cut.
+// it wraps onto further lines, down to its longest word, rather than being cut. A form's main
+// button (markMainButton) that shows busy holds the form's input meanwhile (input_hold.h).
 class BusyButton : public WrapButton {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "widgets/dialogs/dialog_shell.h"
 #include "widgets/follow_language.h"
 #include "widgets/views/busy_button.h"
+#include "widgets/views/input_hold.h"
 
 #include <QVBoxLayout>
 
@@ -17,6 +18,8 @@ FormShell buildFormShell(QWidget* form, const QString& title, QWidget* body)
     f.saveAction->setProperty("variant", QStringLiteral("text"));
     followLanguage(f.saveAction);
     f.shell = new DialogShell(title, body, {f.saveAction}, nullptr, form);
+    // Shown as a page too, the form is what its main button holds while it saves.
+    markHeldForm(form);
     auto* outer = new QVBoxLayout(form);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(f.shell);

@@ -4,6 +4,7 @@
 #include "widgets/dialogs/dialog_header.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/busy_button.h"
+#include "widgets/views/input_hold.h"
 #include "widgets/views/saving_form_state.h"
 #include "widgets/views/snack_bar.h"
 
@@ -44,6 +45,8 @@ SavingFormView::SavingFormView(SavingFormState* state, SavingFormOptions options
     : QWidget(parent), m_state(state), m_options(std::move(options))
 {
     state->setParent(this);
+    // Its main button busy holds the whole form, header and refusal line included.
+    markHeldForm(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(m_options.margins);
     column->setSpacing(m_options.spacing);

@@ -3,8 +3,8 @@
 // A form inside a dialog that saves while the dialog is open, drawn from a SavingFormState: the
 // dialogs' header (title and ×), the fields a derived form puts into fields(), the refusal line
 // and Cancel with the main button. The main button (and Enter in a one-line field) runs the save;
-// while it runs the button shows busy, and Cancel, ×, Escape, a click outside and
-// ModalLayer::requestClose are all refused. A refusal keeps every typed value and shows the
+// while it runs the button shows busy, the fields take no input (input_hold.h), and Cancel, ×,
+// Escape, a click outside and ModalLayer::requestClose are all refused. A refusal keeps every typed value and shows the
 // server's text; the dialog closes only once the server accepted, with the answer's envelope.
 // The view is the dialog's content itself: the dialog asks its content before it closes.
 //

@@ -286,6 +286,40 @@ private Q_SLOTS:
         QCOMPARE(state->pendingAttachments().size(), 1);
     }
 
+    void editSavedWhileTypingOn_data()
+    {
+        QTest::addColumn<QString>("draft");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("with a draft") << "Draft" << "Draft and more";
+        QTest::newRow("no draft") << "" << " and more";
+    }
+    // Typed on while an edit is saved: the edit sends its text, and the composer holds again the
+    // draft from before the edit, with what was typed after the edited text.
+    void editSavedWhileTypingOn()
+    {
+        QFETCH(QString, draft);
+        QFETCH(QString, left);
+        auto state = started(test::kIvanChat);
+        const ChatRecord mine = ownMessage(*state);
+        QVERIFY(mine);
+        state->setComposer({draft, int(draft.size()), int(draft.size())});
+        test::runTask(state->applyMenuChoice(mine, "edit"));
+        state->setComposer({"Fixed", 5, 5});
+        const QString path = "/team-chat/messages/" + QString::number(chatRecordId(mine));
+        control("delay-next", {{"hold", true}, {"method", "PUT"}, {"path", path}});
+        spawn(state->send());
+        QTRY_COMPARE(control("queued").value("data").toObject().value("held").toInt(), 1);
+        state->setComposer({"Fixed and more", 14, 14});
+        control("release");
+        QTRY_VERIFY(!state->sending());
+        const QList<QJsonObject> puts = sent("PUT", path);
+        QCOMPARE(puts.size(), 1);
+        QCOMPARE(puts[0].value("body").toObject(), (QJsonObject{{"body", "Fixed"}}));
+        QVERIFY(!state->editing());
+        QCOMPARE(state->composer().text, left);
+        QCOMPARE(state->composer().selectionEnd, int(left.size()));
+    }
+
     // What the user does while a send runs stays for the next message: text typed after the sent
     // text, a file, a contact, a new reply target. Only what went leaves the composer, also when
     // another conversation was opened meanwhile; a rewritten text stays whole.

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -204,6 +205,28 @@ private Q_SLOTS:
         // The page's own change shows in the field.
         screen->state().setComposer({"Barev dzez", 10, 10});
         QCOMPARE(field->text(), QString("Barev dzez"));
+    }
+
+    // A double click on a conversation's row opens it once, and what is typed right after goes
+    // whole into its composer (the second press leaves the keyboard where the opening put it).
+    void doubleClickedRowThenTyping()
+    {
+        auto [window, screen] = shown(1200);
+        ConversationRow* row = nullptr;
+        for (ConversationRow* each : screen->findChildren<ConversationRow*>()) {
+            if (each->isVisible() && !row)
+                row = each;
+        }
+        QVERIFY(row);
+        QSignalSpy opened(&screen->state(), &TeamChatState::activeChanged);
+        test::doubleClick(row, row->rect().center(), 80);
+        QTRY_VERIFY(!screen->pane()->messages().isEmpty());
+        QCOMPARE(opened.size(), 1);
+        QLineEdit* field = screen->pane()->composer()->field();
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QTest::keyClicks(QApplication::focusWidget(), "one two three");
+        QCOMPARE(field->text(), QString("one two three"));
+        QCOMPARE(screen->state().composer().text, QString("one two three"));
     }
 
     // Return in the composer sends; the message shows after the server took it.

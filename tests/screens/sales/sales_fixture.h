@@ -99,4 +99,31 @@ inline void typeInto(QLineEdit* edit, const QString& text)
     QTest::keyClicks(edit, text);
 }
 
+// Presses Enter in each of `fields` (the fields of a form's item lines) in turn: each time the
+// keyboard moves on to another field, the form does not start its save and its dialog stays; at
+// the end the stand-in was sent no write at all.
+inline void enterInLinesSavesNothing(DevServer& server, QWidget* window, const QList<QWidget*>& fields)
+{
+    ModalLayer* layer = ModalLayer::topmost(window);
+    QVERIFY(layer);
+    QVERIFY(!fields.isEmpty());
+    auto* save = layer->findChild<SaveButton*>();
+    QVERIFY(save);
+    server.control(QStringLiteral("clear-requests"));
+    for (QWidget* field : fields) {
+        field->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY2(!save->isBusy(), qPrintable(field->objectName()));
+        QVERIFY(QApplication::focusWidget() != field);
+        QVERIFY(layer->isVisible() && !layer->isFinished());
+    }
+    // Read after a request of its own has had its answer: a write sent before it is logged.
+    runTask(ApiClient::instance().get(QStringLiteral("/customer-interactions/orders/stats")));
+    for (const QJsonObject& entry : requestLog(server)) {
+        const QString method = entry.value(QStringLiteral("method")).toString();
+        QVERIFY2(method == QLatin1String("GET"), qPrintable(method + QLatin1Char(' ') + entry.value(QStringLiteral("path")).toString()));
+    }
+}
+
 }  // namespace orvo::test

@@ -133,6 +133,29 @@ private Q_SLOTS:
         QCOMPARE(posted.first().value(QStringLiteral("delivery_type")).toString(), QStringLiteral("service_visit"));
     }
 
+    // Enter in a line's deliver-quantity of a new delivery moves to the next line: the delivery
+    // is not created with the lines typed so far.
+    void enterInALineMovesOn()
+    {
+        auto window = test::makeWindow({1200, 900});
+        auto task = openDeliveryForm(window.get(), std::nullopt);
+        auto* form = openScreen<DeliveryFormScreen>(window.get());
+        QVERIFY(form);
+        auto* order = form->findChild<ChoiceField*>(QStringLiteral("order"));
+        QTRY_VERIFY(order->comboBox()->count() > 0);
+        choose(order, QString::number(kTwoLineOrder));
+        QTRY_COMPARE(form->findChildren<FormTextField*>(QStringLiteral("deliverQty")).size(), 2);
+        QLineEdit* first = lineEdit(form->findChild<QWidget*>(QStringLiteral("line0")), QStringLiteral("deliverQty"));
+        QLineEdit* second = lineEdit(form->findChild<QWidget*>(QStringLiteral("line1")), QStringLiteral("deliverQty"));
+        typeInto(first, QStringLiteral("1"));
+        test::enterInLinesSavesNothing(m_server, window.get(), {first, second});
+        first->setFocus();
+        QTest::keyClick(first, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), second);
+        ModalLayer::topmost(window.get())->closeWithoutValue();
+        QCOMPARE(test::runTask(std::move(task)), false);
+    }
+
     void anOrderWithoutLinesSaysSo()
     {
         // Both the choice's load and the one the test waits for fail.

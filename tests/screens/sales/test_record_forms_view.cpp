@@ -186,6 +186,35 @@ private Q_SLOTS:
         test::runTask(std::move(request));
     }
 
+    void enterInAnItemLineMovesOn_data()
+    {
+        QTest::addColumn<bool>("order");
+        QTest::newRow("order lines") << true;
+        QTest::newRow("request lines") << false;
+    }
+    // A quantity typed and Enter pressed in a line (its fields one after another) moves along
+    // the line; the form is not saved with the lines typed so far.
+    void enterInAnItemLineMovesOn()
+    {
+        QFETCH(bool, order);
+        auto window = test::makeWindow({1200, 900});
+        QCoro::Task<bool> task = order ? openOrderForm(window.get(), test::storedOrder(5001))
+                                       : openRequestForm(window.get(), test::storedRequest(7000));
+        QWidget* form = order ? static_cast<QWidget*>(openScreen<OrderFormScreen>(window.get()))
+                              : static_cast<QWidget*>(openScreen<RequestFormScreen>(window.get()));
+        QVERIFY(form);
+        QTRY_VERIFY(form->findChild<SaveButton*>()->isEnabled());
+        QWidget* line = form->findChild<QWidget*>(order ? QStringLiteral("orderLine") : QStringLiteral("requestLine"));
+        QVERIFY(line);
+        typeInto(line->findChild<QLineEdit*>(QStringLiteral("qtyField")), QStringLiteral("3"));
+        QList<QWidget*> fields;
+        for (QLineEdit* field : line->findChildren<QLineEdit*>())
+            fields << field;
+        test::enterInLinesSavesNothing(m_server, window.get(), fields);
+        ModalLayer::topmost(window.get())->closeWithoutValue();
+        QCOMPARE(test::runTask(std::move(task)), false);
+    }
+
     void refusedSaveKeepsTheFormUsable()
     {
         QVERIFY(test::resetAndSignIn(m_server, QStringLiteral("manager@orvo.example"), QStringLiteral("manager1234")));

@@ -509,16 +509,16 @@ private Q_SLOTS:
         QCOMPARE(posts.last().value(L("body")).toObject().value(L("comment")).toString(), L("Wants a call back"));
     }
 
-    // A card kept past its 20 s for its comment leaves once that comment is cleared or its save is
-    // refused, also while a newer call hides it: it never comes back with the old comment.
-    void overdueCardLeaves_data()
+    // A card kept past its 20 s for its comment stays there when its save is refused, also while
+    // a newer call hides it: the comment and Save wait for the user. Cleared, the card leaves.
+    void overdueCardKeepsARefusedComment_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("comment cleared") << "clear";
         QTest::newRow("save refused") << "refused";
         QTest::newRow("save refused while hidden") << "hidden";
     }
-    void overdueCardLeaves()
+    void overdueCardKeepsARefusedComment()
     {
         QFETCH(QString, how);
         showShell();
@@ -531,10 +531,8 @@ private Q_SLOTS:
         m_clock.advance(ActiveCallOverlayState::kDismissMs);
         QCOMPARE(idsOf(state), QList<qint64>{42});
         QVERIFY(state.shown()->dismissDue);
-        if (how == u"clear") {
-            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(field, Qt::Key_Backspace);
-        } else {
+        const qint64 serial = state.shown()->serial;
+        if (how != u"clear") {
             m_server.control(L("fail-next"), {{"status", 503}, {"path", "/calls/42/comment"},
                                               {"body", QJsonObject{{"success", false}, {"error", "PBX busy"}}}});
             if (how == u"hidden")
@@ -544,12 +542,24 @@ private Q_SLOTS:
             if (how == u"hidden")
                 state.handleEvent(callEvent(L("call_new"), live(43)));
             QTRY_COMPARE(SnackBarHost::of(m_shell.get())->text(), L("PBX busy"));
+            QTRY_VERIFY(!state.find(serial)->saving);
+            // Past its 20 s, the card stays with its comment and Save.
+            m_clock.advance(ActiveCallOverlayState::kDismissMs);
+            if (how == u"hidden") {
+                QCOMPARE(idsOf(state), (QList<qint64>{42, 43}));
+                state.remove(state.shown()->serial);
+            }
+            QCOMPARE(state.shown()->serial, serial);
+            QCOMPARE(state.shown()->comment, L("Note"));
+            QVERIFY(!state.shown()->saved);
+            QCOMPARE(field->toPlainText(), L("Note"));
+            QVERIFY(card->saveButton()->isEnabled());
+            QVERIFY(overlay()->isVisible());
         }
-        if (how == u"hidden") {
-            QTRY_COMPARE(idsOf(state), QList<qint64>{43});
-            QCOMPARE(field->toPlainText(), QString());
-            state.remove(state.shown()->serial);
-        }
+        // Cleared, the card leaves at once.
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
         QTRY_VERIFY(state.entries().empty());
         QVERIFY(!overlay()->isVisible());
     }

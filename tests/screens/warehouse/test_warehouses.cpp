@@ -244,9 +244,9 @@ private Q_SLOTS:
         QCOMPARE(test::requestsTo(m_server, kDashboard).size(), 0);
     }
 
-    // The dialog drawn: an unreadable quantity stops "Add" at its field, the confirmation counts
-    // the products also when some are filtered away, cancelling it sends nothing, and a refused
-    // seed keeps the dialog with its selection.
+    // The dialog drawn: Enter in a quantity moves on, an unreadable quantity stops "Add" at its
+    // field, the confirmation counts the products also when some are filtered away, cancelling
+    // it sends nothing, and a refused seed keeps the dialog with its selection.
     void seedDialogConfirmsAndKeepsOnRefusal()
     {
         auto window = test::makeWindow({1000, 900});
@@ -271,6 +271,12 @@ private Q_SLOTS:
         boxes[1]->click();
         QVERIFY(add->isEnabled());
         auto* qty = layer->findChild<QLineEdit*>(QStringLiteral("qty-%1").arg(firstId));
+        // Enter in a quantity moves on to the next field: it does not press Add.
+        qty->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), qty);
+        QTest::keyClick(qty, Qt::Key_Return);
+        QVERIFY(QApplication::focusWidget() != qty);
+        QCOMPARE(ModalLayer::topmost(window.get()), layer);
         qty->clear();
         QTest::keyClicks(qty, "abc");
         QTest::mouseClick(add, Qt::LeftButton);

@@ -20,6 +20,7 @@
 #include "widgets/views/badge.h"
 #include "widgets/views/busy_button.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -135,6 +136,56 @@ private Q_SLOTS:
         QCOMPARE(body.value("ai_media_summary").toString(),
                  QStringLiteral("Media files:\n- /uploads/relative.png (relative.png)"));
         QCOMPARE(body.value("html_code").toString(), QStringLiteral("<h1>Fresh bread</h1>"));
+    }
+
+    void codeTypedWhileTheAssistantRunsIsAskedAbout_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("replaced") << true;
+        QTest::newRow("kept") << false;
+    }
+    // HTML typed while the job runs is not overwritten without a word: the user is asked, and
+    // either the assistant's page comes in (with the success alert) or the typed code stays.
+    void codeTypedWhileTheAssistantRunsIsAskedAbout()
+    {
+        QFETCH(bool, replace);
+        PageEditorScreen* editor = openEditor(1);
+        typePrompt(editor, "A bakery page");
+        test::clickCentre(editor->generateButton());
+        QTRY_VERIFY(editor->aiGeneration()->running());
+        QString job;
+        QTRY_VERIFY(!(job = test::lastAiJobId(m_server)).isEmpty());
+        editor->selectTab(1);
+        auto* html = editor->findChild<website::CodeField*>("htmlField");
+        QVERIFY(html && html->isVisible());
+        const QString typed = editor->htmlText() + QStringLiteral("<p>Open on Sundays</p>");
+        auto* code = html->findChild<QAbstractScrollArea*>();  // the code editor
+        QVERIFY(code);
+        code->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget() == code || code->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("<p>Open on Sundays</p>"));
+        QCOMPARE(editor->htmlText(), typed);
+        const QJsonObject made{{"html", "<h1>Fresh bread</h1>"}, {"css", ""}, {"js", ""}};
+        test::plantAnswer(m_server, "/" + job, {{"success", true}, {"status", "done"}, {"data", made}});
+        QTRY_VERIFY_WITH_TIMEOUT(ModalLayer::topmost(m_window.get()), 10000);
+        ModalLayer* question = ModalLayer::topmost(m_window.get());
+        QVERIFY(question->findChild<QPushButton*>("cancelButton"));
+        QCOMPARE(editor->htmlText(), typed);
+        test::clickCentre(question->findChild<QPushButton*>(replace ? "confirmButton" : "cancelButton"));
+        if (replace) {
+            QTRY_VERIFY(ModalLayer::topmost(m_window.get()) && ModalLayer::topmost(m_window.get()) != question);
+            QVERIFY(!ModalLayer::topmost(m_window.get())->findChild<QPushButton*>("cancelButton"));  // the alert
+            QCOMPARE(editor->htmlText(), QStringLiteral("<h1>Fresh bread</h1>"));
+            QVERIFY(editor->state()->aiFilled);
+            ModalLayer::topmost(m_window.get())->closeWithoutValue();
+        }
+        QTRY_VERIFY(!editor->aiGeneration()->running());
+        QVERIFY(!ModalLayer::topmost(m_window.get()));
+        if (!replace) {
+            QCOMPARE(editor->htmlText(), typed);
+            QVERIFY(!editor->state()->aiFilled);
+        }
     }
 
     // Once the assistant created the page, the editor closes with true whichever way it is left

@@ -2,7 +2,8 @@
 // closing is refused and Save sends nothing more; a refusal keeps what was typed and shows the
 // server's text (on the form's line or in the snack bar); the dialog closes once, with the
 // answer's envelope, only after an accepted save; a check that fails sends nothing; the buttons
-// come after the fields in Tab order.
+// come after the fields in Tab order; while a save runs the fields take no input, the focus
+// staying where it was, so what closes the dialog is what the user saw.
 
 #include "app_fixture.h"
 #include "task_runner.h"
@@ -16,6 +17,9 @@
 #include "widgets/views/saving_form_view.h"
 #include "widgets/views/snack_bar.h"
 
+#include <QCheckBox>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoroSignal>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,7 +134,11 @@ Opened openForm(QWidget* window, Gate* gate, RefusalPlace place = RefusalPlace::
 
 }  // namespace
 
+// How the save was started, and so where the keyboard is when the user types on.
+enum class Press { enterInField, ctrlEnterInField, clickSave };
+
 Q_DECLARE_METATYPE(Route)
+Q_DECLARE_METATYPE(Press)
 Q_DECLARE_METATYPE(orvo::RefusalPlace)
 
 class SavingFormTest : public QObject {
@@ -283,6 +291,97 @@ private Q_SLOTS:
         gate.release();
         QVERIFY(test::runTask(std::move(opened.task)));
         QCOMPARE(gate.calls, 2);
+    }
+
+    void typingDuringTheSaveIsRefused_data()
+    {
+        QTest::addColumn<Press>("press");
+        QTest::newRow("Enter in the field") << Press::enterInField;
+        QTest::newRow("Ctrl+Enter in the field") << Press::ctrlEnterInField;
+        QTest::newRow("Save clicked") << Press::clickSave;
+    }
+    // Typed on, clicked into, toggled or chosen while the save runs: the fields refuse it all
+    // (they show as read-only), the focus stays put, and the dialog closes with what was sent,
+    // which is what the fields show. Once a save was refused, they take input again.
+    void typingDuringTheSaveIsRefused()
+    {
+        QFETCH(Press, press);
+        auto window = test::makeWindow();
+        Gate gate;
+        Opened opened = openForm(window.get(), &gate);
+        SampleForm* form = opened.form;
+        auto* box = new QCheckBox(QStringLiteral("Main office"), form);
+        form->fields()->addWidget(box);
+        auto* kind = new QComboBox(form);
+        kind->addItems({QStringLiteral("Shop"), QStringLiteral("Depot")});
+        form->fields()->addWidget(kind);
+        QTRY_VERIFY(box->isVisible() && kind->isVisible());
+        form->name->setFocus();
+        TRY_FOCUS(form->name);
+        QTest::keyClicks(form->name, QStringLiteral("Abovyan"));
+        switch (press) {
+        case Press::enterInField:
+            QTest::keyClick(form->name, Qt::Key_Return);
+            break;
+        case Press::ctrlEnterInField:
+            QTest::keyClick(form->name, Qt::Key_Return, Qt::ControlModifier);
+            break;
+        case Press::clickSave:
+            QTest::mouseClick(form->mainButton(), Qt::LeftButton);
+            break;
+        }
+        QVERIFY(form->saveState()->busy());
+        QCOMPARE(gate.calls, 1);
+        QCOMPARE(gate.lastBody.value(QStringLiteral("name")).toString(), QStringLiteral("Abovyan"));
+        if (press != Press::clickSave)
+            QCOMPARE(QApplication::focusWidget(), form->name);
+        QVERIFY(form->name->isReadOnly());
+        QVERIFY(form->note->isReadOnly());
+
+        // The user goes back into the field and types on, then into the other one.
+        QTest::mouseClick(form->name, Qt::LeftButton);
+        QTest::keyClick(form->name, Qt::Key_End);
+        QTest::keyClicks(form->name, QStringLiteral(" centre"));
+        QTest::keyClick(form->name, Qt::Key_Backspace);
+        QTest::mouseClick(form->note, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), form->note);
+        QTest::keyClicks(form->note, QStringLiteral("second floor"));
+        // A check box and a list refuse the keyboard and the mouse, and keep the focus.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), box);
+        kind->setFocus();
+        QTest::keyClick(kind, Qt::Key_Down);
+        QTest::mouseClick(kind, Qt::LeftButton);
+        QVERIFY(!kind->view()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), kind);
+        // Tab still moves along the form.
+        QTest::keyClick(kind, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != kind);
+        QCOMPARE(form->name->text(), QStringLiteral("Abovyan"));
+        QCOMPARE(form->note->text(), QString());
+        QVERIFY(!box->isChecked());
+        QCOMPARE(kind->currentIndex(), 0);
+        QVERIFY(!opened.layer->isFinished());
+
+        // Refused: the fields take input again, and the next save sends it.
+        gate.refusal = QStringLiteral("Name is taken");
+        gate.release();
+        QTRY_VERIFY(!form->saveState()->busy());
+        QVERIFY(!form->name->isReadOnly());
+        QVERIFY(!form->note->isReadOnly());
+        form->name->setFocus();
+        QTest::keyClick(form->name, Qt::Key_End);
+        QTest::keyClicks(form->name, QStringLiteral(" 2"));
+        QTest::keyClick(box, Qt::Key_Space);
+        QVERIFY(box->isChecked());
+        gate.refusal.reset();
+        QTest::mouseClick(form->mainButton(), Qt::LeftButton);
+        gate.release();
+        QVERIFY(test::runTask(std::move(opened.task)));
+        QCOMPARE(gate.calls, 2);
+        QCOMPARE(gate.lastBody.value(QStringLiteral("name")).toString(), QStringLiteral("Abovyan 2"));
     }
 
     void failedCheckSendsNothing()

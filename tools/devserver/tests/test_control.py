@@ -51,6 +51,30 @@ class HoldTest(AreaTestCase):
         self.assertEqual(await self.queued("held"), 0)
         self.assertEqual(await self.queued("waiting"), 0)
 
+    async def test_a_write_hold_lets_reads_pass_and_release_can_drop_what_no_request_took(self):
+        headers = await self.sign_in()
+        path = "/api/v1/customer-interactions/requests/stats"
+        await self.client.post("/__control/delay-next", json={"hold": True, "method": "write"})
+        # A read is no write: answered at once, and the hold still waits for a write.
+        status, _ = await asyncio.wait_for(self.call("GET", path, headers), timeout=5)
+        self.assertEqual(status, 200)
+        self.assertEqual(await self.queued("delays"), 1)
+        held = asyncio.ensure_future(self.client.post(path, headers=headers, json={}))
+        for _ in range(100):
+            if await self.queued("held") == 1:
+                break
+            await asyncio.sleep(0.01)
+        self.assertEqual(await self.queued("held"), 1)
+        self.assertFalse(held.done())
+        await self.client.post("/__control/release")
+        self.assertEqual((await asyncio.wait_for(held, timeout=5)).status, 405)
+        # A hold planted for a save that was never sent goes with drop_queued.
+        await self.client.post("/__control/delay-next", json={"hold": True, "method": "write"})
+        self.assertEqual(await self.queued("delays"), 1)
+        await self.client.post("/__control/release", json={"drop_queued": True})
+        self.assertEqual(await self.queued("delays"), 0)
+        answer = await asyncio.wait_for(self.client.post(path, headers=headers, json={}), timeout=5)
+        self.assertEqual(answer.status, 405)
 
 class LateAnswerTest(AreaTestCase):
     async def test_a_late_answer_comes_after_its_change_was_made(self):

@@ -33,9 +33,10 @@ async def fail_next(request):
 
 @control_routes.post("/__control/delay-next")
 async def delay_next(request):
-    """{"ms", "path" (a suffix), "method", "count"}; "hold": true keeps the request waiting until
-    `release` instead, so a test can act while it is surely on its way; "late": true handles the
-    request at once and holds back only its answer (a change that went through, answered late)."""
+    """{"ms", "path" (a suffix), "method" ("write": any but a read), "count"}; "hold": true keeps
+    the request waiting until `release` instead, so a test can act while it is surely on its way;
+    "late": true handles the request at once and holds back only its answer (a change that went
+    through, answered late)."""
     body = await read_json(request)
     for _ in range(int(body.get("count", 1))):
         request.app["state"].next_delays.append({"ms": int(body.get("ms", 1000)), "path": body.get("path"),
@@ -46,8 +47,12 @@ async def delay_next(request):
 
 @control_routes.post("/__control/release")
 async def release(request):
-    """Answers every held request now; the number released."""
+    """Answers every held request now; the number released. {"drop_queued": true} also drops the
+    delays and holds no request has taken yet (a check that planted one for a save never sent)."""
+    body = await read_json(request)
     state = request.app["state"]
+    if body.get("drop_queued"):
+        state.next_delays.clear()
     held = list(state.held)
     state.held.clear()
     for event in held:

@@ -88,11 +88,21 @@ async def _wait(state, hold, waited):
         await asyncio.sleep(waited / 1000.0)
 
 
+_READS = ("GET", "HEAD", "OPTIONS")
+
+
+def _meant_for(wanted, method):
+    # "write" stands for any method but a read: a check that holds whatever a form saves with.
+    if wanted.upper() == "WRITE":
+        return method.upper() not in _READS
+    return wanted.upper() == method.upper()
+
+
 def _take(queue, path, method=None):
     """The first queued item meant for `path` (no "path": any; else a suffix of it) and, where it
-    names one, for `method`, removed."""
+    names one, for `method` ("write": any but GET, HEAD and OPTIONS), removed."""
     for i, item in enumerate(queue):
-        if item.get("method") and method and item["method"].upper() != method.upper():
+        if item.get("method") and method and not _meant_for(item["method"], method):
             continue
         if not item.get("path") or path.endswith(item["path"]):
             return queue.pop(i)
