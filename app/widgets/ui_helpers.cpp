@@ -239,13 +239,26 @@ int lineEditTextRoom(const QLineEdit* edit)
     // The line's own margin on each side.
     constexpr int kLineMargin = 2;
     int room = contents.width() - margins.left() - margins.right() - 2 * kLineMargin;
-    // The icons of its actions (a clear button, a leading search glass) stand inside it.
+    // The icons of its actions (a clear button, a leading search glass) stand inside it, each
+    // with a quarter of its icon's size beside it, as the line edit keeps them.
+    constexpr int kIconFrame = 6;
     for (const QObject* child : edit->children()) {
         const auto* icon = qobject_cast<const QWidget*>(child);
         if (icon && !icon->isWindow() && icon->isVisibleTo(edit) && icon->inherits("QToolButton"))
-            room -= icon->width() + kLineMargin;
+            room -= icon->width() + (icon->width() - kIconFrame) / 4;
     }
     return std::max(0, room);
+}
+
+int placeholderWidth(const QLineEdit* edit)
+{
+    // Its frame and margins, as they are at its present width, around the placeholder.
+    return edit->width() - lineEditTextRoom(edit) + edit->fontMetrics().horizontalAdvance(edit->placeholderText()) + 1;
+}
+
+void keepPlaceholderWhole(QLineEdit* edit)
+{
+    edit->setMinimumWidth(placeholderWidth(edit));
 }
 
 QColor tinted(QColor colour, qreal opacity)

@@ -70,6 +70,11 @@ QScrollArea* plainScrollArea(QWidget* content, QWidget* parent);
 // The width a line edit has for its text (and its placeholder) at its current size: inside its
 // frame, its text margins and the icons of its actions.
 int lineEditTextRoom(const QLineEdit* edit);
+// The width at which `edit` shows its placeholder whole.
+int placeholderWidth(const QLineEdit* edit);
+// Holds `edit` (a field whose hint explains it) at least that wide: a row of fields then stacks
+// rather than cut the hint. Call it again after the placeholder changes.
+void keepPlaceholderWhole(QLineEdit* edit);
 
 // `colour` at `opacity` (0..1) of its own alpha.
 QColor tinted(QColor colour, qreal opacity);

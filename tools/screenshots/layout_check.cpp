@@ -4,6 +4,8 @@
 #include "i18n/text_probe.h"
 #include "screens/shell/drawer.h"
 #include "widgets/list/elided_button.h"
+#include "widgets/list/responsive_table_cards.h"
+#include "widgets/views/card_grid.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/elided_combo_box.h"
 #include "widgets/dialogs/elided_label.h"
@@ -11,6 +13,7 @@
 #include "widgets/layout/focus_order.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/fit_text.h"
+#include "widgets/views/painted_text.h"
 #include "widgets/views/pill.h"
 #include "widgets/views/segmented_switch.h"
 
@@ -35,6 +38,8 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionTab>
 #include <QTabBar>
+#include <QTableView>
+#include <QHeaderView>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -304,6 +309,12 @@ std::optional<QString> elidedText(const QWidget* w)
         }
         return std::nullopt;
     }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w); button && buttonText(button).endsWith(QChar(0x2026))) {
+        // Shortened to fit (its whole text leads its tool tip).
+        const QString stem = buttonText(button).chopped(1);
+        const QString tip = button->toolTip().section(QLatin1Char('\n'), 0, 0);
+        return tip.startsWith(stem) ? tip : stem;
+    }
     return cutAs(textCut(w).has_value(), textOf(w));
 }
 
@@ -323,8 +334,37 @@ struct Clip {
     const QWidget* rightOwner = nullptr;
 };
 
+// The texts a widget draws itself: clipped never, shortened only when they are not the app's own.
+void notePainted(Walk& walk, const QWidget* w, const orvo::PaintsText* painted)
+{
+    for (const orvo::PaintedText& text : painted->paintedTexts()) {
+        if (!text.isCut())
+            continue;
+        if (!text.elides && walk.cutCount++ < kListed)
+            walk.cut << QStringLiteral("%1: its text \"%2\" is clipped (needs %3 px, has %4)").arg(describe(w), shortText(text.text)).arg(text.need).arg(text.room);
+        else if (text.elides && walk.appTextsWhole && orvo::i18n::probe::isAppText(text.text) && walk.cutCount++ < kListed)
+            walk.cut << QStringLiteral("%1: the app's own text \"%2\" is cut (needs %3 px, has %4)").arg(describe(w), shortText(text.text)).arg(text.need).arg(text.room);
+    }
+}
+
 void noteText(Walk& walk, const QWidget* w)
 {
+    if (const auto* painted = dynamic_cast<const orvo::PaintsText*>(w))
+        notePainted(walk, w, painted);
+    // A one-line label that shortens its text must not clip it: the text as shown, with the indent
+    // a framed label puts before it, fits the label's room.
+    if (const auto* label = qobject_cast<const orvo::ElidedLabel*>(w); label && label->maxLines() <= 1 && !label->text().isEmpty()) {
+        const int indent = label->indent() < 0 ? (label->frameWidth() > 0 ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0) : label->indent();
+        const int need = label->fontMetrics().horizontalAdvance(label->text()) + indent;
+        const int room = label->contentsRect().width() - 2 * label->margin();
+        if (need > room + kSlack && walk.cutCount++ < kListed)
+            walk.cut << QStringLiteral("%1: its text is clipped (needs %2 px, has %3)").arg(describe(w)).arg(need).arg(room);
+    }
+    // A table's header draws the labels of its columns.
+    if (const auto* table = qobject_cast<const QTableView*>(w); table && table->horizontalHeader()->isVisible()) {
+        if (const auto* painted = dynamic_cast<const orvo::PaintsText*>(table->horizontalHeader()))
+            notePainted(walk, table->horizontalHeader(), painted);
+    }
     if (!orvo::ui::elidesText(w)) {
         if (const std::optional<Cut> cut = textCut(w); cut && walk.cutCount++ < kListed)
             walk.cut << QStringLiteral("%1: text cut (needs %2 px %3, has %4)").arg(describe(w)).arg(cut->need).arg(QLatin1String(cut->side)).arg(cut->has);
@@ -807,6 +847,59 @@ QStringList coveredFaults(QWidget* top)
     }
     if (count > kListed)
         faults << QStringLiteral("... and %1 more controls under others").arg(count - kListed);
+    return faults;
+}
+
+QStringList listRoomFaults(QWidget* top)
+{
+    QStringList faults;
+    const QRect window = top->rect();
+    for (QAbstractScrollArea* area : inputScope(top)->findChildren<QAbstractScrollArea*>()) {
+        if (!area->isVisible())
+            continue;
+        int count = 0;
+        int rowHeight = 0;
+        int perRow = 1;
+        if (const auto* cards = qobject_cast<const orvo::CardList*>(area)) {
+            // A conversation (read from its end) is no list of records.
+            if (cards->opensAtEnd())
+                continue;
+            count = cards->rowCount();
+            if (const QWidget* row = cards->rowView(cards->firstBuilt()))
+                rowHeight = row->height();
+        } else if (const auto* grid = qobject_cast<const orvo::CardGrid*>(area)) {
+            count = grid->count();
+            perRow = std::max(1, grid->columnCount());
+            if (const QWidget* card = grid->cardView(std::max(0, grid->firstVisibleCard())))
+                rowHeight = card->height();
+        } else if (const auto* table = qobject_cast<const QTableView*>(area); table && table->model()) {
+            count = table->model()->rowCount();
+            rowHeight = count > 0 ? table->rowHeight(0) : 0;
+        } else {
+            continue;
+        }
+        if (count < 3 || rowHeight <= 0)
+            continue;
+        // A list in a page that scrolls is scrolled to; only a list that scrolls by itself under a
+        // header that stays is held to its room.
+        bool nested = false;
+        for (const QWidget* p = area->parentWidget(); p && p != top && !nested; p = p->parentWidget()) {
+            const auto* outer = qobject_cast<const QAbstractScrollArea*>(p);
+            nested = outer && outer->verticalScrollBar()->maximum() > 0;
+        }
+        if (nested)
+            continue;
+        // The part of the list's view in sight: inside the window and every widget that holds it.
+        QRect seen(area->viewport()->mapTo(top, QPoint(0, 0)), area->viewport()->size());
+        for (const QWidget* p = area; p && p != top; p = p->parentWidget())
+            seen &= QRect(p->mapTo(top, QPoint(0, 0)), p->size());
+        seen &= window;
+        const int shown = std::max(0, seen.height()) / rowHeight * perRow;
+        // Three, or as many as half the window holds of rows that tall (large cards).
+        const int wanted = std::min(3, std::max(1, top->height() / 2 / rowHeight * perRow));
+        if (shown < wanted)
+            faults << QStringLiteral("%1 shows %2 of its %3 rows (%4 px high each) in %5 px").arg(describe(area)).arg(shown).arg(count).arg(rowHeight).arg(std::max(0, seen.height()));
+    }
     return faults;
 }
 

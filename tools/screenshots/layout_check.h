@@ -33,6 +33,11 @@ QStringList coveredFaults(QWidget* top);
 // width, looked at as the page then stands (not laid out afresh), and given its entry back.
 QStringList pickFaults(QWidget* top);
 
+// Lists that leave no room for their rows: a list of rows or cards (a table, a card list, a grid
+// of cards) that scrolls by itself, holds three or more and shows fewer than three in the part
+// of it in sight (fewer than half the window holds, for cards so tall that three do not fit).
+QStringList listRoomFaults(QWidget* top);
+
 // A fingerprint of the layout's shape (which widgets show, the directions of box layouts,
 // buttons with or without their text) that changes when a breakpoint is crossed.
 QByteArray layoutShape(QWidget* top);

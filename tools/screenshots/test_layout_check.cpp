@@ -11,13 +11,20 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/list/elided_button.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/painted_text.h"
 #include "widgets/views/pill.h"
+#include "widgets/list/json_rows_model.h"
+#include "widgets/list/responsive_table_cards.h"
+#include "widgets/list/responsive_table_pane.h"
 
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScrollArea>
@@ -32,6 +39,21 @@ bool focusedForPicture(const QWidget* widget) { return widget && widget->propert
 }  // namespace screens
 
 namespace {
+
+// A line of text a widget paints itself, shortened to its width (or clipped).
+class PaintedLine : public QWidget, public PaintsText {
+public:
+    PaintedLine(QString text, bool elides) : m_text(std::move(text)), m_elides(elides) {}
+    QList<PaintedText> paintedTexts() const override
+    {
+        return {{m_text, fontMetrics().horizontalAdvance(m_text), width(), m_elides}};
+    }
+    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(m_text), fontMetrics().height()}; }
+
+private:
+    QString m_text;
+    bool m_elides;
+};
 
 enum class Kind { Label, Pill, Button };
 
@@ -253,6 +275,102 @@ private Q_SLOTS:
         const QStringList faults = screens::check::fitFaults(&top, top.width());
         const bool flagged = std::any_of(faults.begin(), faults.end(), [](const QString& f) { return f.contains(QLatin1String("axis label \"500 000,0\"")); });
         QVERIFY2(flagged == fault && (fault || faults.isEmpty()), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The texts the check asks of widgets that do not show them as a label does: a painted
+    // text, a table's column header, a button shortened to fit (its whole
+    // text in its tool tip), a shortened label that an indent pushes past its end. Each is squeezed to 60 px; the app's own words must show whole, a
+    // name may be cut, and nothing is clipped.
+    void askedTexts_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("fault");
+        const QString name = QStringLiteral("Anahit Sargsyan-Hovhannisyan");
+        QTest::newRow("painted: app text") << "painted" << "{save} {close}" << "app's own text";
+        QTest::newRow("painted: outside name") << "painted" << name << "";
+        QTest::newRow("painted, clipping: outside name") << "clipping" << name << "is clipped";
+        QTest::newRow("column header: app text") << "header" << "{save} {close}" << "app's own text";
+        QTest::newRow("shortened button: app text") << "shortened" << "{save} {close} {save}" << "app's own text";
+        QTest::newRow("shortened button: outside name") << "shortened" << name << "";
+        QTest::newRow("label shortened, then pushed on by an indent") << "indented" << name << "is clipped";
+    }
+    void askedTexts()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, fault);
+        text.replace(QStringLiteral("{save}"), i18n::tr(QStringLiteral("common.save")))
+            .replace(QStringLiteral("{close}"), i18n::tr(QStringLiteral("common.close")));
+        QWidget top;
+        auto* row = new QHBoxLayout(&top);
+        row->setContentsMargins(0, 0, 0, 0);
+        QWidget* squeezed = nullptr;
+        JsonRowsModel model;
+        if (kind == QLatin1String("painted") || kind == QLatin1String("clipping")) {
+            squeezed = new PaintedLine(text, kind == QLatin1String("painted"));
+        } else if (kind == QLatin1String("header")) {
+            TableColumnDef column;
+            column.label = text;
+            column.cell = [](const QJsonObject&) { return TableCell(QStringLiteral("1")); };
+            model.setColumns({column});
+            auto* pane = new TablePane(TablePane::Role::single, &model);
+            pane->horizontalHeader()->setStretchLastSection(true);
+            squeezed = pane;
+        } else if (kind == QLatin1String("shortened")) {
+            auto* button = new QPushButton;
+            button->setText(button->fontMetrics().elidedText(text, Qt::ElideRight, 40));
+            button->setToolTip(text);
+            ui::markElidesText(button);
+            squeezed = button;
+        } else {
+            auto* label = new ElidedLabel(text);
+            label->setIndent(12);
+            squeezed = label;
+        }
+        squeezed->setMinimumWidth(0);
+        squeezed->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(squeezed);
+        top.resize(60, 80);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        const QStringList faults = screens::check::fitFaults(&top, top.width());
+        const bool flagged = std::any_of(faults.begin(), faults.end(), [&fault](const QString& f) { return f.contains(fault); });
+        QVERIFY2(fault.isEmpty() ? faults.isEmpty() : flagged, qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // At the narrowest width a list of rows that scrolls under a header that stays must show
+    // three of its rows.
+    void listsShowThreeRows_data()
+    {
+        QTest::addColumn<int>("header");
+        QTest::addColumn<bool>("fault");
+        QTest::newRow("two rows in sight") << 310 << true;
+        QTest::newRow("four rows in sight") << 230 << false;
+    }
+    void listsShowThreeRows()
+    {
+        QFETCH(int, header);
+        QFETCH(bool, fault);
+        QWidget top;
+        auto* column = new QVBoxLayout(&top);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* head = new QWidget;
+        head->setFixedHeight(header);
+        column->addWidget(head);
+        auto* list = new CardList;
+        column->addWidget(list, 1);
+        list->setRows(10, [](int index, QWidget* parent) {
+            auto* row = new QLabel(QStringLiteral("Row %1").arg(index), parent);
+            row->setFixedHeight(40);
+            return row;
+        });
+        top.resize(360, 400);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        const QStringList faults = screens::check::listRoomFaults(&top);
+        QVERIFY2(faults.isEmpty() != fault, qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void appTextsAreTheBuildsOwn()

@@ -31,6 +31,9 @@ namespace {
 
 constexpr int kSendSize = 40;
 constexpr int kSendIconSize = 20;
+constexpr int kSendGap = 6;
+constexpr int kFieldLeast = 40;
+constexpr int kRoomSlack = 4;
 const QColor kContactInk(0x16, 0x65, 0x34);
 const QColor kContactFill(0xDC, 0xFC, 0xE7);
 
@@ -154,6 +157,8 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent)
     column->addWidget(m_contacts);
 
     auto* row = new QHBoxLayout;
+    m_row = row;
+    m_column = column;
     row->setSpacing(2);
     m_attach = composerButton(QStringLiteral("attach_file"), "chatAttach", this);
     connect(m_attach, &QToolButton::clicked, this, [this] {
@@ -185,6 +190,9 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent)
         if (m_actions.send)
             m_actions.send();
     });
+    // The row never holds the window wide for the field's hint: short of room the field moves
+    // onto a line of its own (placeField).
+    m_field->setMinimumWidth(kFieldLeast);
     row->addWidget(m_field, 1);
     m_send = new SendButton(kSendSize, kSendIconSize, this);
     m_send->setObjectName(QStringLiteral("chatSend"));
@@ -192,7 +200,7 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent)
         if (m_actions.send)
             m_actions.send();
     });
-    row->addSpacing(6);
+    row->addSpacing(kSendGap);
     row->addWidget(m_send);
     column->addLayout(row);
     // The send button keeps clear of the assistant's launcher when the composer ends in the
@@ -205,6 +213,40 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent)
     });
     relabel();
     refreshButtons();
+}
+
+void ChatComposer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeField();
+}
+
+void ChatComposer::placeField()
+{
+    // The field's room in the row (from what the row gives its slot now, the room kept for the
+    // launcher given back): short of its placeholder, the field takes a line of its own above the
+    // buttons, and its slot in the row stays empty so the buttons keep their places.
+    const int at = m_row->indexOf(m_share) + 1;
+    QLayoutItem* slot = m_row->itemAt(at);
+    if (!slot || !m_row->geometry().isValid())
+        return;
+    const QMargins kept = m_row->contentsMargins();
+    const int chrome = m_field->width() - ui::lineEditTextRoom(m_field);
+    const int room = slot->geometry().width() + kept.left() + kept.right() - chrome;
+    // A few pixels to spare: the row's parts are placed to whole pixels.
+    const bool stacked = room < m_field->fontMetrics().horizontalAdvance(m_field->placeholderText()) + kRoomSlack;
+    if (stacked == m_stacked)
+        return;
+    m_stacked = stacked;
+    if (stacked) {
+        m_row->removeWidget(m_field);
+        m_row->insertStretch(at, 1);
+        m_column->insertWidget(m_column->indexOf(m_row), m_field);
+    } else {
+        m_column->removeWidget(m_field);
+        delete m_row->takeAt(at);
+        m_row->insertWidget(at, m_field, 1);
+    }
 }
 
 void ChatComposer::setActions(ChatPaneActions actions)

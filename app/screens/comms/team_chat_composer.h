@@ -15,6 +15,7 @@
 class QAbstractButton;
 class QLabel;
 class QHBoxLayout;
+class QVBoxLayout;
 class QLineEdit;
 class QToolButton;
 
@@ -57,8 +58,11 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // In a narrow window the field stands on a line of its own, above the buttons.
+    void placeField();
     void relabel();
     void refreshButtons();
     void fillChips(QWidget* row, const ChatRecords& items, bool contacts);
@@ -85,6 +89,9 @@ private:
     QToolButton* m_emoji;
     QToolButton* m_share;
     QLineEdit* m_field;
+    QVBoxLayout* m_column;
+    QHBoxLayout* m_row;
+    bool m_stacked = false;
     SendButton* m_send;
 };
 

@@ -273,6 +273,7 @@ void ContactsFilterPanel::render()
     setTextKeepingCaret(m_company, m_state->textFilter(TextFilter::company));
     setTextKeepingCaret(m_days, m_state->textFilter(TextFilter::campaignDays));
     m_days->setPlaceholderText(i18n::tr(L("c2.allTime")));
+    ui::keepPlaceholderWhole(m_days);
 
     QList<std::pair<QString, QVariant>> statuses;
     for (const ContactStatus& s : m_state->offeredStatuses())

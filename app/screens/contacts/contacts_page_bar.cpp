@@ -21,6 +21,9 @@ namespace orvo {
 
 namespace {
 
+// The page-jump field: room for a few digits.
+constexpr int kGoToWidth = 64;
+
 #define L QStringLiteral
 
 QWidget* wrap(QWidget* parent, QHBoxLayout*& row)
@@ -65,7 +68,7 @@ ContactsPageBar::ContactsPageBar(ContactsState* state, QWidget* parent) : QWidge
     m_goTo->setObjectName(L("goTo"));
     m_goToBox = new QLineEdit(m_goTo);
     m_goToBox->setObjectName(L("goToPage"));
-    m_goToBox->setFixedWidth(64);
+    m_goToBox->setFixedWidth(kGoToWidth);
     m_goToBox->setInputMethodHints(Qt::ImhDigitsOnly);
     m_go = ui::textButton(QString(), L("goButton"), m_goTo);
     goRow->addWidget(m_goToBox);
@@ -103,6 +106,8 @@ void ContactsPageBar::render()
 
     m_perPage->setText(i18n::tr(L("c2.perPage")));
     m_goToBox->setPlaceholderText(i18n::tr(L("c2.goToPage")));
+    // A page number is short, but the field's hint shows whole.
+    m_goToBox->setFixedWidth(std::max(kGoToWidth, ui::placeholderWidth(m_goToBox)));
     m_go->setText(i18n::tr(L("c2.go")));
     {
         const QSignalBlocker block(m_sizes);

@@ -47,6 +47,9 @@ namespace orvo {
 namespace {
 
 constexpr int kIconColumn = 44;
+// The search band's side margins, and the gap between the field and the filters button.
+constexpr int kBandMargin = 24;
+constexpr int kSearchGap = 8;
 
 CallItem callOf(const QJsonObject& row)
 {
@@ -99,10 +102,10 @@ CallsScreen::CallsScreen(QWidget* parent) : QWidget(parent), m_state(new CallsSt
     outer->addLayout(bar);
 
     auto* band = new QVBoxLayout;
-    band->setContentsMargins(24, 0, 24, 10);
+    band->setContentsMargins(kBandMargin, 0, kBandMargin, 10);
     band->setSpacing(8);
     auto* searchLine = new QHBoxLayout;
-    searchLine->setSpacing(8);
+    searchLine->setSpacing(kSearchGap);
     m_search = new QLineEdit(this);
     m_search->setObjectName(L("searchField"));
     m_search->addAction(icons::icon(L("search"), Token::muted), QLineEdit::LeadingPosition);
@@ -194,6 +197,15 @@ void CallsScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_state->start();
+}
+
+void CallsScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The search field's hint shows whole beside the filters button; a window too narrow for
+    // both keeps the button's icon only.
+    const int need = kBandMargin * 2 + kSearchGap + m_filters->labelledWidth() + ui::placeholderWidth(m_search);
+    m_filters->setCompact(width() < need);
 }
 
 void CallsScreen::relabel()

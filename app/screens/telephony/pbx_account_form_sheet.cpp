@@ -402,6 +402,7 @@ QWidget* PbxAccountFormSheet::newNumberRow()
     m_newPhone = field(&m_form->newPhone, L("newPhone"), L("+374 XX XXXXXX"));
     m_newPhone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_newExtension = field(&m_form->newExtension, L("newExtension"), i18n::tr(L("pbx.extPlaceholder")));
+    ui::keepPlaceholderWhole(m_newExtension);
     auto* pair = new QHBoxLayout;
     pair->setSpacing(10);
     pair->addWidget(captioned(i18n::tr(L("pbx.phoneNumber")), m_newPhone), 3, Qt::AlignTop);

@@ -25,6 +25,7 @@
 #include "widgets/views/load_state_view.h"
 #include "widgets/views/page_flow.h"
 #include "widgets/views/painted_button.h"
+#include "widgets/views/painted_text.h"
 #include "widgets/views/snack_bar.h"
 
 #include <QHBoxLayout>
@@ -39,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #define L QStringLiteral
 
@@ -61,7 +63,7 @@ enum class TopBtnKind { ghost, gold, primary, card };
 // A button that paints its icon and label in its own colours: the top bar's three kinds, and the
 // card's flat buttons (dimmed and inert without an action). A card button too narrow for its
 // label beside its icon puts the label under the icon, and grows as high as that needs.
-class LabelButton : public PaintedButton {
+class LabelButton : public PaintedButton, public PaintsText {
 public:
     LabelButton(const QString& icon, TopBtnKind kind, QColor colour, QWidget* parent)
         : PaintedButton(parent), m_icon(icon), m_kind(kind), m_colour(colour)
@@ -84,7 +86,7 @@ public:
     }
     QSize sizeHint() const override
     {
-        const int text = fontMetrics().horizontalAdvance(this->text());
+        const int text = textWidth();
         if (m_kind == TopBtnKind::card)
             return QSize(text + 15 + 4 + 6, 36);
         return QSize(text + 18 + 6 + 24, 34);
@@ -94,10 +96,18 @@ public:
         if (m_kind != TopBtnKind::card)
             return sizeHint();
         // The label under the icon.
-        const int width = std::max(40, fontMetrics().horizontalAdvance(text()) + kStackedPadding);
+        const int width = std::max(40, textWidth() + kStackedPadding);
         return {width, heightForWidth(width)};
     }
     bool hasHeightForWidth() const override { return m_kind == TopBtnKind::card; }
+    QList<PaintedText> paintedTexts() const override
+    {
+        // Cut exactly when the paint shortens it (the advance is rounded, the cut is not).
+        const int room = labelRoom();
+        const bool cut = ui::elideRight(fontMetrics(), text(), room) != text();
+        const int need = cut ? std::max(room + 1, fontMetrics().horizontalAdvance(text())) : std::min(room, fontMetrics().horizontalAdvance(text()));
+        return {{text(), need, room, m_kind == TopBtnKind::card}};
+    }
     int heightForWidth(int width) const override
     {
         if (m_kind != TopBtnKind::card || !isStacked(width))
@@ -154,8 +164,8 @@ protected:
             p.drawRoundedRect(box, 8, 8);
         }
         const bool card = m_kind == TopBtnKind::card;
+        const QString label = ui::elideRight(fontMetrics(), text(), labelRoom());
         if (card && isStacked(width())) {
-            const QString label = ui::elideRight(fontMetrics(), text(), width() - kStackedPadding);
             const int top = std::max(kStackedMargin, (height() - kCardIcon - kStackedGap - fontMetrics().height()) / 2);
             p.drawPixmap((width() - kCardIcon) / 2, top, icons::pixmap(m_icon, fg, kCardIcon, devicePixelRatioF()));
             p.setPen(fg);
@@ -165,7 +175,6 @@ protected:
         }
         const int icon = card ? kCardIcon : 18;
         const int gap = card ? 4 : 6;
-        const QString label = ui::elideRight(fontMetrics(), text(), width() - icon - gap - (card ? 6 : 12));
         const int content = icon + gap + fontMetrics().horizontalAdvance(label);
         const int left = std::max(3, (width() - content) / 2);
         p.drawPixmap(left, (height() - icon) / 2, icons::pixmap(m_icon, fg, icon, devicePixelRatioF()));
@@ -181,6 +190,15 @@ private:
     static constexpr int kStackedMargin = 4;
     static constexpr int kStackedPadding = 6;
 
+    // The label's width, whole pixels up (the paint shortens a label by its exact width).
+    int textWidth() const { return int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + 1; }
+    // The width the label has to be drawn in: under the icon, or beside it.
+    int labelRoom() const
+    {
+        if (isStacked(width()))
+            return width() - kStackedPadding;
+        return m_kind == TopBtnKind::card ? width() - kCardIcon - 4 - 6 : width() - 18 - 6 - 12;
+    }
     // Whether at `width` the label stands under the icon rather than beside it.
     bool isStacked(int width) const { return m_kind == TopBtnKind::card && width < sizeHint().width(); }
     void paintFocus(QPainter& p, const QRectF& box) const
@@ -436,7 +454,8 @@ QWidget* WebsitePagesScreen::card(const QJsonObject& page, QWidget* parent)
         b->setObjectName(objectName);
         b->setLabel(i18n::trW(key));
         b->setEnabled(enabled);
-        buttons->addWidget(b, 1);
+        // Each button takes its label's room and a share of what is left: a longer label gets more.
+        buttons->addWidget(b);
         return b;
     };
     const AppState& app = AppState::instance();

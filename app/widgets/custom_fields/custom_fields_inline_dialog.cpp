@@ -120,6 +120,7 @@ CustomFieldsInlineDialog::CustomFieldsInlineDialog(const std::optional<QJsonObje
     kinds->addWidget(wrappingCaptionedField(i18n::tr(QStringLiteral("cfx.type")) + QStringLiteral(" *"), m_type, this), 1, Qt::AlignTop);
     m_placeholder = dialogLineEdit(m_entry.placeholder, QStringLiteral("cfPlaceholder"), this);
     m_placeholder->setPlaceholderText(i18n::tr(QStringLiteral("cfx.hintPlaceholder")));
+    ui::keepPlaceholderWhole(m_placeholder);
     kinds->addWidget(wrappingCaptionedField(i18n::tr(QStringLiteral("cf.placeholder")), m_placeholder, this), 1, Qt::AlignTop);
     column->addLayout(kinds);
 
@@ -142,6 +143,7 @@ CustomFieldsInlineDialog::CustomFieldsInlineDialog(const std::optional<QJsonObje
 
     m_default = dialogLineEdit(m_entry.defaultValue, QStringLiteral("cfDefault"), this);
     m_default->setPlaceholderText(i18n::tr(QStringLiteral("cfx.defaultPlaceholder")));
+    ui::keepPlaceholderWhole(m_default);
     column->addWidget(wrappingCaptionedField(i18n::tr(QStringLiteral("cfx.defaultValue")), m_default, this));
 
     auto* flags = new QFrame(this);

@@ -15,6 +15,9 @@ ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent)
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // A label with a frame (a chip's border) would indent its text by half an "x" on top of the
+    // room the text is measured for, and clip its end: the padding is the contents margins' alone.
+    setIndent(0);
     ui::markElidesText(this);
     setFullText(text);
 }

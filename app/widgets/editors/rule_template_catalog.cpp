@@ -21,7 +21,6 @@ namespace orvo {
 namespace {
 
 constexpr int kChipGap = 8;
-constexpr int kChipMinWidth = 48;
 
 [[nodiscard]] QCoro::Task<> pickThenHand(QPointer<RuleTemplateCatalog> catalog, RuleTemplateGroup group,
                                          RuleTemplateCatalog::Pick onPick)
@@ -81,9 +80,7 @@ RuleTemplateCatalog::RuleTemplateCatalog(Groups groups, Pick onPick, QWidget* pa
         chip->setObjectName(L("ruleTemplate_") + group.id);
         chip->setIcon(icons::icon(group.icon, group.color));
         chip->setAutoDefault(false);
-        // A label longer than the form is wide is cut with an ellipsis (see fitChips).
-        chip->setMinimumWidth(kChipMinWidth);
-        ui::markElidesText(chip);
+        // A label longer than the form is wide wraps onto a second line (a chip never cuts it).
         connect(chip, &Chip::clicked, this, [this, i] { tap(i); });
         flow->addWidget(chip);
         m_chips.append(chip);
@@ -102,25 +99,11 @@ RuleTemplateCatalog::RuleTemplateCatalog(Groups groups, Pick onPick, QWidget* pa
 void RuleTemplateCatalog::relabel()
 {
     m_title->setText(i18n::tr(L("ruleTpl.title")));
-    fitChips();
-}
-
-void RuleTemplateCatalog::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    fitChips();
-}
-
-void RuleTemplateCatalog::fitChips()
-{
     for (int i = 0; i < m_chips.size(); ++i) {
         Chip* chip = m_chips.at(i);
         const RuleTemplateGroup& group = m_groups.at(i);
-        const QString whole = ruleTemplateChipText(group);
-        const QString shown = ui::fittedButtonText(chip, whole, width());
-        if (chip->text() != shown)
-            chip->setText(shown);
-        chip->setToolTip(shown == whole ? group.description : whole + QStringLiteral("\n") + group.description);
+        chip->setText(ruleTemplateChipText(group));
+        chip->setToolTip(group.description);
     }
 }
 

@@ -64,13 +64,9 @@ public:
     const QList<RuleTemplateGroup>& groups() const { return m_groups; }
     const QList<Chip*>& chips() const { return m_chips; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void tap(int index);
     void relabel();
-    void fitChips();
 
     Groups m_makeGroups;
     QList<RuleTemplateGroup> m_groups;

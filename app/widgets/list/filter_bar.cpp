@@ -8,6 +8,7 @@
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/list/entity_list_state.h"
 #include "widgets/list/filter_bar_panel.h"
+#include "widgets/ui_helpers.h"
 #include "widgets/views/badge.h"
 #include "widgets/views/page_flow.h"
 
@@ -50,7 +51,25 @@ void FilterBar::setUp()
 
 void FilterBar::relabel()
 {
-    setText(i18n::tr(QStringLiteral("filter.title")));
+    ui::nameButton(this, i18n::tr(QStringLiteral("filter.title")), m_compact);
+}
+
+void FilterBar::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    relabel();
+    updateGeometry();
+}
+
+int FilterBar::labelledWidth() const
+{
+    if (!m_compact)
+        return sizeHint().width();
+    // The icon's gap to the name, as a push button lays them out.
+    constexpr int kIconGap = 4;
+    return sizeHint().width() + fontMetrics().horizontalAdvance(toolTip()) + kIconGap;
 }
 
 void FilterBar::follow()

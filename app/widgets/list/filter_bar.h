@@ -43,6 +43,12 @@ public:
     // The open panel, or nullptr.
     FilterPanel* panel() const;
     bool isPanelOpen() const { return m_panelOpen; }
+    // Compact (a narrow window), the button shows its icon and count only; its name stays its tool
+    // tip and accessible name.
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
+    // The width the button takes with its name shown.
+    int labelledWidth() const;
 
 private:
     void setUp();
@@ -60,6 +66,7 @@ private:
     Badge* m_badge = nullptr;
     QPointer<FilterPanel> m_panel;
     bool m_panelOpen = false;
+    bool m_compact = false;
 };
 
 }  // namespace orvo

@@ -570,9 +570,11 @@ void ResponsiveTable::applyDataTableWidths()
     if (first == 1)
         changed = setColumnWidthQuietly(m_single, 0, kCheckColumnWidth);
     QList<int> widths;
+    const TableHeader* header = m_single->tableHeader();
     for (int d = 0; d < m_options.columns.size(); ++d) {
         const auto& fixed = m_options.columns.at(d).width;
-        widths.append(fixed ? *fixed : m_natural.at(d));
+        // A column given its width still has room for its header's label.
+        widths.append(fixed ? std::max(*fixed, header->labelWidth(first + d)) : m_natural.at(d));
     }
     // The table is at least as wide as the space.
     const int room = m_single->viewport()->width() - (first == 1 ? kCheckColumnWidth : 0);
@@ -589,9 +591,11 @@ void ResponsiveTable::applyThreePane()
         return;
     const int first = m_model->firstDefColumn();
     const PaneSplit split = splitColumns(int(m_options.columns.size()), m_options.frozenLeading, m_options.frozenTrailing);
-    auto widthOf = [this](int d) {
+    const TableHeader* header = m_left->tableHeader();
+    auto widthOf = [this, header, first](int d) {
         const auto& fixed = m_options.columns.at(d).width;
-        return fixed ? *fixed : m_options.defaultColWidth;
+        // Never narrower than the header's label.
+        return std::max(fixed ? *fixed : m_options.defaultColWidth, header->labelWidth(first + d));
     };
     for (TablePane* pane : {m_left, m_middle, m_right}) {
         bool changed = false;

@@ -95,6 +95,20 @@ int TableHeader::labelWidth(int logicalIndex) const
     return width;
 }
 
+QList<PaintedText> TableHeader::paintedTexts() const
+{
+    QList<PaintedText> texts;
+    const JsonRowsModel* m = rowsModel();
+    for (int i = 0; m && i < count(); ++i) {
+        const TableColumnDef* def = m->columnDef(i);
+        const int at = sectionViewportPosition(i);
+        if (!def || def->label.isEmpty() || isSectionHidden(i) || at + sectionSize(i) <= 0 || at >= viewport()->width())
+            continue;
+        texts.append({def->label, labelWidth(i), sectionSize(i)});
+    }
+    return texts;
+}
+
 QSize TableHeader::sizeHint() const
 {
     // The table asks for this on every relayout and uses only the height. The base class would

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/list/json_rows_model.h"
+#include "widgets/views/painted_text.h"
 
 #include <QFont>
 #include <QHeaderView>
@@ -10,7 +11,7 @@
 namespace orvo {
 
 // The header row: labels, sort arrows and the select-all check box, painted without widgets.
-class TableHeader : public QHeaderView {
+class TableHeader : public QHeaderView, public PaintsText {
     Q_OBJECT
 public:
     explicit TableHeader(QWidget* parent = nullptr);
@@ -27,6 +28,8 @@ public:
     int labelWidth(int logicalIndex) const;
 
     QSize sizeHint() const override;
+    // The labels of the sections in sight, with the width each has.
+    QList<PaintedText> paintedTexts() const override;
 
 Q_SIGNALS:
     void toggleAllClicked();

@@ -4,7 +4,7 @@
 
 namespace orvo {
 
-Chip::Chip(const QString& text, QWidget* parent) : QPushButton(text, parent)
+Chip::Chip(const QString& text, QWidget* parent) : WrapButton(text, parent)
 {
     setObjectName(QStringLiteral("chip"));
     setProperty("chip", true);

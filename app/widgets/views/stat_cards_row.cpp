@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <numeric>
@@ -75,14 +77,26 @@ QWidget* makeCard(const StatCard& card, QWidget* parent)
 
 }  // namespace
 
-StatCardsRow::StatCardsRow(const QList<StatCard>& cards, QWidget* parent) : QWidget(parent), m_cards(cards)
+StatCardsRow::StatCardsRow(const QList<StatCard>& cards, QWidget* parent)
+    : QWidget(parent), m_cards(cards), m_area(new QScrollArea(this)), m_content(new QWidget)
 {
     setObjectName(QStringLiteral("statCardsRow"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // The cards lie in an area that scrolls sideways only as a strip; as a grid it shows them all.
+    m_area->setObjectName(QStringLiteral("statCardsArea"));
+    m_area->setFrameShape(QFrame::NoFrame);
+    m_area->setFocusPolicy(Qt::NoFocus);
+    m_area->setWidgetResizable(false);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ui::markScrollsSideways(m_area);
+    m_area->setWidget(m_content);
+    m_area->viewport()->setAutoFillBackground(false);
+    m_content->setAutoFillBackground(false);
     for (const StatCard& card : m_cards)
-        m_views.append(makeCard(card, this));
+        m_views.append(makeCard(card, m_content));
 }
 
 void StatCardsRow::setCards(const QList<StatCard>& cards)
@@ -91,7 +105,7 @@ void StatCardsRow::setCards(const QList<StatCard>& cards)
     m_views.clear();
     m_cards = cards;
     for (const StatCard& card : m_cards) {
-        QWidget* view = makeCard(card, this);
+        QWidget* view = makeCard(card, m_content);
         view->show();
         m_views.append(view);
     }
@@ -133,11 +147,29 @@ int StatCardsRow::columnsAt(int width) const
     return count;
 }
 
+bool StatCardsRow::isStripAt(int width) const
+{
+    return m_views.size() > 1 && columnsAt(width) < 2;
+}
+
+int StatCardsRow::stripCardWidth(int width) const
+{
+    // Wide enough for every figure and caption word, and narrow enough that the next card shows
+    // in part: the strip is seen to go on.
+    return std::max(leastCardWidth(), std::min(kSlotWidth, (width - kGap) * 2 / 3));
+}
+
 QList<int> StatCardsRow::rowHeights(int width) const
 {
     QList<int> heights;
     if (m_views.isEmpty())
         return heights;
+    if (isStripAt(width)) {
+        int height = kCardHeight;
+        for (const QWidget* view : m_views)
+            height = std::max(height, view->heightForWidth(stripCardWidth(width)));
+        return {height};
+    }
     const int columns = columnsAt(width);
     const int cardWidth = std::max(0, (width - (columns - 1) * kGap) / columns);
     for (int i = 0; i < m_views.size(); ++i) {
@@ -156,7 +188,9 @@ int StatCardsRow::heightForWidth(int width) const
     const QList<int> heights = rowHeights(width);
     if (heights.isEmpty())
         return 0;
-    return std::accumulate(heights.begin(), heights.end(), 0) + int(heights.size() - 1) * kGap;
+    // A strip wider than the row has its scroll bar under the cards.
+    const int bar = isStripAt(width) ? m_area->horizontalScrollBar()->sizeHint().height() : 0;
+    return std::accumulate(heights.begin(), heights.end(), 0) + int(heights.size() - 1) * kGap + bar;
 }
 
 QSize StatCardsRow::sizeHint() const
@@ -167,8 +201,10 @@ QSize StatCardsRow::sizeHint() const
 
 QSize StatCardsRow::minimumSizeHint() const
 {
+    // A strip gives way down to a card's width. Its height is the one its present width needs: a
+    // layout that does not ask heights for widths still gives a grid all its rows.
     const int width = m_views.isEmpty() ? 2 * 120 : leastCardWidth();
-    return {width, heightForWidth(width)};
+    return {width, heightForWidth(std::max(width, this->width()))};
 }
 
 void StatCardsRow::resizeEvent(QResizeEvent*)
@@ -178,18 +214,27 @@ void StatCardsRow::resizeEvent(QResizeEvent*)
 
 void StatCardsRow::place()
 {
+    m_area->setGeometry(rect());
     if (m_views.isEmpty())
         return;
-    const int count = columns();
-    const int cardWidth = std::max(0, (width() - (count - 1) * kGap) / count);
     const QList<int> heights = rowHeights(width());
-    int top = 0;
-    for (int i = 0; i < m_views.size(); ++i) {
-        const int r = i / count;
-        const int c = i % count;
-        if (c == 0 && r > 0)
-            top += heights.at(r - 1) + kGap;
-        m_views[i]->setGeometry(c * (cardWidth + kGap), top, cardWidth, heights.at(r));
+    if (isStripAt(width())) {
+        const int cardWidth = stripCardWidth(width());
+        for (int i = 0; i < m_views.size(); ++i)
+            m_views[i]->setGeometry(i * (cardWidth + kGap), 0, cardWidth, heights.first());
+        m_content->resize(int(m_views.size()) * (cardWidth + kGap) - kGap, heights.first());
+    } else {
+        const int count = columns();
+        const int cardWidth = std::max(0, (width() - (count - 1) * kGap) / count);
+        int top = 0;
+        for (int i = 0; i < m_views.size(); ++i) {
+            const int r = i / count;
+            const int c = i % count;
+            if (c == 0 && r > 0)
+                top += heights.at(r - 1) + kGap;
+            m_views[i]->setGeometry(c * (cardWidth + kGap), top, cardWidth, heights.at(r));
+        }
+        m_content->resize(width(), top + heights.last());
     }
     if (height() != heightForWidth(width()))
         updateGeometry();

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+class QScrollArea;
+
 namespace orvo {
 
 // One statistic card: a translated label, a formatted value, a Material Icons name and a colour.
@@ -16,10 +18,11 @@ struct StatCard {
 };
 
 // A grid of statistic cards: as many columns as 240-pixel slots fit the width, at least 2 and at
-// most the number of cards, and fewer (down to one) where a card would be too narrow for its
-// figure even in its smallest font or for its caption's longest word; cards 76 high (a row
-// whose caption wraps higher), 10 apart. It is as high as its rows and does not
-// scroll by itself.
+// most the number of cards, and fewer where a card would be too narrow for its figure even in its
+// smallest font or for its caption's longest word; cards 76 high (a row whose caption wraps
+// higher), 10 apart. It is as high as its rows. Where two cards no longer fit side by side (a
+// narrow window) the cards stand in one row that scrolls sideways instead of one under another,
+// so that the page keeps its height for what follows (a list).
 class StatCardsRow : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +32,8 @@ public:
     // Other cards (new figures, other captions): the cards are made anew in place.
     void setCards(const QList<StatCard>& cards);
     int columns() const { return columnsAt(width()); }
+    // Whether at `width` the cards stand in a strip that scrolls sideways.
+    bool isStripAt(int width) const;
 
     static int columnsFor(int width, int cardCount);
 
@@ -52,7 +57,12 @@ private:
     // The height of each row of cards at `width`.
     QList<int> rowHeights(int width) const;
 
+    // The width of a card in the strip at the row's width `width`.
+    int stripCardWidth(int width) const;
+
     QList<StatCard> m_cards;
+    QScrollArea* m_area;
+    QWidget* m_content;
     QList<QWidget*> m_views;
 };
 

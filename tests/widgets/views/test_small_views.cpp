@@ -42,6 +42,8 @@
 #include <QToolButton>
 #include <QTextDocument>
 #include <QToolTip>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -500,8 +502,9 @@ private Q_SLOTS:
         QCOMPARE(views[3]->geometry().left(), 3 * (views[0]->width() + 10));
     }
 
-    // In a narrow row a figure that two cards side by side would cut puts the cards one under
-    // another; short figures keep two columns at the same width.
+    // In a narrow row a figure that two cards side by side would cut puts the cards in one row
+    // that scrolls sideways (not one under another, which would take the page's height); short
+    // figures keep two columns at the same width.
     void statCardsRowGivesUpAColumnRatherThanCutAFigure()
     {
         const auto rowOf = [](const QString& figure) {
@@ -514,7 +517,15 @@ private Q_SLOTS:
         wide.resize(width, wide.heightForWidth(width));
         wide.show();
         QCOMPARE(wide.columns(), 1);
-        QCOMPARE(wide.heightForWidth(width), 2 * 76 + 10);
+        QVERIFY(wide.isStripAt(width));
+        QVERIFY(wide.heightForWidth(width) < 2 * 76);
+        const QList<QWidget*> views = wide.findChildren<QWidget*>(QStringLiteral("statCard"));
+        QCOMPARE(views.size(), 2);
+        QCOMPARE(views.at(1)->y(), views.at(0)->y());
+        QCOMPARE(views.at(1)->x(), views.at(0)->width() + 10);
+        auto* strip = wide.findChild<QScrollArea*>(QStringLiteral("statCardsArea"));
+        QVERIFY(ui::scrollsSideways(strip));
+        QVERIFY(strip->horizontalScrollBar()->maximum() > 0);
         for (const FitText* value : wide.findChildren<FitText*>(QStringLiteral("statValue")))
             QVERIFY2(!value->isCut(), qPrintable(value->text()));
 
