@@ -5,6 +5,7 @@
 #include "i18n/recent_lookups.h"
 #include "i18n/tables.h"
 #include "i18n/text_probe.h"
+#include "models/record_support.h"
 
 #include <algorithm>
 #include <array>
@@ -32,6 +33,9 @@ bool hasLetter(QStringView text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
 }
+
+// The record readers name what they make up through the same lookup, from the first moment.
+[[maybe_unused]] const bool kRecordsLookUpHere = (records::setTextLookup(+[](const QString& key) { return tr(key); }), true);
 
 }  // namespace
 

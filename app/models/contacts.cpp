@@ -1,6 +1,5 @@
 #include "models/contacts.h"
 
-#include "i18n/i18n.h"
 #include "models/record_support.h"
 
 namespace orvo {
@@ -48,7 +47,8 @@ QString Contact::fullName() const
         return *mobile;
     if (phone)
         return *phone;
-    return i18n::tr(QStringLiteral("contacts.unnamed")).replace(QStringLiteral("{id}"), QString::number(id));
+    return records::lookupText(QStringLiteral("contacts.unnamed"), QStringLiteral("Contact #{id}"))
+        .replace(QStringLiteral("{id}"), QString::number(id));
 }
 
 QString Contact::initials() const

@@ -113,4 +113,25 @@ QJsonObject optionalObject(const QJsonValue& value, const char* what)
     return value.toObject();
 }
 
+namespace {
+
+TextLookup& textLookup()
+{
+    static TextLookup lookup = nullptr;
+    return lookup;
+}
+
+}  // namespace
+
+void setTextLookup(TextLookup lookup)
+{
+    textLookup() = lookup;
+}
+
+QString lookupText(const QString& key, const QString& untranslated)
+{
+    const TextLookup lookup = textLookup();
+    return lookup ? lookup(key) : untranslated;
+}
+
 }  // namespace orvo::records

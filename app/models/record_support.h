@@ -43,4 +43,12 @@ QList<QJsonObject> objectRows(const QJsonValue& value, const char* what);
 // Absent or null gives an empty object; anything else that is not an object is a type failure.
 QJsonObject optionalObject(const QJsonValue& value, const char* what);
 
+// The few words a record makes up itself (a contact with nothing to be called by) go through the
+// program's translation lookup, which the translation layer hands over as it starts; the record
+// readers stay free of it, so that they build and are fuzzed on their own.
+using TextLookup = QString (*)(const QString& key);
+void setTextLookup(TextLookup lookup);
+// The lookup's text for `key`, or `untranslated` while no lookup is set.
+QString lookupText(const QString& key, const QString& untranslated);
+
 }  // namespace orvo::records
