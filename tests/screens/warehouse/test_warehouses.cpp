@@ -272,8 +272,9 @@ private Q_SLOTS:
         QVERIFY(add->isEnabled());
         auto* qty = layer->findChild<QLineEdit*>(QStringLiteral("qty-%1").arg(firstId));
         // Enter in a quantity moves on to the next field: it does not press Add.
-        qty->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), qty);
+        // The dialog hands its first field the keyboard once it has settled, which a slow build
+        // may do after this line: ask again until the quantity holds it.
+        QTRY_VERIFY((qty->setFocus(), QApplication::focusWidget() == qty));
         QTest::keyClick(qty, Qt::Key_Return);
         QVERIFY(QApplication::focusWidget() != qty);
         QCOMPARE(ModalLayer::topmost(window.get()), layer);
