@@ -32,7 +32,7 @@ QString execResultLine(const QJsonArray& results)
         counts.append(i18n::trCount(QStringLiteral("ai.execFailedN"), failed));
     if (skipped > 0)
         counts.append(i18n::trCount(QStringLiteral("ai.execSkippedN"), skipped));
-    return i18n::tr(QStringLiteral("ai.execDoneHeader")) + QStringLiteral(" (") + counts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return i18n::tr(QStringLiteral("ai.execDoneHeader")).replace(QStringLiteral("{counts}"), counts.join(QStringLiteral(", ")));
 }
 
 }  // namespace assistant

@@ -3,7 +3,7 @@
 #include "i18n/i18n.h"
 #include "theme/icons.h"
 #include "widgets/dialogs/elided_label.h"
-#include "widgets/follow_language.h"
+#include "widgets/dialogs/follow_language.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/dialog_form_parts.h"

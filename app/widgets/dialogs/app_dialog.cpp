@@ -5,7 +5,7 @@
 #include "theme/theme.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
-#include "widgets/follow_language.h"
+#include "widgets/dialogs/follow_language.h"
 #include "widgets/ui_helpers.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 #include "theme/icons.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
-#include "widgets/follow_language.h"
+#include "widgets/dialogs/follow_language.h"
 #include "widgets/layout/narrow_move.h"
 #include "widgets/ui_helpers.h"
 

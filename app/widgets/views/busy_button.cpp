@@ -1,7 +1,7 @@
 #include "widgets/views/busy_button.h"
 
 #include "widgets/dialogs/modal_layer.h"
-#include "widgets/follow_language.h"
+#include "widgets/dialogs/follow_language.h"
 #include "widgets/layout/focus_keeper.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/input_hold.h"

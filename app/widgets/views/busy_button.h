@@ -47,7 +47,7 @@ private:
 };
 
 // The button's label follows the language while it is the text a lookup gave (see
-// widgets/follow_language.h).
+// widgets/dialogs/follow_language.h).
 void followLanguage(BusyButton* button);
 
 }  // namespace orvo

@@ -4,7 +4,7 @@
 
 #include "i18n/i18n.h"
 #include "widgets/dialogs/modal_layer.h"
-#include "widgets/follow_language.h"
+#include "widgets/dialogs/follow_language.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/flow_layout.h"

@@ -2,7 +2,7 @@
 
 #include "i18n/i18n.h"
 #include "widgets/dialogs/dialog_shell.h"
-#include "widgets/follow_language.h"
+#include "widgets/dialogs/follow_language.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/input_hold.h"
 

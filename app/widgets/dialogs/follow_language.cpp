@@ -1,4 +1,4 @@
-#include "widgets/follow_language.h"
+#include "widgets/dialogs/follow_language.h"
 
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
