@@ -2,6 +2,7 @@
 
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
+#include "i18n/lookup_record.h"
 #include "i18n/text_probe.h"
 
 #include <QHash>
@@ -102,21 +103,29 @@ std::optional<QString> formatMessage(const QString& pattern, const QList<std::pa
 QString trCount(const QString& key, qint64 count)
 {
     const QString pattern = tr(key);
+    const QList<std::pair<QString, qint64>> counts{{QStringLiteral("count"), count}};
     // A text that is no plural message (a missing key, a table not yet moved) still shows its count.
-    if (!pattern.contains(QLatin1String("{count")))
-        return QString::number(count) + QLatin1Char(' ') + pattern;
-    const std::optional<QString> text = formatMessage(pattern, {{QStringLiteral("count"), count}});
-    return text ? *text : QString::number(count) + QLatin1Char(' ') + pattern;
+    std::optional<QString> text;
+    if (pattern.contains(QLatin1String("{count")))
+        text = formatMessage(pattern, counts);
+    if (!text)
+        text = QString::number(count) + QLatin1Char(' ') + pattern;
+    detail::noteCounted(*text, key, counts, true);
+    return *text;
 }
 
 QString trCounts(const QString& key, const QList<std::pair<QString, qint64>>& counts)
 {
     const QString pattern = tr(key);
-    if (const std::optional<QString> text = formatMessage(pattern, counts))
-        return *text;
-    QString text = pattern;
-    for (const auto& [name, count] : counts)
-        text.replace(QLatin1Char('{') + name + QLatin1Char('}'), QString::number(count));
+    QString text;
+    if (const std::optional<QString> message = formatMessage(pattern, counts)) {
+        text = *message;
+    } else {
+        text = pattern;
+        for (const auto& [name, count] : counts)
+            text.replace(QLatin1Char('{') + name + QLatin1Char('}'), QString::number(count));
+    }
+    detail::noteCounted(text, key, counts, false);
     return text;
 }
 

@@ -2,62 +2,19 @@
 
 #include "i18n/date_data.h"
 #include "i18n/l10n.h"
-#include "i18n/recent_lookups.h"
+#include "i18n/lookup_record.h"
 #include "i18n/tables.h"
 #include "i18n/text_probe.h"
 #include "models/record_support.h"
-
-#include <algorithm>
-#include <array>
-#include <utility>
 
 namespace orvo::i18n {
 
 namespace {
 
-// The last lookups, newest at `next - 1`: a view handed a text a moment after its lookup finds
-// the key there. Kept small so that a lookup pays two shared copies.
-struct RecentLookups {
-    static constexpr int kSize = 128;
-    std::array<std::pair<QString, QString>, kSize> entries;  // key, text
-    int next = 0;
-};
-
-RecentLookups& recent()
-{
-    static RecentLookups r;
-    return r;
-}
-
-bool hasLetter(QStringView text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
-}
-
 // The record readers name what they make up through the same lookup, from the first moment.
 [[maybe_unused]] const bool kRecordsLookUpHere = (records::setTextLookup(+[](const QString& key) { return tr(key); }), true);
 
 }  // namespace
-
-std::optional<KeyedText> recentKeyOf(const QString& text)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    const RecentLookups& r = recent();
-    std::optional<KeyedText> best;
-    for (int i = 1; i <= RecentLookups::kSize; ++i) {
-        const auto& [key, looked] = r.entries[size_t((r.next - i + RecentLookups::kSize) % RecentLookups::kSize)];
-        if (looked.isEmpty() || !text.startsWith(looked))
-            continue;
-        if (looked.size() == text.size())
-            return KeyedText{key, QString()};
-        // The longest looked-up start wins ("Name" over "N"); the rest must be no words.
-        const QStringView tail = QStringView(text).mid(looked.size());
-        if (!hasLetter(tail) && (!best || best->tail.size() > tail.size()))
-            best = KeyedText{key, tail.toString()};
-    }
-    return best;
-}
 
 QString tr(const QString& key)
 {
@@ -73,9 +30,7 @@ QString tr(const QString& key)
     };
     const QString& text = found();
     probe::noted(text);
-    RecentLookups& r = recent();
-    r.entries[size_t(r.next)] = {key, text};
-    r.next = (r.next + 1) % RecentLookups::kSize;
+    detail::noteLookup(text, key, detail::LookupTable::main);
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include "i18n/automation_table.h"
 #include "i18n/contacts_table.h"
 #include "i18n/i18n.h"
+#include "i18n/lookup_record.h"
 #include "i18n/marketing_table.h"
 #include "i18n/tables.h"
 #include "i18n/text_probe.h"
@@ -13,19 +14,21 @@ namespace orvo::i18n {
 namespace {
 
 // `index`: the table's place in lookup order.
-QString ownLookup(int index, const QString& key)
+QString ownLookup(int index, detail::LookupTable table, const QString& key)
 {
     const Tables& tables = detail::tables();
     const int lang = detail::currentLang();
     const Dict& current = tables.texts(index, lang);
     if (const auto it = current.constFind(key); it != current.cend()) {
         probe::noted(*it);
+        detail::noteLookup(*it, key, table);
         return *it;
     }
     if (lang != en) {
         const Dict& english = tables.texts(index, en);
         if (const auto it = english.constFind(key); it != english.cend()) {
             probe::noted(*it);
+            detail::noteLookup(*it, key, table);
             return *it;
         }
     }
@@ -37,19 +40,19 @@ QString ownLookup(int index, const QString& key)
 namespace contacts2 {
 QString tr2(const QString& key)
 {
-    return ownLookup(Tables::kContactsTable - 1, key);
+    return ownLookup(Tables::kContactsTable - 1, detail::LookupTable::contacts, key);
 }
 }  // namespace contacts2
 
 QString trM(const QString& key)
 {
-    return ownLookup(Tables::kMarketingTable - 1, key);
+    return ownLookup(Tables::kMarketingTable - 1, detail::LookupTable::marketing, key);
 }
 
 namespace auto2 {
 QString tr2(const QString& key)
 {
-    return ownLookup(Tables::kAutomationTable - 1, key);
+    return ownLookup(Tables::kAutomationTable - 1, detail::LookupTable::automation, key);
 }
 
 QString tr2v(const QString& key, const Placeholders& values)
@@ -63,7 +66,7 @@ QString tr2v(const QString& key, const Placeholders& values)
 
 QString trW(const QString& key)
 {
-    return ownLookup(Tables::kMergedCount, key);
+    return ownLookup(Tables::kMergedCount, detail::LookupTable::website, key);
 }
 
 }  // namespace orvo::i18n

@@ -1,5 +1,7 @@
 #include "i18n/tables.h"
 
+#include "i18n/lookup_record.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -439,6 +441,8 @@ QString applyLanguage(const QString& code)
         lang = hy;
     // Not state(): its Armenian start would read a language nobody asked for.
     LookupState& s = stateStorage();
+    if (s.ready && s.lang != lang)
+        turnLookupRecord();
     s.dict = tables().merged(lang);
     s.lang = lang;
     s.ready = true;
@@ -448,6 +452,7 @@ QString applyLanguage(const QString& code)
 void resetLookupState()
 {
     stateStorage().ready = false;
+    clearLookupRecord();
 }
 
 int currentLang()

@@ -3,7 +3,6 @@
 #include "i18n/i18n.h"
 #include "theme/icons.h"
 #include "widgets/dialogs/elided_label.h"
-#include "widgets/dialogs/follow_language.h"
 #include "widgets/list/entity_list_view.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/dialog_form_parts.h"
@@ -25,7 +24,6 @@ void addField(QVBoxLayout* column, const QString& label, QWidget* field)
     auto* caption = new QLabel(label);
     caption->setProperty("tone", L("muted"));
     caption->setBuddy(field);
-    followLanguage(caption);
     column->addWidget(caption);
     column->addWidget(field);
 }

@@ -5,7 +5,6 @@
 #include "theme/theme.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
-#include "widgets/dialogs/follow_language.h"
 #include "widgets/ui_helpers.h"
 
 #include <QAbstractButton>
@@ -157,8 +156,6 @@ QWidget* buildConfirmView(ModalLayer& layer, const ConfirmContent& c)
     title->setObjectName(QStringLiteral("confirmTitle"));
     title->setFont(ui::sizedFont(title->font(), 17, QFont::Bold));
     title->setMaxLines(3);
-    followLanguage(title, QStringLiteral("title"), c.title, [title] { return title->fullText(); },
-                   [title](const QString& text) { title->setFullText(text); });
     header->addWidget(title, 1);
     auto* closeBox = new CloseBox(view);
     QObject::connect(closeBox, &QAbstractButton::clicked, &layer, [&layer] { layer.closeWith(false); });
@@ -181,7 +178,6 @@ QWidget* buildConfirmView(ModalLayer& layer, const ConfirmContent& c)
         cancel->setObjectName(QStringLiteral("cancelButton"));
         cancel->setProperty("variant", QStringLiteral("outlined"));
         cancel->setAutoDefault(false);
-        followLanguage(cancel);
         QObject::connect(cancel, &QPushButton::clicked, &layer, [&layer] { layer.closeWith(false); });
         buttons << cancel;
     }
@@ -190,14 +186,12 @@ QWidget* buildConfirmView(ModalLayer& layer, const ConfirmContent& c)
         alternative->setObjectName(QStringLiteral("alternativeButton"));
         alternative->setProperty("variant", QStringLiteral("outlined"));
         alternative->setAutoDefault(false);
-        followLanguage(alternative);
         QObject::connect(alternative, &QPushButton::clicked, &layer, [&layer] { layer.closeWith(1); });
         buttons << alternative;
     }
     auto* confirm = new QPushButton(c.confirmLabel, view);
     confirm->setObjectName(QStringLiteral("confirmButton"));
     confirm->setAutoDefault(false);
-    followLanguage(confirm);
     switch (c.type) {
     case ConfirmType::danger:
     case ConfirmType::error:

@@ -3,7 +3,6 @@
 #include "theme/icons.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
-#include "widgets/dialogs/follow_language.h"
 #include "widgets/layout/narrow_move.h"
 #include "widgets/ui_helpers.h"
 
@@ -43,22 +42,9 @@ DialogHeader::DialogHeader(const QString& title, QWidget* parent) : QWidget(pare
     m_title->setTitleWrap();
     m_title->setToolTip(title);
     m_row->addWidget(m_title, 1);
-    followTitle(title);
 }
 
 void DialogHeader::setTitle(const QString& title)
-{
-    showTitle(title);
-    followTitle(title);
-}
-
-void DialogHeader::followTitle(const QString& title)
-{
-    followLanguage(this, QStringLiteral("title"), title, [this] { return m_title->fullText(); },
-                   [this](const QString& text) { showTitle(text); });
-}
-
-void DialogHeader::showTitle(const QString& title)
 {
     m_title->setFullText(title);
     m_title->setToolTip(title);

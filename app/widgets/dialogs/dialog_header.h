@@ -50,9 +50,6 @@ protected:
 private:
     // Tells the actions' mover the room the title keeps beside them.
     void fitActions();
-    void showTitle(const QString& title);
-    // The title is looked up again on a language change while it is one the lookups gave.
-    void followTitle(const QString& title);
 
     QToolButton* m_close;
     ElidedLabel* m_title;

@@ -13,6 +13,8 @@ namespace orvo {
 // the last one; its height then follows its width.
 class ElidedLabel : public QLabel {
     Q_OBJECT
+    // The whole text, apart from the cut one it draws (see follow_language.h).
+    Q_PROPERTY(QString fullText READ fullText WRITE setFullText)
 public:
     // The lines a page's or a dialog's title may take. Such a title is the program's own text as
     // a rule, and the words cut from it would be read only in its tool tip, so it wraps rather

@@ -1,73 +1,69 @@
 #include "widgets/dialogs/follow_language.h"
 
-#include "i18n/i18n.h"
-#include "i18n/l10n.h"
-#include "i18n/recent_lookups.h"
+#include "i18n/lookup_record.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTextEdit>
 
-#include <utility>
+#include <optional>
 
 namespace orvo {
 
 namespace {
 
-// One followed text of its owner (its parent), named after the part it stands for.
-class FollowedText : public QObject {
-public:
-    FollowedText(QObject* owner, const QString& part, i18n::KeyedText keyed, QString text,
-                 std::function<QString()> shown, std::function<void(const QString&)> show)
-        : QObject(owner), m_keyed(std::move(keyed)), m_last(std::move(text)), m_shown(std::move(shown)),
-          m_show(std::move(show))
-    {
-        setObjectName(name(part));
-        connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, &FollowedText::relabel);
+// Sets the text `shown` reads in the new language through `show`, when the language before gave it.
+template <typename Show>
+void again(const QString& shown, Show show)
+{
+    if (std::optional<QString> text = i18n::retranslated(shown); text && *text != shown)
+        show(*text);
+}
+
+void relabel(QWidget* w)
+{
+    if (!w->toolTip().isEmpty())
+        again(w->toolTip(), [w](const QString& t) { w->setToolTip(t); });
+    if (w->metaObject()->indexOfProperty("fullText") >= 0) {
+        // A kit widget that draws its text cut or not at all keeps the whole of it there.
+        again(w->property("fullText").toString(), [w](const QString& t) { w->setProperty("fullText", t); });
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        again(label->text(), [label](const QString& t) { label->setText(t); });
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        again(button->text(), [button](const QString& t) { button->setText(t); });
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        // Entry by entry in place: the chosen one and every entry's data stay.
+        for (int i = 0; i < combo->count(); ++i)
+            again(combo->itemText(i), [combo, i](const QString& t) { combo->setItemText(i, t); });
+        if (combo->isEditable() && combo->lineEdit())
+            again(combo->lineEdit()->placeholderText(), [combo](const QString& t) { combo->lineEdit()->setPlaceholderText(t); });
+    } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        again(line->placeholderText(), [line](const QString& t) { line->setPlaceholderText(t); });
+    } else if (auto* text = qobject_cast<QTextEdit*>(w)) {
+        again(text->placeholderText(), [text](const QString& t) { text->setPlaceholderText(t); });
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        again(plain->placeholderText(), [plain](const QString& t) { plain->setPlaceholderText(t); });
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        again(group->title(), [group](const QString& t) { group->setTitle(t); });
+    } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            again(tabs->tabText(i), [tabs, i](const QString& t) { tabs->setTabText(i, t); });
     }
-
-    static QString name(const QString& part) { return QStringLiteral("followedText:") + part; }
-
-private:
-    void relabel()
-    {
-        if (m_shown() != m_last) {
-            // Its owner set another text meanwhile: that one is the owner's to keep.
-            deleteLater();
-            disconnect(&i18n::L10n::instance(), nullptr, this, nullptr);
-            return;
-        }
-        m_last = i18n::tr(m_keyed.key) + m_keyed.tail;
-        m_show(m_last);
-    }
-
-    i18n::KeyedText m_keyed;
-    QString m_last;
-    std::function<QString()> m_shown;
-    std::function<void(const QString&)> m_show;
-};
+}
 
 }  // namespace
 
-void followLanguage(QObject* owner, const QString& part, const QString& text, std::function<QString()> shown,
-                    std::function<void(const QString&)> show)
+void relabelWithin(QWidget* root)
 {
-    delete owner->findChild<QObject*>(FollowedText::name(part), Qt::FindDirectChildrenOnly);
-    std::optional<i18n::KeyedText> keyed = i18n::recentKeyOf(text);
-    if (!keyed)
-        return;
-    new FollowedText(owner, part, std::move(*keyed), text, std::move(shown), std::move(show));
-}
-
-void followLanguage(QLabel* label)
-{
-    followLanguage(label, QStringLiteral("text"), label->text(), [label] { return label->text(); },
-                   [label](const QString& text) { label->setText(text); });
-}
-
-void followLanguage(QAbstractButton* button)
-{
-    followLanguage(button, QStringLiteral("text"), button->text(), [button] { return button->text(); },
-                   [button](const QString& text) { button->setText(text); });
+    relabel(root);
+    const QList<QWidget*> inside = root->findChildren<QWidget*>();
+    for (QWidget* w : inside)
+        relabel(w);
 }
 
 }  // namespace orvo

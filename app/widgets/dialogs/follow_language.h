@@ -1,30 +1,18 @@
 #pragma once
 
-// The texts the kit puts on a dialog it builds (the title, a field's caption, Cancel and Save)
-// are handed over already looked up. These find the key of such a text among the lookups made a
-// moment before and look it up again on every language change, so an open dialog relabels as the
-// page behind it does. Only the text is set again: what is typed, the focus and the scroll stay.
-// A text no recent lookup gave (a name filled in, server words) is left as it is, and so is one
-// its owner replaced since (the owner's own relabel has the last word).
+// An open dialog relabels on a language change as the page behind it does, without being made
+// again: every text on it that the language before gave (a title, a caption, a button, a check
+// box, a choice of a list, a field's hint, a group's title, a tool tip, a text with figures or a
+// name filled in) is looked up again, filled with the same values. Only texts are set: what is
+// typed, the chosen entry of a list, the focus and the scroll stay. A text no lookup gave (one
+// typed, a name from the server) is left as it is. A widget that draws its text cut, or not at
+// all for a while, gives the whole text as its `fullText` property.
 
-#include <QString>
-
-#include <functional>
-
-class QAbstractButton;
-class QLabel;
-class QObject;
+class QWidget;
 
 namespace orvo {
 
-// Follows the language with the text `text` that `shown` reads back and `show` puts on
-// `owner`, for as long as `owner` lives. Following again under the same `part` replaces the
-// earlier one (a title set anew).
-void followLanguage(QObject* owner, const QString& part, const QString& text, std::function<QString()> shown,
-                    std::function<void(const QString&)> show);
-
-// The same for a label's text and a button's (a BusyButton's label: see busy_button.h).
-void followLanguage(QLabel* label);
-void followLanguage(QAbstractButton* button);
+// Relabels `root` and everything in it (see above), after a language change.
+void relabelWithin(QWidget* root);
 
 }  // namespace orvo

@@ -1,7 +1,9 @@
 #include "widgets/dialogs/modal_layer.h"
 
+#include "i18n/l10n.h"
 #include "theme/icons.h"
 #include "widgets/dialogs/dialog_header.h"
+#include "widgets/dialogs/follow_language.h"
 #include "widgets/layout/focus_keeper.h"
 #include "widgets/layout/focus_order.h"
 #include "widgets/ui_helpers.h"
@@ -303,6 +305,7 @@ ModalLayer::ModalLayer(QWidget* context) : QDialog(context ? context->window() :
     // Keys a field would take for itself (Tab, Ctrl+Enter in a multi-line field) are seen first.
     if (qApp)
         qApp->installEventFilter(this);
+    connect(&i18n::L10n::instance(), &i18n::L10n::changed, this, [this] { relabelWithin(this); });
 }
 
 ModalLayer::~ModalLayer() = default;

@@ -7,6 +7,8 @@ namespace orvo {
 // A button that shows a one-line caption cut with an ellipsis.
 class ElidedButton : public QPushButton {
     Q_OBJECT
+    // The whole caption, apart from the cut one it shows (see follow_language.h).
+    Q_PROPERTY(QString fullText READ caption WRITE setCaption)
 public:
     explicit ElidedButton(QWidget* parent = nullptr);
     void setCaption(const QString& caption);

@@ -1,7 +1,6 @@
 #include "widgets/views/busy_button.h"
 
 #include "widgets/dialogs/modal_layer.h"
-#include "widgets/dialogs/follow_language.h"
 #include "widgets/layout/focus_keeper.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/input_hold.h"
@@ -60,13 +59,6 @@ void BusyButton::setBusy(bool busy)
     const bool waiting = !now || ui::isFocusShelter(now);
     if (ended && std::exchange(m_hadFocus, false) && isVisible() && waiting)
         setFocus(Qt::OtherFocusReason);
-}
-
-void followLanguage(BusyButton* button)
-{
-    // The label, not the text: the text is empty while the ring turns.
-    followLanguage(button, QStringLiteral("text"), button->label(), [button] { return button->label(); },
-                   [button](const QString& text) { button->setLabel(text); });
 }
 
 bool BusyButton::isCut() const

@@ -15,6 +15,8 @@ class Spinner;
 // button (markMainButton) that shows busy holds the form's input meanwhile (input_hold.h).
 class BusyButton : public WrapButton {
     Q_OBJECT
+    // The label, not the text: the text is empty while the ring turns (see follow_language.h).
+    Q_PROPERTY(QString fullText READ label WRITE setLabel)
 public:
     explicit BusyButton(const QString& text = {}, int ringDiameter = 16, QWidget* parent = nullptr);
 
@@ -45,9 +47,5 @@ private:
     QSize m_busyHint;
     bool m_hadFocus = false;
 };
-
-// The button's label follows the language while it is the text a lookup gave (see
-// widgets/dialogs/follow_language.h).
-void followLanguage(BusyButton* button);
 
 }  // namespace orvo

@@ -4,7 +4,6 @@
 
 #include "i18n/i18n.h"
 #include "widgets/dialogs/modal_layer.h"
-#include "widgets/dialogs/follow_language.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/flow_layout.h"
@@ -27,8 +26,6 @@ DialogButtons addDialogButtons(QBoxLayout* column, QWidget* form, const DialogBu
     buttons.main->setObjectName(options.mainName);
     buttons.main->setDefault(true);
     markMainButton(buttons.main);
-    followLanguage(buttons.cancel);
-    followLanguage(buttons.main);
     // Where the two labels do not fit side by side (a narrow window, long Armenian words), the
     // main button wraps under Cancel.
     const int spacing = options.spacing >= 0 ? options.spacing : (column->spacing() >= 0 ? column->spacing() : 8);
@@ -61,7 +58,6 @@ QVBoxLayout* captionedField(const QString& caption, QWidget* field)
     label->setWordWrap(true);
     label->setProperty("tone", QStringLiteral("muted"));
     label->setBuddy(field);
-    followLanguage(label);
     column->addWidget(label);
     column->addWidget(field);
     return column;

@@ -2,7 +2,6 @@
 
 #include "i18n/i18n.h"
 #include "widgets/dialogs/dialog_shell.h"
-#include "widgets/dialogs/follow_language.h"
 #include "widgets/views/busy_button.h"
 #include "widgets/views/input_hold.h"
 
@@ -16,7 +15,6 @@ FormShell buildFormShell(QWidget* form, const QString& title, QWidget* body)
     f.saveAction = new BusyButton(i18n::tr(QStringLiteral("common.save")), 14);
     f.saveAction->setObjectName(QStringLiteral("saveAction"));
     f.saveAction->setProperty("variant", QStringLiteral("text"));
-    followLanguage(f.saveAction);
     f.shell = new DialogShell(title, body, {f.saveAction}, nullptr, form);
     // Shown as a page too, the form is what its main button holds while it saves.
     markHeldForm(form);

@@ -1,10 +1,12 @@
 // An open dialog relabels on a language change as the page behind it does: the title, the
-// fields' captions and the buttons the kit made read in the new language, while what was typed
-// and where the keyboard is stay; a text the dialog's owner set from outside the lookups stays.
+// fields' captions, the buttons and whatever texts its form set itself read in the new language,
+// while what was typed, the chosen entries and where the keyboard is stay; a text the dialog's
+// owner set from outside the lookups stays.
 
 #include "app_fixture.h"
 #include "task_runner.h"
 
+#include "i18n/counts.h"
 #include "i18n/i18n.h"
 #include "i18n/l10n.h"
 #include "screens/warehouse/warehouse_form_state.h"
@@ -18,11 +20,18 @@
 #include "widgets/views/dialog_form_parts.h"
 #include "widgets/views/saving_form_view.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
 
 using namespace orvo;
 
@@ -46,6 +55,86 @@ QLabel* captionOf(QWidget* form, QWidget* field)
 }
 
 QString textOf(const char* key) { return i18n::tr(QString::fromLatin1(key)); }
+
+// A control a form puts on its dialog, made in the language in effect, and how it reads.
+struct Control {
+    std::function<QWidget*()> make;
+    // What the control shows; after a switch it must read as `expected` gives in the new language.
+    std::function<QString(QWidget*)> read;
+    std::function<QString()> expected;
+};
+
+QString typingOf(const QString& names) { return i18n::trCount(QStringLiteral("chat.isTyping"), 1).replace(QStringLiteral("{names}"), names); }
+
+Control controlOf(const QString& kind)
+{
+    const auto labelText = [](QWidget* w) { return static_cast<QLabel*>(w)->text(); };
+    const auto labelled = [labelText](std::function<QString()> text) {
+        return Control{[text] { return new QLabel(text()); }, labelText, text};
+    };
+    if (kind == "check box")
+        return {[] { return new QCheckBox(textOf("common.selectAll")); },
+                [](QWidget* w) { return static_cast<QCheckBox*>(w)->text(); }, [] { return textOf("common.selectAll"); }};
+    if (kind == "list entries")
+        // The program's own choices relabel, a name from the server stays; the chosen entry and
+        // every entry's data stay.
+        return {[] {
+                    auto* combo = new QComboBox;
+                    combo->addItem(textOf("common.add"), 11);
+                    combo->addItem(QStringLiteral("Main store"), 12);
+                    combo->addItem(textOf("common.page"), 13);
+                    combo->setCurrentIndex(2);
+                    return combo;
+                },
+                [](QWidget* w) {
+                    auto* combo = static_cast<QComboBox*>(w);
+                    QStringList shown;
+                    for (int i = 0; i < combo->count(); ++i)
+                        shown << combo->itemText(i) + QLatin1Char('=') + combo->itemData(i).toString();
+                    return shown.join(QLatin1Char('|')) + QStringLiteral(" @") + QString::number(combo->currentIndex());
+                },
+                [] {
+                    return textOf("common.add") + QStringLiteral("=11|Main store=12|") + textOf("common.page") + QStringLiteral("=13 @2");
+                }};
+    if (kind == "section heading")
+        return labelled([] { return textOf("settings.desktop"); });
+    if (kind == "field hint") {
+        // The hint relabels; what the user typed stays, even when it is one of the program's words.
+        auto typed = std::make_shared<QString>();
+        return {[typed] {
+                    auto* field = new QLineEdit;
+                    field->setPlaceholderText(textOf("settings.desktopNotifs"));
+                    *typed = textOf("common.save");
+                    field->setText(*typed);
+                    return field;
+                },
+                [](QWidget* w) {
+                    auto* field = static_cast<QLineEdit*>(w);
+                    return field->placeholderText() + QLatin1Char('|') + field->text();
+                },
+                [typed] { return textOf("settings.desktopNotifs") + QLatin1Char('|') + *typed; }};
+    }
+    if (kind == "group title")
+        return {[] { return new QGroupBox(textOf("settings.desktop")); },
+                [](QWidget* w) { return static_cast<QGroupBox*>(w)->title(); }, [] { return textOf("settings.desktop"); }};
+    if (kind == "tool tip")
+        return {[] {
+                    auto* button = new QToolButton;
+                    button->setToolTip(textOf("common.deselectAll"));
+                    return button;
+                },
+                [](QWidget* w) { return w->toolTip(); }, [] { return textOf("common.deselectAll"); }};
+    if (kind == "text with a value")
+        return labelled([] { return textOf("notif.toastMany").replace(QStringLiteral("{n}"), QStringLiteral("7")); });
+    if (kind == "count")
+        return labelled([] { return i18n::trCount(QStringLiteral("common.selected"), 3); });
+    if (kind == "count with a name")
+        return labelled([] { return typingOf(QStringLiteral("Anna")); });
+    if (kind == "caption with a mark")
+        return labelled([] { return textOf("common.name") + QStringLiteral(" *"); });
+    // A name from the server.
+    return labelled([] { return QStringLiteral("Main store"); });
+}
 
 }  // namespace
 
@@ -125,6 +214,40 @@ private Q_SLOTS:
         QCOMPARE(layer->findChild<QPushButton*>(QStringLiteral("alternativeButton"))->text(), textOf("common.discard"));
         layer->requestClose();
         test::runTask(std::move(asked));
+    }
+
+    void formTextsRelabel_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"check box", "list entries", "section heading", "field hint", "group title", "tool tip",
+                                 "text with a value", "count", "count with a name", "caption with a mark", "server text"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    // Texts a form sets on its own controls follow the language while the dialog stays open,
+    // over two switches in a row; a text with values is made again with the same values.
+    void formTextsRelabel()
+    {
+        QFETCH(QString, kind);
+        const Control control = controlOf(kind);
+        switchTo(QStringLiteral("hy"));
+        auto window = test::makeWindow();
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        QWidget* made = control.make();
+        column->addWidget(made);
+        const QString before = control.read(made);
+        QCOMPARE(before, control.expected());
+        auto* layer = new ModalLayer(window.get());
+        layer->setContent(content, true);
+        auto run = runModal(layer);
+        for (const QString& lang : {QStringLiteral("ru"), QStringLiteral("en")}) {
+            switchTo(lang);
+            QCOMPARE(control.read(made), control.expected());
+        }
+        if (kind != "server text")
+            QVERIFY(control.read(made) != before);
+        layer->closeWithoutValue();
+        test::runTask(std::move(run));
     }
 
     // A title that no lookup gave (a record's name) stays as it is, and so does a caption its
