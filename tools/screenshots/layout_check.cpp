@@ -33,6 +33,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QMenu>
 #include <QScrollArea>
 #include <QStyleOptionComboBox>
@@ -899,6 +900,47 @@ QStringList listRoomFaults(QWidget* top)
         const int wanted = std::min(3, std::max(1, top->height() / 2 / rowHeight * perRow));
         if (shown < wanted)
             faults << QStringLiteral("%1 shows %2 of its %3 rows (%4 px high each) in %5 px").arg(describe(area)).arg(shown).arg(count).arg(rowHeight).arg(std::max(0, seen.height()));
+    }
+    return faults;
+}
+
+QStringList dialogButtonFaults(QWidget* top)
+{
+    QStringList faults;
+    orvo::ModalLayer* layer = orvo::ModalLayer::topmost(top);
+    QWidget* content = layer ? layer->content() : nullptr;
+    if (!content || !content->isVisible())
+        return faults;
+    // The buttons laid out where the dialog's content ends, as it stands unscrolled: those of a
+    // list or a body that scrolls inside the dialog are scrolled to, and left out.
+    const auto innerScroll = [content](const QWidget* w) {
+        for (const QWidget* p = w->parentWidget(); p && p != content; p = p->parentWidget()) {
+            if (const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()); area && area->viewport() == p)
+                return true;
+        }
+        return false;
+    };
+    QList<QPushButton*> buttons;
+    int lowest = -1;
+    for (QPushButton* button : content->findChildren<QPushButton*>()) {
+        if (!button->isVisible() || !button->isEnabled() || innerScroll(button))
+            continue;
+        buttons << button;
+        lowest = std::max(lowest, button->mapTo(content, QPoint(0, button->height())).y());
+    }
+    for (const QPushButton* button : std::as_const(buttons)) {
+        const QRect own(button->mapTo(content, QPoint(0, 0)), button->size());
+        // The row of the last button: every button that reaches as far down as its top.
+        if (own.bottom() < lowest - button->height())
+            continue;
+        // What of it shows: inside every widget that holds it, the panel's scroll view among them.
+        QRect seen(button->mapTo(top, QPoint(0, 0)), button->size());
+        for (const QWidget* p = button->parentWidget(); p && p != top; p = p->parentWidget())
+            seen &= QRect(p->mapTo(top, QPoint(0, 0)), p->size());
+        const int hidden = button->height() - std::max(0, seen.height());
+        if (hidden > kSlack)
+            faults << QStringLiteral("%1, a button that ends the dialog, %2 under its frame as it opens")
+                          .arg(describe(button), hidden >= button->height() ? QStringLiteral("lies wholly") : QStringLiteral("lies %1 px").arg(hidden));
     }
     return faults;
 }

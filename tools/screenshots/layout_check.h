@@ -38,6 +38,11 @@ QStringList pickFaults(QWidget* top);
 // of it in sight (fewer than half the window holds, for cards so tall that three do not fit).
 QStringList listRoomFaults(QWidget* top);
 
+// The buttons that end the dialog on top (its Close, its Save: the last row of push buttons in its
+// content, leaving out those of a list or a body that scrolls inside it) that lie, wholly or in
+// part, under the dialog's frame as it stands: a user must find them without scrolling.
+QStringList dialogButtonFaults(QWidget* top);
+
 // A fingerprint of the layout's shape (which widgets show, the directions of box layouts,
 // buttons with or without their text) that changes when a breakpoint is crossed.
 QByteArray layoutShape(QWidget* top);

@@ -6,7 +6,8 @@
 // fits (page × language): at the window's least width (360), on both sides of every breakpoint
 // of the page (found by widening it step by step and watching its layout change shape), at
 // the width of its picture and at 1440, the page needs no more width than it has and every text
-// shows whole unless it elides on purpose; and, as the page opens, no text from outside is shown
+// shows whole unless it elides on purpose, and at 360 a list that scrolls under a header that stays
+// shows three of its rows; and, as the page opens, no text from outside is shown
 // as markup or loses an "&" to a shortcut (see layout_check.h). With --strict-texts, no text of
 // the app's own (from the translation tables) is cut with an ellipsis either.
 // tabOrder (page): once the page's data has come, from the focus the page opens with, Tab and
@@ -233,6 +234,9 @@ bool LayoutCheck::inspect(QWidget* widget, QSize size)
         // A longer entry picked, at the narrowest width and at the picture's.
         if (width == kLeastWidth || width == size.width())
             faults << check::pickFaults(widget);
+        // In the narrowest window a list keeps room for its rows.
+        if (width == kLeastWidth)
+            faults << check::listRoomFaults(widget);
         for (const QString& fault : std::as_const(faults)) {
             const QString line = QStringLiteral("at %1 px: %2").arg(width).arg(fault);
             if (!m_fitFaults.contains(line))

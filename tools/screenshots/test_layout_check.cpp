@@ -9,6 +9,7 @@
 #include "i18n/i18n.h"
 #include "i18n/text_probe.h"
 #include "widgets/dialogs/elided_label.h"
+#include "widgets/dialogs/modal_layer.h"
 #include "widgets/list/elided_button.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/painted_text.h"
@@ -371,6 +372,65 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&top));
         const QStringList faults = screens::check::listRoomFaults(&top);
         QVERIFY2(faults.isEmpty() != fault, qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The buttons that end a dialog show whole as it opens; those at the end of a list that
+    // scrolls inside it are scrolled to.
+    void dialogButtonsInSight_data()
+    {
+        QTest::addColumn<int>("body");
+        QTest::addColumn<bool>("innerList");
+        QTest::addColumn<bool>("fault");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a short body") << 100 << false << false << QString();
+        QTest::newRow("a body that pushes them out of sight") << 600 << false << true << QStringLiteral("wholly under");
+        QTest::newRow("a body that pushes them half under the frame") << 245 << false << true << QStringLiteral(" px under");
+        QTest::newRow("a long list inside, the buttons under it") << 0 << true << false << QString();
+    }
+    void dialogButtonsInSight()
+    {
+        QFETCH(int, body);
+        QFETCH(bool, innerList);
+        QFETCH(bool, fault);
+        QFETCH(QString, how);
+        QWidget top;
+        top.resize(400, 300);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        if (innerList) {
+            // A list 150 high holding rows that each end in a button, most of them out of sight.
+            auto* rows = new QWidget;
+            auto* lines = new QVBoxLayout(rows);
+            for (int i = 0; i < 20; ++i)
+                lines->addWidget(new QPushButton(QStringLiteral("Row %1").arg(i)));
+            auto* list = new QScrollArea;
+            list->setWidgetResizable(true);
+            list->setWidget(rows);
+            list->setFixedHeight(150);
+            column->addWidget(list);
+        } else {
+            auto* filler = new QWidget;
+            filler->setFixedHeight(body);
+            column->addWidget(filler);
+        }
+        auto* close = new QPushButton(QStringLiteral("Close"));
+        close->setObjectName(QStringLiteral("close"));
+        close->setFixedHeight(30);
+        column->addWidget(ui::buttonRow({close}, content));
+        auto* layer = new ModalLayer(&top);
+        layer->setGeometryPolicy(ModalLayer::cappedWidth(300, 20));
+        layer->setContent(content, true);
+        layer->open();
+        QTRY_VERIFY(close->isVisible());
+        QCoreApplication::processEvents();
+        const QStringList faults = screens::check::dialogButtonFaults(&top);
+        const bool flagged = std::any_of(faults.begin(), faults.end(), [&how](const QString& f) { return f.contains(QLatin1String("#close")) && f.contains(how); });
+        QVERIFY2(flagged == fault && (fault || faults.isEmpty()), qPrintable(faults.join(QLatin1Char('\n'))));
+        layer->closeWithoutValue();
     }
 
     void appTextsAreTheBuildsOwn()

@@ -57,6 +57,8 @@ constexpr int kChipsBesideSearch = 640;
 // Below this width the tool bar's labels would wrap it onto three lines and crowd the list out.
 constexpr int kCompactToolbar = 560;
 constexpr int kFilterPanelMinCap = 160;  // the panel's least height in a very short window
+// The list's least height: three contact cards (up to 84 high each with a wrapped line) and its frame.
+constexpr int kListLeastHeight = 3 * 84 + 4;
 
 QString fieldText(const QJsonObject& row, const char* key) { return asString(row.value(QLatin1String(key))); }
 
@@ -108,7 +110,12 @@ ContactsScreen::ContactsScreen(std::optional<QString> contactType, std::optional
 {
     setObjectName(L("contactsScreen"));
     m_actions = new ContactActions(m_state, prompts(), m_state);
-    auto* column = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* content = new QWidget(this);
+    content->setObjectName(L("contactsContent"));
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
     buildHeader(column);
@@ -117,7 +124,16 @@ ContactsScreen::ContactsScreen(std::optional<QString> contactType, std::optional
     m_filterSlot->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_filterSlot);
     buildListCard(column);
-    buildSelectionBar(column);
+    // The head, the filters and the pager stay with the rows; in a low or narrow window the page
+    // scrolls as a whole and the rows keep room for three cards. The selection's actions stay
+    // in sight under it.
+    QScrollArea* scroll = ui::plainScrollArea(content, this);
+    scroll->setObjectName(L("contactsScroll"));
+    outer->addWidget(scroll, 1);
+    auto* foot = new QVBoxLayout;
+    foot->setContentsMargins(24, 0, 24, 16);
+    buildSelectionBar(foot);
+    outer->addLayout(foot);
     connect(m_avatars, &NetworkImageCache::changed, this, [this] {
         for (QAbstractItemView* view : m_table->findChildren<QAbstractItemView*>())
             view->viewport()->update();
@@ -352,6 +368,7 @@ void ContactsScreen::buildListCard(QVBoxLayout* column)
     ui::sizeStackToCurrentPage(qobject_cast<QStackedLayout*>(m_body->layout()));
 
     new CardCornerMask(card);
+    card->setMinimumHeight(kListLeastHeight);
     column->addWidget(card, 1);
 
     m_pageBar = new ContactsPageBar(m_state, this);

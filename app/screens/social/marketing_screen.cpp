@@ -433,11 +433,12 @@ QCoro::Task<> MarketingScreen::showDetail(MarketingPost post)
         co_return;
     QPointer<MarketingScreen> self(this);
     const bool canEdit = PostRights::current().edit;
-    ModalBuilder builder = [post, canEdit](ModalLayer&) -> QWidget* { return new PostDetail(post, canEdit); };
-    ModalOptions options;
+    // As high as its sections need, up to the window's limit: they scroll, its buttons stay.
+    FormRouteOptions options;
+    options.isDismissible = true;
+    options.fitHeight = true;
     options.maxWidth = PostDetail::kMaxWidth;
-    options.showCloseButton = false;
-    auto shown = showAppModal<QString>(this, std::move(builder), options);
+    auto shown = openFormRoute<QString>(this, new PostDetail(post, canEdit), options);
     const std::optional<QString> result = co_await std::move(shown);
     if (!self || result != L("edit"))
         co_return;

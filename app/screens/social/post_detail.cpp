@@ -6,6 +6,7 @@
 #include "screens/social/posts_state.h"
 #include "theme/icons.h"
 #include "theme/theme.h"
+#include "widgets/dialogs/dialog_shell.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/layout/field_row_layout.h"
 #include "widgets/ui_helpers.h"
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #define L QStringLiteral
@@ -99,28 +99,7 @@ PostDetail::PostDetail(const MarketingPost& post, bool canEdit, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* head = new QHBoxLayout;
-    head->setContentsMargins(20, 14, 12, 14);
-    head->setSpacing(8);
-    QLabel* title = ui::plainLabel(i18n::trM(L("mkt2.detailTitle")), this);
-    title->setObjectName(L("detailTitle"));
-    title->setProperty("textStyle", L("dialogTitle"));
-    title->setFont(ui::sizedFont(title->font(), 18, QFont::Bold));
-    title->setWordWrap(true);
-    head->addWidget(title, 1);
-    auto* close = new QToolButton(this);
-    close->setObjectName(L("detailClose"));
-    close->setIcon(icons::icon(L("close"), Token::muted));
-    close->setIconSize(QSize(20, 20));
-    close->setAutoRaise(true);
-    close->setToolTip(i18n::tr(L("common.close")));
-    close->setAccessibleName(i18n::tr(L("common.close")));
-    connect(close, &QToolButton::clicked, this, [this] { closeDialog(this); });
-    head->addWidget(close, 0, Qt::AlignTop);
-    column->addLayout(head);
-    column->addWidget(ui::horizontalDivider(this));
-
-    m_sections = new QWidget(this);
+    m_sections = new QWidget;
     m_sections->setObjectName(L("detailSections"));
     auto* body = new QVBoxLayout(m_sections);
     body->setContentsMargins(20, 18, 20, 18);
@@ -171,27 +150,22 @@ PostDetail::PostDetail(const MarketingPost& post, bool canEdit, QWidget* parent)
         box->setObjectName(L("hashtagsSection"));
         body->addWidget(box);
     }
-    column->addWidget(m_sections, 1);
 
-    column->addWidget(ui::horizontalDivider(this));
-    // The buttons keep to the right and wrap under each other in a narrow dialog.
-    auto* footer = new QWidget(this);
-    footer->setObjectName(L("detailFooter"));
-    auto* foot = new FlowLayout(footer, 8, 8);
-    foot->setAlignment(Qt::AlignRight);
-    foot->setContentsMargins(16, 12, 16, 12);
-    auto* done = new QPushButton(i18n::tr(L("common.close")), footer);
-    done->setObjectName(L("detailDone"));
-    done->setProperty("variant", L("text"));
+    // Its buttons keep to the right, wrap under each other in a narrow dialog, and stay in sight
+    // under the sections, which scroll.
+    QList<QWidget*> buttons;
+    auto* done = ui::textButton(i18n::tr(L("common.close")), L("detailDone"), nullptr);
     connect(done, &QPushButton::clicked, this, [this] { closeDialog(this); });
-    foot->addWidget(done);
+    buttons << done;
     if (canEdit) {
-        auto* edit = new QPushButton(icons::icon(L("edit"), QColor(kOnAccentRgb)), i18n::trM(L("mkt2.editPost")), footer);
+        auto* edit = new QPushButton(icons::icon(L("edit"), QColor(kOnAccentRgb)), i18n::trM(L("mkt2.editPost")));
         edit->setObjectName(L("detailEdit"));
         connect(edit, &QPushButton::clicked, this, [this] { closeDialogWith(this, L("edit")); });
-        foot->addWidget(edit);
+        buttons << edit;
     }
-    column->addWidget(footer);
+    auto* shell = new DialogShell(i18n::trM(L("mkt2.detailTitle")), m_sections, {}, ui::buttonRow(buttons, nullptr), this);
+    shell->setBodyInset({});
+    column->addWidget(shell);
     place(width());
 }
 

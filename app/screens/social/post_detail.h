@@ -1,8 +1,9 @@
 #pragma once
 
-// The read-only detail of one social post: its information and performance side by side (one
-// above the other in a narrow dialog), its content and its hashtags; "Edit Post" for users who
-// may edit closes it with "edit".
+// The read-only detail of one social post in the dialogs' frame: its information and performance
+// side by side (one above the other in a narrow dialog), its content and its hashtags scrolling
+// under the header, and Close and, for users who may edit, "Edit Post" (which closes it with
+// "edit") in sight under them.
 
 #include <QColor>
 #include <QFrame>
