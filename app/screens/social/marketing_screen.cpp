@@ -433,12 +433,7 @@ QCoro::Task<> MarketingScreen::showDetail(MarketingPost post)
         co_return;
     QPointer<MarketingScreen> self(this);
     const bool canEdit = PostRights::current().edit;
-    // As high as its sections need, up to the window's limit: they scroll, its buttons stay.
-    FormRouteOptions options;
-    options.isDismissible = true;
-    options.fitHeight = true;
-    options.maxWidth = PostDetail::kMaxWidth;
-    auto shown = openFormRoute<QString>(this, new PostDetail(post, canEdit), options);
+    auto shown = showPostDetail(this, post, canEdit);
     const std::optional<QString> result = co_await std::move(shown);
     if (!self || result != L("edit"))
         co_return;

@@ -8,6 +8,7 @@
 #include "theme/theme.h"
 #include "widgets/dialogs/dialog_shell.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/dialogs/modal_routes.h"
 #include "widgets/layout/field_row_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/code_pills.h"
@@ -167,6 +168,17 @@ PostDetail::PostDetail(const MarketingPost& post, bool canEdit, QWidget* parent)
     shell->setBodyInset({});
     column->addWidget(shell);
     place(width());
+}
+
+QCoro::Task<std::optional<QString>> showPostDetail(QWidget* context, MarketingPost post, bool canEdit)
+{
+    // Its sections scroll, its buttons stay in sight.
+    FormRouteOptions options;
+    options.isDismissible = true;
+    options.fitHeight = true;
+    options.maxWidth = PostDetail::kMaxWidth;
+    auto shown = openFormRoute<QString>(context, new PostDetail(post, canEdit), options);
+    co_return co_await std::move(shown);
 }
 
 QString PostDetail::hashtagText(const QString& tag)

@@ -5,6 +5,8 @@
 // under the header, and Close and, for users who may edit, "Edit Post" (which closes it with
 // "edit") in sight under them.
 
+#include <QCoroTask>
+
 #include <QColor>
 #include <QFrame>
 #include <QList>
@@ -56,5 +58,9 @@ private:
     QBoxLayout* m_pair = nullptr;
     QWidget* m_sections = nullptr;
 };
+
+// Shows the detail of `post` over the window of `context`, as high as its sections need up to the
+// window's limit; gives "edit" when the user chose to edit it.
+[[nodiscard]] QCoro::Task<std::optional<QString>> showPostDetail(QWidget* context, MarketingPost post, bool canEdit);
 
 }  // namespace orvo

@@ -11,6 +11,7 @@
 #include "screens/social/post_detail.h"
 #include "screens/social/post_form_state.h"
 #include "screens/social/posts_state.h"
+#include "widgets/dialogs/modal_layer.h"
 #include "widgets/views/pill.h"
 
 #include <QJsonArray>
@@ -323,6 +324,34 @@ private Q_SLOTS:
         } else {
             QVERIFY(performance->y() >= info->geometry().bottom());
         }
+    }
+
+    // In a narrow, low window the sections scroll and Close and Edit stay whole inside the
+    // dialog's frame.
+    void detailButtonsInSight()
+    {
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("hy")));
+        QWidget window;
+        window.resize(380, 640);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const MarketingPost post = postFrom(R"({"id":2,"title":"New store in Gyumri","status":"published","content":"New store\n\nVisit us.",)"
+                                            R"("hashtags":["spring","new"],"created_at":"2025-03-01T09:00:00Z"})");
+        auto shown = showPostDetail(&window, post, true);
+        ModalLayer* layer = nullptr;
+        QTRY_VERIFY((layer = ModalLayer::topmost(&window)) != nullptr);
+        QTest::qWait(50);
+        for (const char* name : {"detailDone", "detailEdit"}) {
+            auto* button = layer->findChild<QPushButton*>(name);
+            QVERIFY(button && button->isVisible());
+            const QRect inPanel(button->mapTo(layer->panel(), QPoint(0, 0)), button->size());
+            QVERIFY2(layer->panel()->rect().contains(inPanel), name);
+            // Nothing that holds it clips it (a scroll view under the frame).
+            for (const QWidget* p = button->parentWidget(); p != layer->panel(); p = p->parentWidget())
+                QVERIFY2(QRect(QPoint(0, 0), p->size()).contains(QRect(button->mapTo(p, QPoint(0, 0)), button->size())), name);
+        }
+        layer->closeWithoutValue();
+        QCOMPARE(test::runTask(std::move(shown)), std::optional<QString>());
     }
 
     // A missing schedule reads "N/A", a missing creation "—"; without content and hashtags the
