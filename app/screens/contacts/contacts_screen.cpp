@@ -57,6 +57,8 @@ constexpr int kChipsBesideSearch = 640;
 // Below this width the tool bar's labels would wrap it onto three lines and crowd the list out.
 constexpr int kCompactToolbar = 560;
 constexpr int kFilterPanelMinCap = 160;  // the panel's least height in a very short window
+constexpr int kSideMargin = 24;
+constexpr int kNarrowSideMargin = 16;
 // The list's least height: three contact cards (up to 84 high each with a wrapped line) and its frame.
 constexpr int kListLeastHeight = 3 * 84 + 4;
 
@@ -116,7 +118,8 @@ ContactsScreen::ContactsScreen(std::optional<QString> contactType, std::optional
     auto* content = new QWidget(this);
     content->setObjectName(L("contactsContent"));
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 20, 24, 16);
+    m_pageColumn = column;
+    column->setContentsMargins(kSideMargin, 20, kSideMargin, 16);
     column->setSpacing(12);
     buildHeader(column);
     buildSearchRow(column);
@@ -130,10 +133,10 @@ ContactsScreen::ContactsScreen(std::optional<QString> contactType, std::optional
     QScrollArea* scroll = ui::plainScrollArea(content, this);
     scroll->setObjectName(L("contactsScroll"));
     outer->addWidget(scroll, 1);
-    auto* foot = new QVBoxLayout;
-    foot->setContentsMargins(24, 0, 24, 16);
-    buildSelectionBar(foot);
-    outer->addLayout(foot);
+    m_foot = new QVBoxLayout;
+    m_foot->setContentsMargins(kSideMargin, 0, kSideMargin, 16);
+    buildSelectionBar(m_foot);
+    outer->addLayout(m_foot);
     connect(m_avatars, &NetworkImageCache::changed, this, [this] {
         for (QAbstractItemView* view : m_table->findChildren<QAbstractItemView*>())
             view->viewport()->update();
@@ -190,6 +193,13 @@ void ContactsScreen::resizeEvent(QResizeEvent* event)
     if ((width() < kCompactToolbar) != m_compactToolbar) {
         m_compactToolbar = !m_compactToolbar;
         nameToolbarButtons();
+        // Narrow, the sides keep less room: the cards keep their width beside the page's own
+        // scroll bar.
+        const int side = m_compactToolbar ? kNarrowSideMargin : kSideMargin;
+        for (QVBoxLayout* layout : {m_pageColumn, m_foot}) {
+            const QMargins was = layout->contentsMargins();
+            layout->setContentsMargins(side, was.top(), side, was.bottom());
+        }
     }
     fitFilterPanel();
 }

@@ -112,6 +112,9 @@ private:
     StatCardsRow* m_stats = nullptr;
     QLineEdit* m_search = nullptr;
     QBoxLayout* m_searchRow = nullptr;
+    // The page's column in its scroll area and the line of the selection's actions under it.
+    QVBoxLayout* m_pageColumn = nullptr;
+    QVBoxLayout* m_foot = nullptr;
     ChipStrip* m_chips = nullptr;
     QList<QPushButton*> m_chipButtons;
     QVBoxLayout* m_filterSlot = nullptr;

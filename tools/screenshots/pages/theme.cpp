@@ -6,6 +6,7 @@
 #include "theme/theme.h"
 #include "utils/validators.h"
 #include "widgets/layout/field_row_layout.h"
+#include "widgets/ui_helpers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -148,6 +150,8 @@ QWidget* styleGallery()
     // Tab leaves the table, as in the program's lists.
     table->setTabKeyNavigation(false);
     table->horizontalHeader()->setStretchLastSection(true);
+    // Its three rows stay in sight however narrow the gallery (the samples above it wrap higher).
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() + 3 * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth());
     auto* tableCard = new QFrame(page);
     tableCard->setProperty("surface", QStringLiteral("card"));
     auto* tableLayout = new QVBoxLayout(tableCard);
@@ -187,7 +191,14 @@ QWidget* styleGallery()
     row->addWidget(sideColumn, 1);
 
     column->addLayout(row, 1);
-    return page;
+    // A narrow window wraps the samples higher than it is: the gallery scrolls.
+    auto* window = new QWidget;
+    window->setObjectName(QStringLiteral("styleGalleryWindow"));
+    window->setAutoFillBackground(true);
+    auto* frame = new QVBoxLayout(window);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(orvo::ui::plainScrollArea(page, window));
+    return window;
 }
 
 }  // namespace
