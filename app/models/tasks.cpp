@@ -56,11 +56,16 @@ TaskItem TaskItem::fromJson(const QJsonObject& json)
 
 TaskItem TaskItem::scheduleFromJson(const QJsonObject& json)
 {
+    return scheduleFromJson(json, asDate(field(json, "due_date")));
+}
+
+TaskItem TaskItem::scheduleFromJson(const QJsonObject& json, std::optional<QDateTime> dueDate)
+{
     TaskItem t;
     t.id = asInt(field(json, "id"));
     t.title = asString(field(json, "title"));
     t.status = asString(field(json, "status"), QStringLiteral("pending"));
-    t.dueDate = asDate(field(json, "due_date"));
+    t.dueDate = std::move(dueDate);
     return t;
 }
 

@@ -35,6 +35,8 @@ struct TaskItem {
     // Only what a calendar shows of a task (its id, title, status and due date): a long answer's
     // calendar reads no more of each row than that.
     static TaskItem scheduleFromJson(const QJsonObject& json);
+    // The same with the due date already read (from "due_date").
+    static TaskItem scheduleFromJson(const QJsonObject& json, std::optional<QDateTime> dueDate);
     bool isOpen() const;
     // Open, with a due date before `now`. A date-only due date is local midnight, so such a task
     // turns overdue as its day begins.

@@ -8,6 +8,8 @@
 #include "widgets/list/entity_list_state.h"
 #include "widgets/list/list_totals.h"
 
+#include <QHash>
+
 namespace orvo {
 
 namespace {
@@ -219,10 +221,10 @@ QCoro::Task<QJsonObject> TasksState::loadDetail(qint64 taskId)
 
 namespace {
 
-CalEvent eventOf(const TaskItem& task, const QDateTime& now, std::any source)
+CalEvent eventOf(const TaskItem& task, bool overdue, std::any source)
 {
     return CalEvent{*task.dueDate, task.title, false, QStringLiteral("task_alt"),
-                    task.status == QLatin1String("completed"), task.isOverdue(now), false, std::move(source)};
+                    task.status == QLatin1String("completed"), overdue, false, std::move(source)};
 }
 
 }  // namespace
@@ -232,16 +234,38 @@ QList<CalEvent> TasksState::events(const QList<TaskItem>& tasks, const QDateTime
     QList<CalEvent> out;
     for (const TaskItem& task : tasks)
         if (task.dueDate)
-            out.append(eventOf(task, now, task));
+            out.append(eventOf(task, task.isOverdue(now), task));
     return out;
 }
 
 QList<CalEvent> TasksState::events(const QList<QJsonObject>& rows, const QDateTime& now)
 {
+    // A moment in local time costs the C library a look at the zone's file each time it is made
+    // or compared, and a long answer's tasks share few due moments (the end of a day, a meeting's
+    // hour): each is read, and put beside now, once.
+    struct Moment {
+        std::optional<QDateTime> when;
+        bool past = false;
+    };
+    QHash<QString, Moment> moments;
+    const qint64 nowMs = now.toMSecsSinceEpoch();
     QList<CalEvent> out;
-    for (const QJsonObject& row : rows)
-        if (const TaskItem task = TaskItem::scheduleFromJson(row); task.dueDate)
-            out.append(eventOf(task, now, row));
+    for (const QJsonObject& row : rows) {
+        const QJsonValue due = row.value(QLatin1String("due_date"));
+        if (isAbsent(due))
+            continue;
+        const QString text = asString(due);
+        auto moment = moments.constFind(text);
+        if (moment == moments.cend()) {
+            std::optional<QDateTime> when = asDate(due);
+            const bool past = when && when->toMSecsSinceEpoch() < nowMs;
+            moment = moments.insert(text, Moment{std::move(when), past});
+        }
+        if (!moment->when)
+            continue;
+        const TaskItem task = TaskItem::scheduleFromJson(row, moment->when);
+        out.append(eventOf(task, task.isOpen() && moment->past, row));
+    }
     return out;
 }
 
