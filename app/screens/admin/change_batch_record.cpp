@@ -139,18 +139,15 @@ QString userName(const QJsonObject& batch)
     return names.join(QLatin1Char(' '));
 }
 
-QString countsLine(const QJsonObject& batch)
+SubtitleParts countsLine(const QJsonObject& batch)
 {
-    QStringList parts;
-    parts.append(QString::number(asInt(batch.value(QStringLiteral("success_items")))) + QLatin1Char('/')
-                 + QString::number(asInt(batch.value(QStringLiteral("total_items")))) + QStringLiteral(" ✓"));
+    SubtitleParts parts;
+    parts.own(QString::number(asInt(batch.value(QStringLiteral("success_items")))) + QLatin1Char('/')
+              + QString::number(asInt(batch.value(QStringLiteral("total_items")))) + QStringLiteral(" ✓"));
     const int failed = asInt(batch.value(QStringLiteral("failed_items")));
     if (failed > 0)
-        parts.append(QString::number(failed) + QStringLiteral(" ✗"));
-    const QString name = userName(batch);
-    if (!name.isEmpty())
-        parts.append(name);
-    return parts.join(QStringLiteral(" · "));
+        parts.own(QString::number(failed) + QStringLiteral(" ✗"));
+    return parts.outside(userName(batch));
 }
 
 QString itemSubtitle(const QJsonObject& item)

@@ -4,6 +4,8 @@
 // its user, the decoding of values that may come as JSON text, the key-value rows of an item's
 // parameters and result, and its SQL block. Values under secret-looking keys are masked.
 
+#include "widgets/dialogs/subtitle_parts.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -37,7 +39,7 @@ QString sqlBlock(const QJsonObject& item);
 // "first_name last_name", the non-empty ones.
 QString userName(const QJsonObject& batch);
 // "4/5 ✓ · 1 ✗ · Anna Petrosyan" (the failures only when there are any, the name only when known).
-QString countsLine(const QJsonObject& batch);
+SubtitleParts countsLine(const QJsonObject& batch);
 // The item card's subtitle: its description and "customer #12", the non-empty ones.
 QString itemSubtitle(const QJsonObject& item);
 

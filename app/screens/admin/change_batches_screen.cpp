@@ -103,12 +103,10 @@ QWidget* batchRow(const QJsonObject& batch, QWidget* parent)
     heading->setObjectName(QStringLiteral("batchTitle"));
     heading->setFont(ui::sizedFont(heading->font(), 14, QFont::DemiBold));
     texts->addWidget(heading);
-    QString counts = change_batches::countsLine(batch);
-    const QString when = createdText(batch);
-    if (!when.isEmpty())
-        counts += QStringLiteral(" · ") + when;
-    auto* subtitle = new ElidedLabel(counts, row);
+    auto* subtitle = new ElidedLabel(change_batches::countsLine(batch).own(createdText(batch)), row);
     subtitle->setObjectName(QStringLiteral("batchSubtitle"));
+    // Narrow, the date goes under the counts and the name rather than out of sight.
+    subtitle->setMaxLines(2);
     subtitle->setProperty("tone", QStringLiteral("muted"));
     subtitle->setFont(ui::sizedFont(subtitle->font(), 12.5));
     texts->addWidget(subtitle);
@@ -130,7 +128,7 @@ EntityListViewOptions look(ChangeBatchesState* state, QWidget* header)
     options.columns = {
         name.withShare(3),
         // The assistant's own column keeps its short name in every language.
-        columns::text(QStringLiteral("AI"), change_batches::countsLine, columns::Tone::muted).withShare(2),
+        columns::text(QStringLiteral("AI"), [](const QJsonObject& batch) { return change_batches::countsLine(batch).joined(); }, columns::Tone::muted).withShare(2),
         when,
         columns::status(i18n::tr(QStringLiteral("common.status"))),
     };

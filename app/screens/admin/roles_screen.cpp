@@ -144,6 +144,8 @@ EntityListViewOptions RolesScreen::columnsAndRows()
         title->setFont(ui::sizedFont(title->font(), 14, QFont::DemiBold));
         auto* subtitle = new ElidedLabel(roles::rowSubtitle(r), row);
         subtitle->setProperty("tone", L("muted"));
+        // Narrow, the counts go under the key rather than out of sight.
+        subtitle->setMaxLines(2);
         texts->addWidget(title);
         texts->addWidget(subtitle);
         line->addLayout(texts, 1);

@@ -36,13 +36,12 @@ qint64 usersCount(const QJsonObject& row) { return firstCount(row, L("users_coun
 
 qint64 permissionsCount(const QJsonObject& row) { return firstCount(row, L("permissions_count"), L("permission_count")); }
 
-QString rowSubtitle(const QJsonObject& row)
+SubtitleParts rowSubtitle(const QJsonObject& row)
 {
-    QStringList parts{asString(row.value(L("role_key"))),
-                      i18n::tr(L("role.usersCount")).replace(L("{n}"), QString::number(usersCount(row))),
-                      i18n::tr(L("role.permissionsCount")).replace(L("{n}"), QString::number(permissionsCount(row)))};
-    parts.removeAll(QString());
-    return parts.join(L(" · "));
+    return SubtitleParts()
+        .outside(asString(row.value(L("role_key"))))
+        .own(i18n::tr(L("role.usersCount")).replace(L("{n}"), QString::number(usersCount(row))))
+        .own(i18n::tr(L("role.permissionsCount")).replace(L("{n}"), QString::number(permissionsCount(row))));
 }
 
 RoleDetail detailOf(const QJsonObject& role)

@@ -5,6 +5,7 @@
 // and templates sheets and the delete.
 
 #include "widgets/list/entity_list_state.h"
+#include "widgets/dialogs/subtitle_parts.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -24,7 +25,7 @@ QString roleName(const QJsonObject& row);
 qint64 usersCount(const QJsonObject& row);
 qint64 permissionsCount(const QJsonObject& row);
 // The narrow row's second line: key · N Users · N Permissions, without the empty parts.
-QString rowSubtitle(const QJsonObject& row);
+SubtitleParts rowSubtitle(const QJsonObject& row);
 
 // What the detail sheet shows: the detail when the server gave one, else the list row.
 struct RoleDetail {

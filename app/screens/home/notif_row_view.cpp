@@ -4,6 +4,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/dialogs/elided_label.h"
+#include "widgets/layout/flow_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/pill.h"
 
@@ -22,7 +23,7 @@ namespace {
 constexpr int kBadgeSize = 38;
 
 // A small icon before a line of muted text.
-QWidget* iconLine(const QString& iconName, const QString& text, const char* objectName, QWidget* parent)
+QWidget* iconLine(const QString& iconName, const SubtitleParts& text, const char* objectName, QWidget* parent)
 {
     auto* line = new QWidget(parent);
     line->setObjectName(QString::fromLatin1(objectName));
@@ -90,18 +91,20 @@ NotifRowView::NotifRowView(const NotifRow& row, bool inToday, const QDateTime& n
     title->setFont(ui::sizedFont(title->font(), 14, row.isRead ? QFont::Medium : QFont::Bold));
     texts->addWidget(title);
     if (!row.contactName.isEmpty())
-        texts->addWidget(iconLine(QStringLiteral("person_outline"), row.contactName, "notifContact", this));
-    auto* facts = new QHBoxLayout;
-    facts->setSpacing(8);
+        texts->addWidget(iconLine(QStringLiteral("person_outline"), SubtitleParts().outside(row.contactName), "notifContact", this));
+    // The time is never cut: short of room the status goes under it.
+    auto* factsRow = new QWidget(this);
+    auto* facts = new FlowLayout(factsRow, 8, 3);
+    facts->setContentsMargins(0, 0, 0, 0);
+    facts->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (row.at)
-        facts->addWidget(iconLine(QStringLiteral("schedule"), i18n::fmtShortDateTime(*row.at), "notifTime", this));
+        facts->addWidget(iconLine(QStringLiteral("schedule"), SubtitleParts().own(i18n::fmtShortDateTime(*row.at)), "notifTime", factsRow));
     if (row.status && *row.status != u"pending") {
-        auto* pill = new Pill(notifStatusLabel(*row.status), notifStatusColour(*row.status), false, this);
+        auto* pill = new Pill(notifStatusLabel(*row.status), notifStatusColour(*row.status), false, factsRow);
         pill->setObjectName(QStringLiteral("notifStatus"));
         facts->addWidget(pill);
     }
-    facts->addStretch(1);
-    texts->addLayout(facts);
+    texts->addWidget(factsRow);
     layout->addLayout(texts, 1);
 
     if (inToday) {

@@ -5,7 +5,6 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/ui_helpers.h"
-#include "widgets/views/snack_bar.h"
 #include "widgets/plain_text.h"
 
 #include <QEvent>
@@ -30,7 +29,7 @@ constexpr int kBadgeGap = 6;
 
 CallTile::CallTile(const CallItem& call, bool striped, QWidget* parent)
     : ClickableRow(parent), m_callId(call.id), m_striped(striped),
-      m_title(call.contactName.isEmpty() ? call.otherParty() : call.contactName), m_subtitle(subtitleOf(call)),
+      m_title(call.contactName.isEmpty() ? call.otherParty() : call.contactName), m_subtitleParts(subtitleOf(call)), m_subtitle(m_subtitleParts.joined()),
       m_start(call.createdAt ? i18n::fmtShortDateTime(*call.createdAt) : QString()), m_badge(calls::aiBadge(call)),
       m_recording(call.hasRecording)
 {
@@ -46,19 +45,17 @@ CallTile::CallTile(const CallItem& call, bool striped, QWidget* parent)
     updateFonts();
 }
 
-QString CallTile::subtitleOf(const CallItem& call)
+SubtitleParts CallTile::subtitleOf(const CallItem& call)
 {
-    QStringList parts{calls::statusLabel(call.callStatus)};
-    if (!call.userName.isEmpty())
-        parts.append(call.userName);
+    SubtitleParts parts;
+    parts.own(calls::statusLabel(call.callStatus)).outside(call.userName);
     if (call.waitSeconds >= 1)
-        parts.append(i18n::tr(L("calls.wait")) + QLatin1Char(' ') + calls::waitText(call.waitSeconds));
+        parts.own(i18n::tr(L("calls.wait")) + QLatin1Char(' ') + calls::waitText(call.waitSeconds));
     if (call.callDurationSeconds > 0)
-        parts.append(call.durationLabel());
+        parts.own(call.durationLabel());
     if (call.summary)
-        parts.append(*call.summary);
-    parts.removeAll(QString());
-    return parts.join(L(" · "));
+        parts.outside(*call.summary);
+    return parts;
 }
 
 void CallTile::updateFonts()
@@ -101,7 +98,9 @@ const CallTile::Layout& CallTile::layoutAt(int width) const
         textsEnd = out.badge.bottom() + 1;
     }
 
-    out.subtitleText = m_subtitle.isEmpty() ? QString() : elideToLines(m_subtitle, m_subtitleFont, room, 2);
+    const FittedSubtitle subtitle = fitSubtitle(m_subtitleParts, m_subtitleFont, room, 2);
+    out.subtitleText = subtitle.text();
+    out.subtitleCut = subtitle.cut;
     const int lines = out.subtitleText.isEmpty() ? 0 : int(out.subtitleText.count(QLatin1Char('\n'))) + 1;
     out.subtitle = QRect(left, textsEnd + 2, room, lines * subtitleMetrics.lineSpacing());
 
@@ -185,7 +184,7 @@ bool CallTile::event(QEvent* event)
     // A cut title or subtitle shows whole in the tool tip.
     if (event->type() == QEvent::ToolTip) {
         const Layout& at = layoutAt(width());
-        const bool cut = at.titleText != m_title || at.subtitleText.endsWith(QChar(0x2026));
+        const bool cut = at.titleText != m_title || at.subtitleCut;
         if (!cut) {
             QToolTip::hideText();
             event->ignore();

@@ -3,6 +3,7 @@
 #include "models/telephony.h"
 #include "widgets/views/clickable_row.h"
 #include "widgets/views/pill.h"
+#include "widgets/dialogs/subtitle_parts.h"
 
 #include <QRect>
 #include <QString>
@@ -23,8 +24,8 @@ public:
     CallTile(const CallItem& call, bool striped, QWidget* parent = nullptr);
 
     qint64 callId() const { return m_callId; }
-    // The subtitle's parts joined by " · ".
-    static QString subtitleOf(const CallItem& call);
+    // The subtitle's parts: status, operator, wait, duration, summary.
+    static SubtitleParts subtitleOf(const CallItem& call);
 
     // What the tile shows, whole (the painting cuts them to the room there is).
     const QString& title() const { return m_title; }
@@ -60,6 +61,7 @@ private:
         QRect recording;
         QString titleText;
         QString subtitleText;
+        bool subtitleCut = false;
         int height = 0;
     };
     // Measured once per width: layouts ask for the height of every tile again and again.
@@ -71,6 +73,7 @@ private:
     QString m_glyph;
     QColor m_glyphColour;
     QString m_title;
+    SubtitleParts m_subtitleParts;
     QString m_subtitle;
     QString m_start;
     std::optional<PillStyle> m_badge;

@@ -22,8 +22,21 @@ ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent)
     setFullText(text);
 }
 
+ElidedLabel::ElidedLabel(const SubtitleParts& parts, QWidget* parent) : ElidedLabel(QString(), parent)
+{
+    setParts(parts);
+}
+
+void ElidedLabel::setParts(const SubtitleParts& parts)
+{
+    setFullText(parts.joined());
+    m_parts = parts;
+    relayout();
+}
+
 void ElidedLabel::setFullText(const QString& text)
 {
+    m_parts.reset();
     m_full = text;
     m_fullAdvance = -1;
     m_fitFor = {};
@@ -110,6 +123,12 @@ QStringList ElidedLabel::linesFor(int width, bool* cut, bool* brokeWord) const
         *cut = false;
     if (brokeWord)
         *brokeWord = false;
+    if (m_parts) {
+        FittedSubtitle fitted = fitSubtitle(*m_parts, font(), width, m_maxLines);
+        if (cut)
+            *cut = fitted.cut;
+        return fitted.lines;
+    }
     if (m_maxLines <= 1 || width <= 0) {
         const QString shown = ui::elideRight(fontMetrics(), oneLine, std::max(0, width));
         if (cut)
@@ -157,6 +176,10 @@ int ElidedLabel::heightForWidth(int width) const
 
 QSize ElidedLabel::minimumSizeHint() const
 {
+    if (m_parts) {
+        const QMargins m = contentsMargins();
+        return {subtitleLeastWidth(*m_parts, font()) + m.left() + m.right() + 2 * margin(), QLabel::minimumSizeHint().height()};
+    }
     return {0, QLabel::minimumSizeHint().height()};
 }
 
@@ -215,6 +238,8 @@ void ElidedLabel::relayout()
         m_shrunk = m_drawFont != font();
         if (m_shrunk)
             update();
+    } else if (m_parts) {
+        shown = linesFor(room, &m_cut).join(QLatin1Char('\n'));
     } else {
         shown = ui::elideRight(fontMetrics(), m_full, room);
         m_cut = shown != m_full;

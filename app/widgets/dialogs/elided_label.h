@@ -1,8 +1,11 @@
 #pragma once
 
+#include "widgets/dialogs/subtitle_parts.h"
+
 #include <QLabel>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 namespace orvo {
@@ -24,8 +27,11 @@ public:
     static constexpr double kLeastScale = 0.78;
 
     explicit ElidedLabel(const QString& text = {}, QWidget* parent = nullptr);
+    explicit ElidedLabel(const SubtitleParts& parts, QWidget* parent = nullptr);
 
     void setFullText(const QString& text);
+    // A row's subtitle of parts: short of room it cuts only the outside ones (SubtitleParts).
+    void setParts(const SubtitleParts& parts);
     QString fullText() const { return m_full; }
     bool isCut() const { return m_cut; }
     // Whether, wrapped, a word is broken over two lines (narrower than the word, it breaks).
@@ -59,6 +65,7 @@ private:
     QFont fontFor(int width) const;
 
     QString m_full;
+    std::optional<SubtitleParts> m_parts;
     int m_maxLines = 1;
     bool m_cut = false;
     bool m_breaksWord = false;

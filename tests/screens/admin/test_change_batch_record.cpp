@@ -107,7 +107,7 @@ private Q_SLOTS:
     {
         QFETCH(QJsonObject, batch);
         QFETCH(QString, line);
-        QCOMPARE(change_batches::countsLine(batch), line);
+        QCOMPARE(change_batches::countsLine(batch).joined(), line);
     }
 
     void subtitle_data()

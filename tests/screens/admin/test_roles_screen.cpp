@@ -74,7 +74,7 @@ private Q_SLOTS:
         QCOMPARE(cellOf(screen, 1, older).text, QStringLiteral("Custom"));
         QCOMPARE(cellOf(screen, 2, older).text, QStringLiteral("1"));
         QCOMPARE(cellOf(screen, 3, older).text, QStringLiteral("11"));
-        QCOMPARE(roles::rowSubtitle(older), QStringLiteral("support · Users: 1 · Permissions: 11"));
+        QCOMPARE(roles::rowSubtitle(older).joined(), QStringLiteral("support · Users: 1 · Permissions: 11"));
         QCOMPARE(cellOf(screen, 0, QJsonObject{{"id", 9}}).text, QStringLiteral("—"));
     }
 

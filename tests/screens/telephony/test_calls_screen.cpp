@@ -131,7 +131,7 @@ private Q_SLOTS:
         QCOMPARE(contact.text, main);
         QCOMPARE(contact.secondary, second);
         QCOMPARE(columns.at(5).cell(row).text, duration);
-        QCOMPARE(CallTile::subtitleOf(CallItem::fromJson(row)), subtitle);
+        QCOMPARE(CallTile::subtitleOf(CallItem::fromJson(row)).joined(), subtitle);
         // The shares of the spare width: contact 3, operator 2, start 2, wait 1, duration 1, AI 2.
         QList<int> shares;
         for (const TableColumnDef& c : columns)
