@@ -22,34 +22,24 @@
 // dialog, or its actions are no longer the same); otherwise the next action is pressed on the
 // same page.
 
+#include "page_actions.h"
 #include "screens.h"
 
 #include "dev_server.h"
 
 #include "utils/spawn.h"
 #include "widgets/dialogs/modal_layer.h"
-#include "widgets/list/responsive_table_pane.h"
-#include "widgets/views/card_grid.h"
-#include "widgets/views/clickable_row.h"
 #include "widgets/views/page_flow.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCoroSignal>
 #include <QElapsedTimer>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QMap>
 #include <QPointer>
-#include <QRadioButton>
 #include <QSet>
 #include <QTest>
-#include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 
 namespace screens {
@@ -73,202 +63,6 @@ constexpr int kOtherGapMs = 300;
 // check waits for the requests under way to be answered.
 constexpr int kSecondSendMs = 200;
 constexpr int kQuietCapMs = 8000;
-
-// Actions the check leaves alone, by object name, and why.
-struct Skipped {
-    const char* objectName;
-    const char* why;
-};
-constexpr std::array<Skipped, 3> kSkipped{{
-    {"winMinimise", "the title bar's window buttons act on the program's window, not on the page"},
-    {"winMaximise", "the title bar's window buttons act on the program's window, not on the page"},
-    {"winClose", "closes the program's window: it leaves the page"},
-}};
-
-bool skipped(const QWidget* widget)
-{
-    const QString name = widget->objectName();
-    return std::any_of(kSkipped.begin(), kSkipped.end(), [&name](const Skipped& s) { return name == QLatin1String(s.objectName); });
-}
-
-struct Target {
-    QPointer<QWidget> widget;
-    QPoint pos;
-    QString name;
-    // --other-target: the same action on the next row or card.
-    QPointer<QWidget> otherWidget;
-    QPoint otherPos;
-};
-
-QString describe(const QWidget* widget)
-{
-    QString text = QString::fromLatin1(widget->metaObject()->className());
-    if (!widget->objectName().isEmpty())
-        text += QLatin1Char('#') + widget->objectName();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty())
-        text += QStringLiteral(" \"%1\"").arg(button->text().left(40));
-    else if (!widget->toolTip().isEmpty())
-        text += QStringLiteral(" (%1)").arg(widget->toolTip().left(40));
-    return text;
-}
-
-// Whether a press at `pos` of `widget` reaches it (nothing over it, not scrolled out of view).
-bool reachable(QWidget* widget, QPoint pos)
-{
-    QWidget* window = widget->window();
-    if (!widget->rect().contains(pos))
-        return false;
-    const QPoint at = widget->mapTo(window, pos);
-    QWidget* hit = window->childAt(at);
-    return hit && (hit == widget || widget->isAncestorOf(hit));
-}
-
-// The actions of the page under `root`, in the order of its widget tree. Of actions repeated
-// row by row (the same button of every card, every row of a list) the first stands for all; the
-// second, when there is one in reach, is kept beside it as its other target.
-QList<Target> actionsOf(QWidget* root)
-{
-    QList<Target> found;
-    QMap<QString, qsizetype> seen;
-    const auto add = [&](QWidget* widget, QPoint pos, const QString& name, const QString& kind) {
-        if (!reachable(widget, pos))
-            return;
-        if (const auto it = seen.constFind(kind); it != seen.constEnd()) {
-            Target& first = found[*it];
-            if (!first.otherWidget && (first.widget != widget || first.pos != pos)) {
-                first.otherWidget = widget;
-                first.otherPos = pos;
-            }
-            return;
-        }
-        seen.insert(kind, found.size());
-        found.append({widget, pos, name, {}, {}});
-    };
-    const auto kindOf = [](const QWidget* widget) {
-        const QString named = widget->objectName() + QLatin1Char('|') + widget->toolTip() + QLatin1Char('|')
-                              + (qobject_cast<const QAbstractButton*>(widget) ? static_cast<const QAbstractButton*>(widget)->text() : QString());
-        const bool anonymous = named == QLatin1String("||");
-        return QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('|')
-               + (anonymous ? QString::number(quintptr(widget->parentWidget()), 16) + QLatin1Char('|') : QString()) + named;
-    };
-    for (QWidget* widget : root->findChildren<QWidget*>()) {
-        if (!widget->isVisible() || !widget->isEnabled() || skipped(widget))
-            continue;
-        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-            // A check box or radio button holds a choice; a second press of it is a choice too.
-            if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button) || button->isCheckable())
-                continue;
-            add(button, button->rect().center(), describe(button), kindOf(button));
-        } else if (auto* row = qobject_cast<orvo::ClickableRow*>(widget)) {
-            if (row->isActive())
-                add(row, row->rect().center(), describe(row), kindOf(row));
-        } else if (auto* pane = qobject_cast<orvo::TablePane*>(widget)) {
-            const int rows = pane->model()->rowCount();
-            for (int r = 0; r < std::min(rows, 2); ++r) {
-                const QList<QPoint> points = pane->tapPoints(r);
-                for (qsizetype i = 0; i < points.size(); ++i)
-                    add(pane->viewport(), points.at(i), describe(pane) + QStringLiteral(" first row, press %1").arg(i + 1),
-                        kindOf(pane) + QString::number(i));
-            }
-        } else if (auto* grid = qobject_cast<orvo::CardGrid*>(widget)) {
-            for (int c = 0; c < 2; ++c) {
-                if (QWidget* card = grid->cardView(c))
-                    add(card, card->rect().center(), describe(grid) + QStringLiteral(" first card"), kindOf(grid));
-            }
-        }
-    }
-    return found;
-}
-
-QStringList names(const QList<Target>& targets)
-{
-    QStringList list;
-    for (const Target& t : targets)
-        list << t.name;
-    return list;
-}
-
-// The mouse events' own clock: ahead of any event the run has seen, so that the check's clicks
-// never join an earlier click into a double click.
-int& eventClock()
-{
-    static int clock = 1'000'000;
-    return clock;
-}
-
-void clickAt(QWidget* widget, QPoint pos)
-{
-    QWindow* window = widget->window()->windowHandle();
-    if (!window)
-        return;
-    const QPointF global = widget->mapToGlobal(QPointF(pos));
-    const QPointF local = window->mapFromGlobal(global);
-    const int at = eventClock();
-    qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, at);
-    // The press may have taken the widget away (a menu opened in its place).
-    qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {}, at);
-}
-
-// Counts the dialogs shown while an action is watched.
-class LayerWatch : public QObject {
-public:
-    LayerWatch() { qApp->installEventFilter(this); }
-    ~LayerWatch() override { qApp->removeEventFilter(this); }
-
-    QList<QPointer<orvo::ModalLayer>> opened;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show) {
-            if (auto* layer = qobject_cast<orvo::ModalLayer*>(watched)) {
-                if (!std::any_of(opened.begin(), opened.end(), [layer](const auto& p) { return p == layer; }))
-                    opened.append(layer);
-            }
-        }
-        return false;
-    }
-};
-
-// Closes what an action left over the page: menus, windows of their own, and dialogs.
-void closeLeftovers(const QList<QPointer<orvo::ModalLayer>>& layers, const QSet<QWidget*>& windowsBefore)
-{
-    for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i)
-        QApplication::activePopupWidget()->close();
-    for (auto it = layers.crbegin(); it != layers.crend(); ++it) {
-        if (*it && !(*it)->isFinished())
-            (*it)->closeWithoutValue();
-    }
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && !windowsBefore.contains(window))
-            window->close();
-    }
-}
-
-QJsonArray requestLog()
-{
-    orvo::test::DevServer* stand = server();
-    return stand ? stand->control(QStringLiteral("requests")).value(QStringLiteral("data")).toArray() : QJsonArray();
-}
-
-// The writes (a method other than GET) of `log` from entry `from` on, each with how often it came.
-QMap<QString, int> writesIn(const QJsonArray& log, qsizetype from = 0)
-{
-    QMap<QString, int> writes;
-    for (qsizetype i = from; i < log.size(); ++i) {
-        const QJsonObject request = log.at(i).toObject();
-        const QString method = request.value(QStringLiteral("method")).toString();
-        if (method == QLatin1String("GET") || method == QLatin1String("HEAD") || method == QLatin1String("OPTIONS"))
-            continue;
-        QString write = method + QLatin1Char(' ') + request.value(QStringLiteral("path")).toString();
-        // One press may upload several files to one path, one request each; the same file twice
-        // is the same size.
-        if (request.value(QStringLiteral("multipart")).toBool())
-            write += QStringLiteral(" (%1 bytes)").arg(request.value(QStringLiteral("content_length")).toInteger());
-        ++writes[write];
-    }
-    return writes;
-}
 
 void setAnswerDelay(int ms)
 {
@@ -498,15 +292,7 @@ bool DoublePressCheck::press(const Target& target, QWidget* root)
     LayerWatch watch;
     // A menu or a window's own dialog run by exec() would hold the check inside the first click:
     // they are closed when the watch would end.
-    QTimer unblock;
-    unblock.setInterval(kWatchMs);
-    connect(&unblock, &QTimer::timeout, &unblock, [] {
-        for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i)
-            QApplication::activePopupWidget()->close();
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && !qobject_cast<orvo::ModalLayer*>(modal))
-            modal->close();
-    });
-    unblock.start();
+    ExecCloser unblock(kWatchMs);
     ++m_pressed;
     if (qEnvironmentVariableIsSet("ORVO_DOUBLE_PRESS_TRACE"))
         std::fprintf(stderr, "%.1f s: pressing %s\n", m_clock.elapsed() / 1000.0, qPrintable(target.name));

@@ -68,16 +68,24 @@ bool reachable(QWidget* widget, QPoint pos)
 }
 
 // The actions of the page under `root`, in the order of its widget tree. Of actions repeated
-// row by row (the same button of every card, every row of a list) the first stands for all.
+// row by row the first stands for all; the second, when there is one in reach, is kept beside it.
 QList<Target> actionsOf(QWidget* root)
 {
     QList<Target> found;
-    QSet<QString> seen;
+    QMap<QString, qsizetype> seen;
     const auto add = [&](QWidget* widget, QPoint pos, const QString& name, const QString& kind) {
-        if (!reachable(widget, pos) || seen.contains(kind))
+        if (!reachable(widget, pos))
             return;
-        seen.insert(kind);
-        found.append({widget, pos, name});
+        if (const auto it = seen.constFind(kind); it != seen.constEnd()) {
+            Target& first = found[*it];
+            if (!first.otherWidget && (first.widget != widget || first.pos != pos)) {
+                first.otherWidget = widget;
+                first.otherPos = pos;
+            }
+            return;
+        }
+        seen.insert(kind, found.size());
+        found.append({widget, pos, name, {}, {}});
     };
     const auto kindOf = [](const QWidget* widget) {
         const QString named = widget->objectName() + QLatin1Char('|') + widget->toolTip() + QLatin1Char('|')
@@ -98,14 +106,18 @@ QList<Target> actionsOf(QWidget* root)
             if (row->isActive())
                 add(row, row->rect().center(), describe(row), kindOf(row));
         } else if (auto* pane = qobject_cast<orvo::TablePane*>(widget)) {
-            if (pane->model()->rowCount() == 0)
-                continue;
-            const QList<QPoint> points = pane->tapPoints(0);
-            for (qsizetype i = 0; i < points.size(); ++i)
-                add(pane->viewport(), points.at(i), describe(pane) + QStringLiteral(" first row, press %1").arg(i + 1), kindOf(pane) + QString::number(i));
+            const int rows = pane->model()->rowCount();
+            for (int r = 0; r < std::min(rows, 2); ++r) {
+                const QList<QPoint> points = pane->tapPoints(r);
+                for (qsizetype i = 0; i < points.size(); ++i)
+                    add(pane->viewport(), points.at(i), describe(pane) + QStringLiteral(" first row, press %1").arg(i + 1),
+                        kindOf(pane) + QString::number(i));
+            }
         } else if (auto* grid = qobject_cast<orvo::CardGrid*>(widget)) {
-            if (QWidget* card = grid->cardView(0))
-                add(card, card->rect().center(), describe(grid) + QStringLiteral(" first card"), kindOf(grid));
+            for (int c = 0; c < 2; ++c) {
+                if (QWidget* card = grid->cardView(c))
+                    add(card, card->rect().center(), describe(grid) + QStringLiteral(" first card"), kindOf(grid));
+            }
         }
     }
     return found;
@@ -155,26 +167,39 @@ void closeLeftovers(const QList<QPointer<orvo::ModalLayer>>& layers, const QSet<
     }
 }
 
+QJsonArray requestLog()
+{
+    orvo::test::DevServer* stand = server();
+    return stand ? stand->control(QStringLiteral("requests")).value(QStringLiteral("data")).toArray() : QJsonArray();
+}
+
+namespace {
+
+bool isWrite(const QJsonObject& request)
+{
+    const QString method = request.value(QStringLiteral("method")).toString();
+    return method != QLatin1String("GET") && method != QLatin1String("HEAD") && method != QLatin1String("OPTIONS");
+}
+
+}  // namespace
+
 QList<QJsonObject> writeRequests()
 {
     QList<QJsonObject> writes;
-    orvo::test::DevServer* stand = server();
-    if (!stand)
-        return writes;
-    const QJsonArray log = stand->control(QStringLiteral("requests")).value(QStringLiteral("data")).toArray();
-    for (const QJsonValue& entry : log) {
-        const QJsonObject request = entry.toObject();
-        const QString method = request.value(QStringLiteral("method")).toString();
-        if (method != QLatin1String("GET") && method != QLatin1String("HEAD") && method != QLatin1String("OPTIONS"))
+    for (const QJsonValue& entry : requestLog()) {
+        if (const QJsonObject request = entry.toObject(); isWrite(request))
             writes.append(request);
     }
     return writes;
 }
 
-QMap<QString, int> writesSent()
+QMap<QString, int> writesIn(const QJsonArray& log, qsizetype from)
 {
     QMap<QString, int> writes;
-    for (const QJsonObject& request : writeRequests()) {
+    for (qsizetype i = from; i < log.size(); ++i) {
+        const QJsonObject request = log.at(i).toObject();
+        if (!isWrite(request))
+            continue;
         QString write = request.value(QStringLiteral("method")).toString() + QLatin1Char(' ') + request.value(QStringLiteral("path")).toString();
         // One press may upload several files to one path, one request each; the same file twice
         // is the same size.
@@ -183,6 +208,11 @@ QMap<QString, int> writesSent()
         ++writes[write];
     }
     return writes;
+}
+
+QMap<QString, int> writesSent()
+{
+    return writesIn(requestLog());
 }
 
 QSet<QWidget*> shownWindows()

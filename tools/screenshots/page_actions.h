@@ -1,6 +1,6 @@
 #pragma once
 
-// What the held-save check uses to press a page's actions: the page's actions in the order of
+// What the checks that press a page's actions share: the page's actions in the order of
 // its widget tree, a click as the window system delivers it, a watch over the dialogs an action
 // opens, the clearing away of what it left open, and the writes the stand-in was sent.
 
@@ -9,6 +9,7 @@
 #include "widgets/dialogs/modal_layer.h"
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -29,6 +30,9 @@ struct Target {
     QPointer<QWidget> widget;
     QPoint pos;
     QString name;
+    // The same action on the next row or card, when there is one in reach.
+    QPointer<QWidget> otherWidget;
+    QPoint otherPos;
 };
 
 // The class of `widget`, its object name and its label (or tool tip), for a check's report.
@@ -39,7 +43,8 @@ bool reachable(QWidget* widget, QPoint pos);
 
 // The actions of the page under `root`, in the order of its widget tree (buttons, tool buttons,
 // clickable rows and cards, a table's first row and its cell actions). Of actions repeated row by
-// row (the same button of every card, every row of a list) the first stands for all.
+// row (the same button of every card, every row of a list) the first stands for all; the second,
+// when there is one in reach, is kept beside it as its other target.
 QList<Target> actionsOf(QWidget* root);
 QStringList names(const QList<Target>& targets);
 
@@ -75,9 +80,14 @@ protected:
 // `windowsBefore`), and `layers`.
 void closeLeftovers(const QList<QPointer<orvo::ModalLayer>>& layers, const QSet<QWidget*>& windowsBefore);
 
+// The stand-in's request log, oldest first.
+QJsonArray requestLog();
+
 // The writes (a method other than GET, HEAD or OPTIONS) in the stand-in's request log, oldest
-// first; and each write (its method and path) with how often it was sent.
+// first; each write (its method and path) of `log` from entry `from` on with how often it came;
+// and the same over the whole log.
 QList<QJsonObject> writeRequests();
+QMap<QString, int> writesIn(const QJsonArray& log, qsizetype from = 0);
 QMap<QString, int> writesSent();
 
 // The top-level windows shown now.
