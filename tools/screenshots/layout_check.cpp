@@ -32,6 +32,8 @@
 #include <QLabel>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QMenu>
@@ -52,6 +54,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace screens::check {
@@ -428,6 +431,73 @@ void noteChart(Walk& walk, const QChartView* view)
     }
 }
 
+// The width a closed box has for its entry (or its hint) at its present size.
+int comboTextRoom(const QComboBox* combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.frame = combo->hasFrame();
+    return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+}
+
+// What a field or a box draws in its own way, as it stands: a line edit's hint (which it shortens
+// with an ellipsis), the entry of a box that takes typing (which its line scrolls), the hint a
+// multi-line editor wraps into its view, and the hint a drop-down without an entry shows. The
+// program's own words show whole; a hint or an entry of outside text (a name) may give way.
+void noteFieldText(Walk& walk, const QWidget* w)
+{
+    if (!walk.appTextsWhole)
+        return;
+    QString text;
+    std::optional<Cut> cut;
+    const auto byWidth = [&cut](int need, int room) {
+        if (need > room)
+            cut = Cut{need, room};
+    };
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+        if (edit->echoMode() != QLineEdit::Normal)
+            return;
+        // What is typed into a field may run past its end (it scrolls); the entry of a box that
+        // takes typing is one of its list's, and is held as the box's entry.
+        const bool entry = qobject_cast<const QComboBox*>(edit->parentWidget());
+        if (!edit->text().isEmpty() && !entry)
+            return;
+        text = edit->text().isEmpty() ? edit->placeholderText() : edit->text();
+        // The field shortens its hint as soon as its exact width passes the room.
+        const qreal need = QFontMetricsF(edit->font()).horizontalAdvance(text);
+        const int room = orvo::ui::lineEditTextRoom(edit);
+        if (need > room)
+            cut = Cut{int(std::ceil(need)), room};
+    } else if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w)) {
+        const auto* plain = qobject_cast<const QPlainTextEdit*>(w);
+        const auto* rich = qobject_cast<const QTextEdit*>(w);
+        const QTextDocument* document = plain ? plain->document() : rich->document();
+        if (!document->isEmpty())
+            return;
+        text = plain ? plain->placeholderText() : rich->placeholderText();
+        const auto* area = static_cast<const QAbstractScrollArea*>(w);
+        // As each draws its hint: the plain one leaves its margin on the left and at the top only.
+        const int margin = int(document->documentMargin());
+        const QRect room = area->viewport()->rect().adjusted(margin, margin, plain ? 0 : -margin, plain ? 0 : -margin);
+        const QFontMetricsF metrics(w->font());
+        const QRectF used = metrics.boundingRect(QRectF(0, 0, room.width(), 1 << 20), Qt::AlignTop | Qt::TextWordWrap, text);
+        byWidth(int(std::ceil(used.width())), room.width());
+        // Its last line reads while its letters stand in the view down to their baseline, the
+        // tails below it touching the edge at most by half.
+        const qreal bottom = margin + used.height() - metrics.descent() / 2;
+        if (!cut && bottom > area->viewport()->height())
+            cut = Cut{int(std::ceil(bottom)), area->viewport()->height(), "high"};
+    } else if (const auto* combo = qobject_cast<const QComboBox*>(w);
+               combo && !combo->isEditable() && combo->currentIndex() < 0 && !qobject_cast<const orvo::ElidedComboBox*>(w)) {
+        // An entry is asked by textCut; the hint in its place is not.
+        text = combo->placeholderText();
+        byWidth(combo->fontMetrics().horizontalAdvance(text), comboTextRoom(combo));
+    }
+    if (cut && !text.trimmed().isEmpty() && orvo::i18n::probe::isAppText(text) && walk.cutCount++ < kListed)
+        walk.cut << QStringLiteral("%1: the app's own text \"%2\" is cut in its field (needs %3 px %4, has %5)")
+                        .arg(describe(w), shortText(text)).arg(cut->need).arg(QLatin1String(cut->side)).arg(cut->has);
+}
+
 // Visits `w` and what it holds inside the visible part `clip`. The outermost widgets that stick
 // out of it are the faults: the widget that does not fit in what holds it.
 void visit(Walk& walk, QWidget* w, const Clip& clip, bool sideways)
@@ -451,6 +521,7 @@ void visit(Walk& walk, QWidget* w, const Clip& clip, bool sideways)
         }
     }
     noteText(walk, w);
+    noteFieldText(walk, w);
     if (const auto* chart = qobject_cast<const QChartView*>(w))
         noteChart(walk, chart);
     // An item view scrolls its cells itself and its header draws its own labels; a text editor's

@@ -12,6 +12,7 @@
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/list/elided_button.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/painted_text.h"
 #include "widgets/views/pill.h"
 #include "widgets/list/json_rows_model.h"
@@ -25,7 +26,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScrollArea>
@@ -55,6 +58,21 @@ private:
     QString m_text;
     bool m_elides;
 };
+
+// `text` with {save} and {close} standing for what the lookups return during the test.
+QString withAppTexts(QString text)
+{
+    return text.replace(QStringLiteral("{save}"), i18n::tr(QStringLiteral("common.save")))
+        .replace(QStringLiteral("{close}"), i18n::tr(QStringLiteral("common.close")));
+}
+
+// A row without margins across `top`, for the widget a case squeezes.
+QHBoxLayout* bareRow(QWidget& top)
+{
+    auto* row = new QHBoxLayout(&top);
+    row->setContentsMargins(0, 0, 0, 0);
+    return row;
+}
 
 enum class Kind { Label, Pill, Button };
 
@@ -301,11 +319,9 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, text);
         QFETCH(QString, fault);
-        text.replace(QStringLiteral("{save}"), i18n::tr(QStringLiteral("common.save")))
-            .replace(QStringLiteral("{close}"), i18n::tr(QStringLiteral("common.close")));
+        text = withAppTexts(text);
         QWidget top;
-        auto* row = new QHBoxLayout(&top);
-        row->setContentsMargins(0, 0, 0, 0);
+        QHBoxLayout* row = bareRow(top);
         QWidget* squeezed = nullptr;
         JsonRowsModel model;
         if (kind == QLatin1String("painted") || kind == QLatin1String("clipping")) {
@@ -338,6 +354,77 @@ private Q_SLOTS:
         const QStringList faults = screens::check::fitFaults(&top, top.width());
         const bool flagged = std::any_of(faults.begin(), faults.end(), [&fault](const QString& f) { return f.contains(fault); });
         QVERIFY2(fault.isEmpty() ? faults.isEmpty() : flagged, qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The texts a field or a box draws in its own way, as it stands: a field's hint (shortened by
+    // the field), the entry of a box that takes typing (scrolled), a multi-line field's hint
+    // (wrapped into its view), a box's entry (shortened by a box that elides, for names) and the
+    // hint of a box without an entry. The app's own words must show whole; a name may be cut.
+    void fieldTexts_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("fault");
+        const QString own = QStringLiteral("{save} {close} {save}");
+        const QString name = QStringLiteral("Anahit Sargsyan-Hovhannisyan");
+        QTest::newRow("hint: app text cut") << "hint" << own << 60 << true;
+        QTest::newRow("hint: app text with its room") << "hint" << own << 600 << false;
+        QTest::newRow("hint: outside name cut") << "hint" << name << 60 << false;
+        QTest::newRow("hint of a multi-line field: app text cut") << "multiline" << own << 60 << true;
+        QTest::newRow("hint of a multi-line field: outside name cut") << "multiline" << name << 60 << false;
+        QTest::newRow("entry of a box that takes typing: app text cut") << "editable" << own << 60 << true;
+        QTest::newRow("entry of a box that takes typing: outside name cut") << "editable" << name << 60 << false;
+        QTest::newRow("box entry: app text cut") << "box" << own << 60 << true;
+        QTest::newRow("box entry: app text with its room") << "box" << own << 600 << false;
+        QTest::newRow("box entry: outside name cut") << "box" << name << 60 << false;
+        QTest::newRow("hint of a box without an entry: app text cut") << "boxHint" << own << 60 << true;
+        QTest::newRow("hint of a box without an entry: app text with its room") << "boxHint" << own << 600 << false;
+    }
+    void fieldTexts()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(bool, fault);
+        text = withAppTexts(text);
+        QWidget top;
+        QHBoxLayout* row = bareRow(top);
+        QWidget* field = nullptr;
+        if (kind == QLatin1String("hint")) {
+            auto* edit = new QLineEdit;
+            edit->setPlaceholderText(text);
+            field = edit;
+        } else if (kind == QLatin1String("multiline")) {
+            auto* edit = new QPlainTextEdit;
+            edit->setPlaceholderText(text);
+            edit->setFixedHeight(edit->fontMetrics().height() * 2);
+            field = edit;
+        } else if (kind == QLatin1String("editable")) {
+            auto* box = new QComboBox;
+            box->setEditable(true);
+            box->addItem(text);
+            field = box;
+        } else if (kind == QLatin1String("box")) {
+            auto* box = new ElidedComboBox;
+            box->addItem(text);
+            field = box;
+        } else {
+            auto* box = new QComboBox;
+            box->setPlaceholderText(text);
+            box->addItem(QStringLiteral("1"));
+            box->setCurrentIndex(-1);
+            field = box;
+        }
+        field->setMinimumWidth(0);
+        field->setSizePolicy(QSizePolicy::Ignored, field->sizePolicy().verticalPolicy());
+        row->addWidget(field);
+        top.resize(width, 80);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        const QStringList faults = screens::check::fitFaults(&top, top.width());
+        const bool flagged = std::any_of(faults.begin(), faults.end(), [](const QString& f) { return f.contains(QLatin1String("app's own text")); });
+        QVERIFY2(flagged == fault && (fault || faults.isEmpty()), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // At the narrowest width a list of rows that scrolls under a header that stays must show
