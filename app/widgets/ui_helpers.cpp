@@ -3,6 +3,7 @@
 #include "theme/theme.h"
 #include "widgets/layout/floating_corner.h"
 #include "widgets/layout/flow_layout.h"
+#include "widgets/layout/scroll_place.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -222,6 +223,7 @@ QScrollArea* plainScrollArea(QWidget* content, QWidget* parent)
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     floating_corner::keepEndClear(scroll);
+    scroll_place::keep(scroll);
     return scroll;
 }
 
