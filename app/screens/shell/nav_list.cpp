@@ -234,11 +234,11 @@ bool NavList::event(QEvent* event)
 {
     if (event->type() == QEvent::Resize)
         rebuild();
-    // Collapsed, the icons alone say little: their label shows on hover.
+    // Collapsed, the icons alone say little: their label shows on hover; so does a label cut short.
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int row = rowAt(help->pos());
-        if (collapsed() && row >= 0)
+        if (row >= 0 && m_rows.at(row).entry && (collapsed() || isLabelCut(row)))
             ui::showToolTip(help->globalPos(), i18n::tr(m_rows.at(row).entry->labelKey), this, m_rows.at(row).rect);
         else
             QToolTip::hideText();
@@ -279,29 +279,23 @@ void NavList::paintRow(QPainter& p, const Row& row, int index) const
     const bool iconsOnly = collapsed();
     const int left = row.rect.left() + (iconsOnly ? 0 : 10 + 14 * row.depth);
     const int midY = row.rect.center().y() + 1;
-    int x = left;
     if (!e.icon.isEmpty()) {
         const QColor colour = selected || holds ? T::accent() : T::muted();
-        const int iconX = iconsOnly ? row.rect.left() + (row.rect.width() - kIconSize) / 2 : x;
+        const int iconX = iconsOnly ? row.rect.left() + (row.rect.width() - kIconSize) / 2 : left;
         p.drawPixmap(iconX, midY - kIconSize / 2, icons::pixmap(e.icon, colour, kIconSize));
-        x += kIconSize;
     } else if (!iconsOnly) {
         p.setPen(Qt::NoPen);
         p.setBrush(selected ? T::accent() : T::border());
-        p.drawEllipse(QRectF(x + 0.5, midY - kDot / 2.0, kDot, kDot));
-        x += kDot + 1;
+        p.drawEllipse(QRectF(left + 0.5, midY - kDot / 2.0, kDot, kDot));
     }
     if (iconsOnly)
         return;
 
-    x += 9;
-    const int right = row.rect.right() - 6;
-    int textRight = right;
     if (e.isGroup()) {
+        const int right = row.rect.right() - 6;
         const bool open = m_state.isExpanded(e);
         const QString chevron = open ? QStringLiteral("expand_less") : QStringLiteral("expand_more");
         p.drawPixmap(right - kChevronSize + 1, midY - kChevronSize / 2, icons::pixmap(chevron, T::muted(), kChevronSize));
-        textRight = right - kChevronSize - 4;
     }
     QColor colour;
     if (selected)
@@ -311,10 +305,33 @@ void NavList::paintRow(QPainter& p, const Row& row, int index) const
     else
         colour = T::isDark() ? QColor(0xB9, 0xBF, 0xCC) : QColor(Qt::black);
     p.setPen(colour);
-    p.setFont(ui::sizedFont(font(), 14.5, selected || holds ? QFont::Bold : QFont::Medium));
-    const QRect textRect(x, row.rect.top(), std::max(0, textRight - x), row.rect.height());
+    p.setFont(labelFont(row));
+    const QRect textRect = labelRect(row);
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                ui::elideRight(p.fontMetrics(), i18n::tr(e.labelKey), textRect.width()));
+}
+
+QFont NavList::labelFont(const Row& row) const
+{
+    return ui::sizedFont(font(), 14.5, isSelected(row) || holdsPage(row) ? QFont::Bold : QFont::Medium);
+}
+
+QRect NavList::labelRect(const Row& row) const
+{
+    // After the indent, the icon (or the dot) and a gap; before the group's chevron.
+    const NavEntry& e = *row.entry;
+    int x = row.rect.left() + 10 + 14 * row.depth + (!e.icon.isEmpty() ? kIconSize : kDot + 1) + 9;
+    const int right = row.rect.right() - 6;
+    const int textRight = e.isGroup() ? right - kChevronSize - 4 : right;
+    return {x, row.rect.top(), std::max(0, textRight - x), row.rect.height()};
+}
+
+bool NavList::isLabelCut(int row) const
+{
+    if (row < 0 || row >= m_rows.size() || !m_rows.at(row).entry || collapsed())
+        return false;
+    const Row& at = m_rows.at(row);
+    return QFontMetrics(labelFont(at)).horizontalAdvance(i18n::tr(at.entry->labelKey)) > labelRect(at).width();
 }
 
 }  // namespace orvo

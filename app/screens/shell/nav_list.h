@@ -36,6 +36,9 @@ public:
     bool isSelected(const Row& row) const;
     bool holdsPage(const Row& row) const;
 
+    // Whether the row's label is cut short at the list's width (its whole label is then its tip).
+    bool isLabelCut(int row) const;
+
     // What a click or Enter on a row does.
     void activate(int row);
 
@@ -65,6 +68,8 @@ private:
     int rowAt(const QPoint& pos) const;
     void step(int direction);
     void paintRow(class QPainter& p, const Row& row, int index) const;
+    QFont labelFont(const Row& row) const;
+    QRect labelRect(const Row& row) const;
 
     AppState& m_app;
     AppShellState& m_state;

@@ -29,6 +29,7 @@
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/layout/focus_order.h"
+#include "widgets/plain_text.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/saving_form_state.h"
 #include "widgets/views/saving_form_view.h"
@@ -43,6 +44,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -278,6 +280,42 @@ private Q_SLOTS:
         QCOMPARE(m_shell->currentIdentity(), QStringLiteral("main"));
         for (const NavList::Row& row : nav()->rows())
             QVERIFY(!nav()->isSelected(row));
+    }
+
+    // At the sidebar's full width a label too long for it is cut, and its whole text is then the
+    // row's tool tip; a label that fits has none.
+    void cutLabelsShowTips_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("cut");
+        QTest::newRow("hy") << QStringLiteral("hy") << QStringLiteral("nav.comms");
+        QTest::newRow("ru") << QStringLiteral("ru") << QStringLiteral("nav.comms.social");
+    }
+
+    void cutLabelsShowTips()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, cut);
+        test::runTask(i18n::L10n::instance().setLanguage(language));
+        makeShell({1200, 800});
+        QVERIFY(!nav()->collapsed());
+        m_shell->state().open(QStringLiteral("calls"));
+        const auto tipAt = [this](const QString& labelKey) {
+            const int row = nav()->rowOf(labelKey);
+            QHelpEvent help(QEvent::ToolTip, nav()->rows().at(row).rect.center(),
+                            nav()->mapToGlobal(nav()->rows().at(row).rect.center()));
+            QCoreApplication::sendEvent(nav(), &help);
+            const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+            QToolTip::hideText();
+            return shown;
+        };
+        QTRY_VERIFY(nav()->rowOf(cut) >= 0);
+        // (The fitting one first: a tip hidden stays on screen a moment.)
+        QVERIFY(!nav()->isLabelCut(nav()->rowOf(QStringLiteral("nav.main"))));
+        QCOMPARE(tipAt(QStringLiteral("nav.main")), QString());
+        QVERIFY(nav()->isLabelCut(nav()->rowOf(cut)));
+        QCOMPARE(tipAt(cut), ui::plainToolTip(i18n::tr(cut)));
+        test::runTask(i18n::L10n::instance().setLanguage(QStringLiteral("en")));
     }
 
     // A page opened from elsewhere whose entry lies below the fold is scrolled into view.
