@@ -42,6 +42,7 @@
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QStackedLayout>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,8 +56,24 @@ namespace orvo {
 namespace {
 
 constexpr int kCategoryWidth = 180;
+constexpr int kCategoryMostWidth = 280;
 constexpr int kStatusWidth = 150;
 constexpr int kCardSlot = 330;
+
+// Wide, the category box is as wide as its longest entry on one line ("All categories" in
+// Armenian is wider than the box's least width), up to a bound past which a long category name
+// from outside wraps.
+int wideCategoryWidth(const QComboBox* box)
+{
+    const QFontMetrics metrics = box->fontMetrics();
+    int text = 0;
+    for (int i = 0; i < box->count(); ++i)
+        text = std::max(text, metrics.horizontalAdvance(box->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QSize needed = box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, metrics.height()), box);
+    return std::clamp(needed.width() + 2, kCategoryWidth, kCategoryMostWidth);
+}
 
 const QColor kViolet = QColor(kSecondaryRgb);
 
@@ -264,6 +281,8 @@ void TemplatesScreen::renderFilters()
         for (const QString& category : categories)
             m_category->addItem(category, category);
         m_category->setCurrentIndex(chosen ? std::max(0, m_category->findData(*chosen)) : 0);
+        if (m_filtersNarrow == 0)
+            m_category->setFixedWidth(wideCategoryWidth(m_category));
     }
     {
         const QSignalBlocker block(m_status);
@@ -468,7 +487,7 @@ void TemplatesScreen::placeFilters()
         grid->addWidget(m_statusCaption, 0, 2);
         grid->addWidget(m_status, 1, 2);
         grid->setColumnStretch(0, 1);
-        m_category->setFixedWidth(kCategoryWidth);
+        m_category->setFixedWidth(wideCategoryWidth(m_category));
         m_status->setFixedWidth(kStatusWidth);
     }
     // Reading order: the search, then the category, then the status.
