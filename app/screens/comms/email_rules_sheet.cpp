@@ -9,6 +9,7 @@
 #include "widgets/dialogs/app_dialog.h"
 #include "widgets/dialogs/delete_question.h"
 #include "widgets/dialogs/elided_label.h"
+#include "widgets/layout/flow_layout.h"
 #include "widgets/dialogs/modal_layer.h"
 #include "widgets/dialogs/modal_routes.h"
 #include "widgets/ui_helpers.h"
@@ -143,17 +144,24 @@ QWidget* EmailRulesSheet::ruleCard(const QJsonObject& rule)
     column->setSpacing(4);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    auto* title = new ElidedLabel(name, card);
+    // The name and its state share a line while both fit; else the state goes under the name
+    // rather than cut it to a few letters.
+    auto* naming = new QWidget(card);
+    auto* flow = new FlowLayout(naming, 8, 4);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* title = new ElidedLabel(name, naming);
     title->setObjectName(L("ruleName"));
     title->setTextFormat(Qt::PlainText);
     title->setFont(ui::sizedFont(title->font(), 14, QFont::Bold));
-    head->addWidget(title, 1);
+    flow->addWidget(title);
     // Read as the form's switch reads it, so the card and the form never disagree.
     if (!asBool(rule.value(L("is_active")))) {
-        auto* off = new Pill(i18n::tr(L("rule.disabled")), Token::muted, false, card);
+        auto* off = new Pill(i18n::tr(L("rule.disabled")), Token::muted, false, naming);
         off->setObjectName(L("ruleDisabled"));
-        head->addWidget(off, 0, Qt::AlignVCenter);
+        flow->addWidget(off);
     }
+    head->addWidget(naming, 1);
     if (m_state->canManage()) {
         QToolButton* edit = cardButton(L("edit"), T::muted(), i18n::tr(L("common.edit")), L("editRule"), card);
         QToolButton* remove = cardButton(L("delete_outline"), QColor(kErrorRgb), i18n::tr(L("common.delete")), L("deleteRule"), card);
