@@ -347,7 +347,24 @@ void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         if (cell.secondary.isEmpty() && cell.wholeText) {
             const QFont ellipsisFont = fontOf(BoldFont);
             const int ellipsisWidth = room(BoldFont, kClampEllipsis);
-            const QString shown = fitted(kind, cell.text, std::max(0, g.text.width() - ellipsisWidth));
+            // The bold "…" after it tells of the rest: cut short, the text takes no "…" of its own.
+            const int textRoom = std::max(0, g.text.width() - ellipsisWidth);
+            QString shown = cell.text;
+            if (room(kind, shown) > textRoom) {
+                qsizetype fits = 0;
+                for (qsizetype low = 0, high = shown.size(); low <= high;) {
+                    const qsizetype middle = (low + high) / 2;
+                    if (fm.horizontalAdvance(shown.left(middle)) <= textRoom) {
+                        fits = middle;
+                        low = middle + 1;
+                    } else {
+                        high = middle - 1;
+                    }
+                }
+                if (fits > 0 && shown.at(fits - 1).isHighSurrogate())
+                    --fits;
+                shown = shown.left(fits).trimmed();
+            }
             const int shownWidth = std::min(room(kind, shown), std::max(0, g.text.width() - ellipsisWidth));
             QRect textBox = g.text;
             if (align & Qt::AlignRight)
