@@ -140,7 +140,14 @@ void noteLookup(const QString& text, const QString& key, LookupTable table)
 
 void noteCounted(const QString& text, const QString& key, const QList<std::pair<QString, qint64>>& counts, bool single)
 {
-    record().current.insert(text, Origin{key, LookupTable::main, counts, true, single});
+    // The texts of the keys are bounded, a count's texts are not (every figure a long session
+    // shows): past a bound the record starts again, and what is on screen is noted anew as it
+    // is looked up.
+    constexpr qsizetype kMostNoted = 50000;
+    Record& r = record();
+    if (r.current.size() >= kMostNoted)
+        r.current.clear();
+    r.current.insert(text, Origin{key, LookupTable::main, counts, true, single});
 }
 
 void turnLookupRecord()
