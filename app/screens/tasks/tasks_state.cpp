@@ -250,6 +250,7 @@ QList<CalEvent> TasksState::events(const QList<QJsonObject>& rows, const QDateTi
     QHash<QString, Moment> moments;
     const qint64 nowMs = now.toMSecsSinceEpoch();
     QList<CalEvent> out;
+    out.reserve(rows.size());
     for (const QJsonObject& row : rows) {
         const QJsonValue due = row.value(QLatin1String("due_date"));
         if (isAbsent(due))
