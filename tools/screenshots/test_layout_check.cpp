@@ -432,24 +432,50 @@ private Q_SLOTS:
     void listsShowThreeRows_data()
     {
         QTest::addColumn<int>("header");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("conversation");
+        QTest::addColumn<bool>("pageScrolls");
         QTest::addColumn<bool>("fault");
-        QTest::newRow("two rows in sight") << 310 << true;
-        QTest::newRow("four rows in sight") << 230 << false;
+        QTest::newRow("two rows in sight") << 310 << 10 << false << false << true;
+        QTest::newRow("four rows in sight") << 230 << 10 << false << false << false;
+        // A list of fewer than three has no more to show.
+        QTest::newRow("two rows, both in sight") << 310 << 2 << false << false << false;
+        // A conversation is read from its end, not a list of records.
+        QTest::newRow("a conversation") << 310 << 10 << true << false << false;
+        // A page that scrolls as a whole brings the list into sight.
+        QTest::newRow("in a page that scrolls") << 310 << 10 << false << true << false;
     }
     void listsShowThreeRows()
     {
         QFETCH(int, header);
+        QFETCH(int, rows);
+        QFETCH(bool, conversation);
+        QFETCH(bool, pageScrolls);
         QFETCH(bool, fault);
         QWidget top;
-        auto* column = new QVBoxLayout(&top);
+        auto* outer = new QVBoxLayout(&top);
+        outer->setContentsMargins(0, 0, 0, 0);
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
         auto* head = new QWidget;
         head->setFixedHeight(header);
         column->addWidget(head);
         auto* list = new CardList;
+        list->setOpensAtEnd(conversation);
         column->addWidget(list, 1);
-        list->setRows(10, [](int index, QWidget* parent) {
+        if (pageScrolls) {
+            // The page holds the list at 200 high: taller than the window, it scrolls.
+            list->setMinimumHeight(200);
+            auto* scroll = new QScrollArea;
+            scroll->setWidgetResizable(true);
+            scroll->setWidget(page);
+            outer->addWidget(scroll);
+        } else {
+            outer->addWidget(page);
+        }
+        list->setRows(rows, [](int index, QWidget* parent) {
             auto* row = new QLabel(QStringLiteral("Row %1").arg(index), parent);
             row->setFixedHeight(40);
             return row;
