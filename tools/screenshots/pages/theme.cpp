@@ -101,6 +101,8 @@ QWidget* styleGallery()
     auto* mobile = new QLineEdit(page);
     mobile->setPlaceholderText(QStringLiteral("+37499123456"));
     mobile->setValidator(orvo::makeMobileValidator(mobile));
+    // Its hint is what tells the field: the row stacks rather than cut it.
+    orvo::ui::keepPlaceholderWhole(mobile);
     auto* email = new QLineEdit(QStringLiteral("anna@example.am"), page);
     auto* bad = new QLineEdit(QStringLiteral("anna@example"), page);
     bad->setProperty("invalid", true);
