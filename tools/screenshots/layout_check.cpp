@@ -36,6 +36,7 @@
 #include <QTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QScrollArea>
 #include <QStyleOptionComboBox>
@@ -1053,6 +1054,51 @@ QStringList pickFaults(QWidget* top)
             faults << QStringLiteral("%1: picked, its entry \"%2\" needs %3 px high, has %4").arg(describe(box), shortText(box->currentText())).arg(most).arg(box->height());
         box->setCurrentIndex(was);
         settleLayouts();
+    }
+    return faults;
+}
+
+namespace {
+
+// A date as the short formats write it: a day and a month ("25 дек.", "25 դեկ", "Dec 25").
+bool readsAsDate(const QString& text)
+{
+    static const QRegularExpression date(QStringLiteral(R"(^(\d{1,2}\s\p{L}{2,6}\.?|\p{L}{3,5}\.?\s\d{1,2})(?=$|[\s,.]))"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    return date.match(text).hasMatch();
+}
+
+}  // namespace
+
+QStringList subtitlePartFaults(QWidget* top)
+{
+    QStringList faults;
+    const QString separator = QStringLiteral(" · ");
+    const QChar ellipsis(0x2026);
+    QList<orvo::ElidedLabel*> labels = top->findChildren<orvo::ElidedLabel*>();
+    if (auto* self = qobject_cast<orvo::ElidedLabel*>(top))
+        labels.prepend(self);
+    for (const orvo::ElidedLabel* label : std::as_const(labels)) {
+        if (!label->isVisible() || !label->isCut())
+            continue;
+        const QString shown = QString(label->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed();
+        if (!shown.endsWith(ellipsis))
+            continue;
+        // What is left of the part the cut fell in.
+        const QString stem = shown.chopped(1).trimmed();
+        const qsizetype last = stem.lastIndexOf(QStringLiteral("·"));
+        const QString rest = (last < 0 ? stem : stem.mid(last + 1)).trimmed();
+        if (rest.isEmpty())
+            continue;
+        for (const QString& part : label->fullText().split(separator)) {
+            const QString whole = part.trimmed();
+            if (whole == rest || !whole.startsWith(rest))
+                continue;
+            if (orvo::i18n::probe::isAppText(whole) || readsAsDate(whole)) {
+                faults << QStringLiteral("%1: the app's own part \"%2\" of its text is cut to \"%3…\"").arg(describe(label), shortText(whole), rest);
+                break;
+            }
+        }
     }
     return faults;
 }

@@ -43,6 +43,11 @@ QStringList listRoomFaults(QWidget* top);
 // part, under the dialog's frame as it stands: a user must find them without scrolling.
 QStringList dialogButtonFaults(QWidget* top);
 
+// Row subtitles that join parts by " · " (the app's own counts, dates and figures beside outside
+// names and descriptions) and are cut inside one of the app's parts ("administrator · Поль…",
+// "25 де…"): only outside parts may be shortened; an own part shows whole or is left out.
+QStringList subtitlePartFaults(QWidget* top);
+
 // A fingerprint of the layout's shape (which widgets show, the directions of box layouts,
 // buttons with or without their text) that changes when a breakpoint is crossed.
 QByteArray layoutShape(QWidget* top);

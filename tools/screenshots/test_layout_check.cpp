@@ -10,6 +10,7 @@
 #include "i18n/text_probe.h"
 #include "widgets/dialogs/elided_label.h"
 #include "widgets/dialogs/modal_layer.h"
+#include "widgets/dialogs/subtitle_parts.h"
 #include "widgets/list/elided_button.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/elided_combo_box.h"
@@ -544,6 +545,53 @@ private Q_SLOTS:
         const bool flagged = std::any_of(faults.begin(), faults.end(), [&how](const QString& f) { return f.contains(QLatin1String("#close")) && f.contains(how); });
         QVERIFY2(flagged == fault && (fault || faults.isEmpty()), qPrintable(faults.join(QLatin1Char('\n'))));
         layer->closeWithoutValue();
+    }
+
+    // A row subtitle cut inside one of the app's own parts (a count, a date) is a fault; one that
+    // shortens only its outside part, or leaves an own part out whole, is not.
+    void subtitleParts_data()
+    {
+        QTest::addColumn<bool>("parts");
+        QTest::addColumn<bool>("date");
+        QTest::addColumn<bool>("fault");
+        QTest::newRow("joined counts cut") << false << false << true;
+        QTest::newRow("counts as parts") << true << false << false;
+        QTest::newRow("a date cut") << false << true << true;
+        QTest::newRow("a date as a part") << true << true << false;
+    }
+    void subtitleParts()
+    {
+        QFETCH(bool, parts);
+        QFETCH(bool, date);
+        QFETCH(bool, fault);
+        const QString users = i18n::tr(QStringLiteral("role.usersCount")).replace(QStringLiteral("{n}"), QStringLiteral("3"));
+        const QString permissions = i18n::tr(QStringLiteral("role.permissionsCount")).replace(QStringLiteral("{n}"), QStringLiteral("12"));
+        const QString when = QStringLiteral("25 дек. 14:30");
+        SubtitleParts subtitle;
+        if (date)
+            subtitle.own(when).outside(QStringLiteral("Levon Arakelyan"));
+        else
+            subtitle.outside(QStringLiteral("sales_manager_north_region")).own(users).own(permissions);
+        QWidget top;
+        auto* column = new QVBoxLayout(&top);
+        auto* label = new ElidedLabel(QString(), &top);
+        if (parts)
+            label->setParts(subtitle);
+        else
+            label->setFullText(subtitle.joined());
+        column->addWidget(label);
+        // Room for the start of the own part (the date), or for the name and a little of the counts.
+        const QFontMetrics metrics(label->font());
+        const QString room = date ? QStringLiteral("25 де") : QStringLiteral("sales_manager_north_region · ") + users.left(3);
+        label->setMinimumWidth(0);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        top.resize(metrics.horizontalAdvance(room) + metrics.horizontalAdvance(QChar(0x2026)) + 2 + column->contentsMargins().left()
+                       + column->contentsMargins().right(),
+                   60);
+        top.show();
+        QTRY_VERIFY(label->isCut());
+        const QStringList faults = screens::check::subtitlePartFaults(&top);
+        QVERIFY2(faults.isEmpty() != fault, qPrintable(label->text() + QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
     }
 
     void appTextsAreTheBuildsOwn()
