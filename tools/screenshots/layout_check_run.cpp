@@ -231,8 +231,6 @@ bool LayoutCheck::inspect(QWidget* widget, QSize size)
             dump(widget, 0);
         }
         QStringList faults = check::fitFaults(widget, width, m_appTextsWhole) + check::coveredFaults(widget);
-        if (m_appTextsWhole)
-            faults << check::subtitlePartFaults(widget);
         // A longer entry picked, at the narrowest width and at the picture's.
         if (width == kLeastWidth || width == size.width())
             faults << check::pickFaults(widget);

@@ -174,18 +174,19 @@ QWidget* CustomFieldSettingsScreen::card(const QJsonObject& row, QWidget* parent
     title->setFont(ui::sizedFont(title->font(), 14, QFont::DemiBold));
     title->setWordWrap(true);
     texts->addWidget(title);
-    QStringList parts{QStringLiteral("#") + QString::number(asInt(row.value(QStringLiteral("sort_order")))),
-                      rowText(row, "field_name"), cfKindBadge(i18n::L10n::instance().lang(), rowText(row, "field_type"))};
+    SubtitleParts parts;
+    parts.own(QStringLiteral("#") + QString::number(asInt(row.value(QStringLiteral("sort_order")))))
+        .outside(rowText(row, "field_name"))
+        .own(cfKindBadge(i18n::L10n::instance().lang(), rowText(row, "field_type")));
     if (rowFlag(row, "is_required"))
-        parts.append(i18n::tr(QStringLiteral("cf.required")));
+        parts.own(i18n::tr(QStringLiteral("cf.required")));
     if (rowFlag(row, "is_readonly"))
-        parts.append(i18n::tr(QStringLiteral("cf.readonly")));
+        parts.own(i18n::tr(QStringLiteral("cf.readonly")));
     if (!active)
-        parts.append(i18n::tr(QStringLiteral("products.inactive")));
-    parts.removeAll(QString());
+        parts.own(i18n::tr(QStringLiteral("products.inactive")));
     // The field's name is one long word: two lines at most, cut with an ellipsis (whole in its
     // tool tip) in a narrow window.
-    auto* subtitle = new ElidedLabel(parts.join(QStringLiteral(" · ")), tile);
+    auto* subtitle = new ElidedLabel(parts, tile);
     subtitle->setMaxLines(2);
     subtitle->setObjectName(QStringLiteral("cfCardSubtitle"));
     subtitle->setProperty("tone", QStringLiteral("muted"));

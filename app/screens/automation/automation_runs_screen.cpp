@@ -69,7 +69,7 @@ QWidget* runRow(const QJsonObject& run, QWidget* parent)
     title->setObjectName(QStringLiteral("runTitle"));
     title->setFont(ui::sizedFont(title->font(), 14, QFont::DemiBold));
     texts->addWidget(title);
-    auto* subtitle = new ElidedLabel(autRunLogStatus(counts) + QStringLiteral(" · ") + counts.triggeredBy, row);
+    auto* subtitle = new ElidedLabel(SubtitleParts().own(autRunLogStatus(counts)).outside(counts.triggeredBy), row);
     subtitle->setObjectName(QStringLiteral("runSubtitle"));
     subtitle->setProperty("tone", QStringLiteral("muted"));
     subtitle->setFont(ui::sizedFont(subtitle->font(), 12.5));

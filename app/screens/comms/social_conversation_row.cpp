@@ -90,12 +90,11 @@ SocialConversationRow::SocialConversationRow(ChatRecord conversation, bool selec
     m_day->setVisible(at.has_value());
     head->addWidget(m_day);
     texts->addLayout(head);
-    QStringList parts;
-    if (const QString platform = asString(c.value(L("platform"))); !platform.isEmpty())
-        parts << codeLabel(CodeKind::Platform, platform);
-    if (const QString last = asString(c.value(L("last_message"))); !last.isEmpty())
-        parts << last;
-    m_subtitle = new ElidedLabel(parts.join(L(" · ")), this);
+    const QString platform = asString(c.value(L("platform")));
+    m_subtitle = new ElidedLabel(SubtitleParts()
+                                     .own(platform.isEmpty() ? QString() : codeLabel(CodeKind::Platform, platform))
+                                     .outside(asString(c.value(L("last_message")))),
+                                 this);
     m_subtitle->setObjectName(L("socialConversationPreview"));
     m_subtitle->setProperty("tone", L("muted"));
     m_subtitle->setFont(ui::sizedFont(m_subtitle->font(), 12.5));

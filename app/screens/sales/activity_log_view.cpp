@@ -118,10 +118,11 @@ QWidget* activityRow(const QJsonObject& entry, bool timeline, QWidget* parent, s
     title->setFont(ui::sizedFont(title->font(), 14, QFont::DemiBold));
     title->setMaxLines(2);
     texts->addWidget(title);
-    QStringList parts{joinedName(entry, L("user_first_name"), L("user_last_name")),
-                      joinedName(entry, L("customer_first_name"), L("customer_last_name")), shortDateTimeOf(entry)};
-    parts.removeAll(QString());
-    auto* subtitle = new ElidedLabel(parts.join(L(" · ")), row);
+    auto* subtitle = new ElidedLabel(SubtitleParts()
+                                         .outside(joinedName(entry, L("user_first_name"), L("user_last_name")))
+                                         .outside(joinedName(entry, L("customer_first_name"), L("customer_last_name")))
+                                         .own(shortDateTimeOf(entry)),
+                                     row);
     subtitle->setObjectName(L("activitySubtitle"));
     subtitle->setTextFormat(Qt::PlainText);
     subtitle->setProperty("tone", L("muted"));

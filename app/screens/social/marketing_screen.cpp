@@ -284,14 +284,13 @@ QWidget* MarketingScreen::card(const QJsonObject& row, QWidget* parent)
     if (!platforms.isEmpty())
         head->addWidget(platformIcons(platforms, tile));
     texts->addLayout(head);
-    QStringList parts{posts::statusLabel(post.status)};
     const std::optional<QDateTime> when =
         post.publishedAt ? post.publishedAt : post.scheduledAt ? post.scheduledAt : post.createdAt;
-    if (when)
-        parts.append(i18n::fmtShortDate(*when));
-    if (!post.creatorName.isEmpty())
-        parts.append(post.creatorName);
-    auto* subtitle = new ElidedLabel(parts.join(L(" · ")), tile);
+    auto* subtitle = new ElidedLabel(SubtitleParts()
+                                         .own(posts::statusLabel(post.status))
+                                         .own(when ? i18n::fmtShortDate(*when) : QString())
+                                         .outside(post.creatorName),
+                                     tile);
     subtitle->setObjectName(L("postCardSubtitle"));
     subtitle->setProperty("tone", L("muted"));
     texts->addWidget(subtitle);

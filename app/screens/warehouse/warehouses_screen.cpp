@@ -111,11 +111,12 @@ EntityListViewOptions WarehousesScreen::columnsAndRows()
         line->addWidget(glyph);
         auto* texts = new QVBoxLayout;
         auto* title = new ElidedLabel(warehouse::nameLine(r), row);
-        QStringList parts{isDefault ? L("★ ") + i18n::tr(L("wh.default")) : QString(),
-                          asString(r.value(L("location_name"))), warehouse::managerName(r, QString()),
-                          warehouse::quantityText(r)};
-        parts.removeAll(QString());
-        auto* subtitle = new ElidedLabel(parts.join(L(" · ")), row);
+        auto* subtitle = new ElidedLabel(SubtitleParts()
+                                             .own(isDefault ? L("★ ") + i18n::tr(L("wh.default")) : QString())
+                                             .outside(asString(r.value(L("location_name"))))
+                                             .outside(warehouse::managerName(r, QString()))
+                                             .own(warehouse::quantityText(r)),
+                                         row);
         subtitle->setProperty("tone", L("muted"));
         texts->addWidget(title);
         texts->addWidget(subtitle);
