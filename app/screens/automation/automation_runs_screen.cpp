@@ -69,7 +69,11 @@ QWidget* runRow(const QJsonObject& run, QWidget* parent)
     title->setObjectName(QStringLiteral("runTitle"));
     title->setFont(ui::sizedFont(title->font(), 14, QFont::DemiBold));
     texts->addWidget(title);
-    auto* subtitle = new ElidedLabel(SubtitleParts().own(autRunLogStatus(counts)).outside(counts.triggeredBy), row);
+    // The counts are parts of their own, so that a narrow row leaves out the last of them whole.
+    SubtitleParts parts;
+    for (const QString& count : autRunLogStatus(counts).split(QStringLiteral(" · "), Qt::SkipEmptyParts))
+        parts.own(count);
+    auto* subtitle = new ElidedLabel(parts.outside(counts.triggeredBy), row);
     subtitle->setObjectName(QStringLiteral("runSubtitle"));
     subtitle->setProperty("tone", QStringLiteral("muted"));
     subtitle->setFont(ui::sizedFont(subtitle->font(), 12.5));
