@@ -77,9 +77,11 @@ private:
             return;
         // The innermost widget still there and shown (a rebuilt part takes its holder's place);
         // with none left, the page was made anew and the scroll stays where it is.
+        // A part may have been moved out of the page (or the page's content swapped): only what
+        // still lies inside the content can be measured against it.
         int offset = m_offset;
         for (const QPointer<QWidget>& w : m_chain) {
-            if (w && w->isVisibleTo(content)) {
+            if (w && content->isAncestorOf(w) && w->isVisibleTo(content)) {
                 const int y = w->mapTo(content, QPoint(0, 0)).y() + std::min(offset, std::max(0, w->height() - 1));
                 m_area->verticalScrollBar()->setValue(y);
                 return;

@@ -116,6 +116,35 @@ private Q_SLOTS:
         resizeTo(window, 1400, 50);
         QCOMPARE(fromTop(area, low), -10);
     }
+
+    // A part scrolled to the top that is then moved out of the page (a page that moves a pane
+    // into a dialog or another holder) is no place to go back to: the resize goes on without it.
+    void aPartMovedOutOfThePage()
+    {
+        QWidget window;
+        window.resize(1400, 400);
+        auto* outer = new QVBoxLayout(&window);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->addWidget(new QLabel(QStringLiteral("Words that wrap onto more lines. ").repeated(60)));
+        auto* moved = new QWidget;
+        moved->setFixedHeight(900);
+        column->addWidget(moved);
+        QScrollArea* area = ui::plainScrollArea(content, &window);
+        outer->addWidget(area);
+        QWidget elsewhere;
+        elsewhere.resize(300, 300);
+        elsewhere.show();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        area->verticalScrollBar()->setValue(moved->y() + 10);
+        QTest::qWait(20);
+        moved->setParent(&elsewhere);
+        moved->show();
+        resizeTo(window, 600, 50);
+        QVERIFY(moved->parentWidget() == &elsewhere);
+        QVERIFY(area->verticalScrollBar()->value() <= area->verticalScrollBar()->maximum());
+    }
 };
 
 QTEST_MAIN(ScrollPlaceTest)
