@@ -316,7 +316,7 @@ QWidget* SocialAccountsScreen::card(const QJsonObject& account, bool manage)
     title->setObjectName(L("accountName"));
     title->setFont(ui::sizedFont(title->font(), 15, QFont::Bold));
     names->addWidget(title);
-    auto* sub = new ElidedLabel(SubtitleParts().own(social::platformLabel(platform)).outside(ownerText(account)), tile);
+    auto* sub = new ElidedLabel(social::platformLabel(platform) + L(" · ") + ownerText(account), tile);
     sub->setObjectName(L("accountPlatform"));
     sub->setProperty("tone", L("muted"));
     sub->setFont(ui::sizedFont(sub->font(), 12));
