@@ -447,13 +447,12 @@ QWidget* ProductsScreen::productTile(const QJsonObject& row, QWidget* parent)
         titleLine->addWidget(star);
     }
     texts->addLayout(titleLine);
-    QStringList parts;
-    if (product.categoryName)
-        parts.append(*product.categoryName);
-    parts.append(i18n::tr(L("products.stock")) + L(": ") + QString::number(product.stockQuantity));
+    SubtitleParts parts;
+    parts.outside(product.categoryName.value_or(QString()))
+        .own(i18n::tr(L("products.stock")) + L(": ") + QString::number(product.stockQuantity));
     if (!product.isActive)
-        parts.append(i18n::tr(L("products.inactive")));
-    auto* subtitle = new ElidedLabel(parts.join(L(" · ")), tile);
+        parts.own(i18n::tr(L("products.inactive")));
+    auto* subtitle = new ElidedLabel(parts, tile);
     subtitle->setObjectName(L("productSubtitle"));
     subtitle->setFont(ui::sizedFont(subtitle->font(), 12.5));
     setStyleProperty(subtitle, "tone", L("muted"));

@@ -66,12 +66,12 @@ QString WarehouseTransfersState::createdAt(const QJsonObject& transfer)
     return at ? i18n::fmtShortDateTime(*at) : QString();
 }
 
-QString WarehouseTransfersState::subtitle(const QJsonObject& transfer)
+SubtitleParts WarehouseTransfersState::subtitle(const QJsonObject& transfer)
 {
-    QStringList parts{asString(transfer.value(L("transfer_number"))),
-                      i18n::trCount(L("common.itemCount"), asInt(transfer.value(L("items_count")))), createdAt(transfer)};
-    parts.removeAll(QString());
-    return parts.join(L(" · "));
+    return SubtitleParts()
+        .outside(asString(transfer.value(L("transfer_number"))))
+        .own(i18n::trCount(L("common.itemCount"), asInt(transfer.value(L("items_count")))))
+        .own(createdAt(transfer));
 }
 
 QList<QJsonObject> WarehouseTransfersState::itemsOf(const QJsonObject& detail)

@@ -3,6 +3,7 @@
 // with its status chips and warehouse filter, one transfer's detail and the one step its status
 // allows (ship a draft, receive one in transit), and the choices of a new transfer.
 #include "screens/warehouse/stock_list_state.h"
+#include "widgets/dialogs/subtitle_parts.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -43,8 +44,8 @@ public:
     static QString stepFor(const QString& status, bool manage);
     // "Main → Gyumri" ("?" for a missing name).
     static QString route(const QJsonObject& transfer);
-    // Number, item count and time, the non-empty ones joined by " · ".
-    static QString subtitle(const QJsonObject& transfer);
+    // Number, item count and time, the non-empty ones: only the number may be shortened.
+    static SubtitleParts subtitle(const QJsonObject& transfer);
     // The creation time in the short form; empty when it does not read as a time.
     static QString createdAt(const QJsonObject& transfer);
     // The item lines of a detail (objects only, in order).

@@ -101,7 +101,7 @@ private Q_SLOTS:
     {
         const QJsonObject bare{{"transfer_number", "TR-9"}, {"items_count", 2}};
         QCOMPARE(WarehouseTransfersState::route(bare), QStringLiteral("? → ?"));
-        QCOMPARE(WarehouseTransfersState::subtitle(bare), QStringLiteral("TR-9 · 2 items"));
+        QCOMPARE(WarehouseTransfersState::subtitle(bare).joined(), QStringLiteral("TR-9 · 2 items"));
         QVERIFY(WarehouseTransfersState::createdAt(bare).isEmpty());
         const QJsonObject detail{{"items", QJsonArray{QJsonObject{{"product_name", "Tea"}}, 3, "x"}}};
         QCOMPARE(WarehouseTransfersState::itemsOf(detail).size(), 1);
