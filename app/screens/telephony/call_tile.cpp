@@ -101,7 +101,9 @@ const CallTile::Layout& CallTile::layoutAt(int width) const
     const FittedSubtitle subtitle = fitSubtitle(m_subtitleParts, m_subtitleFont, room, 2);
     out.subtitleText = subtitle.text();
     out.subtitleCut = subtitle.cut;
-    const int lines = out.subtitleText.isEmpty() ? 0 : int(out.subtitleText.count(QLatin1Char('\n'))) + 1;
+    // Cut, the subtitle wanted both its lines: a tile measured at a width too small for any of it
+    // (as a list first lays its rows out) is then as tall as at its real width.
+    const int lines = out.subtitleText.isEmpty() ? 0 : subtitle.cut ? 2 : int(out.subtitleText.count(QLatin1Char('\n'))) + 1;
     out.subtitle = QRect(left, textsEnd + 2, room, lines * subtitleMetrics.lineSpacing());
 
     const int endHeight = (m_start.isEmpty() ? 0 : startMetrics.height()) + (m_recording ? 4 + kRecordingIcon : 0);
