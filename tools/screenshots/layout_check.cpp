@@ -499,6 +499,35 @@ void noteFieldText(Walk& walk, const QWidget* w)
                         .arg(describe(w), shortText(text)).arg(cut->need).arg(QLatin1String(cut->side)).arg(cut->has);
 }
 
+// The entries of a closed box that are the program's own words ("no campaign", "new campaign…"),
+// each measured as the box would show it once picked at its present width. A box that wraps its
+// entry is asked by pickFaults, and its shown entry by noteText; entries that cannot be picked
+// (headings) never show in it.
+void noteComboEntries(Walk& walk, const QWidget* w)
+{
+    const auto* combo = qobject_cast<const QComboBox*>(w);
+    const auto* wrapping = qobject_cast<const orvo::ElidedComboBox*>(w);
+    if (!walk.appTextsWhole || !combo || combo->isEditable() || (wrapping && !wrapping->elides()))
+        return;
+    const int room = comboTextRoom(combo);
+    const QAbstractItemModel* model = combo->model();
+    for (int i = 0; i < combo->count(); ++i) {
+        const QModelIndex index = model->index(i, combo->modelColumn(), combo->rootModelIndex());
+        if (i == combo->currentIndex() || !(model->flags(index) & Qt::ItemIsEnabled))
+            continue;
+        const QString text = combo->itemText(i);
+        int need = combo->fontMetrics().horizontalAdvance(text);
+        if (!combo->itemIcon(i).isNull())
+            need += combo->iconSize().width() + 4;
+        if (need > room + kSlack && !text.trimmed().isEmpty() && orvo::i18n::probe::isAppText(text)) {
+            if (walk.cutCount++ < kListed)
+                walk.cut << QStringLiteral("%1: its entry \"%2\", the app's own text, is cut once picked (needs %3 px, has %4)")
+                                .arg(describe(w), shortText(text)).arg(need).arg(room);
+            return;
+        }
+    }
+}
+
 // Visits `w` and what it holds inside the visible part `clip`. The outermost widgets that stick
 // out of it are the faults: the widget that does not fit in what holds it.
 void visit(Walk& walk, QWidget* w, const Clip& clip, bool sideways)
@@ -523,6 +552,7 @@ void visit(Walk& walk, QWidget* w, const Clip& clip, bool sideways)
     }
     noteText(walk, w);
     noteFieldText(walk, w);
+    noteComboEntries(walk, w);
     if (const auto* chart = qobject_cast<const QChartView*>(w))
         noteChart(walk, chart);
     // An item view scrolls its cells itself and its header draws its own labels; a text editor's

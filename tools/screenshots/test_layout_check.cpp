@@ -33,6 +33,7 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -379,6 +380,10 @@ private Q_SLOTS:
         QTest::newRow("box entry: app text cut") << "box" << own << 60 << true;
         QTest::newRow("box entry: app text with its room") << "box" << own << 600 << false;
         QTest::newRow("box entry: outside name cut") << "box" << name << 60 << false;
+        QTest::newRow("box entry not picked: app text cut once picked") << "boxOther" << own << 60 << true;
+        QTest::newRow("box entry not picked: app text with its room") << "boxOther" << own << 600 << false;
+        QTest::newRow("box entry not picked: outside name cut once picked") << "boxOther" << name << 60 << false;
+        QTest::newRow("box heading that cannot be picked: app text") << "boxHeading" << own << 60 << false;
         QTest::newRow("hint of a box without an entry: app text cut") << "boxHint" << own << 60 << true;
         QTest::newRow("hint of a box without an entry: app text with its room") << "boxHint" << own << 600 << false;
     }
@@ -409,6 +414,16 @@ private Q_SLOTS:
         } else if (kind == QLatin1String("box")) {
             auto* box = new ElidedComboBox;
             box->addItem(text);
+            field = box;
+        } else if (kind == QLatin1String("boxOther") || kind == QLatin1String("boxHeading")) {
+            // Shows a short entry; the text is one a user may pick (or a heading, which is not).
+            auto* box = new ElidedComboBox;
+            box->addItem(QStringLiteral("1"));
+            box->addItem(text);
+            if (kind == QLatin1String("boxHeading")) {
+                auto* items = qobject_cast<QStandardItemModel*>(box->model());
+                items->item(1)->setFlags(items->item(1)->flags() & ~Qt::ItemIsEnabled);
+            }
             field = box;
         } else {
             auto* box = new QComboBox;

@@ -73,6 +73,8 @@ QComboBox* companyChoiceBox(const QString& name, const QList<CompanyChoiceDef>& 
                             const QString& fallback, QWidget* parent)
 {
     auto* box = new ElidedComboBox(parent);
+    // The program's own words (a zone, a language): picked, an entry wraps rather than being cut.
+    box->setElides(false);
     box->setObjectName(name);
     fillChoiceBox(box, withCurrentChoice(choices, *value), *value);
     QObject::connect(box, &QComboBox::currentIndexChanged, box, [box, value, fallback](int index) {

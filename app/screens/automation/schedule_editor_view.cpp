@@ -63,13 +63,15 @@ QWidget* uncaptioned(QPushButton* button, QWidget* parent)
     return box;
 }
 
-// A drop-down of (label, value) items showing `current`; `width` points wide.
+// A drop-down of (label, value) items showing `current`; `width` points wide at least, and as wide
+// as its longest entry (a weekday), which it wraps where the row is narrower.
 QComboBox* choiceBox(const QString& objectName, const QList<std::pair<QString, qint64>>& items, qint64 current,
                      int width, QWidget* parent)
 {
     auto* box = new ElidedComboBox(parent);
+    box->setElides(false);
     box->setObjectName(objectName);
-    box->setFixedWidth(width);
+    box->setMinimumWidth(width);
     for (const auto& [label, value] : items)
         box->addItem(label, value);
     box->setCurrentIndex(box->findData(current));

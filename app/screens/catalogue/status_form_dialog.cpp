@@ -31,7 +31,9 @@ StatusFormDialog::StatusFormDialog(std::optional<QJsonObject> item, RecordSaveSt
     m_name = dialogLineEdit(m_form.name, L("statusName"), this);
     fields()->addWidget(captionedField(i18n::tr(L("status.statusName")), m_name, this));
 
-    m_type = new ElidedComboBox(this);
+    auto* type = new ElidedComboBox(this);
+    type->setElides(false);  // the program's own words
+    m_type = type;
     m_type->setObjectName(L("statusType"));
     for (const reference::RefChoice& choice : m_form.typeChoices())
         m_type->addItem(choice.label, choice.value);

@@ -84,6 +84,8 @@ ContactsFilterPanel::ContactsFilterPanel(ContactsState* state, QWidget* parent) 
 
     m_status = choice(L("filterStatus"));
     m_assignee = choice(L("filterAssignee"));
+    // Beside the names stands "unassigned": wrapped, every entry shows whole.
+    static_cast<ElidedComboBox*>(m_assignee)->setElides(false);
     m_source = choice(L("filterSource"));
     connect(m_status, &QComboBox::activated, this,
             [this](int i) { m_state->setStatusFilter(m_status->itemData(i).toLongLong()); });

@@ -10,6 +10,7 @@
 #include "widgets/layout/field_row_layout.h"
 #include "widgets/ui_helpers.h"
 #include "widgets/views/code_pills.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/dialog_form_parts.h"
 #include "widgets/views/status_pills.h"
 #include "widgets/views/field_box.h"
@@ -60,7 +61,9 @@ QLineEdit* lineField(const QString& name, const QString& text, bool numeric, QWi
 QComboBox* codeChoices(const QString& name, const QStringList& options, const QString& current,
                        const std::function<QString(const QString&)>& labelOf, QWidget* parent)
 {
-    auto* box = new QComboBox(parent);
+    // The program's own words: picked, an entry wraps rather than being cut.
+    auto* box = new ElidedComboBox(parent);
+    box->setElides(false);
     box->setObjectName(name);
     for (const QString& option : options)
         box->addItem(labelOf(option), option);

@@ -108,6 +108,9 @@ TransactionFormScreen::TransactionFormScreen(std::optional<QJsonObject> transact
     column->addWidget(m_order);
     m_type = new ChoiceField(i18n::tr(QStringLiteral("rec.txnType")), QStringLiteral("transactionType"), body);
     m_method = new ChoiceField(i18n::tr(QStringLiteral("rec.payMethod")), QStringLiteral("paymentMethod"), body);
+    // The program's own words: picked, an entry wraps rather than being cut.
+    m_type->setElides(false);
+    m_method->setElides(false);
     column->addLayout(formRow(m_type, m_method));
     m_amount = new FormTextField(i18n::tr(QStringLiteral("rec.amount")) + QStringLiteral(" *"), FormTextField::Kind::number,
                                  QStringLiteral("amount"), body);

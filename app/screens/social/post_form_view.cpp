@@ -10,6 +10,7 @@
 #include "widgets/ui_helpers.h"
 #include "widgets/views/code_pills.h"
 #include "widgets/views/dialog_form_parts.h"
+#include "widgets/views/elided_combo_box.h"
 #include "widgets/views/field_box.h"
 
 #include <QComboBox>
@@ -67,14 +68,17 @@ PostFormView::PostFormView(PostFormState* state, QWidget* parent)
     m_titleError = orvo::refusalLine(L("postTitleError"), this);
     column->addWidget(m_titleError);
 
-    auto* type = new QComboBox(this);
+    // The program's own words: picked, an entry wraps rather than being cut.
+    auto* type = new ElidedComboBox(this);
+    type->setElides(false);
     type->setObjectName(L("postType"));
     for (const QString& code : state->typeOptions())
         type->addItem(codeLabel(CodeKind::PostType, code), code);
     type->setCurrentIndex(std::max(0, int(state->typeOptions().indexOf(state->postType))));
     type->setMinimumContentsLength(6);
     type->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    auto* status = new QComboBox(this);
+    auto* status = new ElidedComboBox(this);
+    status->setElides(false);
     status->setObjectName(L("postStatus"));
     for (const QString& value : {L("draft"), L("scheduled")})
         status->addItem(i18n::tr(L("post.") + value), value);

@@ -123,7 +123,9 @@ TaskFormView::TaskFormView(std::optional<TaskItem> task, QWidget* parent)
     m_due = new TaskDateField(L("taskDueField"), this);
     m_assignee = new ElidedComboBox(this);
     m_assignee->setObjectName(L("taskAssigneeField"));
-    m_related = new ElidedComboBox(this);
+    auto* related = new ElidedComboBox(this);
+    related->setElides(false);  // the program's own words
+    m_related = related;
     m_related->setObjectName(L("taskRelatedField"));
     m_reminder = new TaskDateField(L("taskReminderField"), this);
     m_cells = {labelled(i18n::tr(L("tasks.priority")), m_priority, this),

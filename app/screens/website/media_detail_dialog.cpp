@@ -72,7 +72,10 @@ MediaDetailView::MediaDetailView(QJsonObject record, MediaDetailOptions options,
     m_desc->setEnabled(editable);
     fields()->addWidget(captionAbove(i18n::tr(L("common.description")), m_desc, this));
 
-    m_category = new ElidedComboBox(this);
+    auto* category = new ElidedComboBox(this);
+    // Beside the names stands "no category": wrapped, every entry shows whole.
+    category->setElides(false);
+    m_category = category;
     m_category->setObjectName(L("category"));
     m_category->addItem(i18n::tr(L("m2.noCategory")), QVariant());
     for (const QJsonObject& c : m_options.categories)

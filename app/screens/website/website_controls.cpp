@@ -5,6 +5,7 @@
 #include "theme/icons.h"
 #include "theme/theme.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/views/elided_combo_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -189,7 +190,11 @@ Dropdown::Dropdown(const QString& label, QWidget* parent) : QWidget(parent)
     column->setSpacing(4);
     m_label = smallLabel(label, this);
     column->addWidget(m_label);
-    m_box = new QComboBox(this);
+    // Its entries are the program's words (a layout) or stand beside them ("all categories"):
+    // picked, an entry wraps rather than being cut.
+    auto* box = new ElidedComboBox(this);
+    box->setElides(false);
+    m_box = box;
     m_box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_box->setMinimumContentsLength(4);
     column->addWidget(m_box);
