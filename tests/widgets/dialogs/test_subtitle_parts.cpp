@@ -19,14 +19,14 @@ namespace {
 const QString kEllipsis(QChar(0x2026));
 
 // "=text" is an own part, "~text" an outside one.
-SubtitleParts partsOf(const QStringList& specs)
+SubtitleParts partsOf(const QStringList& marked)
 {
     SubtitleParts parts;
-    for (const QString& spec : specs) {
-        if (spec.startsWith(QLatin1Char('=')))
-            parts.own(spec.mid(1));
+    for (const QString& part : marked) {
+        if (part.startsWith(QLatin1Char('=')))
+            parts.own(part.mid(1));
         else
-            parts.outside(spec.mid(1));
+            parts.outside(part.mid(1));
     }
     return parts;
 }
