@@ -340,7 +340,12 @@ private Q_SLOTS:
         auto shown = showPostDetail(&window, post, true);
         ModalLayer* layer = nullptr;
         QTRY_VERIFY((layer = ModalLayer::topmost(&window)) != nullptr);
-        QTest::qWait(50);
+        // The frame takes its place once the layouts it asked for have run.
+        QTRY_VERIFY(layer->panel()->isVisible() && layer->findChild<QPushButton*>("detailEdit"));
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
         for (const char* name : {"detailDone", "detailEdit"}) {
             auto* button = layer->findChild<QPushButton*>(name);
             QVERIFY(button && button->isVisible());

@@ -23,6 +23,15 @@ int fromTop(QScrollArea* area, QWidget* w)
     return w->mapTo(area->viewport(), QPoint(0, 0)).y();
 }
 
+// Lets the layouts the last change asked for run, and what they queued behind them.
+void settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
 void resizeTo(QWidget& window, int width, int step)
 {
     int w = window.width();
@@ -31,7 +40,7 @@ void resizeTo(QWidget& window, int width, int step)
         window.resize(w, window.height());
         QCoreApplication::processEvents();
     }
-    QTest::qWait(20);
+    settle();
 }
 
 }  // namespace
@@ -77,10 +86,10 @@ private Q_SLOTS:
         outer->addWidget(area);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(20);
+        settle();
         QWidget* block = blocks.at(target);
         area->verticalScrollBar()->setValue(block->mapTo(content, QPoint(0, 0)).y() + into);
-        QTest::qWait(20);
+        settle();
         QCOMPARE(fromTop(area, block), -into);
         const int wideTop = block->mapTo(content, QPoint(0, 0)).y();
 
@@ -138,7 +147,7 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         area->verticalScrollBar()->setValue(moved->y() + 10);
-        QTest::qWait(20);
+        settle();
         moved->setParent(&elsewhere);
         moved->show();
         resizeTo(window, 600, 50);
