@@ -45,10 +45,6 @@ ORVO_SCREEN_PAGE("mailbox-rules-dialog", [](const QString& dir, const QString& f
     return shootAccounts(dir, file, screens::kWindowSize, openRules);
 });
 
-ORVO_SCREEN_PAGE("mailbox-rules-narrow-dialog", [](const QString& dir, const QString& file) {
-    return shootAccounts(dir, file, kNarrow, openRules);
-});
-
 ORVO_SCREEN_PAGE("mailbox-rule-form-dialog", [](const QString& dir, const QString& file) {
     return shootAccounts(dir, file, screens::kWindowSize, openRuleForm);
 });
